@@ -1,0 +1,44 @@
+# add_ember_program(NAME name SOURCE file.c [RUNTIME path])
+# Compiles a C program for the engine, converts it into a program module
+# (${CMAKE_BINARY_DIR}/programs/<name>.module) and makes a runtime executable that
+# carries it (RUNTIME, by default ${CMAKE_BINARY_DIR}/programs/runtime-<name>).
+# Target <name> builds both; <name>_MODULE and <name>_RUNTIME name the files.
+set(EMBER_PROGRAM_CFLAGS
+    -m32 -O1 -fno-pic -fno-pie -fno-stack-protector -ffreestanding -fno-builtin
+    -fno-asynchronous-unwind-tables -fno-common -ffunction-sections -fdata-sections
+    -Wall -Wextra)
+
+function(add_ember_program)
+  cmake_parse_arguments(P "" "NAME;SOURCE;RUNTIME" "" ${ARGN})
+  set(dir ${CMAKE_BINARY_DIR}/programs)
+  set(object ${dir}/${P_NAME}.o)
+  set(module ${dir}/${P_NAME}.module)
+  if(P_RUNTIME)
+    set(runtime ${P_RUNTIME})
+  else()
+    set(runtime ${dir}/runtime-${P_NAME})
+  endif()
+  get_filename_component(runtime_dir ${runtime} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND gcc ${EMBER_PROGRAM_CFLAGS} -I${EMBER_COMMAND_HEADER_DIR} -c ${P_SOURCE} -o ${object}
+    DEPENDS ${P_SOURCE} ember_command_header ${EMBER_COMMAND_HEADER_DIR}/ember_commands.h
+    IMPLICIT_DEPENDS C ${P_SOURCE}
+    COMMENT "Compiling program ${P_NAME}")
+  add_custom_command(
+    OUTPUT ${module}
+    COMMAND module_converter ${object} ${module}
+    DEPENDS module_converter ${object}
+    COMMENT "Converting program ${P_NAME} into a module")
+  add_custom_command(
+    OUTPUT ${runtime}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}
+    COMMAND objcopy --remove-section=.ember_module --add-section .ember_module=${module}
+            --set-section-flags .ember_module=noload,readonly $<TARGET_FILE:runtime_base> ${runtime}
+    DEPENDS runtime_base ${module}
+    COMMENT "Packaging program ${P_NAME} into ${runtime}")
+  add_custom_target(${P_NAME} ALL DEPENDS ${module} ${runtime})
+  set(${P_NAME}_MODULE ${module} PARENT_SCOPE)
+  set(${P_NAME}_RUNTIME ${runtime} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "command_registry.h"
+
+void basic_register(RegisterSymbol callback);

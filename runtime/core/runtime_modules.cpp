@@ -1,0 +1,111 @@
+#include "runtime_modules.h"
+
+#include "basic_module.h"
+#include "core_commands.h"
+#include "ex.h"
+#include "fpu_mode.h"
+#include "gx_runtime.h"
+#include "net/multiplay_module.h"
+#include "net/sockets_module.h"
+#include "platform/faults/guarded_call.h"
+
+#include <string>
+
+namespace {
+
+void registerNothing(RegisterSymbol) {}
+
+RuntimeModule modules[runtimeModuleCount] = {
+    {"basic", returnTrue, returnTrue, basic_register, "basic_create failed"},
+    {"math", returnTrue, returnTrue, registerNothing, "math_create failed"},
+    {"string", returnTrue, returnTrue, registerNothing, "string_create failed"},
+    {"stream", returnTrue, returnTrue, registerNothing, "stream_create failed"},
+    {"sockets", sockets_create, sockets_destroy, sockets_register, "sockets_create failed"},
+    {"filesystem", returnTrue, returnTrue, registerNothing, "filesystem_create failed"},
+    {"bank", returnTrue, returnTrue, registerNothing, "bank_create failed"},
+    {"graphics", returnTrue, returnTrue, registerNothing, "graphics_create failed"},
+    {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
+    {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
+    {"multiplay", multiplay_create, multiplay_destroy, multiplay_register, "multiplay_create failed"},
+    {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
+    {"userlibs", returnTrue, returnTrue, registerNothing, "userlibs_create failed"},
+};
+
+const char* faultMessage(ProcessorFault fault) {
+    switch (fault) {
+    case ProcessorFault::AccessViolation: return "Memory access violation";
+    case ProcessorFault::IllegalInstruction: return "Illegal instruction";
+    case ProcessorFault::IntegerDivideByZero: return "Integer divide by zero";
+    case ProcessorFault::StackOverflow: return "Stack overflow!";
+    default: return "Unknown runtime exception";
+    }
+}
+
+struct ProgramRun {
+    gxRuntime* runtime;
+    void (*entry)();
+    const char* message = nullptr;
+};
+
+void runBody(void* context) {
+    auto* run = static_cast<ProgramRun*>(context);
+    try {
+        if (!run->runtime->keepRunning()) throw ebEx{nullptr};
+        run->entry();
+        run->runtime->reportInfo("Program has ended");
+    } catch (const ebEx& ex) {
+        run->message = ex.err;
+    }
+}
+
+void tearDownFrom(int last) {
+    for (int i = last; i >= 0; --i) modules[i].destroy();
+}
+
+} // namespace
+
+RuntimeModule* runtimeModules() { return modules; }
+
+bool returnTrue() { return true; }
+
+void registerAllCommands(RegisterSymbol callback) {
+    core_register(callback);
+    for (const RuntimeModule& module : modules) module.registrar(callback);
+}
+
+void reportStartupError(const char* text) {
+    const std::string message = std::string("Startup Error: ") + text;
+    gxRuntime::current()->reportInfo(message.c_str());
+}
+
+bool createRuntimeModules() {
+    for (int k = 0; k < runtimeModuleCount; ++k) {
+        if (!modules[k].create()) {
+            reportStartupError(modules[k].createFailure);
+            tearDownFrom(k - 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+void destroyRuntimeModules() { tearDownFrom(runtimeModuleCount - 1); }
+
+const char* runProgram(gxRuntime* runtime, void (*entry)(), bool debug) {
+    setDebugFlag(debug);
+    if (!createRuntimeModules()) return "Unable to start program";
+
+    ProgramRun run{runtime, entry};
+    const GuardedOutcome outcome = runGuarded(runBody, &run);
+    const char* result = run.message;
+    if (outcome.left) {
+        setRunFpuMode(); // the program may have left the FPU in any state
+        result = outcome.message;
+        if (outcome.fault != ProcessorFault::None) {
+            result = faultMessage(outcome.fault);
+            runtime->reportError(result);
+        }
+    }
+    destroyRuntimeModules();
+    return result;
+}

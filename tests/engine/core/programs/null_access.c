@@ -1,0 +1,3 @@
+#include "ember_commands.h"
+
+void __MAIN(void) { *(volatile int*)0 = 1; }
