@@ -1,6 +1,17 @@
+#include "saver/command_line.h"
+#include "saver/frm_screen_saver.h"
+#include "saver/qt_messages.h"
+#include "saver/startup.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    // Taken before QApplication removes the arguments that it understands itself.
+    const std::string commandLine = joinArguments(argc, argv);
+    QApplication application(argc, argv);
+    QtMessages messages;
+    frmScreenSaver form;
+    if (dispatchCommandLine(form, commandLine, messages) == AfterStartup::EndProgram)
+        return 0;
+    return QApplication::exec();
 }

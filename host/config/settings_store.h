@@ -1,0 +1,24 @@
+#pragma once
+
+#include "saver/ini_file.h"
+
+#include <string>
+
+class SettingsValues;
+
+// Moves every setting between the settings file and the dialog's texts, one key at a time.
+class SettingsStore {
+  public:
+    explicit SettingsStore(std::string settingsFile);
+
+    // Each text becomes what the file holds, or the key's default where the file lacks it.
+    void load(SettingsValues& values);
+    // Writes every key, changed or not; keys the dialog does not know stay as they are.
+    void save(const SettingsValues& values);
+
+  private:
+    void enterSection(const char* name, const char*& current);
+
+    std::string settingsFile_;
+    cInifile INIfile;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+// Lets the user pick a folder; its full path, or an empty text when the user cancels.
+std::string browseForFolder(QWidget* owner, const std::string& prompt);

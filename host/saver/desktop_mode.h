@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The desktop's display mode, which the renderer takes over when it is told to.
+struct DesktopMode {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bitsPerPixel = 0;
+};
+
+// Writes the mode into the settings file's General section, each number with its sign place.
+void writeDesktopKeys(const std::string& settingsFile, const DesktopMode& mode);

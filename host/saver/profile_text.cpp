@@ -1,0 +1,208 @@
+#include "saver/profile_text.h"
+
+#include "saver/text_utils.h"
+
+namespace {
+
+// A new file is written with the line ending of the platform the settings file comes from.
+constexpr std::string_view kDefaultNewline = "\r\n";
+
+std::optional<std::string_view> sectionHeaderName(std::string_view line) {
+    line = trimBlanks(line);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    line.remove_prefix(1);
+    return trimBlanks(line.substr(0, line.find(']')));
+}
+
+struct Entry {
+    std::string_view name;
+    std::string_view value;
+};
+
+std::optional<Entry> keyEntry(std::string_view line) {
+    const std::string_view trimmed = trimBlanks(line);
+    if (trimmed.empty() || trimmed.front() == '[' || trimmed.front() == ';')
+        return std::nullopt;
+    const std::size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view name = trimBlanks(trimmed.substr(0, equals));
+    if (name.empty())
+        return std::nullopt;
+    return Entry{name, trimBlanks(trimmed.substr(equals + 1))};
+}
+
+std::string entryLine(std::string_view key, std::string_view value) {
+    std::string line(key);
+    line += '=';
+    line += value;
+    return line;
+}
+
+std::string headerLine(std::string_view section) {
+    std::string line = "[";
+    line += section;
+    line += ']';
+    return line;
+}
+
+} // namespace
+
+ProfileText::ProfileText(std::string_view content) : newline_(kDefaultNewline) {
+    bool newlineKnown = false;
+    while (!content.empty()) {
+        const std::size_t feed = content.find('\n');
+        Line line;
+        if (feed == std::string_view::npos) {
+            line.text = std::string(content);
+            content = {};
+        } else {
+            const bool crlf = feed > 0 && content[feed - 1] == '\r';
+            line.text = std::string(content.substr(0, crlf ? feed - 1 : feed));
+            line.ending = crlf ? "\r\n" : "\n";
+            content.remove_prefix(feed + 1);
+            if (!newlineKnown) {
+                newline_ = line.ending;
+                newlineKnown = true;
+            }
+        }
+        lines_.push_back(std::move(line));
+    }
+}
+
+std::string ProfileText::content() const {
+    std::string text;
+    for (const Line& line : lines_) {
+        text += line.text;
+        text += line.ending;
+    }
+    return text;
+}
+
+std::optional<ProfileText::Range> ProfileText::findSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = sectionHeaderName(lines_[i].text);
+        if (!name || !equalsIgnoringCase(*name, section))
+            continue;
+        std::size_t end = i + 1;
+        while (end < lines_.size() && !sectionHeaderName(lines_[end].text))
+            ++end;
+        return Range{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ProfileText::findKey(const Range& range, std::string_view key) const {
+    for (std::size_t i = range.header + 1; i < range.end; ++i) {
+        const auto entry = keyEntry(lines_[i].text);
+        if (entry && equalsIgnoringCase(entry->name, key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+// Blank lines that end a section belong to the gap before the next one.
+std::size_t ProfileText::endOfContent(const Range& range) const {
+    std::size_t end = range.end;
+    while (end > range.header + 1 && trimBlanks(lines_[end - 1].text).empty())
+        --end;
+    return end;
+}
+
+std::optional<std::string> ProfileText::value(std::string_view section,
+                                              std::string_view key) const {
+    const auto range = findSection(section);
+    if (!range)
+        return std::nullopt;
+    const auto at = findKey(*range, key);
+    if (!at)
+        return std::nullopt;
+    return std::string(keyEntry(lines_[*at].text)->value);
+}
+
+bool ProfileText::hasSection(std::string_view section) const {
+    return findSection(section).has_value();
+}
+
+std::vector<std::string> ProfileText::keyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    if (const auto range = findSection(section)) {
+        for (std::size_t i = range->header + 1; i < range->end; ++i)
+            if (const auto entry = keyEntry(lines_[i].text))
+                names.emplace_back(entry->name);
+    }
+    return names;
+}
+
+std::vector<std::string> ProfileText::sectionNames() const {
+    std::vector<std::string> names;
+    for (const Line& line : lines_)
+        if (const auto name = sectionHeaderName(line.text))
+            names.emplace_back(*name);
+    return names;
+}
+
+void ProfileText::insertLines(std::size_t at, const std::vector<std::string>& texts) {
+    if (at > 0 && lines_[at - 1].ending.empty())
+        lines_[at - 1].ending = newline_;
+    std::vector<Line> inserted;
+    for (const std::string& text : texts)
+        inserted.push_back(Line{text, newline_});
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(),
+                  inserted.end());
+}
+
+void ProfileText::appendSection(std::string_view section,
+                                const std::vector<std::string>& bodyLines) {
+    std::vector<std::string> texts{headerLine(section)};
+    texts.insert(texts.end(), bodyLines.begin(), bodyLines.end());
+    insertLines(lines_.size(), texts);
+}
+
+void ProfileText::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    const auto range = findSection(section);
+    if (!range) {
+        appendSection(section, {entryLine(key, value)});
+        return;
+    }
+    if (const auto at = findKey(*range, key)) {
+        const std::string spelling(keyEntry(lines_[*at].text)->name);
+        lines_[*at].text = entryLine(spelling, value);
+        return;
+    }
+    insertLines(endOfContent(*range), {entryLine(key, value)});
+}
+
+void ProfileText::replaceSection(std::string_view section,
+                                 const std::vector<std::string>& bodyLines) {
+    const auto range = findSection(section);
+    if (!range) {
+        appendSection(section, bodyLines);
+        return;
+    }
+    const std::size_t bodyStart = range->header + 1;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(bodyStart),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(endOfContent(*range)));
+    insertLines(bodyStart, bodyLines);
+}
+
+bool ProfileText::removeKey(std::string_view section, std::string_view key) {
+    const auto range = findSection(section);
+    if (!range)
+        return false;
+    const auto at = findKey(*range, key);
+    if (!at)
+        return false;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+    return true;
+}
+
+bool ProfileText::removeSection(std::string_view section) {
+    const auto range = findSection(section);
+    if (!range)
+        return false;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    return true;
+}

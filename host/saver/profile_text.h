@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text of a profile (INI) file held line by line. Lookups follow the rules that the settings
+// file has always been read by: section and key names match without regard to letter case, the
+// first match wins, blanks around names and values do not count. Edits touch only the lines
+// they concern, so comments, foreign keys and lines that are not understood stay as they were.
+class ProfileText {
+  public:
+    explicit ProfileText(std::string_view content);
+
+    std::string content() const;
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    bool hasSection(std::string_view section) const;
+    std::vector<std::string> keyNames(std::string_view section) const;
+    std::vector<std::string> sectionNames() const;
+
+    // An existing key keeps its spelling and place; a new key goes after the last line of its
+    // section, a new section at the end of the text.
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    // Lines of a section's body in place of the old ones; a new section goes at the end.
+    void replaceSection(std::string_view section, const std::vector<std::string>& bodyLines);
+    bool removeKey(std::string_view section, std::string_view key);
+    bool removeSection(std::string_view section);
+
+  private:
+    struct Line {
+        std::string text;
+        std::string ending; // "\r\n", "\n", or empty for a last line without one
+    };
+    struct Range {
+        std::size_t header;
+        std::size_t end; // one past the section's last line
+    };
+
+    std::optional<Range> findSection(std::string_view section) const;
+    std::optional<std::size_t> findKey(const Range& range, std::string_view key) const;
+    std::size_t endOfContent(const Range& range) const;
+    void insertLines(std::size_t at, const std::vector<std::string>& texts);
+    void appendSection(std::string_view section, const std::vector<std::string>& bodyLines);
+
+    std::vector<Line> lines_;
+    std::string newline_;
+};

@@ -1,0 +1,46 @@
+#include "saver/renderer_launch.h"
+
+#include "saver/host_texts.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(100);
+
+pid_t startProgram(const std::string& program) {
+    std::string argument0 = program;
+    char* const argv[] = {argument0.data(), nullptr};
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error == ENOENT)
+        throw LaunchError(texts::kFileNotFound);
+    if (error != 0)
+        throw LaunchError(std::strerror(error));
+    return pid;
+}
+
+// A process that cannot be looked at any more counts as ended, so the wait cannot hang on it.
+bool stillRunning(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+} // namespace
+
+void shellAndWait(const std::string& program, const std::function<void()>& handleEvents) {
+    const pid_t pid = startProgram(program);
+    bool running = true;
+    do {
+        running = stillRunning(pid);
+        handleEvents();
+        std::this_thread::sleep_for(kPollInterval);
+    } while (running);
+}

@@ -1,0 +1,13 @@
+#include "saver/run_mode.h"
+
+#include "saver/desktop_mode.h"
+#include "saver/host_paths.h"
+#include "saver/host_texts.h"
+#include "saver/renderer_launch.h"
+#include "saver/x11_screen_saver.h"
+
+void runRenderer(const DesktopMode& mode, const std::function<void()>& handleEvents) {
+    const ScreenSaverPause pause;
+    writeDesktopKeys(hostFile(texts::kSettingsFileName), mode);
+    shellAndWait(hostFile(texts::kRendererFileName), handleEvents);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+struct DesktopMode;
+
+// The screensaver run: the desktop mode goes into the settings file for the renderer, which is
+// started from the host's folder and waited for. The system's screensaver stays off during the
+// run and gets its previous setting back afterwards, also when the renderer cannot be started.
+void runRenderer(const DesktopMode& mode, const std::function<void()>& handleEvents);

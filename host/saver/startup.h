@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+class Messages;
+class frmScreenSaver;
+
+enum class AfterStartup { EndProgram, KeepRunning };
+
+// Where every run of the host begins: reads the desktop mode, then carries out what the
+// command line asks for. Only a preview, or a failed start whose message has been shown,
+// keeps the program running.
+AfterStartup dispatchCommandLine(frmScreenSaver& form, const std::string& commandLine,
+                                 Messages& messages);

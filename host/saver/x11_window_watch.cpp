@@ -1,0 +1,60 @@
+#include "saver/x11_window_watch.h"
+
+#include <X11/Xlib.h>
+
+namespace {
+
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// A window of another program can vanish at any moment: the errors that this causes are
+// answers here, not faults, and Xlib's own handler would end the process.
+class ErrorsIgnored {
+  public:
+    explicit ErrorsIgnored(Display* display)
+        : display_(display), previous_(XSetErrorHandler(ignoreError)) {}
+    ~ErrorsIgnored() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ErrorsIgnored(const ErrorsIgnored&) = delete;
+    ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+  private:
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+} // namespace
+
+X11WindowWatch::X11WindowWatch(unsigned long window) : window_(window) {
+    if (!connection_)
+        return;
+    Display* display = connection_.display();
+    const ErrorsIgnored errorsIgnored(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window_, &attributes))
+        return;
+    XSelectInput(display, window_, StructureNotifyMask);
+    // Looked at again after the selection: a window destroyed in between sends no notice.
+    if (XGetWindowAttributes(display, window_, &attributes))
+        size_ = Size{attributes.width, attributes.height};
+}
+
+int X11WindowWatch::fileDescriptor() const {
+    return connection_ ? ConnectionNumber(connection_.display()) : -1;
+}
+
+bool X11WindowWatch::windowGone() {
+    if (!connection_)
+        return true;
+    Display* display = connection_.display();
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window_)
+            gone_ = true;
+    }
+    return gone_;
+}

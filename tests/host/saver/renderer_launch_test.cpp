@@ -1,0 +1,59 @@
+#include "saver/renderer_launch.h"
+
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A stand-in program: records its arguments, takes a moment, then leaves a mark of its end.
+std::string writeStandIn(const TempFolder& folder) {
+    const std::string program = folder.file("renderer");
+    writeFile(program, "#!/bin/sh\n"
+                       "echo \"$#\" > '" +
+                           folder.file("arguments") +
+                           "'\n"
+                           "sleep 0.3\n"
+                           ": > '" +
+                           folder.file("finished") + "'\n");
+    ::chmod(program.c_str(), 0755);
+    return program;
+}
+
+TEST(ShellAndWait, StartsWithoutArgumentsAndReturnsAfterTheEnd) {
+    TempFolder folder;
+    const std::string program = writeStandIn(folder);
+    int eventRounds = 0;
+    shellAndWait(program, [&] { ++eventRounds; });
+    EXPECT_TRUE(fileExists(folder.file("finished"))) << "returned before the program ended";
+    EXPECT_EQ(readFile(folder.file("arguments")), "0\n");
+    EXPECT_GE(eventRounds, 2) << "events were not handled while waiting";
+}
+
+TEST(ShellAndWait, HandlesEventsOnceForAProgramThatEndsAtOnce) {
+    int eventRounds = 0;
+    shellAndWait("/bin/true", [&] { ++eventRounds; });
+    EXPECT_GE(eventRounds, 1);
+}
+
+TEST(ShellAndWait, MissingProgramIsReportedAsFileNotFound) {
+    TempFolder folder;
+    int eventRounds = 0;
+    try {
+        shellAndWait(folder.file("kaleidon.bin"), [&] { ++eventRounds; });
+        FAIL() << "no error for a missing program";
+    } catch (const LaunchError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+    EXPECT_EQ(eventRounds, 0);
+}
+
+TEST(ShellAndWait, ProgramThatCannotRunIsReported) {
+    TempFolder folder;
+    const std::string program = folder.file("kaleidon.bin");
+    writeFile(program, "not executable");
+    EXPECT_THROW(shellAndWait(program, [] {}), LaunchError);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "support/x_client.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <stdexcept>
+#include <vector>
+
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    if (!display_)
+        throw std::runtime_error("cannot open display " + display);
+}
+
+XClient::~XClient() {
+    XCloseDisplay(display_);
+}
+
+XWindow XClient::createWindow(int width, int height) {
+    const int screen = DefaultScreen(display_);
+    const Window window =
+        XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, width, height, 0,
+                            BlackPixel(display_, screen), BlackPixel(display_, screen));
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
+void XClient::destroyWindow(XWindow window) {
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
+XWindow XClient::firstChild(XWindow window) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count))
+        return 0;
+    const Window first = count > 0 ? children[0] : 0;
+    if (children)
+        XFree(children);
+    return first;
+}
+
+bool XClient::isViewable(XWindow window, int width, int height) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window, &attributes) &&
+           attributes.map_state == IsViewable && attributes.width == width &&
+           attributes.height == height;
+}
+
+std::vector<unsigned long> XClient::pixels(XWindow window, int width, int height) {
+    std::vector<unsigned long> result;
+    XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return result;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            result.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return result;
+}
+
+int XClient::screenSaverTimeout() {
+    int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+    XGetScreenSaver(display_, &timeout, &interval, &blanking, &exposures);
+    return timeout;
+}
+
+void XClient::setScreenSaverTimeout(int timeout) {
+    int current = 0, interval = 0, blanking = 0, exposures = 0;
+    XGetScreenSaver(display_, &current, &interval, &blanking, &exposures);
+    XSetScreenSaver(display_, timeout, interval, blanking, exposures);
+    XSync(display_, False);
+}
