@@ -5,7 +5,6 @@
 class InputRules {
   public:
     void setPreview(bool preview) { preview_ = preview; }
-    bool preview() const { return preview_; }
 
     bool closesOnCharacter() const { return !preview_; }
     bool closesOnMouseButton() const { return !preview_; }

@@ -8,7 +8,6 @@ class PreviewAnimation {
 
     void restart();
     int advance();
-    int picture() const { return picture_; }
 
   private:
     int picture_ = 1;

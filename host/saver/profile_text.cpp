@@ -121,10 +121,6 @@ std::optional<std::string> ProfileText::value(std::string_view section,
     return std::string(keyEntry(lines_[*at].text)->value);
 }
 
-bool ProfileText::hasSection(std::string_view section) const {
-    return findSection(section).has_value();
-}
-
 std::vector<std::string> ProfileText::keyNames(std::string_view section) const {
     std::vector<std::string> names;
     if (const auto range = findSection(section)) {

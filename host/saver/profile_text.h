@@ -16,7 +16,6 @@ class ProfileText {
     std::string content() const;
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
-    bool hasSection(std::string_view section) const;
     std::vector<std::string> keyNames(std::string_view section) const;
     std::vector<std::string> sectionNames() const;
 

@@ -30,7 +30,7 @@ TEST(BrowseForFolder, CancelGivesAnEmptyText) {
         title = chooser->windowTitle();
         chooser->reject();
     });
-    EXPECT_EQ(browseForFolder(nullptr, "Please select a folder"), "");
+    EXPECT_EQ(browseForFolder(nullptr), "");
     EXPECT_EQ(title, "Please select a folder");
 }
 

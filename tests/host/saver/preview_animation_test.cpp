@@ -31,8 +31,8 @@ TEST(PreviewAnimation, RestartBeginsAgainAtTheFirstPicture) {
     for (int i = 0; i < 150; ++i)
         animation.advance();
     animation.restart();
-    EXPECT_EQ(animation.picture(), 1);
     EXPECT_EQ(animation.advance(), 2);
+    EXPECT_EQ(animation.advance(), 3);
 }
 
 } // namespace
