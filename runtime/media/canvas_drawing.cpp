@@ -275,7 +275,8 @@ void gxCanvas::text(int x, int y, const std::string& text) {
         px += font->getWidth(static_cast<unsigned char>(text[end]));
         ++end;
     }
-    if (end > first) font->render(this, format.toArgb(color), x, y, text.substr(first, end - first));
+    if (end > first)
+        font->render(this, format.toArgb(color), x, y, text.substr(first, end - first));
 }
 
 void gxCanvas::blit(int x, int y, gxCanvas* src, int sx, int sy, int w, int h, bool solid) {

@@ -76,7 +76,8 @@ std::shared_ptr<Surface> loadSurface(const std::string& file, int flags,
 
     Bitmap bitmap(FreeImage_Load(type, file.c_str(), 0));
     if (!bitmap.get()) return nullptr;
-    const bool hasAlpha = FreeImage_GetBPP(bitmap.get()) == 32 || FreeImage_IsTransparent(bitmap.get());
+    const bool hasAlpha =
+        FreeImage_GetBPP(bitmap.get()) == 32 || FreeImage_IsTransparent(bitmap.get());
     if (FIBITMAP* converted = FreeImage_ConvertTo32Bits(bitmap.get())) bitmap.replace(converted);
 
     const int width = static_cast<int>(FreeImage_GetWidth(bitmap.get()));

@@ -18,8 +18,8 @@ bool copySurface(Surface& dest, int dx, int dy, int dw, int dh, Surface& source,
                  int sw, int sh) {
     // The rows read run from sy towards sy + sh, whichever way sh points.
     const long long firstRow = sh >= 0 ? sy : 1LL * sy + sh + 1;
-    if (!inside(dest, dx, dy, dw, dh) || !inside(source, sx, firstRow, sw, sh >= 0 ? sh : -1LL * sh))
-        return false;
+    const long long rows = sh >= 0 ? sh : -1LL * sh;
+    if (!inside(dest, dx, dy, dw, dh) || !inside(source, sx, firstRow, sw, rows)) return false;
 
     LockedSurface from(source);
     if (!from.locked()) return false;

@@ -83,7 +83,9 @@ private:
     static std::unique_ptr<Surface> build(int width, int height, const SurfaceFormat& format,
                                           unsigned caps);
     bool contains(const SurfaceRect& rect) const;
-    uint8_t* address(int x, int y) const { return bits_ + y * pitch_ + x * format_.bytesPerPixel(); }
+    uint8_t* address(int x, int y) const {
+        return bits_ + y * pitch_ + x * format_.bytesPerPixel();
+    }
 
     int width_;
     int height_;

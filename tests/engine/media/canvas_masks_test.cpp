@@ -13,7 +13,8 @@ std::unique_ptr<gxCanvas> drawn(const Picture& rows) {
     auto canvas = makeCanvas(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
     for (size_t y = 0; y < rows.size(); ++y)
         for (size_t x = 0; x < rows[y].size(); ++x)
-            if (rows[y][x] == '#') canvas->setPixel(static_cast<int>(x), static_cast<int>(y), white);
+            if (rows[y][x] == '#')
+                canvas->setPixel(static_cast<int>(x), static_cast<int>(y), white);
     return canvas;
 }
 
@@ -94,14 +95,17 @@ TEST(Collide, HandleMovesTheBox) {
 }
 
 TEST(Collide, ShiftedWordsMatchScreenColumnsOnly) {
-    // 64 wide frames 40 pixels apart: a shift of 8 bits across word boundaries.
-    auto left = makeCanvas(64, 2);
+    // Frames 40 pixels apart: a shift of 8 bits, and the right frame's pixels 24 to 31
+    // carry over into the next word of the left frame's row.
+    auto left = makeCanvas(100, 2);
     left->setPixel(50, 1, white);
-    for (int x = 0; x < 64; ++x) {
-        auto right = makeCanvas(64, 2);
+    left->setPixel(70, 1, white);
+    for (int x = 0; x < 100; ++x) {
+        auto right = makeCanvas(100, 2);
         right->setPixel(x, 1, white);
-        EXPECT_EQ(left->collide(0, 0, right.get(), 40, 0, false), x == 10) << x;
-        EXPECT_EQ(right->collide(40, 0, left.get(), 0, 0, false), x == 10) << x;
+        const bool sameColumn = x == 10 || x == 30;
+        EXPECT_EQ(left->collide(0, 0, right.get(), 40, 0, false), sameColumn) << x;
+        EXPECT_EQ(right->collide(40, 0, left.get(), 0, 0, false), sameColumn) << x;
     }
 }
 

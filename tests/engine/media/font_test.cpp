@@ -14,7 +14,8 @@ namespace {
 
 constexpr uint32_t white = 0xFFFFFFFF;
 constexpr uint32_t black = 0xFF000000;
-const char* const systemSerifFile = "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf";
+const char* const systemSerifFile =
+    "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf";
 
 class Fonts : public ::testing::Test {
 protected:
@@ -68,9 +69,10 @@ TEST_F(Fonts, WidthsAddUp) {
     gxFont* font = store.loadFont("arial", 16, 0);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getWidth(""), 0);
-    EXPECT_EQ(font->getWidth("Wi!"), font->getWidth('W') + font->getWidth('i') + font->getWidth('!'));
+    EXPECT_EQ(font->getWidth("Wi!"),
+              font->getWidth('W') + font->getWidth('i') + font->getWidth('!'));
     EXPECT_GT(font->getWidth('W'), font->getWidth('i'));
-    EXPECT_EQ(font->getWidth('\n'), font->getWidth(31)) << "outside the range: the default character";
+    EXPECT_EQ(font->getWidth('\n'), font->getWidth(31)) << "outside the range: the default one";
     EXPECT_FALSE(font->isPrintable('\n'));
     EXPECT_TRUE(font->isPrintable(0xE9));
     EXPECT_GT(font->getWidth(0x80), 0) << "the euro sign of Windows-1252";

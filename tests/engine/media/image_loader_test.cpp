@@ -87,18 +87,37 @@ TEST_F(ImageLoading, TargaWithAndWithoutAlpha) {
               (std::vector<uint32_t>{0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0}));
 }
 
-TEST_F(ImageLoading, NamesAndContentsThatDecideTheDecoder) {
+// A wireless bitmap has no signature: only its name can say what it is. 4 by 2 pixels,
+// one byte per row, a set bit is white.
+const std::vector<uint8_t> wirelessBitmap{0x00, 0x00, 0x04, 0x02, 0x90, 0x60};
+const std::vector<uint32_t> wirelessPixels{0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFFFFFFFF,
+                                           0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000};
+
+TEST_F(ImageLoading, ContentDecidesFirst) {
     ASSERT_TRUE(writeBmp24(folder.file("nodot"), twoRows()));
     ASSERT_TRUE(writePngRgba(folder.file("a.b.png"), twoRows()));
-    ASSERT_TRUE(writeTga(folder.file("a.png.tga"), twoRows(), false));
-    ASSERT_TRUE(writeBytes(folder.file("garbage"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    ASSERT_TRUE(writeBmp24(folder.file("named.png"), twoRows()));
+    for (const char* name : {"nodot", "a.b.png", "named.png"}) {
+        auto surface = load(name, 0);
+        ASSERT_NE(surface, nullptr) << name;
+        EXPECT_EQ(pixelsOf(*surface), twoRows().pixels) << name;
+    }
+}
+
+TEST_F(ImageLoading, UnrecognisedContentFallsBackToTheTextAfterTheFirstDot) {
+    for (const char* name : {"plain.wbmp", "a.b.wbmp", "a.png.wbmp", "nodot", "a.wbmp.b"})
+        ASSERT_TRUE(writeBytes(folder.file(name), wirelessBitmap));
+    for (const char* name : {"plain.wbmp", "a.b.wbmp", "a.png.wbmp"}) {
+        auto surface = load(name, 0);
+        ASSERT_NE(surface, nullptr) << name;
+        EXPECT_EQ(pixelsOf(*surface), wirelessPixels) << name;
+    }
+    EXPECT_EQ(load("nodot", 0), nullptr) << "no dot, no extension to go by";
+    EXPECT_EQ(load("a.wbmp.b", 0), nullptr) << "the last extension of the rest decides";
+}
+
+TEST_F(ImageLoading, WhatCannotBeReadGivesNull) {
     ASSERT_TRUE(writeBytes(folder.file("garbage.png"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_NE(load("nodot", 0), nullptr) << "recognised by content";
-    EXPECT_NE(load("a.b.png", 0), nullptr);
-    auto byExtension = load("a.png.tga", 0);
-    ASSERT_NE(byExtension, nullptr) << "everything after the first dot: png.tga, a targa";
-    EXPECT_EQ(pixelsOf(*byExtension), twoRows().pixels);
-    EXPECT_EQ(load("garbage", 0), nullptr);
     EXPECT_EQ(load("garbage.png", 0), nullptr);
     EXPECT_EQ(load("missing.bmp", 0), nullptr);
     EXPECT_EQ(loadSurface(folder.path(), 0, settings), nullptr) << "a folder is not read";

@@ -9,8 +9,8 @@ namespace {
 
 namespace formats = surface_formats;
 
-std::shared_ptr<Surface> make(int width, int height, const SurfaceFormat& format = formats::x8r8g8b8,
-                              unsigned caps = 0) {
+std::shared_ptr<Surface> make(int width, int height,
+                              const SurfaceFormat& format = formats::x8r8g8b8, unsigned caps = 0) {
     return Surface::create({width, height, format, caps});
 }
 
