@@ -7,7 +7,7 @@
 
 #include <FreeImage.h>
 
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace {
 
@@ -32,8 +32,8 @@ private:
 };
 
 bool isRegularFile(const std::string& file) {
-    struct stat info;
-    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
 }
 
 // Content first; else the text after the first "." of the name, so "a.b.png" is looked

@@ -2,6 +2,7 @@
 #include "media/font.h"
 #include "media/graphics_store.h"
 #include "platform/font/font_face.h"
+#include "platform/font/windows1252.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,17 @@ TEST_F(Fonts, WidthsAddUp) {
     EXPECT_EQ(font->getWidth('\n'), font->getWidth(31)) << "outside the range: the default one";
     EXPECT_FALSE(font->isPrintable('\n'));
     EXPECT_TRUE(font->isPrintable(0xE9));
-    EXPECT_GT(font->getWidth(0x80), 0) << "the euro sign of Windows-1252";
     for (int c = 0; c < 256; ++c) EXPECT_LE(font->getWidth(c), font->getMaxWidth()) << c;
+}
+
+TEST(FontFaces, BytesAreWindows1252) {
+    const std::pair<unsigned char, uint32_t> cases[] = {
+        {'A', 'A'},      {0x80, 0x20AC}, {0x81, 0},      {0x8C, 0x0152},
+        {0x99, 0x2122},  {0x9D, 0},      {0x9F, 0x0178}, {0xA0, 0xA0},
+        {0xE9, 0xE9},    {0xFF, 0xFF},
+    };
+    for (const auto& [byte, character] : cases)
+        EXPECT_EQ(windows1252ToUnicode(byte), character) << int(byte);
 }
 
 TEST_F(Fonts, CourierIsMonospaced) {
