@@ -1,0 +1,64 @@
+#include "graphics_store.h"
+
+#include "canvas.h"
+#include "font.h"
+#include "image_loader.h"
+#include "platform/font/font_face.h"
+#include "surface_copy.h"
+#include "surface_creation.h"
+
+GraphicsStore::GraphicsStore(const SurfaceSettings& settings, int displayWidth)
+    : settings_(settings), displayWidth_(displayWidth) {
+    defaultFont_ = loadFont("courier", 12, 0);
+}
+
+GraphicsStore::~GraphicsStore() {
+    // A font frees its canvases through this store: fonts go first, while the set holds them.
+    while (!fontSet_.empty()) freeFont(*fontSet_.begin());
+    for (gxCanvas* canvas : canvasSet_) delete canvas;
+    canvasSet_.clear();
+    if (!fontFiles_.empty()) removeProcessFontFiles();
+}
+
+gxCanvas* GraphicsStore::adopt(gxCanvas* canvas) {
+    canvasSet_.insert(canvas);
+    return canvas;
+}
+
+gxCanvas* GraphicsStore::createCanvas(int width, int height, int flags) {
+    std::shared_ptr<Surface> surface = createSurface(width, height, flags, settings_);
+    if (!surface) return nullptr;
+    gxCanvas* canvas = adopt(new gxCanvas(this, std::move(surface), flags));
+    canvas->cls();
+    return canvas;
+}
+
+gxCanvas* GraphicsStore::loadCanvas(const std::string& file, int flags) {
+    std::shared_ptr<Surface> surface = loadSurface(file, flags, settings_);
+    if (!surface) return nullptr;
+    return adopt(new gxCanvas(this, std::move(surface), flags));
+}
+
+gxCanvas* GraphicsStore::verifyCanvas(gxCanvas* canvas) const {
+    return canvasSet_.count(canvas) ? canvas : nullptr;
+}
+
+void GraphicsStore::freeCanvas(gxCanvas* canvas) {
+    if (canvasSet_.erase(canvas)) delete canvas;
+}
+
+gxFont* GraphicsStore::verifyFont(gxFont* font) const {
+    return fontSet_.count(font) ? font : nullptr;
+}
+
+void GraphicsStore::freeFont(gxFont* font) {
+    if (!fontSet_.erase(font)) return;
+    if (font == defaultFont_) defaultFont_ = nullptr;
+    delete font;
+}
+
+void GraphicsStore::copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx,
+                         int sy, int sw, int sh) {
+    if (copySurface(*dest->getSurface(), dx, dy, dw, dh, *src->getSurface(), sx, sy, sw, sh))
+        dest->damage({dx, dy, dx + dw, dy + dh});
+}

@@ -1,0 +1,170 @@
+#include "surface.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+// A 32-bit process cannot hold much more; larger requests fail like any other.
+constexpr long long maxSurfaceBytes = 256LL * 1024 * 1024;
+
+bool storable(const SurfaceFormat& format) {
+    switch (format.depth) {
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
+    default: return false;
+    }
+}
+
+int pitchFor(int width, const SurfaceFormat& format) {
+    return (width * format.bytesPerPixel() + 3) & ~3;
+}
+
+uint32_t readRaw(const uint8_t* at, int bytes) {
+    uint32_t value = 0;
+    std::memcpy(&value, at, bytes);
+    return value;
+}
+
+void writeRaw(uint8_t* at, uint32_t value, int bytes) { std::memcpy(at, &value, bytes); }
+
+} // namespace
+
+Surface::Surface(int width, int height, int pitch, const SurfaceFormat& format, unsigned caps)
+    : width_(width), height_(height), pitch_(pitch), format_(format), caps_(caps) {}
+
+Surface::~Surface() = default;
+
+std::unique_ptr<Surface> Surface::build(int width, int height, const SurfaceFormat& format,
+                                        unsigned caps) {
+    const int pitch = pitchFor(width, format);
+    std::unique_ptr<Surface> surface(new Surface(width, height, pitch, format, caps));
+    surface->storage_.resize(static_cast<size_t>(pitch) * height);
+    surface->bits_ = surface->storage_.data();
+    if ((caps & surfaceMipmapped) && (width > 1 || height > 1)) {
+        const int lowerWidth = width > 1 ? width / 2 : 1;
+        const int lowerHeight = height > 1 ? height / 2 : 1;
+        surface->sublevel_ = build(lowerWidth, lowerHeight, format, caps & ~surfaceCubeMap);
+    }
+    return surface;
+}
+
+std::shared_ptr<Surface> Surface::create(const SurfaceRequest& request) {
+    if (request.width <= 0 || request.height <= 0 || !storable(request.format)) return nullptr;
+    const long long faces = (request.caps & surfaceCubeMap) ? 6 : 1;
+    // A full mip chain adds less than a third again.
+    const long long bytes = static_cast<long long>(pitchFor(request.width, request.format)) *
+                            request.height * faces * 4 / 3;
+    if (request.width > 65535 || request.height > 65535 || bytes > maxSurfaceBytes)
+        return nullptr;
+    try {
+        std::shared_ptr<Surface> root =
+            build(request.width, request.height, request.format, request.caps);
+        if (request.caps & surfaceCubeMap) {
+            for (int face = 1; face < 6; ++face)
+                root->otherFaces_.push_back(
+                    build(request.width, request.height, request.format, request.caps));
+        }
+        return root;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Surface> Surface::wrap(int width, int height, int pitch,
+                                       const SurfaceFormat& format, void* bits) {
+    if (width <= 0 || height <= 0 || !bits || !storable(format) ||
+        pitch < width * format.bytesPerPixel())
+        return nullptr;
+    std::shared_ptr<Surface> surface(
+        new Surface(width, height, pitch, format, surfaceSystemMemory));
+    surface->bits_ = static_cast<uint8_t*>(bits);
+    return surface;
+}
+
+Surface* Surface::cubeFace(CubeFace face) {
+    if (!(caps_ & surfaceCubeMap) || otherFaces_.empty()) return nullptr;
+    if (face == CubeFace::PositiveX) return this;
+    return otherFaces_[static_cast<int>(face) - 1].get();
+}
+
+bool Surface::lock(LockedBits& out) {
+    ++lockCount_;
+    out.bits = bits_;
+    out.pitch = pitch_;
+    return true;
+}
+
+void Surface::unlock() {
+    if (lockCount_ > 0) --lockCount_;
+}
+
+bool Surface::contains(const SurfaceRect& rect) const {
+    return !rect.empty() && rect.left >= 0 && rect.top >= 0 && rect.right <= width_ &&
+           rect.bottom <= height_;
+}
+
+bool Surface::fill(const SurfaceRect& rect, uint32_t pixel) {
+    if (format_.depthBuffer || !contains(rect)) return false;
+    const int bytes = format_.bytesPerPixel();
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        uint8_t* at = address(rect.left, y);
+        for (int x = rect.left; x < rect.right; ++x, at += bytes) writeRaw(at, pixel, bytes);
+    }
+    return true;
+}
+
+bool Surface::blit(const SurfaceRect& destRect, Surface& source, const SurfaceRect& sourceRect,
+                   const uint32_t* sourceKey) {
+    if (format_.depthBuffer || source.format_ != format_ || !contains(destRect) ||
+        !source.contains(sourceRect))
+        return false;
+    const int bytes = format_.bytesPerPixel();
+    const int sourceWidth = sourceRect.width();
+    const int sourceHeight = sourceRect.height();
+
+    // A copy within one surface may overlap itself: read from a snapshot of the source.
+    std::vector<uint8_t> snapshot;
+    const uint8_t* sourceBits = source.address(sourceRect.left, sourceRect.top);
+    int sourcePitch = source.pitch_;
+    if (&source == this) {
+        sourcePitch = sourceWidth * bytes;
+        snapshot.resize(static_cast<size_t>(sourcePitch) * sourceHeight);
+        for (int row = 0; row < sourceHeight; ++row)
+            std::memcpy(&snapshot[row * sourcePitch], sourceBits + row * source.pitch_,
+                        sourcePitch);
+        sourceBits = snapshot.data();
+    }
+
+    const int destWidth = destRect.width();
+    const int destHeight = destRect.height();
+    const bool stretched = destWidth != sourceWidth || destHeight != sourceHeight;
+    for (int row = 0; row < destHeight; ++row) {
+        const int sourceRow = stretched ? static_cast<int>(1LL * row * sourceHeight / destHeight)
+                                        : row;
+        const uint8_t* from = sourceBits + sourceRow * sourcePitch;
+        uint8_t* to = address(destRect.left, destRect.top + row);
+        if (!stretched && !sourceKey) {
+            std::memcpy(to, from, static_cast<size_t>(destWidth) * bytes);
+            continue;
+        }
+        for (int column = 0; column < destWidth; ++column, to += bytes) {
+            const int sourceColumn =
+                stretched ? static_cast<int>(1LL * column * sourceWidth / destWidth) : column;
+            const uint32_t pixel = readRaw(from + sourceColumn * bytes, bytes);
+            if (!sourceKey || pixel != *sourceKey) writeRaw(to, pixel, bytes);
+        }
+    }
+    return true;
+}
+
+bool Surface::attachDepthBuffer(std::shared_ptr<Surface> depth) {
+    if (!depth || !depth->format_.depthBuffer || depth_) return false;
+    if (depth->width_ != width_ || depth->height_ != height_) return false;
+    depth_ = std::move(depth);
+    return true;
+}
+
+void Surface::detachDepthBuffer() { depth_.reset(); }

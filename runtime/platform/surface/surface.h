@@ -1,0 +1,101 @@
+#pragma once
+
+#include "surface_format.h"
+#include "surface_rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// What a surface is for; a plain surface in video memory has none of these.
+enum SurfaceCaps : unsigned {
+    surfaceSystemMemory = 0x1, // kept in system memory: nothing to save when the display goes
+    surfaceTexture = 0x2,
+    surfaceManaged = 0x4,   // a texture that survives mode changes by itself
+    surfaceMipmapped = 0x8, // a chain of lower levels down to 1 by 1
+    surfaceCubeMap = 0x10,  // six faces, each with its own chain
+    surfaceDepthBuffer = 0x20,
+};
+
+enum class CubeFace { PositiveX, NegativeX, PositiveY, NegativeY, PositiveZ, NegativeZ };
+
+struct SurfaceRequest {
+    int width = 0;
+    int height = 0;
+    SurfaceFormat format;
+    unsigned caps = 0;
+};
+
+// The pixels of a locked surface: the first byte of row 0, and bytes per row.
+struct LockedBits {
+    uint8_t* bits = nullptr;
+    int pitch = 0;
+};
+
+// A display surface in memory. Fills and blits refuse (return false, change nothing)
+// rectangles that are empty or reach outside a surface: callers clip first, and some
+// rely on the refusal. Shared ownership stands for the reference counts of display
+// surfaces: two canvases may draw on one surface. Mip levels, cube faces and an
+// attached depth buffer belong to the surface they hang from.
+class Surface {
+public:
+    // Null for a size of 0 or less, a format that cannot be stored, or too little memory.
+    static std::shared_ptr<Surface> create(const SurfaceRequest& request);
+    // A system-memory surface over pixels that someone else owns and keeps alive.
+    static std::shared_ptr<Surface> wrap(int width, int height, int pitch,
+                                         const SurfaceFormat& format, void* bits);
+
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    ~Surface();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int pitch() const { return pitch_; }
+    const SurfaceFormat& format() const { return format_; }
+    unsigned caps() const { return caps_; }
+    SurfaceRect bounds() const { return {0, 0, width_, height_}; }
+
+    // Counted: every successful lock needs one unlock; unlock below 0 does nothing.
+    bool lock(LockedBits& out);
+    void unlock();
+    int lockCount() const { return lockCount_; }
+
+    // Sets every pixel of the rectangle to the raw value.
+    bool fill(const SurfaceRect& rect, uint32_t pixel);
+    // Copies the source rectangle onto the destination rectangle of this surface,
+    // stretching (nearest pixel) when their sizes differ. With a key, source pixels
+    // whose raw value equals it are skipped. Both surfaces must share one format.
+    bool blit(const SurfaceRect& destRect, Surface& source, const SurfaceRect& sourceRect,
+              const uint32_t* sourceKey);
+
+    // The next lower mip level, or null.
+    Surface* mipSublevel() const { return sublevel_.get(); }
+    // A face of a cube map (the surface itself is the +X face); null for other surfaces.
+    Surface* cubeFace(CubeFace face);
+
+    bool attachDepthBuffer(std::shared_ptr<Surface> depth);
+    void detachDepthBuffer();
+    Surface* depthBuffer() const { return depth_.get(); }
+
+private:
+    Surface(int width, int height, int pitch, const SurfaceFormat& format, unsigned caps);
+    static std::unique_ptr<Surface> build(int width, int height, const SurfaceFormat& format,
+                                          unsigned caps);
+    bool contains(const SurfaceRect& rect) const;
+    uint8_t* address(int x, int y) const {
+        return bits_ + y * pitch_ + x * format_.bytesPerPixel();
+    }
+
+    int width_;
+    int height_;
+    int pitch_;
+    SurfaceFormat format_;
+    unsigned caps_;
+    std::vector<uint8_t> storage_;
+    uint8_t* bits_ = nullptr;
+    int lockCount_ = 0;
+    std::unique_ptr<Surface> sublevel_;
+    std::vector<std::unique_ptr<Surface>> otherFaces_; // in CubeFace order, +X left out
+    std::shared_ptr<Surface> depth_;
+};

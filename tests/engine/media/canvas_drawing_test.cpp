@@ -1,0 +1,207 @@
+#include "canvas_pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t white = 0xFFFFFFFF;
+constexpr uint32_t black = 0xFF000000;
+
+TEST(CanvasLine, ClipsToTheViewportFromOutside) {
+    auto canvas = makeCanvas(12, 12);
+    canvas->line(-10, -10, 10, 10);
+    const Picture drawn = picture(*canvas, white);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(drawn[y][x] == '#', x == y && x <= 10) << x << "," << y;
+}
+
+TEST(CanvasLine, CasesDrawTheExpectedPixels) {
+    struct LineCase {
+        const char* name;
+        int x1, y1, x2, y2;
+        Picture expected;
+    };
+    const LineCase cases[] = {
+        {"equal end points", 2, 1, 2, 1, {".....", "..#..", ".....", "....."}},
+        {"shallow", 0, 0, 4, 2, {"#....", ".##..", "...##", "....."}},
+        {"steep backwards", 1, 3, 0, 0, {"#....", "#....", ".#...", ".#..."}},
+        {"cut at the right and bottom", 2, 2, 9, 9, {".....", ".....", "..#..", "...#."}},
+        {"wholly outside", -5, 1, -1, 3, {".....", ".....", ".....", "....."}},
+    };
+    for (const LineCase& c : cases) {
+        auto canvas = makeCanvas(5, 4);
+        canvas->line(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(picture(*canvas, white), c.expected) << c.name;
+    }
+}
+
+TEST(CanvasLine, OriginMovesBothEnds) {
+    auto canvas = makeCanvas(4, 3);
+    canvas->setOrigin(1, 1);
+    canvas->line(0, 0, 2, 0);
+    EXPECT_EQ(picture(*canvas, white), (Picture{"....", ".###", "...."}));
+}
+
+TEST(CanvasRect, OutlineAndSolid) {
+    auto canvas = makeCanvas(6, 5);
+    canvas->rect(1, 1, 4, 3, false);
+    EXPECT_EQ(picture(*canvas, white), (Picture{"......", ".####.", ".#..#.", ".####.", "......"}));
+    canvas->cls();
+    canvas->rect(-2, 3, 4, 9, true);
+    EXPECT_EQ(picture(*canvas, white), (Picture{"......", "......", "......", "##....", "##...."}));
+}
+
+TEST(CanvasRect, OutlineLargerThanTheViewportDrawsOnlyEdgesInsideIt) {
+    auto canvas = makeCanvas(6, 5);
+    canvas->setViewport(1, 1, 3, 2);
+    canvas->rect(0, 0, 6, 5, false);
+    EXPECT_EQ(picture(*canvas, white), (Picture{"......", "......", "......", "......", "......"}));
+    canvas->rect(0, 0, 4, 5, false);
+    EXPECT_EQ(picture(*canvas, white), (Picture{"......", "...#..", "...#..", "......", "......"}));
+}
+
+TEST(CanvasOval, RowsOfSolidAndOutline) {
+    auto canvas = makeCanvas(5, 5);
+    canvas->oval(0, 0, 5, 5, true);
+    EXPECT_EQ(picture(*canvas, white), (Picture{".###.", "#####", "#####", "#####", ".###."}));
+    canvas->cls();
+    canvas->oval(0, 0, 5, 5, false);
+    EXPECT_EQ(picture(*canvas, white), (Picture{".###.", "#...#", "#...#", "#...#", ".###."}));
+}
+
+TEST(CanvasOval, DegenerateSizes) {
+    auto canvas = makeCanvas(3, 3);
+    canvas->oval(1, 1, 1, 1, false);
+    EXPECT_EQ(picture(*canvas, white), (Picture{"...", ".#.", "..."}));
+    canvas->cls();
+    canvas->oval(0, 0, 0, 3, true);
+    canvas->oval(0, 0, 3, 0, true);
+    canvas->oval(0, 0, 3, -3, false);
+    EXPECT_EQ(picture(*canvas, white), (Picture{"...", "...", "..."}));
+}
+
+TEST(CanvasOval, OutlineCutByTheViewportKeepsItsShapeInside) {
+    auto whole = makeCanvas(5, 5);
+    whole->oval(0, 0, 5, 5, false);
+    auto cut = makeCanvas(5, 5);
+    cut->setViewport(0, 2, 5, 3);
+    cut->oval(0, 0, 5, 5, false);
+    Picture expected = picture(*whole, white);
+    expected[0] = expected[1] = ".....";
+    EXPECT_EQ(picture(*cut, white), expected);
+}
+
+TEST(CanvasOval, HugeSizesStayBounded) {
+    auto canvas = makeCanvas(4, 4);
+    canvas->oval(-1000000000, -1000000000, 2000000000, 2000000000, false);
+    canvas->oval(0, 0, 2147483647, 2147483647, true);
+    EXPECT_EQ(picture(*canvas, white).size(), 4u);
+}
+
+TEST(CanvasBlit, KeyedBySourceMaskUnlessSolid) {
+    auto source = makeCanvas(3, 1);
+    source->setPixel(0, 0, 0xFFFF0000);
+    source->setPixel(2, 0, 0xFF0000FF);
+    auto dest = makeCanvas(3, 1);
+    dest->setClsColor(white);
+    dest->cls();
+    dest->blit(0, 0, source.get(), 0, 0, 3, 1, false);
+    EXPECT_EQ(picture(*dest, white), (Picture{".#."}));
+    EXPECT_EQ(dest->getPixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(dest->getPixel(2, 0), 0xFF0000FFu);
+    dest->blit(0, 0, source.get(), 0, 0, 3, 1, true);
+    EXPECT_EQ(dest->getPixel(1, 0), black);
+}
+
+TEST(CanvasBlit, ClipsBothRectanglesAndAppliesTheSourceHandle) {
+    auto source = makeCanvas(3, 3);
+    source->setPixel(2, 2, white);
+    source->setPixel(0, 0, 0xFF00FF00);
+    auto dest = makeCanvas(4, 4);
+    source->setHandle(1, 1);
+    dest->blit(0, 0, source.get(), 0, 0, 3, 3, true);
+    EXPECT_EQ(picture(*dest, white), (Picture{"....", ".#..", "....", "...."}));
+    dest->cls();
+    source->setHandle(0, 0);
+    dest->blit(2, 2, source.get(), 1, 1, 5, 5, true);
+    EXPECT_EQ(picture(*dest, white), (Picture{"....", "....", "....", "...#"}));
+}
+
+TEST(CanvasBlit, BetweenFormatsConvertsTheColours) {
+    auto source = makeCanvas(2, 1, surface_formats::r5g6b5);
+    source->setPixel(0, 0, 0xFF123456);
+    auto dest = makeCanvas(2, 1, surface_formats::a8r8g8b8);
+    dest->setClsColor(0xFF0000FF);
+    dest->cls();
+    dest->blit(0, 0, source.get(), 0, 0, 2, 1, false);
+    EXPECT_EQ(dest->getPixel(0, 0), 0xFF103450u);
+    EXPECT_EQ(dest->getPixel(1, 0), 0xFF0000FFu) << "the mask colour is skipped";
+}
+
+TEST(CanvasViewport, CutsToTheCanvasOrEmpties) {
+    auto canvas = makeCanvas(8, 6);
+    int x, y, w, h;
+    canvas->setViewport(-2, 4, 5, 9);
+    canvas->getViewport(&x, &y, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 4, 3, 2}));
+    canvas->setViewport(20, 0, 4, 4);
+    canvas->getViewport(&x, &y, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 0, 0, 0}));
+    canvas->setMask(0x00ABCDEF);
+    canvas->rect(0, 0, 8, 6, true);
+    canvas->plot(1, 1);
+    canvas->cls();
+    EXPECT_EQ(canvas->getPixel(1, 1), 0xFFABCDEFu);
+    canvas->setViewport(0, 0, 8, 6);
+    EXPECT_EQ(picture(*canvas, black)[1], "########") << "nothing was drawn";
+}
+
+TEST(CanvasViewport, ClearFillsOnlyTheViewport) {
+    auto canvas = makeCanvas(4, 3);
+    canvas->setClsColor(white);
+    canvas->setViewport(1, 1, 2, 5);
+    canvas->cls();
+    EXPECT_EQ(picture(*canvas, white), (Picture{"....", ".##.", ".##."}));
+}
+
+TEST(CanvasPixels, GetPixelOutsideTheViewportReadsTheMaskColour) {
+    struct Case {
+        SurfaceFormat format;
+        uint32_t expected;
+    };
+    const Case cases[] = {{surface_formats::x8r8g8b8, 0xFF000000},
+                          {surface_formats::a8r8g8b8, 0x00000000},
+                          {surface_formats::r5g6b5, 0xFF000000}};
+    for (const Case& c : cases) {
+        auto canvas = makeCanvas(4, 4, c.format);
+        canvas->setViewport(1, 1, 2, 2);
+        const uint32_t exactInEveryFormat = 0xFF0800F8;
+        canvas->setPixel(1, 1, exactInEveryFormat);
+        EXPECT_EQ(canvas->getPixel(0, 0), c.expected);
+        EXPECT_EQ(canvas->getPixel(3, 3), c.expected);
+        EXPECT_EQ(canvas->getPixel(1, 1), exactInEveryFormat);
+    }
+}
+
+TEST(CanvasPixels, OriginAppliesToSetAndGet) {
+    auto canvas = makeCanvas(4, 4);
+    canvas->setOrigin(2, 1);
+    canvas->setPixel(0, 0, white);
+    canvas->plot(1, 2);
+    canvas->setOrigin(0, 0);
+    EXPECT_EQ(picture(*canvas, white), (Picture{"....", "..#.", "....", "...#"}));
+}
+
+TEST(CanvasPixels, CopyPixelReadsFromTheSourceViewport) {
+    auto source = makeCanvas(2, 2, surface_formats::r5g6b5);
+    source->setPixel(1, 1, 0xFFF80000);
+    auto dest = makeCanvas(2, 2, surface_formats::r5g6b5);
+    dest->copyPixel(0, 0, source.get(), 1, 1);
+    EXPECT_EQ(dest->getPixel(0, 0), 0xFFF80000u);
+    source->setViewport(0, 0, 1, 1);
+    dest->copyPixel(1, 0, source.get(), 1, 1);
+    EXPECT_EQ(dest->getPixel(1, 0), black);
+}
+
+} // namespace

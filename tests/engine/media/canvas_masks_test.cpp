@@ -1,0 +1,130 @@
+#include "canvas_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t white = 0xFFFFFFFF;
+
+// A canvas whose '#' pixels are white on the black mask colour.
+std::unique_ptr<gxCanvas> drawn(const Picture& rows) {
+    auto canvas = makeCanvas(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == '#')
+                canvas->setPixel(static_cast<int>(x), static_cast<int>(y), white);
+    return canvas;
+}
+
+TEST(CollisionMask, ThirtyThreePixelsWideHasThreeWordsAndZeroBitsBeyond) {
+    auto canvas = makeCanvas(33, 2);
+    canvas->setClsColor(white);
+    canvas->cls();
+    canvas->setPixel(31, 1, 0xFF000000);
+    EXPECT_EQ(canvas->getMaskRow(0), nullptr) << "built on first need only";
+    canvas->ensureMasks();
+    ASSERT_EQ(canvas->getMaskRowWords(), 3);
+    const uint32_t* first = canvas->getMaskRow(0);
+    EXPECT_EQ(first[0], 0xFFFFFFFFu);
+    EXPECT_EQ(first[1], 0x80000000u) << "x = 32 set, x = 33 to 63 clear";
+    EXPECT_EQ(first[2], 0u);
+    EXPECT_EQ(canvas->getMaskRow(1)[0], 0xFFFFFFFEu) << "x = 31 is the mask colour";
+}
+
+TEST(CollisionMask, AlphaIsIgnoredWhenComparingWithTheMaskColour) {
+    auto canvas = makeCanvas(2, 1, surface_formats::a8r8g8b8);
+    canvas->setPixel(0, 0, 0x80000000);
+    canvas->setPixel(1, 0, 0x00000001);
+    canvas->ensureMasks();
+    EXPECT_EQ(canvas->getMaskRow(0)[0], 0x40000000u);
+}
+
+TEST(CollisionMask, DrawingKeepsTheMasksCurrent) {
+    auto canvas = makeCanvas(40, 2);
+    canvas->ensureMasks();
+    canvas->plot(35, 0);
+    EXPECT_EQ(canvas->getMaskRow(0)[1], 0x10000000u);
+    canvas->rect(0, 1, 2, 1, true);
+    EXPECT_EQ(canvas->getMaskRow(1)[0], 0xC0000000u);
+    ASSERT_TRUE(canvas->lock());
+    canvas->setPixelFast(0, 0, white);
+    EXPECT_EQ(canvas->getMaskRow(0)[0], 0u) << "rebuilt at the final unlock, not before";
+    canvas->unlock();
+    EXPECT_EQ(canvas->getMaskRow(0)[0], 0x80000000u);
+    canvas->cls();
+    EXPECT_EQ(canvas->getMaskRow(0)[1], 0u);
+}
+
+TEST(Collide, CasesOfBoxesAndPixels) {
+    auto dot = drawn({"#"});
+    auto hole = drawn({"."});
+    auto box = drawn({"####", "####"});
+    struct Case {
+        const char* name;
+        gxCanvas* first;
+        int x1, y1;
+        gxCanvas* second;
+        int x2, y2;
+        bool solid;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"edge to edge", box.get(), 0, 0, box.get(), 4, 0, true, false},
+        {"one column shared", box.get(), 0, 0, box.get(), 3, 1, true, true},
+        {"below", box.get(), 0, 0, box.get(), 0, 2, true, false},
+        {"two opaque dots", dot.get(), 5, 5, dot.get(), 5, 5, false, true},
+        {"a dot on a hole", dot.get(), 5, 5, hole.get(), 5, 5, false, false},
+        {"a hole on a dot", hole.get(), 5, 5, dot.get(), 5, 5, false, false},
+        {"a hole by its box", hole.get(), 5, 5, dot.get(), 5, 5, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.first->collide(c.x1, c.y1, c.second, c.x2, c.y2, c.solid), c.expected)
+            << c.name;
+}
+
+TEST(Collide, HandleMovesTheBox) {
+    auto box = drawn({"####", "####", "####", "####"});
+    auto dot = drawn({"#"});
+    box->setHandle(2, 2);
+    EXPECT_TRUE(box->collide(10, 10, dot.get(), 8, 8, false));
+    EXPECT_FALSE(box->collide(10, 10, dot.get(), 7, 8, false));
+    EXPECT_FALSE(box->collide(10, 10, dot.get(), 12, 11, false));
+    EXPECT_TRUE(box->collide(10, 10, dot.get(), 11, 11, false));
+}
+
+TEST(Collide, ShiftedWordsMatchScreenColumnsOnly) {
+    // Frames 40 pixels apart: a shift of 8 bits, and the right frame's pixels 24 to 31
+    // carry over into the next word of the left frame's row.
+    auto left = makeCanvas(100, 2);
+    left->setPixel(50, 1, white);
+    left->setPixel(70, 1, white);
+    for (int x = 0; x < 100; ++x) {
+        auto right = makeCanvas(100, 2);
+        right->setPixel(x, 1, white);
+        const bool sameColumn = x == 10 || x == 30;
+        EXPECT_EQ(left->collide(0, 0, right.get(), 40, 0, false), sameColumn) << x;
+        EXPECT_EQ(right->collide(40, 0, left.get(), 0, 0, false), sameColumn) << x;
+    }
+}
+
+TEST(RectCollide, TransparentAreaOnlyOverlapsByBox) {
+    auto frame = drawn({"#.....#", ".......", "#.....#"});
+    EXPECT_FALSE(frame->rect_collide(0, 0, 1, 0, 5, 3, false));
+    EXPECT_TRUE(frame->rect_collide(0, 0, 1, 0, 5, 3, true));
+    EXPECT_TRUE(frame->rect_collide(0, 0, 1, 0, 6, 1, false));
+    EXPECT_TRUE(frame->rect_collide(10, 20, 4, 22, 10, 10, false));
+    EXPECT_FALSE(frame->rect_collide(10, 20, 17, 20, 3, 3, true)) << "edge to edge";
+}
+
+TEST(RectCollide, SpansManyWords) {
+    auto wide = makeCanvas(100, 1);
+    wide->setPixel(70, 0, white);
+    EXPECT_TRUE(wide->rect_collide(0, 0, 5, 0, 90, 1, false));
+    EXPECT_TRUE(wide->rect_collide(0, 0, 70, 0, 1, 1, false));
+    EXPECT_FALSE(wide->rect_collide(0, 0, 71, 0, 29, 1, false));
+    EXPECT_FALSE(wide->rect_collide(0, 0, 0, 0, 70, 1, false));
+}
+
+} // namespace
