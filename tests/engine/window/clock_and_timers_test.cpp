@@ -1,3 +1,4 @@
+#include "core/gx_timer.h"
 #include "platform/window/auto_reset_event.h"
 #include "platform/window/millisecond_clock.h"
 #include "platform/window/periodic_timer.h"
@@ -30,6 +31,11 @@ TEST(MillisecondClock, ElapsedTimeSpansTheWrap) {
     EXPECT_GE(elapsedMilliseconds(before, systemMilliseconds()), 20);
 }
 
+TEST(TimerPeriod, IsAThousandOverTheFrequencyAndNeverBelowOneMillisecond) {
+    const std::pair<int, int> cases[] = {{1, 1000}, {60, 16}, {1000, 1}, {1001, 1}, {5000, 1}, {-4, 1}};
+    for (const auto& [hertz, period] : cases) EXPECT_EQ(timerPeriod(hertz), period) << hertz;
+}
+
 TEST(AutoResetEvent, AWaitThatSeesTheSignalClearsIt) {
     AutoResetEvent event;
     EXPECT_FALSE(event.waitFor(0));
@@ -54,6 +60,18 @@ TEST(PeriodicTimer, TicksUntilDestroyed) {
     const int afterStop = ticks;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(ticks, afterStop);
+}
+
+TEST(gxTimer, AWaitReturnsTheTicksSinceThePreviousWait) {
+    gxTimer timer(60);
+    EXPECT_EQ(timer.wait(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GE(timer.wait(), 2) << "ticks missed during a pause";
+}
+
+TEST(gxTimer, AFrequencyAboveAThousandStillTicks) {
+    gxTimer timer(5000);
+    EXPECT_GE(timer.wait(), 1);
 }
 
 } // namespace
