@@ -1,10 +1,19 @@
 #pragma once
 
+#include "platform/window/cursor.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/runtime_window.h"
+#include "pointer_scaling.h"
 
+#include <set>
 #include <string>
 
 class Debugger;
+class gxAudio;
+class gxFileSystem;
+class gxGraphics;
+class gxInput;
+class gxTimer;
 
 // The private messages of the runtime window.
 enum PrivateMessage : int {
@@ -13,25 +22,46 @@ enum PrivateMessage : int {
     endRequest = 1027,
 };
 
-// The single runtime window object of a run: it decides when the program is suspended,
-// resumed or must end, and is the channel through which every module reports errors
-// and log lines to the debugger.
+enum GraphicsMode : int {
+    noGraphicsMode = 0,
+    windowedScaledMode = 1,
+    windowedMode = 2,
+    fullScreenMode = 3,
+};
+
+// Flags of gxRuntime::openGraphics.
+enum GraphicsModeFlag : int {
+    graphicsWindowed = 1,
+    graphicsScaled = 2,
+    graphics3D = 4,
+};
+
+// The single runtime window object of a run. It owns the program's window and its
+// message pump, decides when the program is suspended, resumed or must end, is the
+// channel through which every module reports errors and log lines to the debugger, and
+// owns the platform objects that the command modules open through it.
 class gxRuntime {
 public:
-    // Null when one is open already.
+    // Null when one is open already. The instance is not used: the process is the
+    // program's only instance.
     static gxRuntime* openRuntime(void* instance, const std::string& commandLine,
                                   Debugger* debugger);
+    // Does nothing unless given the open object.
     static void closeRuntime(gxRuntime* runtime);
     static gxRuntime* current();
 
     // Pumps the window's messages; false once the run must end. While suspended it does
     // not return until the program is resumed or the end request arrives.
     bool keepRunning();
+    // Pumps for the given time; false as soon as the run must end.
+    bool delay(int milliseconds);
     void stop();
     void requestRun();
-    // Thread-safe.
+    // Posts a private message. Thread-safe.
     void postMessage(int id);
 
+    // The debugger channel. Once the end request has been pumped there is no debugger:
+    // reports and logs are then silent.
     void reportError(const char* message);
     void reportInfo(const char* message);
     void debugLog(const char* text);
@@ -39,18 +69,98 @@ public:
     void debugEnterFrame(void* frame, const void* environment, const char* function);
     void debugLeaveFrame();
 
+    // Window services.
+    void setAppTitle(const std::string& title, const std::string& closePrompt);
+    void showPointer(bool visible);
+    void moveMouse(int x, int y);
+    void enableDirectInput(bool enable);
+
+    // Graphics modes, as far as the window is concerned: the window is shown and styled
+    // for the mode, and the graphics object made of the given size. Null when a
+    // graphics object is open.
+    gxGraphics* openGraphics(int width, int height, int depth, int driver, int flags);
+    void closeGraphics(gxGraphics* graphics);
+    GraphicsMode graphicsMode() const { return graphicsMode_; }
+
+    // The platform objects; each open yields null when that object is open already, and
+    // each close does nothing unless given the open object. The flags are not used.
+    gxAudio* openAudio(int flags);
+    void closeAudio(gxAudio* audio);
+    gxInput* openInput(int flags);
+    void closeInput(gxInput* input);
+    gxFileSystem* openFileSystem(int flags);
+    void closeFileSystem(gxFileSystem* fileSystem);
+
+    // Timers. hertz must not be 0.
+    gxTimer* createTimer(int hertz);
+    // An unknown timer is ignored.
+    void freeTimer(gxTimer* timer);
+    bool timerExists(gxTimer* timer) const;
+
+    // Starts a program or opens a document; false when nothing was started.
+    bool execFile(const std::string& command);
+    // A fact about the system or the engine's platform objects; the key in any case.
+    std::string systemProperty(const std::string& name) const;
+
     std::string commandLine() const { return commandLine_; }
 
+    gxGraphics* graphics() const { return graphics_; }
+    gxInput* input() const { return input_; }
+    RuntimeWindow& window() { return window_; }
+    const RuntimeWindow& window() const { return window_; }
+    const Cursor& cursor() const { return cursor_; }
+    bool suspended() const { return suspended_; }
+
 private:
-    gxRuntime(void* instance, const std::string& commandLine);
+    gxRuntime(const std::string& commandLine, Debugger* debugger);
+    ~gxRuntime();
 
+    bool nextMessage(WindowMessage& message);
+    void handleMessage(const WindowMessage& message);
     void report(const char* message, bool serious);
-    void suspend();
-    void resume();
 
-    void* instance_;
+    void suspend();
+    void resumeWindowed();
+    void resumeFullScreen();
+    // Suspends; in full screen the screen goes back to the desktop as well.
+    void suspendOrYield();
+
+    // The window procedure and its parts.
+    void windowProc(const WindowMessage& message);
+    void defaultWindowProc(const WindowMessage& message);
+    void onClose();
+    void onSetCursor(const WindowMessage& message);
+    void handleInput(const WindowMessage& message);
+    void onMouseMove(int x, int y);
+
+    Extent clientExtent() const;
+    Extent graphicsExtent() const;
+
     std::string commandLine_;
+    Debugger* debugger_;
+    // The window before the queue: the queue's events come from it.
+    RuntimeWindow window_;
     MessageQueue messages_;
+    Cursor cursor_;
+
+    gxAudio* audio_ = nullptr;
+    gxInput* input_ = nullptr;
+    gxGraphics* graphics_ = nullptr;
+    gxFileSystem* fileSystem_ = nullptr;
+    std::set<gxTimer*> timers_;
+
+    WindowPlacement savedPlacement_;
+    bool pointerVisible_ = true;
+    std::string appTitle_;
+    std::string closePrompt_;
+    bool useDirectInput_ = false;
+
+    GraphicsMode graphicsMode_ = noGraphicsMode;
+    bool suspended_ = false;
+    // A suspend, resume or mode switch is under way: the window procedure then leaves
+    // every message to the default handling.
+    bool busy_ = false;
+    bool running_ = true;
 };
 
 // True exactly when the run was given a debugger by its caller; the handle, index and

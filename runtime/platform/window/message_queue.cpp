@@ -1,30 +1,60 @@
 #include "message_queue.h"
 
+#include "millisecond_clock.h"
+
+#include <SDL.h>
+
+MessageQueue::MessageQueue() {
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    EventTranslator::privateEventType();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+MessageQueue::~MessageQueue() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
 void MessageQueue::post(const WindowMessage& message) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        messages_.push_back(message);
-    }
-    arrived_.notify_one();
+    SDL_Event event{};
+    event.type = EventTranslator::privateEventType();
+    event.user.code = message.id;
+    event.user.data1 = reinterpret_cast<void*>(message.wParam);
+    event.user.data2 = reinterpret_cast<void*>(message.lParam);
+    SDL_PushEvent(&event);
+}
+
+void MessageQueue::pumpPending() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translator_.translate(event, pending_);
+}
+
+WindowMessage MessageQueue::takeFirst() {
+    const WindowMessage message = pending_.front();
+    pending_.pop_front();
+    return message;
 }
 
 bool MessageQueue::poll(WindowMessage& out) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (messages_.empty()) return false;
-    out = messages_.front();
-    messages_.pop_front();
+    if (pending_.empty()) pumpPending();
+    if (pending_.empty()) return false;
+    out = takeFirst();
     return true;
 }
 
 WindowMessage MessageQueue::wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    arrived_.wait(lock, [this] { return !messages_.empty(); });
-    const WindowMessage message = messages_.front();
-    messages_.pop_front();
-    return message;
+    while (pending_.empty()) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event)) translator_.translate(event, pending_);
+    }
+    return takeFirst();
 }
 
-void MessageQueue::clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    messages_.clear();
+bool MessageQueue::waitFor(int milliseconds) {
+    const int start = systemMilliseconds();
+    for (;;) {
+        if (pending_.empty()) pumpPending();
+        if (!pending_.empty()) return true;
+        const int left = milliseconds - elapsedMilliseconds(start, systemMilliseconds());
+        if (left <= 0) return false;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, left)) translator_.translate(event, pending_);
+    }
 }

@@ -1,0 +1,92 @@
+#include "event_translation.h"
+
+#include "scan_codes.h"
+
+#include <SDL.h>
+
+namespace {
+
+// SDL numbers the middle button 2 and the right one 3.
+int windowButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+    }
+}
+
+// Keys pressed with Alt (and without Ctrl) arrive as the system forms, as the window
+// procedure expects for Alt-Tab.
+bool isSystemKey(const SDL_KeyboardEvent& key) {
+    return (key.keysym.mod & KMOD_ALT) && !(key.keysym.mod & KMOD_CTRL);
+}
+
+} // namespace
+
+unsigned EventTranslator::privateEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage>& out) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: translateWindowEvent(event, out); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: translateKey(event, out); break;
+    case SDL_MOUSEMOTION:
+        out.push_back({setCursorMessage, event.motion.x, event.motion.y});
+        out.push_back({mouseMoveMessage, event.motion.x, event.motion.y});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: translateButton(event, out); break;
+    case SDL_MOUSEWHEEL: {
+        const int notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (notches) out.push_back({mouseWheelMessage, notches * wheelNotch, 0});
+        break;
+    }
+    default:
+        if (event.type == privateEventType())
+            out.push_back({event.user.code, reinterpret_cast<intptr_t>(event.user.data1),
+                           reinterpret_cast<intptr_t>(event.user.data2)});
+        break;
+    }
+}
+
+void EventTranslator::translateWindowEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        out.push_back({activateAppMessage, 1, 0});
+        out.push_back({activateMessage, 1, 0});
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        out.push_back({activateMessage, 0, 0});
+        out.push_back({activateAppMessage, 0, 0});
+        break;
+    case SDL_WINDOWEVENT_EXPOSED: out.push_back({paintMessage, 0, 0}); break;
+    case SDL_WINDOWEVENT_CLOSE: out.push_back({closeMessage, 0, 0}); break;
+    default: break;
+    }
+}
+
+void EventTranslator::translateKey(const SDL_Event& event, std::deque<WindowMessage>& out) {
+    const SDL_KeyboardEvent& key = event.key;
+    const KeyScanCode scan = scanCodeOfKey(key.keysym.scancode);
+    const bool down = event.type == SDL_KEYDOWN;
+    const bool system = isSystemKey(key);
+    const int id = down ? (system ? sysKeyDownMessage : keyDownMessage)
+                        : (system ? sysKeyUpMessage : keyUpMessage);
+    out.push_back({id, 0, keyMessageParam(scan.code, scan.extended, down && key.repeat)});
+}
+
+void EventTranslator::translateButton(const SDL_Event& event, std::deque<WindowMessage>& out) {
+    const int button = windowButton(event.button.button);
+    if (!button) return;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (down)
+        heldButtons_ |= heldButtonBit(button);
+    else
+        heldButtons_ &= ~heldButtonBit(button);
+    out.push_back({down ? mouseButtonDownMessage : mouseButtonUpMessage, button, heldButtons_});
+}

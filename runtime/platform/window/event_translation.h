@@ -1,0 +1,26 @@
+#pragma once
+
+#include "window_message.h"
+
+#include <deque>
+
+union SDL_Event;
+
+// Turns SDL's events into the runtime window's messages. It remembers which mouse
+// buttons are held, because a button-up message carries the buttons still down.
+class EventTranslator {
+public:
+    // Appends the messages that the event stands for (none for events the window does
+    // not handle).
+    void translate(const SDL_Event& event, std::deque<WindowMessage>& out);
+
+    // The event type that carries posted private messages.
+    static unsigned privateEventType();
+
+private:
+    void translateWindowEvent(const SDL_Event& event, std::deque<WindowMessage>& out);
+    void translateKey(const SDL_Event& event, std::deque<WindowMessage>& out);
+    void translateButton(const SDL_Event& event, std::deque<WindowMessage>& out);
+
+    intptr_t heldButtons_ = 0;
+};

@@ -1,0 +1,118 @@
+#include "runtime_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+
+RuntimeWindow::RuntimeWindow() {
+    // Interrupts end the process as they always do, and closing the window is left to
+    // the window procedure.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    window_ = SDL_CreateWindow(" ", 0, 0, 0, 0, SDL_WINDOW_HIDDEN);
+}
+
+RuntimeWindow::~RuntimeWindow() {
+    if (captured_) SDL_CaptureMouse(SDL_FALSE);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RuntimeWindow::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+std::string RuntimeWindow::title() const { return window_ ? SDL_GetWindowTitle(window_) : ""; }
+
+void RuntimeWindow::showWindowed(int clientWidth, int clientHeight, bool resizable) {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(window_, clientWidth, clientHeight);
+    SDL_Rect screen{0, 0, clientWidth, clientHeight};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen);
+    const int left = screen.x + (screen.w - clientWidth) / 2;
+    const int top = screen.y + std::max(0, (screen.h - clientHeight) / 2);
+    SDL_SetWindowPosition(window_, left, top);
+    SDL_ShowWindow(window_);
+}
+
+void RuntimeWindow::showFullScreen() {
+    if (!window_) return;
+    SDL_ShowWindow(window_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+WindowPlacement RuntimeWindow::placement() const {
+    WindowPlacement placement;
+    if (!window_) return placement;
+    SDL_GetWindowPosition(window_, &placement.x, &placement.y);
+    SDL_GetWindowSize(window_, &placement.clientWidth, &placement.clientHeight);
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    placement.visible = flags & SDL_WINDOW_SHOWN;
+    placement.resizable = flags & SDL_WINDOW_RESIZABLE;
+    return placement;
+}
+
+void RuntimeWindow::restorePlacement(const WindowPlacement& placement) {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowResizable(window_, placement.resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(window_, placement.clientWidth, placement.clientHeight);
+    SDL_SetWindowPosition(window_, placement.x, placement.y);
+    if (placement.visible)
+        SDL_ShowWindow(window_);
+    else
+        SDL_HideWindow(window_);
+}
+
+void RuntimeWindow::clientSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GetWindowSize(window_, &width, &height);
+}
+
+bool RuntimeWindow::fullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void RuntimeWindow::yieldToDesktop() {
+    if (window_) SDL_MinimizeWindow(window_);
+}
+
+void RuntimeWindow::bringToFront() {
+    if (!window_) return;
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+unsigned long RuntimeWindow::nativeId() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window_ || !SDL_GetWindowWMInfo(window_, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return info.info.x11.window;
+#endif
+    return 0;
+}
+
+void RuntimeWindow::pointerPosition(int& x, int& y) const {
+    int windowX = 0, windowY = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    if (window_) SDL_GetWindowPosition(window_, &windowX, &windowY);
+    x -= windowX;
+    y -= windowY;
+}
+
+void RuntimeWindow::warpPointer(int x, int y) {
+    if (window_) SDL_WarpMouseInWindow(window_, x, y);
+}
+
+void RuntimeWindow::capturePointer(bool capture) {
+    if (capture == captured_) return;
+    captured_ = capture;
+    // Not every video driver can capture; the window then simply reports what it sees.
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+// Where a window is and how it looks, kept while the window is full screen so that it
+// can return as it was.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    bool visible = false;
+    bool resizable = false;
+};
+
+// The program's one window. It starts hidden, with no size and a blank caption; a
+// graphics mode shows it windowed or full screen.
+class RuntimeWindow {
+public:
+    RuntimeWindow();
+    ~RuntimeWindow();
+    RuntimeWindow(const RuntimeWindow&) = delete;
+    RuntimeWindow& operator=(const RuntimeWindow&) = delete;
+
+    void setTitle(const std::string& title);
+    std::string title() const;
+
+    // Shows the window with a client area of the given size, centred on the screen (its
+    // top edge kept on the screen); a resizable window has a sizing border.
+    void showWindowed(int clientWidth, int clientHeight, bool resizable);
+    // Covers the whole screen without a frame.
+    void showFullScreen();
+    WindowPlacement placement() const;
+    void restorePlacement(const WindowPlacement& placement);
+
+    void clientSize(int& width, int& height) const;
+    bool fullScreen() const;
+
+    // Gives the screen back to the desktop (the window is minimised and loses the focus).
+    void yieldToDesktop();
+    // Restores the window and brings it to the front.
+    void bringToFront();
+
+    // The window's X window id, or 0 where it has none.
+    unsigned long nativeId() const;
+
+    // The pointer in client coordinates: where it is, and moving it.
+    void pointerPosition(int& x, int& y) const;
+    void warpPointer(int x, int y);
+    // A captured pointer keeps reporting to this window outside its client area.
+    void capturePointer(bool capture);
+    bool pointerCaptured() const { return captured_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool captured_ = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// A key as the keyboard's set-1 scan code reports it: the code (1 to 127, 0 for a key
+// that has none) and whether it comes with the extended prefix.
+struct KeyScanCode {
+    int code = 0;
+    bool extended = false;
+};
+
+// The scan code of a key by its SDL scancode.
+KeyScanCode scanCodeOfKey(int sdlScancode);

@@ -1,0 +1,6 @@
+#include "ember_commands.h"
+
+void __MAIN(void) {
+    Stop();
+    DebugLog(_ebStrConst("went on"));
+}
