@@ -41,6 +41,9 @@ public:
 
     std::string commandLine() const { return commandLine_; }
 
+    class gxFileSystem* openFileSystem(int flags);
+    void closeFileSystem(class gxFileSystem* fileSystem);
+
 private:
     gxRuntime(void* instance, const std::string& commandLine);
 

@@ -3,11 +3,14 @@
 #include "basic_module.h"
 #include "core_commands.h"
 #include "ex.h"
+#include "filesystem_module.h"
 #include "fpu_mode.h"
 #include "gx_runtime.h"
 #include "net/multiplay_module.h"
 #include "net/sockets_module.h"
 #include "platform/faults/guarded_call.h"
+#include "stream_module.h"
+#include "string_module.h"
 
 #include <string>
 
@@ -18,10 +21,11 @@ void registerNothing(RegisterSymbol) {}
 RuntimeModule modules[runtimeModuleCount] = {
     {"basic", returnTrue, returnTrue, basic_register, "basic_create failed"},
     {"math", returnTrue, returnTrue, registerNothing, "math_create failed"},
-    {"string", returnTrue, returnTrue, registerNothing, "string_create failed"},
-    {"stream", returnTrue, returnTrue, registerNothing, "stream_create failed"},
+    {"string", returnTrue, returnTrue, string_register, "string_create failed"},
+    {"stream", returnTrue, returnTrue, stream_register, "stream_create failed"},
     {"sockets", sockets_create, sockets_destroy, sockets_register, "sockets_create failed"},
-    {"filesystem", returnTrue, returnTrue, registerNothing, "filesystem_create failed"},
+    {"filesystem", filesystem_create, filesystem_destroy, filesystem_register,
+     "filesystem_create failed"},
     {"bank", returnTrue, returnTrue, registerNothing, "bank_create failed"},
     {"graphics", returnTrue, returnTrue, registerNothing, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
