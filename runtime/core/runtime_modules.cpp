@@ -6,6 +6,7 @@
 #include "filesystem_module.h"
 #include "fpu_mode.h"
 #include "gx_runtime.h"
+#include "math_module.h"
 #include "net/multiplay_module.h"
 #include "net/sockets_module.h"
 #include "platform/faults/guarded_call.h"
@@ -20,7 +21,7 @@ void registerNothing(RegisterSymbol) {}
 
 RuntimeModule modules[runtimeModuleCount] = {
     {"basic", returnTrue, returnTrue, basic_register, "basic_create failed"},
-    {"math", returnTrue, returnTrue, registerNothing, "math_create failed"},
+    {"math", math_create, returnTrue, math_register, "math_create failed"},
     {"string", returnTrue, returnTrue, string_register, "string_create failed"},
     {"stream", returnTrue, returnTrue, stream_register, "stream_create failed"},
     {"sockets", sockets_create, sockets_destroy, sockets_register, "sockets_create failed"},
