@@ -1,5 +1,6 @@
 #include "runtime_modules.h"
 
+#include "bank_module.h"
 #include "basic_module.h"
 #include "core_commands.h"
 #include "ex.h"
@@ -12,6 +13,7 @@
 #include "platform/faults/guarded_call.h"
 #include "stream_module.h"
 #include "string_module.h"
+#include "userlibs_module.h"
 
 #include <string>
 
@@ -27,13 +29,13 @@ RuntimeModule modules[runtimeModuleCount] = {
     {"sockets", sockets_create, sockets_destroy, sockets_register, "sockets_create failed"},
     {"filesystem", filesystem_create, filesystem_destroy, filesystem_register,
      "filesystem_create failed"},
-    {"bank", returnTrue, returnTrue, registerNothing, "bank_create failed"},
+    {"bank", returnTrue, bank_destroy, bank_register, "bank_create failed"},
     {"graphics", returnTrue, returnTrue, registerNothing, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
     {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
     {"multiplay", multiplay_create, multiplay_destroy, multiplay_register, "multiplay_create failed"},
     {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
-    {"userlibs", returnTrue, returnTrue, registerNothing, "userlibs_create failed"},
+    {"userlibs", returnTrue, userlibs_destroy, userlibs_register, "userlibs_create failed"},
 };
 
 const char* faultMessage(ProcessorFault fault) {
