@@ -19,8 +19,7 @@ std::set<ebBank*> bankSet;
 
 ebBank* bankOf(int handle) {
     auto* bank = objectOfHandle<ebBank>(handle);
-    if (debugFlag() && !bankSet.count(bank))
-        raiseRuntimeError("ebBank does not exist");
+    if (debugFlag() && !bankSet.count(bank)) raiseRuntimeError("ebBank does not exist");
     return bank;
 }
 
@@ -35,8 +34,7 @@ bool inRange(const ebBank* bank, int offset, int width) {
 // and the program must keep to the bank.
 ebBank* bankFor(int handle, int offset, int width) {
     ebBank* bank = bankOf(handle);
-    if (debugFlag() && !inRange(bank, offset, width))
-        raiseRuntimeError("Offset out of range");
+    if (debugFlag() && !inRange(bank, offset, width)) raiseRuntimeError("Offset out of range");
     return bank;
 }
 
@@ -51,15 +49,13 @@ uint32_t peek(int handle, int offset, int width) {
     const unsigned char* at =
         reinterpret_cast<const unsigned char*>(bankFor(handle, offset, width)->data + offset);
     uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = value << 8 | at[i];
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | at[i];
     return value;
 }
 
 void poke(int handle, int offset, int width, uint32_t value) {
     char* at = bankFor(handle, offset, width)->data + offset;
-    for (int i = 0; i < width; ++i, value >>= 8)
-        at[i] = char(value);
+    for (int i = 0; i < width; ++i, value >>= 8) at[i] = char(value);
 }
 
 int CreateBank(int size) {
@@ -70,16 +66,11 @@ int CreateBank(int size) {
 
 void FreeBank(int handle) {
     auto* bank = objectOfHandle<ebBank>(handle);
-    if (bankSet.erase(bank))
-        delete bank;
+    if (bankSet.erase(bank)) delete bank;
 }
 
-int BankSize(int bank) {
-    return bankOf(bank)->size;
-}
-void ResizeBank(int bank, int size) {
-    bankOf(bank)->resize(size);
-}
+int BankSize(int bank) { return bankOf(bank)->size; }
+void ResizeBank(int bank, int size) { bankOf(bank)->resize(size); }
 
 void CopyBank(int sourceBank, int sourceOffset, int destinationBank, int destinationOffset,
               int count) {
@@ -89,15 +80,9 @@ void CopyBank(int sourceBank, int sourceOffset, int destinationBank, int destina
         std::memmove(destination->data + destinationOffset, source->data + sourceOffset, count);
 }
 
-int PeekByte(int bank, int offset) {
-    return peek(bank, offset, 1);
-}
-int PeekShort(int bank, int offset) {
-    return peek(bank, offset, 2);
-}
-int PeekInt(int bank, int offset) {
-    return peek(bank, offset, 4);
-}
+int PeekByte(int bank, int offset) { return peek(bank, offset, 1); }
+int PeekShort(int bank, int offset) { return peek(bank, offset, 2); }
+int PeekInt(int bank, int offset) { return peek(bank, offset, 4); }
 
 float PeekFloat(int bank, int offset) {
     const uint32_t bits = peek(bank, offset, 4);
@@ -106,15 +91,9 @@ float PeekFloat(int bank, int offset) {
     return value;
 }
 
-void PokeByte(int bank, int offset, int value) {
-    poke(bank, offset, 1, value);
-}
-void PokeShort(int bank, int offset, int value) {
-    poke(bank, offset, 2, value);
-}
-void PokeInt(int bank, int offset, int value) {
-    poke(bank, offset, 4, value);
-}
+void PokeByte(int bank, int offset, int value) { poke(bank, offset, 1, value); }
+void PokeShort(int bank, int offset, int value) { poke(bank, offset, 2, value); }
+void PokeInt(int bank, int offset, int value) { poke(bank, offset, 4, value); }
 
 void PokeFloat(int bank, int offset, float value) {
     uint32_t bits;
@@ -123,8 +102,7 @@ void PokeFloat(int bank, int offset, float value) {
 }
 
 Stream* streamFor(int handle) {
-    if (debugFlag())
-        checkStream(objectOfHandle<Stream>(handle));
+    if (debugFlag()) checkStream(objectOfHandle<Stream>(handle));
     return objectOfHandle<Stream>(handle);
 }
 

@@ -21,16 +21,14 @@ const void* findFunction(const std::string& libraryName, const std::string& func
     auto library = cache().find(libraryName);
     if (library == cache().end()) {
         SharedLibrary* loaded = loadSharedLibrary(libraryName);
-        if (!loaded)
-            return nullptr;
+        if (!loaded) return nullptr;
         library = cache().emplace(libraryName, CachedLibrary{loaded, {}}).first;
     }
     std::map<std::string, const void*>& functions = library->second.functions;
     auto function = functions.find(functionName);
     if (function == functions.end()) {
         const void* address = libraryFunction(library->second.library, functionName);
-        if (!address)
-            return nullptr;
+        if (!address) return nullptr;
         function = functions.emplace(functionName, address).first;
     }
     return function->second;
@@ -45,7 +43,6 @@ int callDLL(const std::string& library, const std::string& function, const void*
 }
 
 void freeDllCache() {
-    for (auto& entry : cache())
-        freeSharedLibrary(entry.second.library);
+    for (auto& entry : cache()) freeSharedLibrary(entry.second.library);
     cache().clear();
 }

@@ -4,7 +4,7 @@
 // always a multiple of 16 and at least the size; bytes beyond the size are never read
 // through the commands, and every byte a bank gains by growing reads 0.
 class ebBank {
-  public:
+public:
     // A bank of size bytes (a negative size counts as 0), all zero.
     explicit ebBank(int size);
     virtual ~ebBank();

@@ -6,7 +6,7 @@ class FileBuffer;
 
 // A stream over one open disk file; it owns the file's buffer.
 class FileStream final : public Stream {
-  public:
+public:
     explicit FileStream(FileBuffer* buffer) : buffer_(buffer) {}
     // Flushes and closes the file, then leaves the stream registry.
     ~FileStream() override;
@@ -25,6 +25,6 @@ class FileStream final : public Stream {
     // or -1 when the move fails.
     int seek(int pos);
 
-  private:
+private:
     FileBuffer* buffer_;
 };

@@ -20,8 +20,7 @@ std::set<FileStream*> fileSet;
 int openFile(RuntimeString* name, FileOpenMode mode) {
     const ConsumedString fileName(name);
     FileBuffer* buffer = FileBuffer::open(resolveFileName(*fileName), mode);
-    if (!buffer)
-        return 0;
+    if (!buffer) return 0;
     auto* stream = new FileStream(buffer);
     fileSet.insert(stream);
     return handleOf(stream);
@@ -31,22 +30,14 @@ int openFile(RuntimeString* name, FileOpenMode mode) {
 // Null for an unknown handle otherwise, so that the command can ignore it.
 FileStream* fileOf(int handle) {
     auto* stream = objectOfHandle<FileStream>(handle);
-    if (fileSet.count(stream))
-        return stream;
-    if (debugFlag())
-        raiseRuntimeError("File does not exist");
+    if (fileSet.count(stream)) return stream;
+    if (debugFlag()) raiseRuntimeError("File does not exist");
     return nullptr;
 }
 
-int OpenFile(RuntimeString* name) {
-    return openFile(name, FileOpenMode::Update);
-}
-int ReadFile(RuntimeString* name) {
-    return openFile(name, FileOpenMode::Read);
-}
-int WriteFile(RuntimeString* name) {
-    return openFile(name, FileOpenMode::Write);
-}
+int OpenFile(RuntimeString* name) { return openFile(name, FileOpenMode::Update); }
+int ReadFile(RuntimeString* name) { return openFile(name, FileOpenMode::Read); }
+int WriteFile(RuntimeString* name) { return openFile(name, FileOpenMode::Write); }
 
 void CloseFile(int handle) {
     if (FileStream* stream = fileOf(handle)) {
@@ -70,39 +61,22 @@ int ReadDir(RuntimeString* name) {
     return handleOf(fileSystem->openDir(*folder));
 }
 
-void CloseDir(int dir) {
-    fileSystem->closeDir(objectOfHandle<gxDir>(dir));
-}
+void CloseDir(int dir) { fileSystem->closeDir(objectOfHandle<gxDir>(dir)); }
 
 RuntimeString* NextFile(int handle) {
     gxDir* dir = fileSystem->verifyDir(objectOfHandle<gxDir>(handle));
-    if (!dir && debugFlag())
-        raiseRuntimeError("Directory does not exist");
+    if (!dir && debugFlag()) raiseRuntimeError("Directory does not exist");
     return new RuntimeString(dir ? dir->nextFile() : std::string());
 }
 
-RuntimeString* CurrentDir() {
-    return new RuntimeString(fileSystem->currentDir());
-}
+RuntimeString* CurrentDir() { return new RuntimeString(fileSystem->currentDir()); }
 
-void ChangeDir(RuntimeString* dir) {
-    fileSystem->changeDir(*ConsumedString(dir));
-}
-void CreateDir(RuntimeString* dir) {
-    fileSystem->createDir(*ConsumedString(dir));
-}
-void DeleteDir(RuntimeString* dir) {
-    fileSystem->deleteDir(*ConsumedString(dir));
-}
-int FileSize(RuntimeString* file) {
-    return fileSystem->fileSize(*ConsumedString(file));
-}
-int FileType(RuntimeString* file) {
-    return fileSystem->fileType(*ConsumedString(file));
-}
-void DeleteFile(RuntimeString* file) {
-    fileSystem->deleteFile(*ConsumedString(file));
-}
+void ChangeDir(RuntimeString* dir) { fileSystem->changeDir(*ConsumedString(dir)); }
+void CreateDir(RuntimeString* dir) { fileSystem->createDir(*ConsumedString(dir)); }
+void DeleteDir(RuntimeString* dir) { fileSystem->deleteDir(*ConsumedString(dir)); }
+int FileSize(RuntimeString* file) { return fileSystem->fileSize(*ConsumedString(file)); }
+int FileType(RuntimeString* file) { return fileSystem->fileType(*ConsumedString(file)); }
+void DeleteFile(RuntimeString* file) { fileSystem->deleteFile(*ConsumedString(file)); }
 
 void CopyFile(RuntimeString* file, RuntimeString* to) {
     const ConsumedString source(file);

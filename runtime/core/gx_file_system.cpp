@@ -14,15 +14,13 @@ gxFileSystem* openedFileSystem = nullptr;
 } // namespace
 
 gxFileSystem* gxRuntime::openFileSystem(int) {
-    if (openedFileSystem)
-        return nullptr;
+    if (openedFileSystem) return nullptr;
     openedFileSystem = new gxFileSystem;
     return openedFileSystem;
 }
 
 void gxRuntime::closeFileSystem(gxFileSystem* fileSystem) {
-    if (!fileSystem || fileSystem != openedFileSystem)
-        return;
+    if (!fileSystem || fileSystem != openedFileSystem) return;
     delete fileSystem;
     openedFileSystem = nullptr;
 }
@@ -30,13 +28,10 @@ void gxRuntime::closeFileSystem(gxFileSystem* fileSystem) {
 gxDir::gxDir(DirectoryListing* listing, const std::string& firstName)
     : listing_(listing), pending_(firstName) {}
 
-gxDir::~gxDir() {
-    delete listing_;
-}
+gxDir::~gxDir() { delete listing_; }
 
 std::string gxDir::nextFile() {
-    if (!listing_)
-        return "";
+    if (!listing_) return "";
     std::string name = pending_;
     if (!listing_->next(pending_)) {
         delete listing_;
@@ -46,22 +41,13 @@ std::string gxDir::nextFile() {
 }
 
 gxFileSystem::~gxFileSystem() {
-    for (gxDir* dir : dirs_)
-        delete dir;
+    for (gxDir* dir : dirs_) delete dir;
 }
 
-bool gxFileSystem::createDir(const std::string& dir) {
-    return makeFolder(resolveFileName(dir));
-}
-bool gxFileSystem::deleteDir(const std::string& dir) {
-    return removeFolder(resolveFileName(dir));
-}
-bool gxFileSystem::deleteFile(const std::string& file) {
-    return removeFile(resolveFileName(file));
-}
-bool gxFileSystem::changeDir(const std::string& dir) {
-    return changeFolder(resolveFileName(dir));
-}
+bool gxFileSystem::createDir(const std::string& dir) { return makeFolder(resolveFileName(dir)); }
+bool gxFileSystem::deleteDir(const std::string& dir) { return removeFolder(resolveFileName(dir)); }
+bool gxFileSystem::deleteFile(const std::string& file) { return removeFile(resolveFileName(file)); }
+bool gxFileSystem::changeDir(const std::string& dir) { return changeFolder(resolveFileName(dir)); }
 
 bool gxFileSystem::copyFile(const std::string& source, const std::string& destination) {
     return copyRegularFile(resolveFileName(source), resolveFileName(destination));
@@ -69,38 +55,31 @@ bool gxFileSystem::copyFile(const std::string& source, const std::string& destin
 
 std::string gxFileSystem::currentDir() {
     std::string folder = currentFolder();
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
+    if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
 }
 
 int gxFileSystem::fileSize(const std::string& name) {
     std::string path = resolveFileName(name);
-    if (hasWildcards(path))
-        path = firstMatchingEntry(path);
+    if (hasWildcards(path)) path = firstMatchingEntry(path);
     const int64_t size = path.empty() ? -1 : regularFileSize(path);
     return size < 0 ? 0 : static_cast<int>(static_cast<uint32_t>(size));
 }
 
 int gxFileSystem::fileType(const std::string& name) {
     switch (fileKind(resolveFileName(name))) {
-    case FileKind::File:
-        return 1;
-    case FileKind::Folder:
-        return 2;
-    default:
-        return 0;
+    case FileKind::File: return 1;
+    case FileKind::Folder: return 2;
+    default: return 0;
     }
 }
 
 gxDir* gxFileSystem::openDir(const std::string& path) {
     // Listed as a folder whatever its last character, so "" is the root folder.
     std::string folder = path;
-    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
-        folder += '/';
+    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
     DirectoryListing* listing = DirectoryListing::open(resolveFileName(folder));
-    if (!listing)
-        return nullptr;
+    if (!listing) return nullptr;
     std::string first;
     if (!listing->next(first)) {
         delete listing;
@@ -111,11 +90,8 @@ gxDir* gxFileSystem::openDir(const std::string& path) {
     return dir;
 }
 
-gxDir* gxFileSystem::verifyDir(gxDir* dir) {
-    return dirs_.count(dir) ? dir : nullptr;
-}
+gxDir* gxFileSystem::verifyDir(gxDir* dir) { return dirs_.count(dir) ? dir : nullptr; }
 
 void gxFileSystem::closeDir(gxDir* dir) {
-    if (dirs_.erase(dir))
-        delete dir;
+    if (dirs_.erase(dir)) delete dir;
 }

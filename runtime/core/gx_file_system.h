@@ -7,7 +7,7 @@ class DirectoryListing;
 
 // One open listing of a folder's names.
 class gxDir {
-  public:
+public:
     // Takes the listing with the first name already read from it.
     gxDir(DirectoryListing* listing, const std::string& firstName);
     ~gxDir();
@@ -18,7 +18,7 @@ class gxDir {
     // The next name, without a path; "" once every name has been given.
     std::string nextFile();
 
-  private:
+private:
     DirectoryListing* listing_; // null once the listing is finished
     std::string pending_;
 };
@@ -27,7 +27,7 @@ class gxDir {
 // file-system commands. Every operation takes names as programs give them ("\" or "/",
 // any letter case, see resolveFileName) and reports a refusal by its result.
 class gxFileSystem {
-  public:
+public:
     gxFileSystem() = default;
     // Closes every listing still open.
     ~gxFileSystem();
@@ -56,6 +56,6 @@ class gxFileSystem {
     // Ignores a listing that is not open.
     void closeDir(gxDir* dir);
 
-  private:
+private:
     std::set<gxDir*> dirs_;
 };

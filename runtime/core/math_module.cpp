@@ -26,54 +26,25 @@ int32_t state = firstState;
 // Advances the generator; a unit value in (0, 1) from the low 16 bits of the new state.
 float nextUnit() {
     state = multiplier * (state % schrageQuotient) - schrageRemainder * (state / schrageQuotient);
-    if (state < 0)
-        state += modulus;
+    if (state < 0) state += modulus;
     return ((state & 65535) + 0.5f) / 65536.0f;
 }
 
-float Sin(float degrees) {
-    return std::sin(degrees * degreesToRadians);
-}
-float Cos(float degrees) {
-    return std::cos(degrees * degreesToRadians);
-}
-float Tan(float degrees) {
-    return std::tan(degrees * degreesToRadians);
-}
-float ASin(float value) {
-    return std::asin(value) * radiansToDegrees;
-}
-float ACos(float value) {
-    return std::acos(value) * radiansToDegrees;
-}
-float ATan(float value) {
-    return std::atan2(value, 1.0f) * radiansToDegrees;
-}
-float ATan2(float y, float x) {
-    return std::atan2(y, x) * radiansToDegrees;
-}
-float Sqr(float value) {
-    return std::sqrt(value);
-}
-float Floor(float value) {
-    return std::floor(value);
-}
-float Ceil(float value) {
-    return std::ceil(value);
-}
-float Exp(float value) {
-    return std::exp(value);
-}
-float Log(float value) {
-    return std::log(value);
-}
-float Log10(float value) {
-    return std::log10(value);
-}
+float Sin(float degrees) { return std::sin(degrees * degreesToRadians); }
+float Cos(float degrees) { return std::cos(degrees * degreesToRadians); }
+float Tan(float degrees) { return std::tan(degrees * degreesToRadians); }
+float ASin(float value) { return std::asin(value) * radiansToDegrees; }
+float ACos(float value) { return std::acos(value) * radiansToDegrees; }
+float ATan(float value) { return std::atan2(value, 1.0f) * radiansToDegrees; }
+float ATan2(float y, float x) { return std::atan2(y, x) * radiansToDegrees; }
+float Sqr(float value) { return std::sqrt(value); }
+float Floor(float value) { return std::floor(value); }
+float Ceil(float value) { return std::ceil(value); }
+float Exp(float value) { return std::exp(value); }
+float Log(float value) { return std::log(value); }
+float Log10(float value) { return std::log10(value); }
 
-float Rnd(float from, float to) {
-    return from + nextUnit() * (to - from);
-}
+float Rnd(float from, float to) { return from + nextUnit() * (to - from); }
 
 int Rand(int from, int to) {
     const int64_t low = std::min(from, to);
@@ -88,13 +59,10 @@ int Rand(int from, int to) {
 
 void SeedRnd(int seed) {
     state = seed & 0x7FFFFFFF;
-    if (state == 0)
-        state = 1;
+    if (state == 0) state = 1;
 }
 
-int RndSeed() {
-    return state;
-}
+int RndSeed() { return state; }
 
 } // namespace
 

@@ -14,19 +14,12 @@ std::set<const void*>& registry() {
 
 } // namespace
 
-Stream::Stream() {
-    registry().insert(this);
-}
+Stream::Stream() { registry().insert(this); }
 
-Stream::~Stream() {
-    registry().erase(this);
-}
+Stream::~Stream() { registry().erase(this); }
 
-bool isStream(const void* handle) {
-    return registry().count(handle) != 0;
-}
+bool isStream(const void* handle) { return registry().count(handle) != 0; }
 
 void checkStream(const void* handle) {
-    if (!isStream(handle))
-        raiseRuntimeError("Stream does not exist");
+    if (!isStream(handle)) raiseRuntimeError("Stream does not exist");
 }

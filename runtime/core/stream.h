@@ -5,7 +5,7 @@
 // stream exactly while its object is registered. The first five virtual slots are part
 // of the interface (destructor, read, write, avail, eof): never reorder them.
 class Stream {
-  public:
+public:
     Stream();
     virtual ~Stream();
 

@@ -20,8 +20,7 @@ constexpr int largestCopyBuffer = 1048576;
 constexpr int stringReadBlock = 65536;
 
 Stream* streamOf(int handle) {
-    if (debugFlag())
-        checkStream(objectOfHandle<Stream>(handle));
+    if (debugFlag()) checkStream(objectOfHandle<Stream>(handle));
     return objectOfHandle<Stream>(handle);
 }
 
@@ -37,21 +36,11 @@ void writeLittleEndian(Stream* stream, uint32_t value, int width) {
     stream->write(bytes, width);
 }
 
-int Eof(int stream) {
-    return streamOf(stream)->eof();
-}
-int ReadAvail(int stream) {
-    return streamOf(stream)->avail();
-}
-int ReadByte(int stream) {
-    return readLittleEndian(streamOf(stream), 1);
-}
-int ReadShort(int stream) {
-    return readLittleEndian(streamOf(stream), 2);
-}
-int ReadInt(int stream) {
-    return readLittleEndian(streamOf(stream), 4);
-}
+int Eof(int stream) { return streamOf(stream)->eof(); }
+int ReadAvail(int stream) { return streamOf(stream)->avail(); }
+int ReadByte(int stream) { return readLittleEndian(streamOf(stream), 1); }
+int ReadShort(int stream) { return readLittleEndian(streamOf(stream), 2); }
+int ReadInt(int stream) { return readLittleEndian(streamOf(stream), 4); }
 
 float ReadFloat(int stream) {
     const uint32_t bits = readLittleEndian(streamOf(stream), 4);
@@ -64,8 +53,7 @@ float ReadFloat(int stream) {
 // the stream can still give, or not one byte delivered. Bytes that did not arrive read 0.
 std::string readStringBytes(Stream* stream, int length) {
     const long long remaining = stream->bytesRemaining();
-    if (length <= 0 || (remaining >= 0 && length > remaining))
-        return "";
+    if (length <= 0 || (remaining >= 0 && length > remaining)) return "";
     std::string text;
     int delivered = 0;
     try {
@@ -74,11 +62,9 @@ std::string readStringBytes(Stream* stream, int length) {
             text.resize(delivered + block);
             const int got = std::max(0, stream->read(&text[delivered], block));
             delivered += got;
-            if (got < block)
-                break;
+            if (got < block) break;
         }
-        if (delivered == 0)
-            return "";
+        if (delivered == 0) return "";
         text.resize(delivered);
         text.resize(length);
     } catch (const std::exception&) {
@@ -91,8 +77,7 @@ RuntimeString* ReadString(int handle) {
     Stream* stream = streamOf(handle);
     char lengthBytes[4];
     // A length that arrives only in part is no length at all.
-    if (stream->read(lengthBytes, 4) != 4)
-        return new RuntimeString();
+    if (stream->read(lengthBytes, 4) != 4) return new RuntimeString();
     int32_t length;
     std::memcpy(&length, lengthBytes, sizeof length);
     return new RuntimeString(readStringBytes(stream, length));
@@ -103,20 +88,13 @@ RuntimeString* ReadLine(int handle) {
     auto* line = new RuntimeString();
     char c;
     while (stream->read(&c, 1) == 1 && c != '\n')
-        if (c != '\r')
-            *line += c;
+        if (c != '\r') *line += c;
     return line;
 }
 
-void WriteByte(int stream, int value) {
-    writeLittleEndian(streamOf(stream), value, 1);
-}
-void WriteShort(int stream, int value) {
-    writeLittleEndian(streamOf(stream), value, 2);
-}
-void WriteInt(int stream, int value) {
-    writeLittleEndian(streamOf(stream), value, 4);
-}
+void WriteByte(int stream, int value) { writeLittleEndian(streamOf(stream), value, 1); }
+void WriteShort(int stream, int value) { writeLittleEndian(streamOf(stream), value, 2); }
+void WriteInt(int stream, int value) { writeLittleEndian(streamOf(stream), value, 4); }
 
 void WriteFloat(int stream, float value) {
     uint32_t bits;
@@ -128,8 +106,7 @@ void WriteString(int handle, RuntimeString* text) {
     const ConsumedString bytes(text);
     Stream* stream = streamOf(handle);
     writeLittleEndian(stream, static_cast<uint32_t>(bytes->size()), 4);
-    if (!bytes->empty())
-        stream->write(bytes->data(), static_cast<int>(bytes->size()));
+    if (!bytes->empty()) stream->write(bytes->data(), static_cast<int>(bytes->size()));
 }
 
 void WriteLine(int handle, RuntimeString* text) {
@@ -147,13 +124,11 @@ void CopyStream(int sourceHandle, int destinationHandle, int bufferSize) {
     bufferSize = std::clamp(bufferSize, 1, largestCopyBuffer);
 
     std::vector<char> buffer(bufferSize);
-    if (source->eof())
-        return;
+    if (source->eof()) return;
     while (!destination->eof()) {
         const int count = std::max(0, source->read(buffer.data(), bufferSize));
         destination->write(buffer.data(), count);
-        if (count < bufferSize || source->eof())
-            return;
+        if (count < bufferSize || source->eof()) return;
     }
 }
 

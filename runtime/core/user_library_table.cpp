@@ -13,12 +13,8 @@ namespace {
 std::vector<SharedLibrary*> loadedLibraries;
 
 // The stubs ignore whatever arguments the program pushed and never return.
-void userLibNotFound() {
-    raiseRuntimeError("User lib not found");
-}
-void userLibFunctionNotFound() {
-    raiseRuntimeError("User lib function not found");
-}
+void userLibNotFound() { raiseRuntimeError("User lib not found"); }
+void userLibFunctionNotFound() { raiseRuntimeError("User lib function not found"); }
 
 SharedLibrary* loadUserLibrary(const std::string& name, const std::string& searchFolder) {
     SharedLibrary* library = loadSharedLibrary(name);
@@ -43,8 +39,7 @@ void bindUserLibraryTable(const char* table) {
         const std::string libraryName = table;
         table += libraryName.size() + 1;
         SharedLibrary* library = loadUserLibrary(libraryName, searchFolder);
-        if (library)
-            loadedLibraries.push_back(library);
+        if (library) loadedLibraries.push_back(library);
 
         while (*table) {
             const std::string functionName = table;

@@ -8,14 +8,10 @@
 
 namespace {
 
-const char* strToCStr(RuntimeString* text) {
-    return copyToRing(*ConsumedString(text));
-}
+const char* strToCStr(RuntimeString* text) { return copyToRing(*ConsumedString(text)); }
 
 // A library may hand back no text at all.
-RuntimeString* cStrToStr(const char* text) {
-    return new RuntimeString(text ? text : "");
-}
+RuntimeString* cStrToStr(const char* text) { return new RuntimeString(text ? text : ""); }
 
 } // namespace
 

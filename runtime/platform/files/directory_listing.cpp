@@ -7,14 +7,11 @@ DirectoryListing* DirectoryListing::open(const std::string& hostPath) {
     return dir ? new DirectoryListing(dir) : nullptr;
 }
 
-DirectoryListing::~DirectoryListing() {
-    closedir(static_cast<DIR*>(handle_));
-}
+DirectoryListing::~DirectoryListing() { closedir(static_cast<DIR*>(handle_)); }
 
 bool DirectoryListing::next(std::string& name) {
     const dirent* entry = readdir(static_cast<DIR*>(handle_));
-    if (!entry)
-        return false;
+    if (!entry) return false;
     name = entry->d_name;
     return true;
 }

@@ -5,7 +5,7 @@
 // The names of one folder's entries, in the order the system gives them, "." and ".."
 // included.
 class DirectoryListing {
-  public:
+public:
     // Null when the path is not a folder that can be listed.
     static DirectoryListing* open(const std::string& hostPath);
     ~DirectoryListing();
@@ -16,7 +16,7 @@ class DirectoryListing {
     // False once every name has been given.
     bool next(std::string& name);
 
-  private:
+private:
     explicit DirectoryListing(void* handle) : handle_(handle) {}
 
     void* handle_;

@@ -13,12 +13,10 @@ struct ModeFlags {
 
 ModeFlags flagsOf(FileOpenMode mode) {
     switch (mode) {
-    case FileOpenMode::Read:
-        return {O_RDONLY, std::ios_base::in | std::ios_base::binary};
+    case FileOpenMode::Read: return {O_RDONLY, std::ios_base::in | std::ios_base::binary};
     case FileOpenMode::Write:
         return {O_WRONLY | O_CREAT | O_TRUNC, std::ios_base::out | std::ios_base::binary};
-    default:
-        return {O_RDWR, std::ios_base::in | std::ios_base::out | std::ios_base::binary};
+    default: return {O_RDWR, std::ios_base::in | std::ios_base::out | std::ios_base::binary};
     }
 }
 
@@ -27,8 +25,7 @@ ModeFlags flagsOf(FileOpenMode mode) {
 int openRegularFile(const std::string& hostPath, int flags) {
     const int descriptor =
         ::open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return -1;
+    if (descriptor < 0) return -1;
     struct stat info;
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
@@ -43,8 +40,7 @@ int openRegularFile(const std::string& hostPath, int flags) {
 FileBuffer* FileBuffer::open(const std::string& hostPath, FileOpenMode mode) {
     const ModeFlags flags = flagsOf(mode);
     const int descriptor = openRegularFile(hostPath, flags.open);
-    if (descriptor < 0)
-        return nullptr;
+    if (descriptor < 0) return nullptr;
     auto* buffer = new FileBuffer(descriptor, flags.stream);
     if (!buffer->is_open()) {
         delete buffer;
@@ -57,7 +53,6 @@ FileBuffer* FileBuffer::open(const std::string& hostPath, FileOpenMode mode) {
 long long FileBuffer::bytesRemaining() {
     struct stat info;
     const std::streamoff position = pubseekoff(0, std::ios_base::cur);
-    if (position < 0 || fstat(fd(), &info) != 0)
-        return -1;
+    if (position < 0 || fstat(fd(), &info) != 0) return -1;
     return info.st_size > position ? info.st_size - position : 0;
 }

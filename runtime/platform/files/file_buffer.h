@@ -14,7 +14,7 @@ enum class FileOpenMode {
 // only regular files are ever opened (a folder, a pipe or a device is refused before a
 // byte moves; opening a pipe does not wait for its other end). Offsets are 64-bit.
 class FileBuffer : public __gnu_cxx::stdio_filebuf<char> {
-  public:
+public:
     // The read-ahead: what ReadAvail of a file reports.
     static constexpr size_t size = 8192;
 
@@ -27,7 +27,7 @@ class FileBuffer : public __gnu_cxx::stdio_filebuf<char> {
     // Bytes between the current position and the end of the file.
     long long bytesRemaining();
 
-  private:
+private:
     FileBuffer(int descriptor, std::ios_base::openmode mode)
         : __gnu_cxx::stdio_filebuf<char>(descriptor, mode, size) {}
 };

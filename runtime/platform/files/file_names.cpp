@@ -19,23 +19,20 @@ std::vector<std::string> components(const std::string& path) {
     std::string part;
     for (char c : path) {
         if (c == '/') {
-            if (!part.empty())
-                parts.push_back(part);
+            if (!part.empty()) parts.push_back(part);
             part.clear();
         } else {
             part += c;
         }
     }
-    if (!part.empty())
-        parts.push_back(part);
+    if (!part.empty()) parts.push_back(part);
     return parts;
 }
 
 // The entry of the folder whose name equals the component but for letter case.
 bool findIgnoringCase(const std::string& folder, const std::string& component, std::string& found) {
     DirectoryListing* listing = DirectoryListing::open(folder.empty() ? "." : folder);
-    if (!listing)
-        return false;
+    if (!listing) return false;
     std::string entry;
     bool matched = false;
     while (!matched && listing->next(entry)) {
@@ -53,10 +50,8 @@ bool findIgnoringCase(const std::string& folder, const std::string& component, s
 std::string resolveFileName(const std::string& name) {
     std::string path = name;
     for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    if (path.empty() || exists(path))
-        return path;
+        if (c == '\\') c = '/';
+    if (path.empty() || exists(path)) return path;
 
     const bool absolute = path[0] == '/';
     std::string resolved = absolute ? "/" : "";
@@ -75,8 +70,7 @@ std::string resolveFileName(const std::string& name) {
         resolved += taken;
         resolved += '/';
     }
-    if (path.back() != '/' && resolved.size() > 1)
-        resolved.pop_back();
+    if (path.back() != '/' && resolved.size() > 1) resolved.pop_back();
     return resolved;
 }
 

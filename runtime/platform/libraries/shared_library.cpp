@@ -18,8 +18,7 @@ SharedLibrary* open(const std::string& path) {
 // A file name given as a path: dlopen takes a name without "/" as one to search for.
 SharedLibrary* openFile(const std::string& programPath) {
     std::string path = resolveFileName(programPath);
-    if (path.find('/') == std::string::npos)
-        path = "./" + path;
+    if (path.find('/') == std::string::npos) path = "./" + path;
     return open(path);
 }
 
@@ -51,8 +50,7 @@ SharedLibrary* loadSharedLibrary(const std::string& name) {
 
 SharedLibrary* loadSharedLibraryFrom(const std::string& folder, const std::string& name) {
     for (const std::string& file : libraryFileNames(name))
-        if (SharedLibrary* library = openFile(folder + "/" + file))
-            return library;
+        if (SharedLibrary* library = openFile(folder + "/" + file)) return library;
     return nullptr;
 }
 
@@ -60,6 +58,4 @@ const void* libraryFunction(SharedLibrary* library, const std::string& name) {
     return dlsym(library, name.c_str());
 }
 
-void freeSharedLibrary(SharedLibrary* library) {
-    dlclose(library);
-}
+void freeSharedLibrary(SharedLibrary* library) { dlclose(library); }

@@ -19,20 +19,16 @@ namespace {
 
 using namespace std::string_literals;
 
-const ebBank& bankBehind(int handle) {
-    return *objectOfHandle<ebBank>(handle);
-}
+const ebBank& bankBehind(int handle) { return *objectOfHandle<ebBank>(handle); }
 
 std::vector<int> bytesOf(int bank, int from, int to) {
     std::vector<int> bytes;
-    for (int i = from; i < to; ++i)
-        bytes.push_back(call<int>("PeekByte", bank, i));
+    for (int i = from; i < to; ++i) bytes.push_back(call<int>("PeekByte", bank, i));
     return bytes;
 }
 
 void fill(int bank, int from, int to, int value) {
-    for (int i = from; i < to; ++i)
-        call("PokeByte", bank, i, value);
+    for (int i = from; i < to; ++i) call("PokeByte", bank, i, value);
 }
 
 TEST(Banks, CapacityGrowsByHalfAndEveryGainedByteReadsZero) {
@@ -107,8 +103,7 @@ TEST(Banks, CopyBankIsSafeForOverlappingRanges) {
     };
     for (const CopyCase& c : cases) {
         const int bank = call<int>("CreateBank", 6);
-        for (int i = 0; i < 6; ++i)
-            call("PokeByte", bank, i, i + 1);
+        for (int i = 0; i < 6; ++i) call("PokeByte", bank, i, i + 1);
         call("CopyBank", bank, c.from, bank, c.to, c.count);
         EXPECT_EQ(bytesOf(bank, 0, 6), c.expected) << c.from << " to " << c.to;
         call("FreeBank", bank);

@@ -24,8 +24,7 @@ struct Listing {
 Listing listFolder(const std::string& folder) {
     Listing listing;
     listing.handle = call<int>("ReadDir", text(folder));
-    if (!listing.handle)
-        return listing;
+    if (!listing.handle) return listing;
     for (std::string name;
          !(name = take(call<RuntimeString*>("NextFile", listing.handle))).empty();)
         listing.names.insert(name);
@@ -59,8 +58,10 @@ TEST_F(DirectoryCommands, ListingsGiveEveryNameThenEmptyTexts) {
 TEST_F(DirectoryCommands, EmptyNameListsTheRootFolder) {
     Listing root;
     runAsProgram([&] { root = listFolder(""); });
-    EXPECT_NE(root.handle, 0);
-    EXPECT_EQ(root.names.count("tmp") + root.names.count("usr"), 2u);
+    std::set<std::string> expected = {".", ".."};
+    for (const auto& entry : std::filesystem::directory_iterator("/"))
+        expected.insert(entry.path().filename().string());
+    EXPECT_EQ(root.names, expected);
 }
 
 TEST_F(DirectoryCommands, CurrentFolderEndsWithASlashAndFollowsChangeDir) {

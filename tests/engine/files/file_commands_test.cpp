@@ -125,8 +125,7 @@ TEST_F(FileCommands, CopyStreamIntoAFileOpenedForWritingMovesNothing) {
 
 TEST_F(FileCommands, CopyStreamFromAFileInBlocks) {
     std::string bytes;
-    for (int i = 0; i < 40000; ++i)
-        bytes += char(i % 251);
+    for (int i = 0; i < 40000; ++i) bytes += char(i % 251);
     writeFile("source.bin", bytes);
     MemoryStream destination;
     destination.fixedEof = 0; // as an open network stream stays

@@ -25,8 +25,7 @@ TEST_F(FileNames, ResolveComponentsWithoutRegardToLetterCase) {
         {"data\\", "Data/"},
         {"", ""},
     };
-    for (const NameCase& c : cases)
-        EXPECT_EQ(resolveFileName(c.given), c.resolved) << c.given;
+    for (const NameCase& c : cases) EXPECT_EQ(resolveFileName(c.given), c.resolved) << c.given;
 
     const std::string absolute = folder_.string() + "\\DATA\\levels";
     EXPECT_EQ(resolveFileName(absolute), folder_.string() + "/Data/Levels");

@@ -11,7 +11,7 @@
 // Each test works in a folder of its own, made empty under the temporary folder and
 // made current for the test (the file commands take names relative to it).
 class ScratchFolder : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -37,6 +37,6 @@ class ScratchFolder : public ::testing::Test {
 
     std::filesystem::path folder_;
 
-  private:
+private:
     std::filesystem::path previous_;
 };

@@ -12,16 +12,12 @@ namespace {
 
 const std::function<void()>* programBody = nullptr;
 
-void runProgramBody() {
-    (*programBody)();
-}
+void runProgramBody() { (*programBody)(); }
 
 std::string linkNameOf(const std::string& name) {
-    if (name[0] == '_')
-        return "_" + name;
+    if (name[0] == '_') return "_" + name;
     std::string link = "_f";
-    for (char c : name)
-        link += char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : name) link += char(std::tolower(static_cast<unsigned char>(c)));
     return link;
 }
 
@@ -36,9 +32,7 @@ const void* commandAddress(const std::string& name) {
     return address;
 }
 
-RuntimeString* text(const std::string& bytes) {
-    return new RuntimeString(bytes);
-}
+RuntimeString* text(const std::string& bytes) { return new RuntimeString(bytes); }
 
 std::string take(RuntimeString* returned) {
     std::string bytes = *returned;

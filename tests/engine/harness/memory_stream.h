@@ -13,7 +13,7 @@
 // the test fixes what eof reports. It cannot tell how many bytes may still come, as a
 // network peer cannot.
 class MemoryStream final : public Stream {
-  public:
+public:
     explicit MemoryStream(std::string bytes = "") : input(std::move(bytes)) {}
 
     int read(char* buffer, int count) override {

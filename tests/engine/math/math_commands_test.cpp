@@ -14,12 +14,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-float f(const char* command, float value) {
-    return call<float>(command, value);
-}
-float f(const char* command, float a, float b) {
-    return call<float>(command, a, b);
-}
+float f(const char* command, float value) { return call<float>(command, value); }
+float f(const char* command, float a, float b) { return call<float>(command, a, b); }
 
 TEST(MathCommands, TrigonometryInDegrees) {
     struct TrigCase {
@@ -41,8 +37,7 @@ TEST(MathCommands, TrigonometryInDegrees) {
         {"ATan2 -1 -1", f("ATan2", -1.0f, -1.0f), -135.0f},
         {"ATan2 0 -1", f("ATan2", 0.0f, -1.0f), 180.0f},
     };
-    for (const TrigCase& c : cases)
-        EXPECT_NEAR(c.result, c.expected, 1e-5f * 180) << c.what;
+    for (const TrigCase& c : cases) EXPECT_NEAR(c.result, c.expected, 1e-5f * 180) << c.what;
 }
 
 TEST(MathCommands, TheDegreeFactorsAreTheNearestSingles) {
@@ -66,8 +61,7 @@ TEST(MathCommands, RootsRoundingExponentials) {
         {"Log 1", f("Log", 1.0f), 0.0f},           {"Log e", f("Log", 2.71828175f), 1.0f},
         {"Log10 1000", f("Log10", 1000.0f), 3.0f},
     };
-    for (const ValueCase& c : cases)
-        EXPECT_FLOAT_EQ(c.result, c.expected) << c.what;
+    for (const ValueCase& c : cases) EXPECT_FLOAT_EQ(c.result, c.expected) << c.what;
 }
 
 TEST(MathCommands, DomainErrorsFollowTheFloatingPointUnit) {
@@ -77,15 +71,9 @@ TEST(MathCommands, DomainErrorsFollowTheFloatingPointUnit) {
     EXPECT_EQ(f("Log", 0.0f), -INFINITY);
 }
 
-int rand(int from, int to) {
-    return call<int>("Rand", from, to);
-}
-int state() {
-    return call<int>("RndSeed");
-}
-void seed(int value) {
-    call("SeedRnd", value);
-}
+int rand(int from, int to) { return call<int>("Rand", from, to); }
+int state() { return call<int>("RndSeed"); }
+void seed(int value) { call("SeedRnd", value); }
 
 TEST(RandomNumbers, SeedOneGivesTheKnownSequence) {
     seed(1);
@@ -115,11 +103,9 @@ TEST(RandomNumbers, TheLargestStateStepsToZeroAndStaysThere) {
 TEST(RandomNumbers, RangesInEitherOrderAndOfOneValue) {
     seed(99);
     std::vector<int> forwards, backwards;
-    for (int i = 0; i < 20; ++i)
-        forwards.push_back(rand(1, 6));
+    for (int i = 0; i < 20; ++i) forwards.push_back(rand(1, 6));
     seed(99);
-    for (int i = 0; i < 20; ++i)
-        backwards.push_back(rand(6, 1));
+    for (int i = 0; i < 20; ++i) backwards.push_back(rand(6, 1));
     EXPECT_EQ(forwards, backwards);
     for (int value : forwards) {
         EXPECT_GE(value, 1);

@@ -17,9 +17,7 @@ namespace {
 
 using namespace std::string_literals;
 
-int handle(Stream& stream) {
-    return handleOf(&stream);
-}
+int handle(Stream& stream) { return handleOf(&stream); }
 
 struct WriteCase {
     const char* what;
@@ -178,8 +176,7 @@ TEST(CopyStream, MovesBlocksUntilTheSourceEnds) {
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.sourceBytes);
         std::string bytes;
-        for (int i = 0; i < c.sourceBytes; ++i)
-            bytes += char(i * 7);
+        for (int i = 0; i < c.sourceBytes; ++i) bytes += char(i * 7);
         MemoryStream source(bytes);
         MemoryStream destination;
         destination.fixedEof = 0;

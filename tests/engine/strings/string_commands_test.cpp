@@ -22,9 +22,7 @@ struct StringCase {
     std::string expected;
 };
 
-std::string of(const std::function<RuntimeString*()>& command) {
-    return take(command());
-}
+std::string of(const std::function<RuntimeString*()>& command) { return take(command()); }
 
 TEST(StringCommands, CutPadAndRepeat) {
     const StringCase cases[] = {
@@ -49,8 +47,7 @@ TEST(StringCommands, CutPadAndRepeat) {
         {"String of empty", [] { return call<RuntimeString*>("String", text(""), 2000000000); },
          ""},
     };
-    for (const StringCase& c : cases)
-        EXPECT_EQ(of(c.command), c.expected) << c.what;
+    for (const StringCase& c : cases) EXPECT_EQ(of(c.command), c.expected) << c.what;
 }
 
 TEST(StringCommands, ReplaceScansLeftToRightWithoutRescanning) {
@@ -105,8 +102,7 @@ TEST(StringCommands, CaseAndTrimTouchOnlyWhatTheyShould) {
         {"Trim keeps letters of 128 and up",
          [] { return call<RuntimeString*>("Trim", text(" caf\xE9 ")); }, "caf\xE9"},
     };
-    for (const StringCase& c : cases)
-        EXPECT_EQ(of(c.command), c.expected) << c.what;
+    for (const StringCase& c : cases) EXPECT_EQ(of(c.command), c.expected) << c.what;
 }
 
 TEST(StringCommands, CharacterCodesAndDigits) {

@@ -18,8 +18,7 @@ int callDll(const char* library, const char* function, int in, int out) {
 
 int bankWith(const std::string& bytes) {
     const int bank = call<int>("CreateBank", static_cast<int>(bytes.size()));
-    for (size_t i = 0; i < bytes.size(); ++i)
-        call("PokeByte", bank, static_cast<int>(i), bytes[i]);
+    for (size_t i = 0; i < bytes.size(); ++i) call("PokeByte", bank, static_cast<int>(i), bytes[i]);
     return bank;
 }
 

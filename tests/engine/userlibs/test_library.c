@@ -2,16 +2,13 @@
 #include <string.h>
 
 /* Bound through a program's library table. */
-__attribute__((stdcall)) int Multiply(int a, int b) {
-    return a * b;
-}
+__attribute__((stdcall)) int Multiply(int a, int b) { return a * b; }
 
 /* CallDLL's four arguments, the callee removing them: copies the input block into the
    output block and gives the number of bytes copied. */
 __attribute__((stdcall)) int CopyBlock(const char* in, int inSize, char* out, int outSize) {
     const int count = inSize < outSize ? inSize : outSize;
-    if (count > 0)
-        memcpy(out, in, count);
+    if (count > 0) memcpy(out, in, count);
     return count;
 }
 

@@ -28,7 +28,7 @@ std::vector<std::string> runUserLibrariesProgram() {
 // A folder for "emberpath" with the test library in its "userlibs" subfolder under the
 // name that only this folder offers.
 class EmberPath : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("ember-userlibs-" + std::to_string(::getpid()));
@@ -54,8 +54,7 @@ TEST_F(EmberPath, LibrariesAreFoundByNameThenUnderTheFolderItNames) {
 TEST_F(EmberPath, UnsetOrElsewhereTheMissingLibraryFailsAtItsFirstCall) {
     for (const char* value : {static_cast<const char*>(nullptr), "/nonexistent"}) {
         SCOPED_TRACE(value ? value : "unset");
-        if (value)
-            setenv("emberpath", value, 1);
+        if (value) setenv("emberpath", value, 1);
         EXPECT_THAT(runUserLibrariesProgram(), ElementsAre("log bound", "log called by name",
                                                            "stop", "error User lib not found"));
     }
@@ -81,8 +80,7 @@ TEST(CStrings, TheRingReusesItsBuffersAfter256Copies) {
     EXPECT_STREQ(buffers[255], "text 255") << "still valid after 255 further copies";
 
     // A longer text in a reused entry gets a buffer that holds it.
-    for (int i = 0; i < 255; ++i)
-        call<const char*>("_ebStrToCStr", text(""));
+    for (int i = 0; i < 255; ++i) call<const char*>("_ebStrToCStr", text(""));
     const std::string longer(1000, 'z');
     EXPECT_EQ(call<const char*>("_ebStrToCStr", text(longer)), longer);
 }

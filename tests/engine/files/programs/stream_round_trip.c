@@ -12,8 +12,7 @@ static void expect(int holds, const char* what) {
 
 /* A string read at a position equals the text: read twice, once for its length and once
    to find the text at its start (each read gives a new string to consume). */
-static void expectStringAt(int file, int position, const char* expected, int length,
-                           int asLine) {
+static void expectStringAt(int file, int position, const char* expected, int length, int asLine) {
     SeekFile(file, position);
     struct RuntimeString* first = asLine ? ReadLine(file) : ReadString(file);
     expect(Len(first) == length, expected);

@@ -34,18 +34,14 @@ static const struct __attribute__((packed)) {
             0,
             0};
 
-static void note(const char* text) {
-    DebugLog(_ebStrConst(text));
-}
+static void note(const char* text) { DebugLog(_ebStrConst(text)); }
 
 void __MAIN(void) {
     _ebLoadLibs((const char*)&__LIBS);
     note("bound");
-    if (((Multiply)multiplyByName)(6, 7) != 42)
-        RuntimeError(_ebStrConst("by name"));
+    if (((Multiply)multiplyByName)(6, 7) != 42) RuntimeError(_ebStrConst("by name"));
     note("called by name");
-    if (((Multiply)multiplyThroughPath)(6, 9) != 54)
-        RuntimeError(_ebStrConst("through path"));
+    if (((Multiply)multiplyThroughPath)(6, 9) != 54) RuntimeError(_ebStrConst("through path"));
     note("called through emberpath");
     ((Nothing)missingFunction)();
     note("not reached");
