@@ -1,13 +1,19 @@
 #include "runtime_modules.h"
 
+#include "bank_module.h"
 #include "basic_module.h"
 #include "core_commands.h"
 #include "ex.h"
+#include "filesystem_module.h"
 #include "fpu_mode.h"
 #include "gx_runtime.h"
+#include "math_module.h"
 #include "net/multiplay_module.h"
 #include "net/sockets_module.h"
 #include "platform/faults/guarded_call.h"
+#include "stream_module.h"
+#include "string_module.h"
+#include "userlibs_module.h"
 
 #include <string>
 
@@ -17,18 +23,19 @@ void registerNothing(RegisterSymbol) {}
 
 RuntimeModule modules[runtimeModuleCount] = {
     {"basic", returnTrue, returnTrue, basic_register, "basic_create failed"},
-    {"math", returnTrue, returnTrue, registerNothing, "math_create failed"},
-    {"string", returnTrue, returnTrue, registerNothing, "string_create failed"},
-    {"stream", returnTrue, returnTrue, registerNothing, "stream_create failed"},
+    {"math", math_create, returnTrue, math_register, "math_create failed"},
+    {"string", returnTrue, returnTrue, string_register, "string_create failed"},
+    {"stream", returnTrue, returnTrue, stream_register, "stream_create failed"},
     {"sockets", sockets_create, sockets_destroy, sockets_register, "sockets_create failed"},
-    {"filesystem", returnTrue, returnTrue, registerNothing, "filesystem_create failed"},
-    {"bank", returnTrue, returnTrue, registerNothing, "bank_create failed"},
+    {"filesystem", filesystem_create, filesystem_destroy, filesystem_register,
+     "filesystem_create failed"},
+    {"bank", returnTrue, bank_destroy, bank_register, "bank_create failed"},
     {"graphics", returnTrue, returnTrue, registerNothing, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
     {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
     {"multiplay", multiplay_create, multiplay_destroy, multiplay_register, "multiplay_create failed"},
     {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
-    {"userlibs", returnTrue, returnTrue, registerNothing, "userlibs_create failed"},
+    {"userlibs", returnTrue, userlibs_destroy, userlibs_register, "userlibs_create failed"},
 };
 
 const char* faultMessage(ProcessorFault fault) {

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "command_registry.h"
+
+bool math_create();
+void math_register(RegisterSymbol callback);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "command_registry.h"
+
+bool userlibs_destroy();
+void userlibs_register(RegisterSymbol callback);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/runtime_string.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The address of a registered routine by the name a program uses: a command by its
+// name ("ReadFile"), an internal routine by its symbol ("_ebStrToCStr"). Aborts the
+// test binary when nothing is registered under it.
+const void* commandAddress(const std::string& name);
+
+// Calls a command or internal routine the way compiled code does (stdcall, arguments
+// in signature order). Pass floats as float. Outside runAsProgram only routines that
+// raise no runtime error may be called.
+template <typename R = void, typename... A> R call(const std::string& name, A... args) {
+    using Routine = R(__attribute__((stdcall))*)(A...);
+    return reinterpret_cast<Routine>(const_cast<void*>(commandAddress(name)))(args...);
+}
+
+// A new runtime string holding the bytes (it belongs to whoever it is passed to).
+RuntimeString* text(const std::string& bytes);
+// The bytes of a string that a routine returned; releases it.
+std::string take(RuntimeString* returned);
+
+// Runs body as the program of a run, with a recording debugger attached (the debug
+// checks then run) or with none, and gives the debugger's events. A runtime error ends
+// the run where it is raised: what body made up to there is not destroyed, so bodies
+// keep their results in variables outside.
+std::vector<std::string> runAsProgram(const std::function<void()>& body, bool withDebugger = true);
