@@ -55,6 +55,8 @@ configuration::configuration(std::string settingsFile, ConfigurationServices ser
 
     tab = new QTabWidget;
     tab->setObjectName("tab");
+    // Every tab in sight: the dialog is as wide as its row of tabs.
+    tab->setUsesScrollButtons(false);
     for (std::size_t index = 0; index < settings::kPageCount; ++index) {
         QWidget* page = nullptr;
         if (kPageMakers[index])

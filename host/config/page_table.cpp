@@ -8,8 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
-#include <utility>
+#include <tuple>
 
 namespace page_table {
 
@@ -20,9 +21,12 @@ int labelColumn(Side side) {
     return side * 2;
 }
 
-QHBoxLayout* checkBoxRow(std::map<std::pair<int, int>, QHBoxLayout*>& rows, QGridLayout* grid,
+// A row's part in one frame: frame, row, side.
+using Part = std::tuple<int, int, int>;
+
+QHBoxLayout* checkBoxRow(std::map<Part, QHBoxLayout*>& rows, QGridLayout* grid,
                          const Control& control) {
-    QHBoxLayout*& row = rows[{control.row, control.side}];
+    QHBoxLayout*& row = rows[{control.frame, control.row, control.side}];
     if (!row) {
         row = new QHBoxLayout;
         grid->addLayout(row, control.row, labelColumn(control.side), 1, 2);
@@ -50,7 +54,8 @@ void build(QWidget* page, SettingsBinding& binding, settings::Section section,
     }
     layout->addStretch();
 
-    std::map<std::pair<int, int>, QHBoxLayout*> checkBoxRows;
+    std::map<Part, QHBoxLayout*> checkBoxRows;
+    int labelWidths[2] = {0, 0};
     for (const Control& control : controls) {
         QGridLayout* grid = grids[control.frame];
         switch (control.kind) {
@@ -68,6 +73,8 @@ void build(QWidget* page, SettingsBinding& binding, settings::Section section,
                 new Slider(control.minimum, control.maximum, control.smallStep, control.largeStep);
             slider->setObjectName(control.name);
             label->setBuddy(slider);
+            labelWidths[control.side] =
+                std::max(labelWidths[control.side], label->sizeHint().width());
             grid->addWidget(label, control.row, labelColumn(control.side));
             grid->addWidget(slider, control.row, labelColumn(control.side) + 1);
             binding.slider(slider, section, control.key);
@@ -84,6 +91,10 @@ void build(QWidget* page, SettingsBinding& binding, settings::Section section,
     }
     for (auto& [place, row] : checkBoxRows)
         row->addStretch();
+    // The same label width in every frame lines the sliders up from frame to frame.
+    for (QGridLayout* grid : grids)
+        for (const Side side : {Left, Right})
+            grid->setColumnMinimumWidth(labelColumn(side), labelWidths[side]);
 }
 
 } // namespace page_table

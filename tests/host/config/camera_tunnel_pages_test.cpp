@@ -75,6 +75,28 @@ TEST_F(CameraAndTunnelPages, EverySliderHasItsRangeAndWritesOnlyItsKey) {
     }
 }
 
+TEST_F(CameraAndTunnelPages, EveryControlStandsInItsFrame) {
+    const std::pair<const char*, const char*> places[] = {
+        {"slrCamera_RotateMaximumSpeed", "chkCamera_Rotate"},
+        {"slrCamera_PitchSpeedChangeChance", "chkCamera_Pitch"},
+        {"slrCamera_YawMaximum", "chkCamera_Yaw"},
+        {"slrCamera_ZoomSpeedChangeChance", "chkCamera_Zoom"},
+        {"chkCamera_DisableFog", "frmCamera_Misc"},
+        {"chkTunnelSides4", "frmTunnel_Sides"},
+        {"chkTunnel_Flat", "frmTunnel_Sides"},
+        {"slrTunnel_FlatChance", "frmTunnel_Sides"},
+        {"chkTunnel_Segs24", "frmTunnel_Segments"},
+        {"chkTunnel_Segs128", "frmTunnel_Segments"},
+        {"chkTunnel_RippleMode1", "chkTunnel_Ripple"},
+        {"slrTunnel_RippleDepth", "chkTunnel_Ripple"},
+        {"slrTunnel_BendIntensityMaxY", "frmTunnel_BendFreq"},
+    };
+    open();
+    for (const auto& [name, frame] : places)
+        EXPECT_EQ(control<QWidget>(name)->parentWidget()->objectName().toStdString(), frame)
+            << name;
+}
+
 TEST_F(CameraAndTunnelPages, TheDefaultsShowAsTheyShould) {
     open();
     for (const char* frame : {"chkCamera_Rotate", "chkCamera_Pitch", "chkCamera_Yaw",
