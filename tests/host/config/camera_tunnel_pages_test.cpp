@@ -8,7 +8,7 @@
 
 namespace {
 
-struct SliderSpec {
+struct SliderFacts {
     const char* name;
     const char* section;
     const char* key;
@@ -18,7 +18,7 @@ struct SliderSpec {
 };
 
 // The ranges each slider of the two pages is made with, and the key it writes.
-const SliderSpec kSliders[] = {
+const SliderFacts kSliders[] = {
     {"slrCamera_RotateMaximumSpeed", "Camera", "RotateMax", 0, 25, 0},
     {"slrCamera_RotateSpeedChangeChance", "Camera", "RotateChance", 0, 20000, 400},
     {"slrCamera_PitchMaximum", "Camera", "PitchMax", 0, 25, 0},
@@ -56,22 +56,22 @@ using CameraAndTunnelPages = DialogTest;
 TEST_F(CameraAndTunnelPages, EverySliderHasItsRangeAndWritesOnlyItsKey) {
     open();
     click("cmdApply");
-    for (const SliderSpec& spec : kSliders) {
-        auto* slider = control<Slider>(spec.name);
-        EXPECT_EQ(slider->minimum(), spec.minimum) << spec.name;
-        EXPECT_EQ(slider->maximum(), spec.maximum) << spec.name;
-        if (spec.largeStep) {
-            EXPECT_EQ(slider->pageStep(), spec.largeStep) << spec.name;
-            EXPECT_EQ(slider->singleStep(), 100) << spec.name;
+    for (const SliderFacts& facts : kSliders) {
+        auto* slider = control<Slider>(facts.name);
+        EXPECT_EQ(slider->minimum(), facts.minimum) << facts.name;
+        EXPECT_EQ(slider->maximum(), facts.maximum) << facts.name;
+        if (facts.largeStep) {
+            EXPECT_EQ(slider->pageStep(), facts.largeStep) << facts.name;
+            EXPECT_EQ(slider->singleStep(), 100) << facts.name;
         }
         const std::string file = readFile(path);
-        const int moved = slider->value() == spec.minimum ? spec.minimum + 1 : spec.minimum;
+        const int moved = slider->value() == facts.minimum ? facts.minimum + 1 : facts.minimum;
         slider->setValue(moved);
         click("cmdApply");
-        EXPECT_EQ(saved(spec.section, spec.key), std::to_string(moved)) << spec.name;
+        EXPECT_EQ(saved(facts.section, facts.key), std::to_string(moved)) << facts.name;
         ProfileText expected(file);
-        expected.setValue(spec.section, spec.key, std::to_string(moved));
-        EXPECT_EQ(readFile(path), expected.content()) << spec.name;
+        expected.setValue(facts.section, facts.key, std::to_string(moved));
+        EXPECT_EQ(readFile(path), expected.content()) << facts.name;
     }
 }
 
