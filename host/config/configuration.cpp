@@ -1,7 +1,170 @@
 #include "config/configuration.h"
 
+#include "config/camera_page.h"
+#include "config/dialog_pictures.h"
+#include "config/dialog_texts.h"
+#include "config/general_page.h"
+#include "config/program_version.h"
+#include "config/restore_defaults.h"
+#include "config/tunnel_page.h"
+#include "config/validation.h"
 #include "saver/host_texts.h"
+#include "saver/messages.h"
 
-configuration::configuration(QWidget* parent) : QDialog(parent) {
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using PageMaker = ConfigurationPage* (*)(PageContext&);
+
+template <class Page> ConfigurationPage* makePage(PageContext& context) {
+    return new Page(context);
+}
+
+// The settings pages by tab; a tab without one stays empty.
+const std::array<PageMaker, settings::kPageCount> kPageMakers = {
+    &makePage<GeneralPage>, // General
+    &makePage<CameraPage>,  // Camera
+    nullptr,                // Lights
+    nullptr,                // Textures
+    &makePage<TunnelPage>,  // Tunnel
+    nullptr,                // Cube
+    nullptr,                // Clock
+    nullptr,                // Themes
+    nullptr,                // Help
+    nullptr,                // About
+};
+
+QPushButton* button(const char* name, const char* caption) {
+    auto* made = new QPushButton(caption);
+    made->setObjectName(name);
+    return made;
+}
+
+} // namespace
+
+configuration::configuration(std::string settingsFile, ConfigurationServices services,
+                             QWidget* parent)
+    : QDialog(parent), services_(std::move(services)),
+      store_(std::move(settingsFile)), context_{values_, services_, chosenColour_, this} {
     setWindowTitle(QString::fromUtf8(texts::kConfigurationTitle));
+
+    tab = new QTabWidget;
+    tab->setObjectName("tab");
+    // Every tab in sight: the dialog is as wide as its row of tabs.
+    tab->setUsesScrollButtons(false);
+    for (std::size_t index = 0; index < settings::kPageCount; ++index) {
+        QWidget* page = nullptr;
+        if (kPageMakers[index])
+            page = pages_[index] = kPageMakers[index](context_);
+        else
+            page = new QWidget;
+        tab->addTab(page, pagePicture(index), settings::kDialogPages[index].caption);
+    }
+    lblVersion = new QLabel(tab->widget(settings::kAboutPage));
+    lblVersion->setObjectName("lblVersion");
+    auto* aboutLayout = new QVBoxLayout(tab->widget(settings::kAboutPage));
+    aboutLayout->addWidget(lblVersion, 0, Qt::AlignRight | Qt::AlignTop);
+
+    auto* cmdRestoreDefaults = button("cmdRestoreDefaults", texts::kRestoreDefaults);
+    auto* btnNews = button("btnNews", texts::kNews);
+    btnNews->setIcon(newsPicture());
+    btnNews->setEnabled(services_.news != nullptr);
+    auto* cmdOK = button("cmdOK", texts::kOk);
+    cmdOK->setDefault(true);
+    auto* cmdApply = button("cmdApply", texts::kApply);
+    auto* cmdCancel = button("cmdCancel", texts::kCancel);
+    connect(cmdOK, &QPushButton::clicked, this, &configuration::cmdOK_Click);
+    connect(cmdApply, &QPushButton::clicked, this, &configuration::cmdApply_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdRestoreDefaults, &QPushButton::clicked, this,
+            &configuration::cmdRestoreDefaults_Click);
+    connect(btnNews, &QPushButton::clicked, this, [this] { services_.news->showModal(this); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdRestoreDefaults);
+    buttons->addWidget(btnNews);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdApply);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tab);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    InitDialog();
+}
+
+void configuration::InitDialog() {
+    store_.load(values_);
+    try {
+        SettingsToControls();
+    } catch (const SettingNotShown&) {
+        // The dialog opens all the same; the controls from the failing one on keep their
+        // initial state, and the settings keep their texts for the next save.
+    }
+    lblVersion->setText(QString::fromStdString(versionLabelText(programVersion())));
+    tab->setCurrentIndex(settings::kAboutPage);
+    if (services_.news)
+        services_.news->load();
+}
+
+// Pages are filled in the order of their sections in the settings file.
+void configuration::SettingsToControls() {
+    for (const settings::Section section : settings::kSections)
+        for (std::size_t index = 0; index < settings::kPageCount; ++index)
+            if (pages_[index] && settings::kDialogPages[index].section == section)
+                pages_[index]->showSettings();
+}
+
+bool configuration::ValidateSettings() {
+    ValidationInput input;
+    for (const ConfigurationPage* page : pages_)
+        if (page)
+            page->addValidationInput(input);
+    const std::vector<ValidationProblem> problems = validateSettings(input);
+    for (const ValidationProblem& problem : problems)
+        services_.messages.showWarning(texts::kConfigurationErrorTitle, validationMessage(problem));
+    return problems.empty();
+}
+
+bool configuration::SaveSettings() {
+    if (store_.save(values_))
+        return true;
+    services_.messages.showWarning(texts::kConfigurationErrorTitle,
+                                   std::string(texts::kSaveFailed) + "\r\n\r\n" +
+                                       store_.settingsFile() + "\r\n\r\n" +
+                                       texts::kSaveFailedAdvice);
+    return false;
+}
+
+void configuration::cmdOK_Click() {
+    if (ValidateSettings() && SaveSettings())
+        accept();
+}
+
+void configuration::cmdApply_Click() {
+    if (ValidateSettings())
+        SaveSettings();
+}
+
+void configuration::cmdRestoreDefaults_Click() {
+    const auto index = static_cast<std::size_t>(tab->currentIndex());
+    const RestoreDefaultsChoice choice =
+        services_.askRestoreDefaults(this, index, settings::kDialogPages[index].caption);
+    if (choice == RestoreDefaultsChoice::Nothing)
+        return;
+    restoreDefaults(values_, choice, index);
+    try {
+        SettingsToControls();
+    } catch (const SettingNotShown& error) {
+        services_.messages.showWarning(texts::kConfigurationErrorTitle,
+                                       std::string(texts::kNotAllShown) + "\r\n\r\n" +
+                                           error.what());
+    }
 }

@@ -1,12 +1,45 @@
 #pragma once
 
-#include <QDialog>
+#include "config/configuration_page.h"
+#include "config/configuration_services.h"
+#include "config/dialog_pages.h"
+#include "config/settings_store.h"
+#include "config/settings_values.h"
 
-// The configuration dialog. Its pages come with the settings they edit; until then it opens
-// empty and ends the program when closed.
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QTabWidget;
+
+// The configuration dialog: ten pages of settings, read from the settings file when it opens
+// and written back, all of them, by OK and Apply once they pass the checks. Every page control
+// writes its setting as it changes; nothing is collected from the controls before a save.
 class configuration : public QDialog {
     Q_OBJECT
 
   public:
-    explicit configuration(QWidget* parent = nullptr);
+    configuration(std::string settingsFile, ConfigurationServices services,
+                  QWidget* parent = nullptr);
+
+  private:
+    void InitDialog();
+    void SettingsToControls();
+    bool ValidateSettings();
+    bool SaveSettings();
+    void cmdOK_Click();
+    void cmdApply_Click();
+    void cmdRestoreDefaults_Click();
+
+    ConfigurationServices services_;
+    SettingsStore store_;
+    SettingsValues values_;
+    std::int32_t chosenColour_ = 0;
+    PageContext context_;
+    QTabWidget* tab;
+    // By tab; none where a tab has no settings.
+    std::array<ConfigurationPage*, settings::kPageCount> pages_{};
+    QLabel* lblVersion;
 };

@@ -28,7 +28,7 @@ void SettingsStore::load(SettingsValues& values) {
     }
 }
 
-void SettingsStore::save(const SettingsValues& values) {
+bool SettingsStore::save(const SettingsValues& values) {
     INIfile.Path(settingsFile_);
     const char* section = nullptr;
     const auto& keys = settings::settingKeys();
@@ -36,5 +36,8 @@ void SettingsStore::save(const SettingsValues& values) {
         enterSection(settings::sectionName(keys[i].section), section);
         INIfile.Key(keys[i].savedAs);
         INIfile.Value(values[i]);
+        if (!INIfile.Success())
+            return false;
     }
+    return true;
 }

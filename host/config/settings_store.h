@@ -14,7 +14,11 @@ class SettingsStore {
     // Each text becomes what the file holds, or the key's default where the file lacks it.
     void load(SettingsValues& values);
     // Writes every key, changed or not; keys the dialog does not know stay as they are.
-    void save(const SettingsValues& values);
+    // False when the file could not be written (its folder read-only, the disk full): the
+    // writing stops at the first key that fails.
+    bool save(const SettingsValues& values);
+
+    const std::string& settingsFile() const { return settingsFile_; }
 
   private:
     void enterSection(const char* name, const char*& current);

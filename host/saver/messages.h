@@ -11,4 +11,6 @@ class Messages {
     virtual bool askYesNo(const std::string& title, const std::string& text) = 0;
     // A message with only an OK button.
     virtual void showMessage(const std::string& title, const std::string& text) = 0;
+    // The same with the warning sign: a request that cannot be carried out as it stands.
+    virtual void showWarning(const std::string& title, const std::string& text) = 0;
 };

@@ -20,3 +20,8 @@ void QtMessages::showMessage(const std::string& title, const std::string& text) 
     QMessageBox box(QMessageBox::NoIcon, shownText(title), shownText(text), QMessageBox::Ok);
     box.exec();
 }
+
+void QtMessages::showWarning(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, shownText(title), shownText(text), QMessageBox::Ok);
+    box.exec();
+}

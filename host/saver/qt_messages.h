@@ -7,4 +7,5 @@ class QtMessages : public Messages {
   public:
     bool askYesNo(const std::string& title, const std::string& text) override;
     void showMessage(const std::string& title, const std::string& text) override;
+    void showWarning(const std::string& title, const std::string& text) override;
 };

@@ -34,7 +34,7 @@ AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::stri
         return previewing ? AfterStartup::KeepRunning : AfterStartup::EndProgram;
     }
     case HostRequest::Configure: {
-        configuration dialog;
+        configuration dialog(hostFile(texts::kSettingsFileName), qtConfigurationServices(messages));
         dialog.exec();
         return AfterStartup::EndProgram;
     }

@@ -6,9 +6,11 @@
 #include "support/temp_folder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using settings::Section;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,7 +28,7 @@ class SettingsStoreTest : public ::testing::Test {
         SettingsStore(path).load(values);
         return values;
     }
-    void save(const SettingsValues& values) { SettingsStore(path).save(values); }
+    bool save(const SettingsValues& values) { return SettingsStore(path).save(values); }
 
     TempFolder folder;
     const std::string path = folder.file("Kaleidon.ini");
@@ -121,6 +123,14 @@ TEST_F(SettingsStoreTest, SecondSaveLeavesTheFileAsItWas) {
     const std::string first = readFile(path);
     save(values);
     EXPECT_EQ(readFile(path), first);
+}
+
+TEST_F(SettingsStoreTest, ASaveReportsWhetherTheFileCouldBeWritten) {
+    EXPECT_TRUE(save(allDefaults()));
+    EXPECT_FALSE(SettingsStore(folder.file("missing/Kaleidon.ini")).save(allDefaults()));
+    // A folder where the file should be: the new text cannot take its place.
+    fs::create_directory(folder.file("taken.ini"));
+    EXPECT_FALSE(SettingsStore(folder.file("taken.ini")).save(allDefaults()));
 }
 
 TEST(SettingsValuesTest, RestoringASectionChangesOnlyItsKeys) {

@@ -21,6 +21,7 @@ class ScriptedMessages : public Messages {
         return answer_;
     }
     void showMessage(const std::string&, const std::string&) override { ++messagesShown; }
+    void showWarning(const std::string&, const std::string&) override { ++messagesShown; }
 
     std::string askedTitle;
     std::string askedText;

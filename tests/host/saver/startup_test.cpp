@@ -19,6 +19,9 @@ class ScriptedMessages : public Messages {
     void showMessage(const std::string& title, const std::string&) override {
         messages.push_back(title);
     }
+    void showWarning(const std::string& title, const std::string&) override {
+        messages.push_back(title);
+    }
 
     std::vector<std::string> questions;
     std::vector<std::string> messages;

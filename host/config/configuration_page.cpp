@@ -1,0 +1,4 @@
+#include "config/configuration_page.h"
+
+ConfigurationPage::ConfigurationPage(PageContext& context)
+    : context_(context), binding_(context.values) {}

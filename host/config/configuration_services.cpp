@@ -1,0 +1,29 @@
+#include "config/configuration_services.h"
+
+#include "config/controls/colour_swatch.h"
+#include "config/frm_restore_defaults.h"
+#include "saver/browse_for_folder.h"
+
+#include <QColorDialog>
+
+namespace {
+
+std::optional<std::int32_t> chooseColourWithQt(QWidget* owner, std::int32_t start) {
+    const QColor colour = QColorDialog::getColor(swatchColour(start), owner);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
+
+RestoreDefaultsChoice askWithForm(QWidget* owner, std::size_t pageIndex,
+                                  const std::string& pageCaption) {
+    frmRestoreDefaults form(pageIndex, pageCaption, owner);
+    form.exec();
+    return form.choice();
+}
+
+} // namespace
+
+ConfigurationServices qtConfigurationServices(Messages& messages) {
+    return {messages, browseForFolder, chooseColourWithQt, askWithForm, nullptr};
+}

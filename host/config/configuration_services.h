@@ -1,0 +1,42 @@
+#pragma once
+
+#include "config/restore_defaults.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class Messages;
+class QWidget;
+
+// The news page, fetched when the dialog opens and shown on request.
+class NewsView {
+  public:
+    virtual ~NewsView() = default;
+
+    // Starts fetching the page without showing it.
+    virtual void load() = 0;
+    // Shows the page until the user closes it.
+    virtual void showModal(QWidget* owner) = 0;
+};
+
+// What the dialog asks of the user outside its own pages, as services, so that the dialog's
+// logic runs in tests without a user.
+struct ConfigurationServices {
+    Messages& messages;
+    // The chosen folder's full path, or an empty text when the user cancels.
+    std::function<std::string(QWidget* owner, const std::string& prompt)> browseForFolder;
+    // The chosen colour (red in the lowest byte), or none when the user cancels.
+    std::function<std::optional<std::int32_t>(QWidget* owner, std::int32_t start)> chooseColour;
+    // Which defaults to restore, asked with the page in front.
+    std::function<RestoreDefaultsChoice(QWidget* owner, std::size_t pageIndex,
+                                        const std::string& pageCaption)>
+        askRestoreDefaults;
+    // None leaves the "News..." button disabled.
+    NewsView* news = nullptr;
+};
+
+// The services as Qt's own dialogs and the dialog's forms provide them.
+ConfigurationServices qtConfigurationServices(Messages& messages);

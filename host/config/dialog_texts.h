@@ -1,0 +1,39 @@
+#pragma once
+
+// Texts that the configuration dialog shows, in one place.
+namespace texts {
+
+inline constexpr const char* kOk = "OK";
+inline constexpr const char* kApply = "Apply";
+inline constexpr const char* kCancel = "Cancel";
+inline constexpr const char* kRestoreDefaults = "Restore defaults";
+inline constexpr const char* kNews = "News...";
+
+inline constexpr const char* kConfigurationErrorTitle = "Kaleidon Configuration Error";
+inline constexpr const char* kInvalidConfiguration =
+    "An invalid configuration has been set!  You will need to rectify this prior to saving...";
+inline constexpr const char* kTunnelPageName = "Tunnel";
+inline constexpr const char* kNumberOfSides = "Number of sides";
+inline constexpr const char* kNoSideTicked = "You must select at least one option!";
+inline constexpr const char* kGeneralPageName = "General";
+inline constexpr const char* kSpeedRange = "Minimum / maximum speed";
+inline constexpr const char* kMinimumAboveMaximum =
+    "The minimum speed cannot be more than the maximum speed!";
+
+inline constexpr const char* kSaveFailed = "The settings could not be saved to the file";
+inline constexpr const char* kSaveFailedAdvice =
+    "Check that its folder can be written to and that the disk is not full; the dialog stays "
+    "open so that nothing is lost.";
+inline constexpr const char* kNotAllShown =
+    "The defaults have been restored, but this setting cannot be shown and the controls after "
+    "it were left as they were:";
+
+inline constexpr const char* kRestoreDefaultsQuestion =
+    "You have opted to restore the default configuration.  Please select the configuration "
+    "defaults you want to restore...";
+inline constexpr const char* kRestoreCurrentOptions = "Restore defaults for current options only?";
+inline constexpr const char* kRestoreAllOptions = "Restore defaults for ALL options?";
+inline constexpr const char* kRestorePageOptionsBefore = "Restore defaults for the";
+inline constexpr const char* kRestorePageOptionsAfter = " options only?     ";
+
+} // namespace texts

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "config/settings_keys.h"
+#include "config/settings_lists.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CaptionFrame;
+class ColourSwatch;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class SettingsValues;
+class Slider;
+
+// A setting whose text its control cannot show (a slider given a text that is no number, or a
+// number outside its range; a colour component beyond 16 bits).
+class SettingNotShown : public std::runtime_error {
+  public:
+    SettingNotShown(std::string key, const std::string& text);
+
+    // Section/Key
+    const std::string& key() const { return key_; }
+
+  private:
+    std::string key_;
+};
+
+// Binds a page's controls to the settings they edit. Each control writes its setting the
+// moment it changes, through the change signals that also fire for changes made from code, so
+// that showing a setting the control cannot hold faithfully stores what it then shows.
+// show() puts every setting into its control in the order the controls were bound.
+class SettingsBinding {
+  public:
+    explicit SettingsBinding(SettingsValues& values);
+
+    // Ticked for exactly "True"; stores "True" when ticked, "False" in any other state.
+    void checkBox(QCheckBox* box, settings::Section section, std::string_view key);
+    // The same for the check box in a frame's caption.
+    void captionBox(CaptionFrame* frame, settings::Section section, std::string_view key);
+    // Stands at the text read as a number and rounded down; stores each new value as decimal
+    // text, when the filter (if any) accepts it.
+    void slider(Slider* slider, settings::Section section, std::string_view key,
+                std::function<bool(int)> stores = {});
+    // Shows the text unchanged; storing is the page's business.
+    void textBox(QLineEdit* box, settings::Section section, std::string_view key);
+    // Fills with the colour of the three component keys; storing is the page's business.
+    void colourSwatch(ColourSwatch* swatch, settings::Section section, std::string_view red,
+                      std::string_view green, std::string_view blue);
+    // The list holds the names in order. Selects the name equal to the text, and leaves the
+    // selection alone when there is none; stores the name of the entry chosen.
+    void list(QComboBox* list, settings::Section section, std::string_view key,
+              const settings::NameList& names);
+    // A step of the page's own, run in its place among the others.
+    void step(std::function<void()> show);
+
+    // Throws SettingNotShown at the first setting that cannot be shown; the controls after it
+    // keep what they showed.
+    void show() const;
+
+    std::string& text(settings::Section section, std::string_view key);
+
+  private:
+    SettingsValues& values_;
+    std::vector<std::function<void()>> steps_;
+};

@@ -1,0 +1,45 @@
+#include "dialog_harness.h"
+
+#include <QPushButton>
+
+bool RecordingMessages::askYesNo(const std::string& title, const std::string& text) {
+    titles.push_back(title);
+    texts.push_back(text);
+    return false;
+}
+
+void RecordingMessages::showMessage(const std::string& title, const std::string& text) {
+    titles.push_back(title);
+    texts.push_back(text);
+}
+
+void RecordingMessages::showWarning(const std::string& title, const std::string& text) {
+    titles.push_back(title);
+    texts.push_back(text);
+}
+
+ConfigurationServices DialogTest::services() {
+    return {messages, [this](QWidget*, const std::string&) { return folderAnswer; },
+            [this](QWidget*, std::int32_t start) {
+                colourStarts.push_back(start);
+                return colourAnswer;
+            },
+            [this](QWidget*, std::size_t page, const std::string& caption) {
+                restoreQuestions.emplace_back(page, caption);
+                return restoreAnswer;
+            },
+            nullptr};
+}
+
+configuration& DialogTest::open() {
+    dialog = std::make_unique<configuration>(path, services());
+    return *dialog;
+}
+
+void DialogTest::click(const char* button) {
+    control<QPushButton>(button)->click();
+}
+
+std::string DialogTest::saved(const char* section, const char* key) const {
+    return ProfileText(readFile(path)).value(section, key).value_or("<none>");
+}

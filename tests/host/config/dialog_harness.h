@@ -1,0 +1,58 @@
+#pragma once
+
+#include "config/configuration.h"
+#include "config/configuration_services.h"
+#include "saver/messages.h"
+#include "saver/profile_text.h"
+
+#include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Message boxes that only record what they were asked to show.
+class RecordingMessages : public Messages {
+  public:
+    bool askYesNo(const std::string& title, const std::string& text) override;
+    void showMessage(const std::string& title, const std::string& text) override;
+    void showWarning(const std::string& title, const std::string& text) override;
+
+    std::vector<std::string> titles;
+    std::vector<std::string> texts;
+};
+
+// The configuration dialog on a settings file of the test's own, with choosers that give the
+// answers the test has set and record what they were asked.
+class DialogTest : public ::testing::Test {
+  protected:
+    void writeSettings(const std::string& text) { writeFile(path, text); }
+    configuration& open();
+    ConfigurationServices services();
+
+    template <class Widget> Widget* control(const char* name) {
+        auto* found = dialog->findChild<Widget*>(name);
+        if (!found)
+            throw std::runtime_error(std::string("no control ") + name);
+        return found;
+    }
+    void showPage(int index) { control<QTabWidget>("tab")->setCurrentIndex(index); }
+    void click(const char* button);
+    // The saved value, or "<none>".
+    std::string saved(const char* section, const char* key) const;
+
+    TempFolder folder;
+    std::string path = folder.file("Kaleidon.ini");
+    RecordingMessages messages;
+    std::string folderAnswer;
+    std::optional<std::int32_t> colourAnswer;
+    std::vector<std::int32_t> colourStarts;
+    RestoreDefaultsChoice restoreAnswer = RestoreDefaultsChoice::Nothing;
+    std::vector<std::pair<std::size_t, std::string>> restoreQuestions;
+    std::unique_ptr<configuration> dialog;
+};
