@@ -16,7 +16,7 @@ namespace {
 void registerNothing(RegisterSymbol) {}
 
 RuntimeModule modules[runtimeModuleCount] = {
-    {"basic", returnTrue, returnTrue, basic_register, "basic_create failed"},
+    {"basic", basic_create, basic_destroy, basic_register, "basic_create failed"},
     {"math", returnTrue, returnTrue, registerNothing, "math_create failed"},
     {"string", returnTrue, returnTrue, registerNothing, "string_create failed"},
     {"stream", returnTrue, returnTrue, registerNothing, "stream_create failed"},
