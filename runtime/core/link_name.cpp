@@ -1,5 +1,7 @@
 #include "link_name.h"
 
+#include "number_text.h"
+
 #include <cctype>
 
 namespace {
@@ -15,8 +17,5 @@ std::string linkName(const char* signature) {
     if (!text.empty() && !isAlnum(text[0])) text.erase(0, 1);
     size_t end = 0;
     while (end < text.size() && (isAlnum(text[end]) || text[end] == '_')) ++end;
-    std::string name = "_f";
-    for (size_t i = 0; i < end; ++i)
-        name += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    return name;
+    return "_f" + lowerCase(text.substr(0, end));
 }

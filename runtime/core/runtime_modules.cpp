@@ -22,7 +22,7 @@ namespace {
 void registerNothing(RegisterSymbol) {}
 
 RuntimeModule modules[runtimeModuleCount] = {
-    {"basic", returnTrue, returnTrue, basic_register, "basic_create failed"},
+    {"basic", basic_create, basic_destroy, basic_register, "basic_create failed"},
     {"math", math_create, returnTrue, math_register, "math_create failed"},
     {"string", returnTrue, returnTrue, string_register, "string_create failed"},
     {"stream", returnTrue, returnTrue, stream_register, "stream_create failed"},
