@@ -1,11 +1,10 @@
 #include "gx_runtime.h"
 
 #include "exec_command.h"
+#include "number_text.h"
 #include "platform/system/process_start.h"
 #include "platform/system/system_info.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 namespace {
@@ -15,12 +14,6 @@ std::string handleText(uintptr_t handle) { return std::to_string(int32_t(uint32_
 
 std::string addressText(const void* address) {
     return handleText(reinterpret_cast<uintptr_t>(address));
-}
-
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 struct SystemProperty {
@@ -57,7 +50,7 @@ bool gxRuntime::execFile(const std::string& command) {
 }
 
 std::string gxRuntime::systemProperty(const std::string& name) const {
-    const std::string key = lowerCased(name);
+    const std::string key = lowerCase(name);
     for (const SystemProperty& property : systemProperties)
         if (key == property.key) return property.value(*this);
     return "";

@@ -1,10 +1,10 @@
 #include "canvas.h"
 #include "font.h"
 #include "graphics_store.h"
+#include "core/path_names.h"
 #include "platform/font/font_face.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -15,13 +15,6 @@ std::string faceOfFile(const std::string& name) {
     const size_t slash = name.find_last_of("\\/");
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
     return file.substr(0, file.find('.'));
-}
-
-std::string fullPathOf(std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(name, error);
-    return (error ? std::filesystem::path(name) : full).lexically_normal().string();
 }
 
 struct GlyphCell {
@@ -103,7 +96,7 @@ gxFont* GraphicsStore::loadFont(const std::string& name, int height, int flags) 
     request.underline = flags & fontUnderline;
 
     if (name.find('.') != std::string::npos) {
-        const std::string path = fullPathOf(name);
+        const std::string path = fullPathName(name);
         // A file that cannot be added is not remembered; its face is still tried by name.
         if (!fontFiles_.count(path) && addProcessFontFile(path)) fontFiles_.insert(path);
         request.face = faceOfFile(name);
