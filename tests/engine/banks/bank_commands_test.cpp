@@ -5,6 +5,8 @@
 #include "memory_stream.h"
 
 #include <gmock/gmock.h>
+#include "registered_signatures.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -230,9 +232,7 @@ TEST(BankChecks, WithoutADebuggerBlocksOutsideTheBankMoveNothing) {
 }
 
 TEST(BankModule, RegistersItsSixteenCommandsInOrder) {
-    static std::vector<std::string> names;
-    names.clear();
-    bank_register([](const char* signature, const void*) { names.push_back(signature); });
+    const std::vector<std::string> names = signaturesOf(bank_register);
     ASSERT_EQ(names.size(), 16u);
     EXPECT_EQ(names.front(), "%CreateBank%size=0");
     EXPECT_EQ(names[13], "%ReadBytes%bank%file%offset%count");

@@ -3,6 +3,7 @@
 #include "core/link_name.h"
 #include "core/runtime_interface.h"
 #include "core/signature.h"
+#include "registered_signatures.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,7 @@ TEST(Registry, KeysArePointersNotTexts) {
 }
 
 TEST(Registry, CoreRegistrationsComeFirstAndLinkNamesAreDistinct) {
-    static std::vector<std::string> seen;
-    seen.clear();
-    registerAllCommands([](const char* signature, const void*) { seen.push_back(signature); });
+    const std::vector<std::string> seen = signaturesOf(registerAllCommands);
     ASSERT_GE(seen.size(), 6u);
     EXPECT_EQ(seen[0], "End");
     const std::vector<std::string> debugHooks = {"_ebDebugStmt", "_ebDebugEnter", "_ebDebugLeave"};

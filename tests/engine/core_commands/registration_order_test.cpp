@@ -1,4 +1,5 @@
 #include "core/command_registry.h"
+#include "registered_signatures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,8 @@
 
 namespace {
 
-std::vector<std::string> registered;
-
 TEST(CoreRegistrations, ComeFirstInTheirOrder) {
-    registered.clear();
-    registerAllCommands([](const char* signature, const void*) { registered.push_back(signature); });
+    const std::vector<std::string> registered = signaturesOf(registerAllCommands);
     const std::vector<std::string> core = {
         "End",
         "Stop",

@@ -1,5 +1,6 @@
 #include "command_calls.h"
 #include "core/filesystem_module.h"
+#include "registered_signatures.h"
 #include "scratch_folder.h"
 
 #include <gmock/gmock.h>
@@ -121,9 +122,7 @@ TEST_F(DirectoryCommands, ListingsLeftOpenAndUnknownHandlesAreHarmless) {
 }
 
 TEST(FilesystemModule, RegistersItsSeventeenCommandsInOrder) {
-    static std::vector<std::string> names;
-    names.clear();
-    filesystem_register([](const char* signature, const void*) { names.push_back(signature); });
+    const std::vector<std::string> names = signaturesOf(filesystem_register);
     ASSERT_EQ(names.size(), 17u);
     EXPECT_EQ(names.front(), "%OpenFile$filename");
     EXPECT_EQ(names[9], "$CurrentDir");

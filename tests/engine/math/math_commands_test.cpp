@@ -2,6 +2,8 @@
 #include "core/math_module.h"
 
 #include <gmock/gmock.h>
+#include "registered_signatures.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -148,9 +150,7 @@ TEST(RandomNumbers, EveryRunStartsFromTheSameState) {
 }
 
 TEST(MathModule, RegistersItsSeventeenCommandsInOrder) {
-    static std::vector<std::string> names;
-    names.clear();
-    math_register([](const char* signature, const void*) { names.push_back(signature); });
+    const std::vector<std::string> names = signaturesOf(math_register);
     ASSERT_EQ(names.size(), 17u);
     EXPECT_EQ(names.front(), "#Sin#degrees");
     EXPECT_EQ(names[13], "#Rnd#from#to=0");

@@ -4,6 +4,8 @@
 #include "memory_stream.h"
 
 #include <gmock/gmock.h>
+#include "registered_signatures.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -243,9 +245,7 @@ TEST(StreamChecks, RaiseTheirErrorsWithADebuggerAttached) {
 }
 
 TEST(StreamModule, RegistersItsFifteenCommandsInOrder) {
-    static std::vector<std::string> names;
-    names.clear();
-    stream_register([](const char* signature, const void*) { names.push_back(signature); });
+    const std::vector<std::string> names = signaturesOf(stream_register);
     ASSERT_EQ(names.size(), 15u);
     EXPECT_EQ(names.front(), "%Eof%stream");
     EXPECT_EQ(names[6], "$ReadString%stream");

@@ -3,6 +3,8 @@
 #include "platform/dialogs/message_box.h"
 
 #include <gmock/gmock.h>
+#include "registered_signatures.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -167,9 +169,7 @@ TEST(StringCommands, ParameterChecksRunWithAndWithoutADebugger) {
 }
 
 TEST(StringModule, RegistersItsEighteenCommandsInOrder) {
-    static std::vector<std::string> names;
-    names.clear();
-    string_register([](const char* signature, const void*) { names.push_back(signature); });
+    const std::vector<std::string> names = signaturesOf(string_register);
     ASSERT_EQ(names.size(), 18u);
     EXPECT_EQ(names.front(), "$String$string%repeat");
     EXPECT_EQ(names[4], "%Instr$string$find%from=1");

@@ -5,6 +5,8 @@
 #include "recording_debugger.h"
 
 #include <gmock/gmock.h>
+#include "registered_signatures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,9 +95,7 @@ TEST(CStrings, EmbeddedNulsEndTheCopyAndTextsBecomeStrings) {
 }
 
 TEST(UserlibsModule, RegistersItsThreeRoutinesInOrder) {
-    static std::vector<std::string> names;
-    names.clear();
-    userlibs_register([](const char* signature, const void*) { names.push_back(signature); });
+    const std::vector<std::string> names = signaturesOf(userlibs_register);
     EXPECT_THAT(names, ElementsAre("_ebLoadLibs", "_ebStrToCStr", "_ebCStrToStr"));
 }
 
