@@ -5,6 +5,7 @@
 #include "ex.h"
 #include "fpu_mode.h"
 #include "gx_runtime.h"
+#include "media/graphics/graphics_module.h"
 #include "net/multiplay_module.h"
 #include "net/sockets_module.h"
 #include "platform/faults/guarded_call.h"
@@ -23,7 +24,7 @@ RuntimeModule modules[runtimeModuleCount] = {
     {"sockets", sockets_create, sockets_destroy, sockets_register, "sockets_create failed"},
     {"filesystem", returnTrue, returnTrue, registerNothing, "filesystem_create failed"},
     {"bank", returnTrue, returnTrue, registerNothing, "bank_create failed"},
-    {"graphics", returnTrue, returnTrue, registerNothing, "graphics_create failed"},
+    {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
     {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
     {"multiplay", multiplay_create, multiplay_destroy, multiplay_register, "multiplay_create failed"},
