@@ -25,6 +25,7 @@ DesktopDisplay desktopDisplay() {
     DesktopDisplay desktop;
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        // A screen that cannot be asked is taken for the smallest the engine offers.
         mode.w = 640;
         mode.h = 480;
         mode.format = SDL_PIXELFORMAT_RGB888;
