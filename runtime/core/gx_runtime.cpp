@@ -22,7 +22,8 @@ bool debugFlag() { return debugFlagOn; }
 void setDebugFlag(bool on) { debugFlagOn = on; }
 
 gxRuntime::gxRuntime(const std::string& commandLine, Debugger* debugger)
-    : commandLine_(commandLine), debugger_(debugger) {}
+    : commandLine_(commandLine), debugger_(debugger), desktop_(desktopDisplay()),
+      drivers_{primaryDisplayDriver(desktop_)} {}
 
 gxRuntime::~gxRuntime() {
     for (gxTimer* timer : timers_) delete timer;
@@ -72,6 +73,10 @@ void gxRuntime::handleMessage(const WindowMessage& message) {
     case endRequest:
         debugger_ = nullptr;
         running_ = false;
+        break;
+    case repaintRequest:
+        repaintPending_ = false;
+        repaintIfChanged();
         break;
     default: windowProc(message); break;
     }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "gfx_driver.h"
+#include "platform/display/display_modes.h"
 #include "platform/window/cursor.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/periodic_timer.h"
 #include "platform/window/runtime_window.h"
 #include "pointer_scaling.h"
 
+#include <atomic>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class Debugger;
 class gxAudio;
@@ -20,6 +26,9 @@ enum PrivateMessage : int {
     suspendRequest = 1025,
     resumeRequest = 1026,
     endRequest = 1027,
+    // The engine's own: the repaint timer of a graphics mode asks the main thread to show
+    // what was drawn on the front buffer.
+    repaintRequest = 1028,
 };
 
 enum GraphicsMode : int {
@@ -75,12 +84,29 @@ public:
     void moveMouse(int x, int y);
     void enableDirectInput(bool enable);
 
-    // Graphics modes, as far as the window is concerned: the window is shown and styled
-    // for the mode, and the graphics object made of the given size. Null when a
-    // graphics object is open.
+    // Display drivers and their modes; driver and mode numbers are 0-based. An unknown
+    // driver or mode reads as an empty name, no modes and zero sizes.
+    int countGfxDrivers() const;
+    void gfxDriverInfo(int driver, std::string& name, bool& has3D) const;
+    int countGfxModes(int driver) const;
+    void gfxModeInfo(int driver, int mode, int& width, int& height, int& depth,
+                     bool& has3D) const;
+    // Whether the first driver's 3D device renders at the desktop's depth.
+    bool windowed3D() const;
+    const DesktopDisplay& desktop() const { return desktop_; }
+
+    // Opens a graphics mode (flags: graphicsWindowed, graphicsScaled, graphics3D) and
+    // makes its graphics object; null when one is open or the mode cannot be had (the
+    // window then stays as it was). Windowed modes take the desktop's format whatever
+    // the depth; full screen takes the depth asked for, or chooses one for depth 0.
     gxGraphics* openGraphics(int width, int height, int depth, int driver, int flags);
     void closeGraphics(gxGraphics* graphics);
     GraphicsMode graphicsMode() const { return graphicsMode_; }
+    // Presents the back buffer: windowed modes show the front canvas when it changed;
+    // full screen exchanges the buffers and shows the new front one.
+    void flip(bool vwait);
+    // Shows the front buffer in the window as the mode shows it.
+    void paint();
 
     // The platform objects; each open yields null when that object is open already, and
     // each close does nothing unless given the open object. The flags are not used.
@@ -136,12 +162,24 @@ private:
     Extent clientExtent() const;
     Extent graphicsExtent() const;
 
+    // Graphics modes.
+    gxGraphics* openWindowed(int width, int height, int flags);
+    gxGraphics* openFullScreen(int width, int height, int depth, int flags);
+    void flipFullScreen();
+    void startRepaintTimer();
+    // Shows the front buffer when it changed since it was last shown.
+    void repaintIfChanged();
+
     std::string commandLine_;
     Debugger* debugger_;
     // The window before the queue: the queue's events come from it.
     RuntimeWindow window_;
     MessageQueue messages_;
     Cursor cursor_;
+    // Read once the window system is up; the drivers from the desktop.
+    DesktopDisplay desktop_;
+    std::vector<GfxDriver> drivers_;
+    const GfxDriver* currentDriver_ = nullptr;
 
     gxAudio* audio_ = nullptr;
     gxInput* input_ = nullptr;
@@ -161,6 +199,16 @@ private:
     // every message to the default handling.
     bool busy_ = false;
     bool running_ = true;
+
+    // The front canvas's modification count when it was last shown.
+    int lastPainted_ = 0;
+    // Set by the repaint timer's thread when it posts a repaint request, cleared by the
+    // main thread when it takes it: one request waits at a time, however long the
+    // program goes without pumping.
+    std::atomic<bool> repaintPending_{false};
+    // Last: it posts to the queue, and stops (with the mode) before the graphics object
+    // goes.
+    std::unique_ptr<PeriodicTimer> repaintTimer_;
 };
 
 // True exactly when the run was given a debugger by its caller; the handle, index and

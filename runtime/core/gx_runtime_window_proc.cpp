@@ -52,6 +52,7 @@ void gxRuntime::windowProc(const WindowMessage& message) {
         else if (!message.wParam && !suspended_)
             suspend();
         return;
+    case paintMessage: paint(); return;
     case closeMessage: onClose(); return;
     case setCursorMessage: onSetCursor(message); return;
     case sysKeyUpMessage:

@@ -8,6 +8,7 @@
 #include "fpu_mode.h"
 #include "gx_runtime.h"
 #include "math_module.h"
+#include "media/graphics/graphics_module.h"
 #include "net/multiplay_module.h"
 #include "net/sockets_module.h"
 #include "platform/faults/guarded_call.h"
@@ -30,7 +31,7 @@ RuntimeModule modules[runtimeModuleCount] = {
     {"filesystem", filesystem_create, filesystem_destroy, filesystem_register,
      "filesystem_create failed"},
     {"bank", returnTrue, bank_destroy, bank_register, "bank_create failed"},
-    {"graphics", returnTrue, returnTrue, registerNothing, "graphics_create failed"},
+    {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
     {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
     {"multiplay", multiplay_create, multiplay_destroy, multiplay_register, "multiplay_create failed"},

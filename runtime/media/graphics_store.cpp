@@ -57,6 +57,23 @@ void GraphicsStore::freeFont(gxFont* font) {
     delete font;
 }
 
+long long GraphicsStore::surfaceBytes() const {
+    long long bytes = 0;
+    for (const gxCanvas* canvas : canvasSet_) {
+        const Surface& surface = *canvas->getSurface();
+        bytes += static_cast<long long>(surface.pitch()) * surface.height();
+    }
+    return bytes;
+}
+
+void GraphicsStore::backup() {
+    for (gxCanvas* canvas : canvasSet_) canvas->backup();
+}
+
+void GraphicsStore::restore() {
+    for (gxCanvas* canvas : canvasSet_) canvas->restore();
+}
+
 void GraphicsStore::copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx,
                          int sy, int sw, int sh) {
     if (copySurface(*dest->getSurface(), dx, dy, dw, dh, *src->getSurface(), sx, sy, sw, sh))

@@ -39,6 +39,13 @@ public:
     void freeFont(gxFont* font);
     const std::set<std::string>& getFontFiles() const { return fontFiles_; }
 
+    // Bytes of the pixels of every canvas in the set.
+    long long surfaceBytes() const;
+    // Each canvas of the set saves its pixels before a suspension, and puts them back
+    // after it.
+    void backup();
+    void restore();
+
     // Scaled copy between canvases of any formats, then the destination is marked damaged.
     void copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy,
               int sw, int sh);

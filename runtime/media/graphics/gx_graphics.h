@@ -1,19 +1,87 @@
 #pragma once
 
-// The object of one open graphics mode: the size of its front and back buffers.
+#include "media/graphics_store.h"
+#include "platform/display/gamma_ramp.h"
+#include "vertical_blank.h"
+
+#include <memory>
+#include <string>
+
+class Surface;
+class gxCanvas;
+class gxFont;
+class gxRuntime;
+
+// The object of one open graphics mode. The runtime window object makes one each time
+// a mode opens and destroys it when the mode closes; in between it makes and owns
+// everything drawn on: the front and back canvases, every other canvas and every font
+// (through its store). It holds the gamma ramps, answers the display queries and saves
+// and restores its canvases around a suspension.
 class gxGraphics {
 public:
-    gxGraphics(int width, int height) : width_(width), height_(height) {}
+    // Takes one reference to each surface. Windowed modes pass one surface as both front
+    // and back; full screen passes two of one size and format. Whether the mode is a 3D
+    // one makes no difference to the object.
+    gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front, std::shared_ptr<Surface> back,
+               bool threeD);
+    ~gxGraphics();
+    gxGraphics(const gxGraphics&) = delete;
+    gxGraphics& operator=(const gxGraphics&) = delete;
 
-    int getWidth() const { return width_; }
-    int getHeight() const { return height_; }
+    gxCanvas* getFrontCanvas() const { return frontCanvas.get(); }
+    gxCanvas* getBackCanvas() const { return backCanvas.get(); }
+    gxFont* getDefaultFont() const { return store->getDefaultFont(); }
 
-    // What lives in plain memory survives a suspension; there is nothing yet to save
-    // around one.
-    void backup() {}
-    void restore() {}
+    int getWidth() const;
+    int getHeight() const;
+    int getDepth() const;
+
+    // Waits for the start of the display's next vertical blank.
+    void vwait();
+    // Presents the back buffer (through the runtime window object).
+    void flip(bool vwait);
+    int getScanLine() const;
+    int getTotalVidmem() const;
+    int getAvailVidmem() const;
+
+    // Only the low 8 bits of each index count. The ramps reach the display at the next
+    // updateGamma, and only where it has a gamma control (full screen, where the display
+    // takes ramps).
+    void setGamma(int srcRed, int srcGreen, int srcBlue, float destRed, float destGreen,
+                  float destBlue);
+    void updateGamma(bool calibrate);
+    void getGamma(int red, int green, int blue, float* destRed, float* destGreen,
+                  float* destBlue) const;
+    bool hasGammaControl() const { return gammaControl; }
+
+    // Saves every canvas before a suspension and puts them back after it.
+    void backup();
+    void restore();
+
+    // The canvas and font factories of the store; the front and back canvases count as
+    // canvases of this object too.
+    gxCanvas* createCanvas(int width, int height, int flags);
+    gxCanvas* loadCanvas(const std::string& file, int flags);
+    gxCanvas* verifyCanvas(gxCanvas* canvas) const;
+    void freeCanvas(gxCanvas* canvas);
+    gxFont* loadFont(const std::string& name, int height, int flags);
+    gxFont* verifyFont(gxFont* font) const;
+    void freeFont(gxFont* font);
+    void copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy,
+              int sw, int sh);
 
 private:
-    int width_;
-    int height_;
+    bool separateBuffers() const;
+
+    gxRuntime* runtime;
+    // The store before the canvases: their constructor takes the store's default font.
+    std::unique_ptr<GraphicsStore> store;
+    std::unique_ptr<gxCanvas> frontCanvas;
+    std::unique_ptr<gxCanvas> backCanvas;
+    GammaRamp gamma;
+    // The ramps the display had when this object took its gamma control, given back when
+    // the object goes.
+    GammaRamp displayGamma;
+    bool gammaControl = false;
+    VerticalBlank verticalBlank;
 };

@@ -101,6 +101,17 @@ void Surface::unlock() {
     if (lockCount_ > 0) --lockCount_;
 }
 
+bool Surface::flip(Surface& back) {
+    if (lockCount_ || back.lockCount_ || width_ != back.width_ || height_ != back.height_ ||
+        pitch_ != back.pitch_ || format_ != back.format_ || storage_.empty() ||
+        back.storage_.empty())
+        return false;
+    storage_.swap(back.storage_);
+    bits_ = storage_.data();
+    back.bits_ = back.storage_.data();
+    return true;
+}
+
 bool Surface::contains(const SurfaceRect& rect) const {
     return !rect.empty() && rect.left >= 0 && rect.top >= 0 && rect.right <= width_ &&
            rect.bottom <= height_;

@@ -69,6 +69,12 @@ public:
     bool blit(const SurfaceRect& destRect, Surface& source, const SurfaceRect& sourceRect,
               const uint32_t* sourceKey);
 
+    // Exchanges the pixels of this front surface with those of its back surface, as a
+    // display flips its buffers: each keeps its size, format, mip levels and depth
+    // buffer. False, and nothing changes, while either is locked, when their sizes or
+    // formats differ, or when either only wraps pixels owned elsewhere.
+    bool flip(Surface& back);
+
     // The next lower mip level, or null.
     Surface* mipSublevel() const { return sublevel_.get(); }
     // A face of a cube map (the surface itself is the +X face); null for other surfaces.

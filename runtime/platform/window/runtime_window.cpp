@@ -10,6 +10,10 @@ RuntimeWindow::RuntimeWindow() {
     // the window procedure.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Frames reach the window through a software framebuffer: SDL's accelerated one
+    // would open a GL context beside the 3D device's own (the two crash together), and
+    // presenting through it is much slower.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     window_ = SDL_CreateWindow(" ", 0, 0, 0, 0, SDL_WINDOW_HIDDEN);
 }

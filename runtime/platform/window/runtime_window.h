@@ -2,7 +2,10 @@
 
 #include <string>
 
+class Surface;
+struct GammaRamp;
 struct SDL_Window;
+struct SurfaceRect;
 
 // Where a window is and how it looks, kept while the window is full screen so that it
 // can return as it was.
@@ -42,6 +45,16 @@ public:
     void yieldToDesktop();
     // Restores the window and brings it to the front.
     void bringToFront();
+
+    // Shows a surface in the client area: the source rectangle at the client's top-left
+    // corner, or stretched over the whole client area. False when nothing was shown.
+    bool present(Surface& surface, const SurfaceRect& source, bool stretch);
+
+    // The display's gamma ramps, where the display lets the window change them: false
+    // (and nothing read) where it does not.
+    bool readGammaRamp(GammaRamp& ramp);
+    // False where the display takes no gamma ramps.
+    bool writeGammaRamp(const GammaRamp& ramp);
 
     // The window's X window id, or 0 where it has none.
     unsigned long nativeId() const;

@@ -18,6 +18,7 @@
 #include <vector>
 
 using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
 
 namespace {
 
@@ -128,7 +129,9 @@ TEST_F(SystemProperties, AnswerKeysInAnyCaseAndTheEnvironmentRoundTrips) {
     const std::string appDir = std::string(TEST_BINARY_DIR) + "/";
     EXPECT_THAT(debugger.events,
                 ElementsAre("log set by the program", "log ", "log " + appDir, "log " + appDir,
-                            "log " + folder + "/", "log Linux", "log ", "log ", "log one two", "stop",
+                            "log " + folder + "/", "log Linux",
+                            MatchesRegex("log -?[1-9][0-9]*") /* the start-up mode's graphics */,
+                            "log ", "log one two", "stop",
                             "info Program has ended"));
     EXPECT_STREQ(std::getenv("EMBER_TEST_VARIABLE"), "set by the program");
 }

@@ -1,0 +1,131 @@
+#include "command_arguments.h"
+#include "graphics_commands.h"
+#include "graphics_module.h"
+#include "gx_graphics.h"
+#include "media/canvas.h"
+#include "media/font.h"
+
+#include "core/boundary.h"
+
+namespace {
+
+// A buffer argument: 0 is the current buffer. With the debug flag set, another buffer
+// must be one the graphics object knows.
+gxCanvas* buffer(int handle) {
+    if (!handle) return gx_canvas;
+    gxCanvas* canvas = fromHandle<gxCanvas>(handle);
+    if (debugFlag() && !gx_graphics->verifyCanvas(canvas))
+        raiseRuntimeError("Buffer does not exist");
+    return canvas;
+}
+
+// A buffer argument that is trusted as it is.
+gxCanvas* uncheckedBuffer(int handle) { return handle ? fromHandle<gxCanvas>(handle) : gx_canvas; }
+
+void SetBuffer(int handle) { setBuffer(fromHandle<gxCanvas>(handle)); }
+int GraphicsBuffer() { return handleOf(gx_canvas); }
+void LockBuffer(int handle) { buffer(handle)->lock(); }
+void UnlockBuffer(int handle) { buffer(handle)->unlock(); }
+int ReadPixel(int x, int y, int handle) { return int(buffer(handle)->getPixel(x, y)); }
+void WritePixel(int x, int y, int argb, int handle) { buffer(handle)->setPixel(x, y, argb); }
+
+int ReadPixelFast(int x, int y, int handle) {
+    return int(uncheckedBuffer(handle)->getPixelFast(x, y));
+}
+
+void WritePixelFast(int x, int y, int argb, int handle) {
+    uncheckedBuffer(handle)->setPixelFast(x, y, argb);
+}
+
+void CopyPixel(int srcX, int srcY, int srcHandle, int destX, int destY, int destHandle) {
+    uncheckedBuffer(destHandle)->copyPixel(destX, destY, uncheckedBuffer(srcHandle), srcX, srcY);
+}
+
+void CopyPixelFast(int srcX, int srcY, int srcHandle, int destX, int destY, int destHandle) {
+    uncheckedBuffer(destHandle)->copyPixelFast(destX, destY, uncheckedBuffer(srcHandle), srcX,
+                                               srcY);
+}
+
+void Origin(int x, int y) { gx_canvas->setOrigin(x, y); }
+void Viewport(int x, int y, int width, int height) { gx_canvas->setViewport(x, y, width, height); }
+
+void Color(int red, int green, int blue) {
+    curr_color = argbOf(red, green, blue);
+    gx_canvas->setColor(curr_color);
+}
+
+void GetColor(int x, int y) {
+    curr_color = gx_canvas->getPixel(x, y);
+    gx_canvas->setColor(curr_color);
+}
+
+// The colour as the buffer's format holds it.
+int ColorRed() { return (gx_canvas->getColor() >> 16) & 0xFF; }
+int ColorGreen() { return (gx_canvas->getColor() >> 8) & 0xFF; }
+int ColorBlue() { return gx_canvas->getColor() & 0xFF; }
+
+void ClsColor(int red, int green, int blue) {
+    curr_cls_color = argbOf(red, green, blue);
+    gx_canvas->setClsColor(curr_cls_color);
+}
+
+void Cls() { gx_canvas->cls(); }
+void Plot(int x, int y) { gx_canvas->plot(x, y); }
+
+void Rect(int x, int y, int width, int height, int solid) {
+    gx_canvas->rect(x, y, width, height, solid != 0);
+}
+
+void Oval(int x, int y, int width, int height, int solid) {
+    gx_canvas->oval(x, y, width, height, solid != 0);
+}
+
+void Line(int x1, int y1, int x2, int y2) { gx_canvas->line(x1, y1, x2, y2); }
+
+// Centring uses the current font's measurements, halved toward zero.
+void Text(int x, int y, RuntimeString* string, int centreX, int centreY) {
+    const std::string text = take(string);
+    if (curr_font && centreX) x += curr_font->getWidth(text) / -2;
+    if (curr_font && centreY) y += curr_font->getHeight() / -2;
+    gx_canvas->text(x, y, text);
+}
+
+// The source buffer is checked before the destination.
+void CopyRect(int srcX, int srcY, int width, int height, int destX, int destY, int srcHandle,
+              int destHandle) {
+    gxCanvas* source = buffer(srcHandle);
+    buffer(destHandle)->blit(destX, destY, source, srcX, srcY, width, height, true);
+}
+
+const GraphicsCommand commands[] = {
+    {"SetBuffer%buffer", routine<SetBuffer>},
+    {"%GraphicsBuffer", routine<GraphicsBuffer>},
+    {"LockBuffer%buffer=0", routine<LockBuffer>},
+    {"UnlockBuffer%buffer=0", routine<UnlockBuffer>},
+    {"%ReadPixel%x%y%buffer=0", routine<ReadPixel>},
+    {"WritePixel%x%y%argb%buffer=0", routine<WritePixel>},
+    {"%ReadPixelFast%x%y%buffer=0", routine<ReadPixelFast>},
+    {"WritePixelFast%x%y%argb%buffer=0", routine<WritePixelFast>},
+    {"CopyPixel%src_x%src_y%src_buffer%dest_x%dest_y%dest_buffer=0", routine<CopyPixel>},
+    {"CopyPixelFast%src_x%src_y%src_buffer%dest_x%dest_y%dest_buffer=0", routine<CopyPixelFast>},
+    {"Origin%x%y", routine<Origin>},
+    {"Viewport%x%y%width%height", routine<Viewport>},
+    {"Color%red%green%blue", routine<Color>},
+    {"GetColor%x%y", routine<GetColor>},
+    {"%ColorRed", routine<ColorRed>},
+    {"%ColorGreen", routine<ColorGreen>},
+    {"%ColorBlue", routine<ColorBlue>},
+    {"ClsColor%red%green%blue", routine<ClsColor>},
+    {"Cls", routine<Cls>},
+    {"Plot%x%y", routine<Plot>},
+    {"Rect%x%y%width%height%solid=1", routine<Rect>},
+    {"Oval%x%y%width%height%solid=1", routine<Oval>},
+    {"Line%x1%y1%x2%y2", routine<Line>},
+    {"Text%x%y$text%centre_x=0%centre_y=0", routine<Text>},
+    {"CopyRect%source_x%source_y%width%height%dest_x%dest_y%src_buffer=0%dest_buffer=0",
+     routine<CopyRect>},
+};
+
+} // namespace
+
+CommandGroup drawingCommands() { return commandGroup(commands); }

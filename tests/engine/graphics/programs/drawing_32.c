@@ -1,0 +1,6 @@
+#include "drawing_checks.h"
+
+void __MAIN(void) {
+    Graphics(640, 480, 32, 1);
+    checkDrawing();
+}
