@@ -6,19 +6,9 @@
 close_helper=$1; caption_runtime=$2; hwnd_runtime=$3; shift 3
 emulator="$*"
 
-fail() { echo "$*"; exit 1; }
-
-# Xvfb picks a free display and writes its number to the descriptor it is given.
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
-xvfb=$!
 program=
-trap 'kill $program $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
-for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
-[ -s "$displayfile" ] || fail "Xvfb did not start"
-DISPLAY=:$(cat "$displayfile")
-export DISPLAY
-unset SDL_VIDEODRIVER
+. "$(dirname "$0")/../harness/private_xvfb.sh"
+trap 'kill $program $xvfb 2>/dev/null' EXIT
 
 # Waits for a window of the process that matches; prints its id.
 await_window() {

@@ -7,19 +7,9 @@
 probe=$1; runtime=$2; shift 2
 emulator="$*"
 
-fail() { echo "$*"; exit 1; }
-
-# Xvfb picks a free display and writes its number to the descriptor it is given.
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
-xvfb=$!
 program=
-trap 'kill $program $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
-for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
-[ -s "$displayfile" ] || fail "Xvfb did not start"
-DISPLAY=:$(cat "$displayfile")
-export DISPLAY
-unset SDL_VIDEODRIVER
+. "$(dirname "$0")/../harness/private_xvfb.sh"
+trap 'kill $program $xvfb 2>/dev/null' EXIT
 
 # Waits until the probe answers what is expected; fails with its last answer.
 expect_probe() { # expected, probe arguments...
