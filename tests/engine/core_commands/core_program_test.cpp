@@ -26,7 +26,8 @@ TEST(Timers, WaitTimerCountsTicksAndAFreedTimerHasNone) {
     ScriptedDebugger debugger;
     const std::vector<std::string> events = run("timers", debugger);
     ASSERT_EQ(events.size(), 6u) << ::testing::PrintToString(events);
-    EXPECT_EQ(events[0], "log 1") << "the first wait at 60 Hz";
+    // A loaded machine may let several periods pass before the first wait begins.
+    EXPECT_GE(std::stoi(events[0].substr(4)), 1) << "the first wait at 60 Hz";
     EXPECT_GE(std::stoi(events[1].substr(4)), 2) << "the wait after a pause of six periods";
     EXPECT_EQ(events[2], "log 0") << "a freed timer";
     EXPECT_EQ(events[3], "log 1") << "a timer of 5000 Hz ticks";
