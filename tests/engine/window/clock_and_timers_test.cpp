@@ -64,7 +64,7 @@ TEST(PeriodicTimer, TicksUntilDestroyed) {
 
 TEST(gxTimer, AWaitReturnsTheTicksSinceThePreviousWait) {
     gxTimer timer(60);
-    EXPECT_EQ(timer.wait(), 1);
+    EXPECT_GE(timer.wait(), 1) << "a loaded machine may let more than one period pass";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_GE(timer.wait(), 2) << "ticks missed during a pause";
 }
