@@ -1,11 +1,15 @@
 #include "config/configuration.h"
 
 #include "config/camera_page.h"
+#include "config/clock_page.h"
+#include "config/cube_page.h"
 #include "config/dialog_pictures.h"
 #include "config/dialog_texts.h"
 #include "config/general_page.h"
+#include "config/lights_page.h"
 #include "config/program_version.h"
 #include "config/restore_defaults.h"
+#include "config/textures_page.h"
 #include "config/tunnel_page.h"
 #include "config/validation.h"
 #include "saver/host_texts.h"
@@ -27,16 +31,16 @@ template <class Page> ConfigurationPage* makePage(PageContext& context) {
 
 // The settings pages by tab; a tab without one stays empty.
 const std::array<PageMaker, settings::kPageCount> kPageMakers = {
-    &makePage<GeneralPage>, // General
-    &makePage<CameraPage>,  // Camera
-    nullptr,                // Lights
-    nullptr,                // Textures
-    &makePage<TunnelPage>,  // Tunnel
-    nullptr,                // Cube
-    nullptr,                // Clock
-    nullptr,                // Themes
-    nullptr,                // Help
-    nullptr,                // About
+    &makePage<GeneralPage>,  // General
+    &makePage<CameraPage>,   // Camera
+    &makePage<LightsPage>,   // Lights
+    &makePage<TexturesPage>, // Textures
+    &makePage<TunnelPage>,   // Tunnel
+    &makePage<CubePage>,     // Cube
+    &makePage<ClockPage>,    // Clock
+    nullptr,                 // Themes
+    nullptr,                 // Help
+    nullptr,                 // About
 };
 
 QPushButton* button(const char* name, const char* caption) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class ColourSwatch;
 struct ConfigurationServices;
 struct ValidationInput;
 class SettingsValues;
@@ -33,6 +34,14 @@ class ConfigurationPage : public QWidget {
     virtual void addValidationInput(ValidationInput&) const {}
 
   protected:
+    // Asks for a colour; a chosen one becomes the dialog's colour, fills the swatch and is
+    // stored as its three components.
+    void chooseColour(ColourSwatch* swatch, settings::Section section, const char* red,
+                      const char* green, const char* blue);
+
+    // Tells the user that what the page was asked to show stopped at a setting.
+    void reportNotShown(const SettingNotShown& error);
+
     PageContext& context_;
     SettingsBinding binding_;
 };

@@ -5,6 +5,7 @@
 #include "saver/browse_for_folder.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
 
 namespace {
 
@@ -13,6 +14,11 @@ std::optional<std::int32_t> chooseColourWithQt(QWidget* owner, std::int32_t star
     if (!colour.isValid())
         return std::nullopt;
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
+
+std::string chooseFileWithQt(QWidget* owner, const std::string& filter) {
+    return QFileDialog::getOpenFileName(owner, QString(), QString(), qtNameFilter(filter))
+        .toStdString();
 }
 
 RestoreDefaultsChoice askWithForm(QWidget* owner, std::size_t pageIndex,
@@ -25,5 +31,9 @@ RestoreDefaultsChoice askWithForm(QWidget* owner, std::size_t pageIndex,
 } // namespace
 
 ConfigurationServices qtConfigurationServices(Messages& messages) {
-    return {messages, browseForFolder, chooseColourWithQt, askWithForm, nullptr};
+    return {messages, browseForFolder, chooseColourWithQt, askWithForm, chooseFileWithQt, nullptr};
+}
+
+QString qtNameFilter(const std::string& filter) {
+    return QString::fromStdString(filter.substr(0, filter.find('|'))).replace(';', ' ');
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 class Messages;
+class QString;
 class QWidget;
 
 // The news page, fetched when the dialog opens and shown on request.
@@ -34,9 +35,17 @@ struct ConfigurationServices {
     std::function<RestoreDefaultsChoice(QWidget* owner, std::size_t pageIndex,
                                         const std::string& pageCaption)>
         askRestoreDefaults;
+    // The chosen file's full path, or an empty text when the user cancels. The filter is a
+    // description and its patterns joined by "|", the patterns by ";".
+    std::function<std::string(QWidget* owner, const std::string& filter)> chooseFile;
     // None leaves the "News..." button disabled.
     NewsView* news = nullptr;
 };
 
 // The services as Qt's own dialogs and the dialog's forms provide them.
 ConfigurationServices qtConfigurationServices(Messages& messages);
+
+// A filter in the form the open-file service takes, as Qt's file dialog reads one: the
+// description with its patterns parted by blanks ("Images (*.png;*.bmp)|*.png;*.bmp" gives
+// "Images (*.png *.bmp)").
+QString qtNameFilter(const std::string& filter);

@@ -139,6 +139,36 @@ void restoring(QPainter& p) {
     p.drawPolygon(head, 3);
 }
 
+// Petals in turning colours around a middle: a kaleidoscope seen from the front.
+void kaleidoscope(QPainter& p, const QPointF& middle, double radius) {
+    const QColor petals[] = {kRed, kYellow, kGreen, kBlue};
+    p.setPen(QPen(QColor(255, 255, 255, 160), radius / 48));
+    for (int petal = 0; petal < 12; ++petal) {
+        p.save();
+        p.translate(middle);
+        p.rotate(petal * 30);
+        p.setBrush(petals[petal % 4]);
+        p.drawEllipse(QRectF(-radius * 0.16, -radius, radius * 0.32, radius * 0.75));
+        p.restore();
+    }
+    p.setBrush(Qt::white);
+    p.drawEllipse(middle, radius * 0.3, radius * 0.3);
+}
+
+void logo(QPainter& p) {
+    QRadialGradient background(QPointF(16, 16), 16);
+    background.setColorAt(0, QColor(30, 40, 110));
+    background.setColorAt(1, QColor(5, 5, 30));
+    p.fillRect(QRectF(0, 0, kGrid, kGrid), background);
+    kaleidoscope(p, QPointF(16, 16), 14);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(6);
+    p.setFont(font);
+    p.setPen(kBlue.darker(160));
+    p.drawText(QRectF(0, 0, kGrid, kGrid), Qt::AlignCenter, "K");
+}
+
 } // namespace
 
 QIcon pagePicture(std::size_t pageIndex) {
@@ -180,4 +210,9 @@ QIcon newsPicture() {
 
 QPixmap restoreDefaultsPicture() {
     return drawn(restoring, 48);
+}
+
+QPixmap cubeLogoPicture() {
+    constexpr int kLogoSide = 96;
+    return drawn(logo, kLogoSide);
 }

@@ -13,3 +13,6 @@ QIcon folderPicture();
 QIcon colourPicture();
 QIcon newsPicture();
 QPixmap restoreDefaultsPicture();
+
+// The built-in picture that the cube's faces show for the logo marker, 96 by 96 pixels.
+QPixmap cubeLogoPicture();

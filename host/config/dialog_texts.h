@@ -24,6 +24,8 @@ inline constexpr const char* kSaveFailed = "The settings could not be saved to t
 inline constexpr const char* kSaveFailedAdvice =
     "Check that its folder can be written to and that the disk is not full; the dialog stays "
     "open so that nothing is lost.";
+inline constexpr const char* kNotShown =
+    "This setting cannot be shown, and the controls after it were left as they were:";
 inline constexpr const char* kNotAllShown =
     "The defaults have been restored, but this setting cannot be shown and the controls after "
     "it were left as they were:";
@@ -35,5 +37,8 @@ inline constexpr const char* kRestoreCurrentOptions = "Restore defaults for curr
 inline constexpr const char* kRestoreAllOptions = "Restore defaults for ALL options?";
 inline constexpr const char* kRestorePageOptionsBefore = "Restore defaults for the";
 inline constexpr const char* kRestorePageOptionsAfter = " options only?     ";
+
+inline constexpr const char* kImageFilesFilter =
+    "Image files (*.png;*.bmp;*.jpg)|*.png;*.bmp;*.jpg";
 
 } // namespace texts

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -45,6 +46,10 @@ class DialogTest : public ::testing::Test {
     void click(const char* button);
     // The saved value, or "<none>".
     std::string saved(const char* section, const char* key) const;
+    // Saves before and after the change: the file must then differ in the one key only. The
+    // dialog must be open with settings that can be saved.
+    void expectOnlyChange(const std::function<void()>& change, const std::string& section,
+                          const std::string& key, const std::string& value);
 
     TempFolder folder;
     std::string path = folder.file("Kaleidon.ini");
@@ -54,5 +59,7 @@ class DialogTest : public ::testing::Test {
     std::vector<std::int32_t> colourStarts;
     RestoreDefaultsChoice restoreAnswer = RestoreDefaultsChoice::Nothing;
     std::vector<std::pair<std::size_t, std::string>> restoreQuestions;
+    std::string fileAnswer;
+    std::vector<std::string> fileFilters;
     std::unique_ptr<configuration> dialog;
 };
