@@ -33,6 +33,9 @@ class ConfigurationPage : public QWidget {
     // What the page's controls tell the checks made before saving.
     virtual void addValidationInput(ValidationInput&) const {}
 
+    // Once the dialog has opened, after every setting has been shown.
+    virtual void dialogOpened() {}
+
   protected:
     // Asks for a colour; a chosen one becomes the dialog's colour, fills the swatch and is
     // stored as its three components.

@@ -5,7 +5,9 @@
 #include "saver/browse_for_folder.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QUrl>
 
 namespace {
 
@@ -30,8 +32,13 @@ RestoreDefaultsChoice askWithForm(QWidget* owner, std::size_t pageIndex,
 
 } // namespace
 
-ConfigurationServices qtConfigurationServices(Messages& messages) {
-    return {messages, browseForFolder, chooseColourWithQt, askWithForm, chooseFileWithQt, nullptr};
+ConfigurationServices qtConfigurationServices(Messages& messages, NewsBrowserMaker newsBrowser) {
+    return {messages,         browseForFolder, chooseColourWithQt,    askWithForm,
+            chooseFileWithQt, openWithDesktop, std::move(newsBrowser)};
+}
+
+void openWithDesktop(const std::string& address) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 QString qtNameFilter(const std::string& filter) {

@@ -41,4 +41,19 @@ inline constexpr const char* kRestorePageOptionsAfter = " options only?     ";
 inline constexpr const char* kImageFilesFilter =
     "Image files (*.png;*.bmp;*.jpg)|*.png;*.bmp;*.jpg";
 
+inline constexpr const char* kDeleteThemeTitle = "Delete theme?";
+inline constexpr const char* kDeleteThemeQuestionBefore = "You are sure you want to delete the ";
+inline constexpr const char* kDeleteThemeQuestionAfter = " theme?";
+inline constexpr const char* kMoreThemes = "More themes are available to download for free from ";
+
+inline constexpr const char* kOnTheWeb = "Kaleidon on the web";
+inline constexpr const char* kThanksTo = "Thanks to...";
+inline constexpr const char* kCredits[] = {
+    "Everyone who tried the early versions and said what went wrong",
+    "The people who made their own themes and shared them",
+    "The members of the forums, for their ideas and their patience",
+    "The authors of the free tools and libraries that this program is built with",
+};
+inline constexpr const char* kNewsFrame = "News";
+
 } // namespace texts

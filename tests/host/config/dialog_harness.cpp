@@ -5,7 +5,11 @@
 bool RecordingMessages::askYesNo(const std::string& title, const std::string& text) {
     titles.push_back(title);
     texts.push_back(text);
-    return false;
+    if (answers.empty())
+        return false;
+    const bool answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
 }
 
 void RecordingMessages::showMessage(const std::string& title, const std::string& text) {
@@ -33,7 +37,8 @@ ConfigurationServices DialogTest::services() {
                 fileFilters.push_back(filter);
                 return fileAnswer;
             },
-            nullptr};
+            [this](const std::string& address) { openedUrls.push_back(address); },
+            newsBrowser};
 }
 
 configuration& DialogTest::open() {

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-// Message boxes that only record what they were asked to show.
+// Message boxes that only record what they were asked to show. Questions are answered with
+// the answers given, in turn, and then with No.
 class RecordingMessages : public Messages {
   public:
     bool askYesNo(const std::string& title, const std::string& text) override;
@@ -26,6 +27,7 @@ class RecordingMessages : public Messages {
 
     std::vector<std::string> titles;
     std::vector<std::string> texts;
+    std::vector<bool> answers;
 };
 
 // The configuration dialog on a settings file of the test's own, with choosers that give the
@@ -61,5 +63,8 @@ class DialogTest : public ::testing::Test {
     std::vector<std::pair<std::size_t, std::string>> restoreQuestions;
     std::string fileAnswer;
     std::vector<std::string> fileFilters;
+    std::vector<std::string> openedUrls;
+    // None: the dialog has no news browser.
+    NewsBrowserMaker newsBrowser;
     std::unique_ptr<configuration> dialog;
 };
