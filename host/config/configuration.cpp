@@ -1,18 +1,24 @@
 #include "config/configuration.h"
 
+#include "config/about_page.h"
 #include "config/camera_page.h"
+#include "config/clock_page.h"
+#include "config/cube_page.h"
 #include "config/dialog_pictures.h"
 #include "config/dialog_texts.h"
+#include "config/frm_news.h"
 #include "config/general_page.h"
-#include "config/program_version.h"
+#include "config/help_page.h"
+#include "config/lights_page.h"
 #include "config/restore_defaults.h"
+#include "config/textures_page.h"
+#include "config/themes_page.h"
 #include "config/tunnel_page.h"
 #include "config/validation.h"
 #include "saver/host_texts.h"
 #include "saver/messages.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -25,18 +31,18 @@ template <class Page> ConfigurationPage* makePage(PageContext& context) {
     return new Page(context);
 }
 
-// The settings pages by tab; a tab without one stays empty.
+// The pages by tab.
 const std::array<PageMaker, settings::kPageCount> kPageMakers = {
-    &makePage<GeneralPage>, // General
-    &makePage<CameraPage>,  // Camera
-    nullptr,                // Lights
-    nullptr,                // Textures
-    &makePage<TunnelPage>,  // Tunnel
-    nullptr,                // Cube
-    nullptr,                // Clock
-    nullptr,                // Themes
-    nullptr,                // Help
-    nullptr,                // About
+    &makePage<GeneralPage>,  // General
+    &makePage<CameraPage>,   // Camera
+    &makePage<LightsPage>,   // Lights
+    &makePage<TexturesPage>, // Textures
+    &makePage<TunnelPage>,   // Tunnel
+    &makePage<CubePage>,     // Cube
+    &makePage<ClockPage>,    // Clock
+    &makePage<ThemesPage>,   // Themes
+    &makePage<HelpPage>,     // Help
+    &makePage<AboutPage>,    // About
 };
 
 QPushButton* button(const char* name, const char* caption) {
@@ -58,22 +64,14 @@ configuration::configuration(std::string settingsFile, ConfigurationServices ser
     // Every tab in sight: the dialog is as wide as its row of tabs.
     tab->setUsesScrollButtons(false);
     for (std::size_t index = 0; index < settings::kPageCount; ++index) {
-        QWidget* page = nullptr;
-        if (kPageMakers[index])
-            page = pages_[index] = kPageMakers[index](context_);
-        else
-            page = new QWidget;
-        tab->addTab(page, pagePicture(index), settings::kDialogPages[index].caption);
+        pages_[index] = kPageMakers[index](context_);
+        tab->addTab(pages_[index], pagePicture(index), settings::kDialogPages[index].caption);
     }
-    lblVersion = new QLabel(tab->widget(settings::kAboutPage));
-    lblVersion->setObjectName("lblVersion");
-    auto* aboutLayout = new QVBoxLayout(tab->widget(settings::kAboutPage));
-    aboutLayout->addWidget(lblVersion, 0, Qt::AlignRight | Qt::AlignTop);
 
     auto* cmdRestoreDefaults = button("cmdRestoreDefaults", texts::kRestoreDefaults);
     auto* btnNews = button("btnNews", texts::kNews);
     btnNews->setIcon(newsPicture());
-    btnNews->setEnabled(services_.news != nullptr);
+    btnNews->setEnabled(bool(services_.newsBrowser));
     auto* cmdOK = button("cmdOK", texts::kOk);
     cmdOK->setDefault(true);
     auto* cmdApply = button("cmdApply", texts::kApply);
@@ -83,7 +81,7 @@ configuration::configuration(std::string settingsFile, ConfigurationServices ser
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdRestoreDefaults, &QPushButton::clicked, this,
             &configuration::cmdRestoreDefaults_Click);
-    connect(btnNews, &QPushButton::clicked, this, [this] { services_.news->showModal(this); });
+    connect(btnNews, &QPushButton::clicked, this, [this] { frmNews_->open(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdRestoreDefaults);
@@ -108,25 +106,26 @@ void configuration::InitDialog() {
         // The dialog opens all the same; the controls from the failing one on keep their
         // initial state, and the settings keep their texts for the next save.
     }
-    lblVersion->setText(QString::fromStdString(versionLabelText(programVersion())));
     tab->setCurrentIndex(settings::kAboutPage);
-    if (services_.news)
-        services_.news->load();
+    // Made hidden, the news window starts loading its page now.
+    if (services_.newsBrowser)
+        frmNews_ = new frmNews(services_.newsBrowser(), services_.openUrl, this);
+    for (ConfigurationPage* page : pages_)
+        page->dialogOpened();
 }
 
 // Pages are filled in the order of their sections in the settings file.
 void configuration::SettingsToControls() {
     for (const settings::Section section : settings::kSections)
         for (std::size_t index = 0; index < settings::kPageCount; ++index)
-            if (pages_[index] && settings::kDialogPages[index].section == section)
+            if (settings::kDialogPages[index].section == section)
                 pages_[index]->showSettings();
 }
 
 bool configuration::ValidateSettings() {
     ValidationInput input;
     for (const ConfigurationPage* page : pages_)
-        if (page)
-            page->addValidationInput(input);
+        page->addValidationInput(input);
     const std::vector<ValidationProblem> problems = validateSettings(input);
     for (const ValidationProblem& problem : problems)
         services_.messages.showWarning(texts::kConfigurationErrorTitle, validationMessage(problem));

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-class QLabel;
 class QTabWidget;
+class frmNews;
 
 // The configuration dialog: ten pages of settings, read from the settings file when it opens
 // and written back, all of them, by OK and Apply once they pass the checks. Every page control
@@ -39,7 +39,8 @@ class configuration : public QDialog {
     std::int32_t chosenColour_ = 0;
     PageContext context_;
     QTabWidget* tab;
-    // By tab; none where a tab has no settings.
+    // By tab.
     std::array<ConfigurationPage*, settings::kPageCount> pages_{};
-    QLabel* lblVersion;
+    // None without a browser to show the news in.
+    frmNews* frmNews_ = nullptr;
 };

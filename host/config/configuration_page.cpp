@@ -1,4 +1,26 @@
 #include "config/configuration_page.h"
 
+#include "config/configuration_services.h"
+#include "config/controls/colour_swatch.h"
+#include "config/dialog_texts.h"
+#include "saver/messages.h"
+#include "saver/split_colour.h"
+
 ConfigurationPage::ConfigurationPage(PageContext& context)
     : context_(context), binding_(context.values) {}
+
+void ConfigurationPage::chooseColour(ColourSwatch* swatch, settings::Section section,
+                                     const char* red, const char* green, const char* blue) {
+    const auto colour = context_.services.chooseColour(context_.dialog, context_.chosenColour);
+    if (!colour)
+        return;
+    context_.chosenColour = *colour;
+    swatch->setFillColour(*colour);
+    splitColour(*colour, binding_.text(section, red), binding_.text(section, green),
+                binding_.text(section, blue));
+}
+
+void ConfigurationPage::reportNotShown(const SettingNotShown& error) {
+    context_.services.messages.showWarning(
+        texts::kConfigurationErrorTitle, std::string(texts::kNotShown) + "\r\n\r\n" + error.what());
+}

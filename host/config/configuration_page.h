@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class ColourSwatch;
 struct ConfigurationServices;
 struct ValidationInput;
 class SettingsValues;
@@ -32,7 +33,18 @@ class ConfigurationPage : public QWidget {
     // What the page's controls tell the checks made before saving.
     virtual void addValidationInput(ValidationInput&) const {}
 
+    // Once the dialog has opened, after every setting has been shown.
+    virtual void dialogOpened() {}
+
   protected:
+    // Asks for a colour; a chosen one becomes the dialog's colour, fills the swatch and is
+    // stored as its three components.
+    void chooseColour(ColourSwatch* swatch, settings::Section section, const char* red,
+                      const char* green, const char* blue);
+
+    // Tells the user that what the page was asked to show stopped at a setting.
+    void reportNotShown(const SettingNotShown& error);
+
     PageContext& context_;
     SettingsBinding binding_;
 };

@@ -5,6 +5,9 @@
 #include "saver/browse_for_folder.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
 
 namespace {
 
@@ -13,6 +16,11 @@ std::optional<std::int32_t> chooseColourWithQt(QWidget* owner, std::int32_t star
     if (!colour.isValid())
         return std::nullopt;
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
+
+std::string chooseFileWithQt(QWidget* owner, const std::string& filter) {
+    return QFileDialog::getOpenFileName(owner, QString(), QString(), qtNameFilter(filter))
+        .toStdString();
 }
 
 RestoreDefaultsChoice askWithForm(QWidget* owner, std::size_t pageIndex,
@@ -24,6 +32,15 @@ RestoreDefaultsChoice askWithForm(QWidget* owner, std::size_t pageIndex,
 
 } // namespace
 
-ConfigurationServices qtConfigurationServices(Messages& messages) {
-    return {messages, browseForFolder, chooseColourWithQt, askWithForm, nullptr};
+ConfigurationServices qtConfigurationServices(Messages& messages, NewsBrowserMaker newsBrowser) {
+    return {messages,         browseForFolder, chooseColourWithQt,    askWithForm,
+            chooseFileWithQt, openWithDesktop, std::move(newsBrowser)};
+}
+
+void openWithDesktop(const std::string& address) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+QString qtNameFilter(const std::string& filter) {
+    return QString::fromStdString(filter.substr(0, filter.find('|'))).replace(';', ' ');
 }

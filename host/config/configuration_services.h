@@ -9,18 +9,13 @@
 #include <string>
 
 class Messages;
+class QString;
 class QWidget;
 
-// The news page, fetched when the dialog opens and shown on request.
-class NewsView {
-  public:
-    virtual ~NewsView() = default;
+class NewsBrowser;
 
-    // Starts fetching the page without showing it.
-    virtual void load() = 0;
-    // Shows the page until the user closes it.
-    virtual void showModal(QWidget* owner) = 0;
-};
+// Makes the browser that the news window shows the news page in; the window takes it.
+using NewsBrowserMaker = std::function<NewsBrowser*()>;
 
 // What the dialog asks of the user outside its own pages, as services, so that the dialog's
 // logic runs in tests without a user.
@@ -34,9 +29,22 @@ struct ConfigurationServices {
     std::function<RestoreDefaultsChoice(QWidget* owner, std::size_t pageIndex,
                                         const std::string& pageCaption)>
         askRestoreDefaults;
+    // The chosen file's full path, or an empty text when the user cancels. The filter is a
+    // description and its patterns joined by "|", the patterns by ";".
+    std::function<std::string(QWidget* owner, const std::string& filter)> chooseFile;
+    // Opens a web address or a mail link with the desktop's own program for it.
+    std::function<void(const std::string& address)> openUrl;
     // None leaves the "News..." button disabled.
-    NewsView* news = nullptr;
+    NewsBrowserMaker newsBrowser;
 };
 
-// The services as Qt's own dialogs and the dialog's forms provide them.
-ConfigurationServices qtConfigurationServices(Messages& messages);
+// The services as Qt's own dialogs, the desktop and the dialog's forms provide them.
+ConfigurationServices qtConfigurationServices(Messages& messages, NewsBrowserMaker newsBrowser);
+
+// Hands the address to the desktop's program for it; whether that works is not examined.
+void openWithDesktop(const std::string& address);
+
+// A filter in the form the open-file service takes, as Qt's file dialog reads one: the
+// description with its patterns parted by blanks ("Images (*.png;*.bmp)|*.png;*.bmp" gives
+// "Images (*.png *.bmp)").
+QString qtNameFilter(const std::string& filter);

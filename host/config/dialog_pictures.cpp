@@ -139,6 +139,58 @@ void restoring(QPainter& p) {
     p.drawPolygon(head, 3);
 }
 
+void globe(QPainter& p) {
+    p.setBrush(kBlue.lighter(130));
+    p.drawEllipse(QPointF(16, 16), 13, 13);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(16, 16), 6, 13);
+    p.drawLine(QPointF(3, 16), QPointF(29, 16));
+    p.drawLine(QPointF(16, 3), QPointF(16, 29));
+}
+
+void envelope(QPainter& p) {
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3, 7, 26, 18));
+    p.drawPolyline(QPolygonF({{3, 7}, {16, 18}, {29, 7}}));
+}
+
+void speechBubbles(QPainter& p) {
+    p.setBrush(kYellow);
+    p.drawRoundedRect(QRectF(2, 4, 20, 13), 4, 4);
+    p.setBrush(kGreen);
+    p.drawRoundedRect(QRectF(10, 14, 20, 13), 4, 4);
+}
+
+// Petals in turning colours around a middle: a kaleidoscope seen from the front.
+void kaleidoscope(QPainter& p, const QPointF& middle, double radius) {
+    const QColor petals[] = {kRed, kYellow, kGreen, kBlue};
+    p.setPen(QPen(QColor(255, 255, 255, 160), radius / 48));
+    for (int petal = 0; petal < 12; ++petal) {
+        p.save();
+        p.translate(middle);
+        p.rotate(petal * 30);
+        p.setBrush(petals[petal % 4]);
+        p.drawEllipse(QRectF(-radius * 0.16, -radius, radius * 0.32, radius * 0.75));
+        p.restore();
+    }
+    p.setBrush(Qt::white);
+    p.drawEllipse(middle, radius * 0.3, radius * 0.3);
+}
+
+void logo(QPainter& p) {
+    QRadialGradient background(QPointF(16, 16), 16);
+    background.setColorAt(0, QColor(30, 40, 110));
+    background.setColorAt(1, QColor(5, 5, 30));
+    p.fillRect(QRectF(0, 0, kGrid, kGrid), background);
+    kaleidoscope(p, QPointF(16, 16), 14);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(6);
+    p.setFont(font);
+    p.setPen(kBlue.darker(160));
+    p.drawText(QRectF(0, 0, kGrid, kGrid), Qt::AlignCenter, "K");
+}
+
 } // namespace
 
 QIcon pagePicture(std::size_t pageIndex) {
@@ -180,4 +232,54 @@ QIcon newsPicture() {
 
 QPixmap restoreDefaultsPicture() {
     return drawn(restoring, 48);
+}
+
+QPixmap cubeLogoPicture() {
+    constexpr int kLogoSide = 96;
+    return drawn(logo, kLogoSide);
+}
+
+QPixmap aboutPicture() {
+    constexpr int kWidth = 640, kHeight = 400;
+    QPixmap picture(kWidth, kHeight);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, kHeight);
+    sky.setColorAt(0, QColor(10, 15, 60));
+    sky.setColorAt(1, QColor(60, 20, 90));
+    painter.fillRect(picture.rect(), sky);
+    // The tunnel: rings that narrow towards a point left of the middle.
+    painter.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < 14; ++ring) {
+        const double size = 40 + ring * ring * 3.2;
+        painter.setPen(QPen(QColor(90 + ring * 10, 120, 255 - ring * 8, 90 + ring * 8), 2));
+        painter.drawEllipse(QPointF(230, 200), size * 1.2, size * 0.8);
+    }
+    kaleidoscope(painter, QPointF(230, 200), 70);
+    QFont title = painter.font();
+    title.setBold(true);
+    title.setPixelSize(56);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(330, 120, 300, 70), Qt::AlignLeft | Qt::AlignVCenter, "Kaleidon");
+    QFont subtitle = painter.font();
+    subtitle.setBold(false);
+    subtitle.setPixelSize(17);
+    painter.setFont(subtitle);
+    painter.setPen(QColor(200, 200, 255));
+    painter.drawText(QRectF(334, 190, 300, 60), Qt::AlignLeft | Qt::AlignTop,
+                     "a tunnel of light, a cube\nand a clock for your screen");
+    return picture;
+}
+
+QIcon webSitePicture() {
+    return QIcon(drawn(globe));
+}
+
+QIcon mailPicture() {
+    return QIcon(drawn(envelope));
+}
+
+QIcon forumsPicture() {
+    return QIcon(drawn(speechBubbles));
 }

@@ -24,6 +24,8 @@ inline constexpr const char* kSaveFailed = "The settings could not be saved to t
 inline constexpr const char* kSaveFailedAdvice =
     "Check that its folder can be written to and that the disk is not full; the dialog stays "
     "open so that nothing is lost.";
+inline constexpr const char* kNotShown =
+    "This setting cannot be shown, and the controls after it were left as they were:";
 inline constexpr const char* kNotAllShown =
     "The defaults have been restored, but this setting cannot be shown and the controls after "
     "it were left as they were:";
@@ -35,5 +37,23 @@ inline constexpr const char* kRestoreCurrentOptions = "Restore defaults for curr
 inline constexpr const char* kRestoreAllOptions = "Restore defaults for ALL options?";
 inline constexpr const char* kRestorePageOptionsBefore = "Restore defaults for the";
 inline constexpr const char* kRestorePageOptionsAfter = " options only?     ";
+
+inline constexpr const char* kImageFilesFilter =
+    "Image files (*.png;*.bmp;*.jpg)|*.png;*.bmp;*.jpg";
+
+inline constexpr const char* kDeleteThemeTitle = "Delete theme?";
+inline constexpr const char* kDeleteThemeQuestionBefore = "You are sure you want to delete the ";
+inline constexpr const char* kDeleteThemeQuestionAfter = " theme?";
+inline constexpr const char* kMoreThemes = "More themes are available to download for free from ";
+
+inline constexpr const char* kOnTheWeb = "Kaleidon on the web";
+inline constexpr const char* kThanksTo = "Thanks to...";
+inline constexpr const char* kCredits[] = {
+    "Everyone who tried the early versions and said what went wrong",
+    "The people who made their own themes and shared them",
+    "The members of the forums, for their ideas and their patience",
+    "The authors of the free tools and libraries that this program is built with",
+};
+inline constexpr const char* kNewsFrame = "News";
 
 } // namespace texts

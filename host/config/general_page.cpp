@@ -6,10 +6,10 @@
 #include "config/controls/picture_button.h"
 #include "config/controls/slider.h"
 #include "config/dialog_pictures.h"
+#include "config/page_widgets.h"
 #include "config/resolution_modes.h"
 #include "config/validation.h"
 #include "saver/host_texts.h"
-#include "saver/split_colour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,21 +60,6 @@ constexpr int kMessageDelayMaximum = 10;
 constexpr int kChanceMaximum = 20000;
 constexpr int kChanceSmallStep = 100;
 constexpr int kChanceLargeStep = 400;
-
-QLabel* label(const char* text, QWidget* buddy) {
-    auto* shown = new QLabel(text);
-    shown->setBuddy(buddy);
-    return shown;
-}
-
-template <class Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-CaptionFrame* frame(const char* name, const char* caption) {
-    return named(new CaptionFrame(caption), name);
-}
 
 } // namespace
 
@@ -181,11 +166,12 @@ GeneralPage::GeneralPage(PageContext& context) : ConfigurationPage(context) {
     connect(cmd_ScreenshotsDirSelect, &QPushButton::clicked, this,
             &GeneralPage::cmd_ScreenshotsDirSelect_Click);
     connect(cmdGeneral_SetTextColour, &QPushButton::clicked, this, [this] {
-        chooseColour(shpGeneral_TextColour, "TextColourR", "TextColourG", "TextColourB");
+        chooseColour(shpGeneral_TextColour, Section::General, "TextColourR", "TextColourG",
+                     "TextColourB");
     });
     connect(cmdGeneral_SetBackgroundColour, &QPushButton::clicked, this, [this] {
-        chooseColour(shpGeneral_BackgroundColour, "BackgroundColourR", "BackgroundColourG",
-                     "BackgroundColourB");
+        chooseColour(shpGeneral_BackgroundColour, Section::General, "BackgroundColourR",
+                     "BackgroundColourG", "BackgroundColourB");
     });
     connect(box("SpeedLock"), &QCheckBox::stateChanged, this,
             [this](int state) { applySpeedLock(state == Qt::Checked); });
@@ -248,17 +234,6 @@ void GeneralPage::cmd_ScreenshotsDirSelect_Click() {
     txtGenral_ScreenshotsDir->setText(QString::fromStdString(folder));
     binding_.text(Section::General, "ScreenshotsDir") =
         txtGenral_ScreenshotsDir->text().toStdString();
-}
-
-void GeneralPage::chooseColour(ColourSwatch* swatch, const char* red, const char* green,
-                               const char* blue) {
-    const auto colour = context_.services.chooseColour(context_.dialog, context_.chosenColour);
-    if (!colour)
-        return;
-    context_.chosenColour = *colour;
-    swatch->setFillColour(*colour);
-    splitColour(*colour, binding_.text(Section::General, red),
-                binding_.text(Section::General, green), binding_.text(Section::General, blue));
 }
 
 void GeneralPage::applySpeedLock(bool locked) {

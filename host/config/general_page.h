@@ -28,7 +28,6 @@ class GeneralPage : public ConfigurationPage {
     void showResolution();
     void cboGeneral_Res_Click(int index);
     void cmd_ScreenshotsDirSelect_Click();
-    void chooseColour(ColourSwatch* swatch, const char* red, const char* green, const char* blue);
     void applySpeedLock(bool locked);
 
     std::map<std::string_view, QCheckBox*> checkBoxes_;

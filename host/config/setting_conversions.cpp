@@ -1,6 +1,7 @@
 #include "config/setting_conversions.h"
 
 #include "saver/number_text.h"
+#include "saver/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,6 +80,24 @@ std::optional<std::int32_t> sliderPosition(std::string_view text) {
         whole > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(whole);
+}
+
+std::optional<std::int32_t> roundedSliderPosition(std::string_view text) {
+    const auto number = readNumber(text);
+    if (!number)
+        return std::nullopt;
+    return roundToInt32(*number);
+}
+
+std::optional<bool> booleanValue(std::string_view text) {
+    const std::string_view word = trimBlanks(text);
+    if (equalsIgnoringCase(word, "True"))
+        return true;
+    if (equalsIgnoringCase(word, "False"))
+        return false;
+    if (const auto number = readNumber(text))
+        return *number != 0;
+    return std::nullopt;
 }
 
 double leadingNumber(std::string_view text) {

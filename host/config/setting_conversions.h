@@ -17,6 +17,14 @@ std::string switchText(bool ticked);
 // empty text, or a value outside the 32-bit signed range.
 std::optional<std::int32_t> sliderPosition(std::string_view text);
 
+// The same text taken to the nearest whole number instead, a half going to the even one
+// ("10.5" gives 10, "11.5" gives 12); none where sliderPosition gives none.
+std::optional<std::int32_t> roundedSliderPosition(std::string_view text);
+
+// A text read as a switch the way a conversion to Boolean reads it: the words True and False
+// in any letter case, or a number, true when it is not zero. None for any other text.
+std::optional<bool> booleanValue(std::string_view text);
+
 // The number at the start of a text; blanks, tabs and line feeds anywhere in it are skipped,
 // and a text without a leading number reads as 0 ("128abc" gives 128, "abc" gives 0).
 double leadingNumber(std::string_view text);

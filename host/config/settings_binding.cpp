@@ -6,19 +6,24 @@
 #include "config/setting_conversions.h"
 #include "config/settings_values.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
 #include <array>
 
-namespace {
-
-std::string keyName(settings::Section section, std::string_view key) {
+std::string settingName(settings::Section section, std::string_view key) {
     return std::string(settings::sectionName(section)) + "/" + std::string(key);
 }
 
-} // namespace
+void showInSlider(Slider* slider, const std::string& text, const std::string& name,
+                  std::optional<std::int32_t> (*rounding)(std::string_view)) {
+    const auto position = rounding(text);
+    if (!position || !slider->showValue(*position))
+        throw SettingNotShown(name, text);
+}
 
 SettingNotShown::SettingNotShown(std::string key, const std::string& text)
     : std::runtime_error(key + " holds \"" + text + "\", which its control cannot show"),
@@ -52,10 +57,8 @@ void SettingsBinding::slider(Slider* slider, settings::Section section, std::str
         if (!stores || stores(value))
             *member = std::to_string(value);
     });
-    steps_.push_back([slider, member, name = keyName(section, key)] {
-        const auto position = sliderPosition(*member);
-        if (!position || !slider->showValue(*position))
-            throw SettingNotShown(name, *member);
+    steps_.push_back([slider, member, name = settingName(section, key)] {
+        showInSlider(slider, *member, name, sliderPosition);
     });
 }
 
@@ -71,9 +74,9 @@ void SettingsBinding::colourSwatch(ColourSwatch* swatch, settings::Section secti
         const std::string* text;
         std::string name;
     };
-    const std::array<Component, 3> parts = {{{&text(section, red), keyName(section, red)},
-                                             {&text(section, green), keyName(section, green)},
-                                             {&text(section, blue), keyName(section, blue)}}};
+    const std::array<Component, 3> parts = {{{&text(section, red), settingName(section, red)},
+                                             {&text(section, green), settingName(section, green)},
+                                             {&text(section, blue), settingName(section, blue)}}};
     steps_.push_back([swatch, parts] {
         for (const Component& part : parts)
             if (!roundToInt16(leadingNumber(*part.text)))
@@ -93,6 +96,21 @@ void SettingsBinding::list(QComboBox* list, settings::Section section, std::stri
         const auto found = std::find(names.begin(), names.end(), *member);
         if (found != names.end())
             list->setCurrentIndex(static_cast<int>(found - names.begin()));
+    });
+}
+
+void SettingsBinding::optionPair(QButtonGroup* options, settings::Section section,
+                                 std::string_view key, const settings::NameList& names,
+                                 int fallback) {
+    std::string* member = &text(section, key);
+    QObject::connect(options, &QButtonGroup::idToggled, [member, &names](int id, bool chosen) {
+        if (chosen && id >= 0 && static_cast<std::size_t>(id) < names.size())
+            *member = names[static_cast<std::size_t>(id)];
+    });
+    steps_.push_back([options, member, &names, fallback] {
+        const auto found = std::find(names.begin(), names.end(), *member);
+        const int id = found != names.end() ? static_cast<int>(found - names.begin()) : fallback;
+        options->button(id)->setChecked(true);
     });
 }
 

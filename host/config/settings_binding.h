@@ -3,7 +3,9 @@
 #include "config/settings_keys.h"
 #include "config/settings_lists.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 
 class CaptionFrame;
 class ColourSwatch;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -29,6 +32,15 @@ class SettingNotShown : public std::runtime_error {
   private:
     std::string key_;
 };
+
+// "Section/Key", as messages name a setting.
+std::string settingName(settings::Section section, std::string_view key);
+
+// Puts a setting's text into a slider by the rule of SettingsBinding::slider, for pages whose
+// sliders edit one key or another depending on what the page shows. The rounding reads the
+// text as a number; it gives none where the slider cannot show the text.
+void showInSlider(Slider* slider, const std::string& text, const std::string& name,
+                  std::optional<std::int32_t> (*rounding)(std::string_view));
 
 // Binds a page's controls to the settings they edit. Each control writes its setting the
 // moment it changes, through the change signals that also fire for changes made from code, so
@@ -55,6 +67,11 @@ class SettingsBinding {
     // selection alone when there is none; stores the name of the entry chosen.
     void list(QComboBox* list, settings::Section section, std::string_view key,
               const settings::NameList& names);
+    // Option buttons, one per name, their ids the names' places. Selects the button of the
+    // name equal to the text, or the fallback's button when there is none; stores the name of
+    // the button chosen.
+    void optionPair(QButtonGroup* options, settings::Section section, std::string_view key,
+                    const settings::NameList& names, int fallback);
     // A step of the page's own, run in its place among the others.
     void step(std::function<void()> show);
 

@@ -1,12 +1,12 @@
 #include "saver/delete_themes.h"
 
 #include "config/settings_keys.h"
+#include "saver/host_paths.h"
 #include "saver/host_texts.h"
 #include "saver/ini_file.h"
 #include "saver/messages.h"
 #include "saver/text_utils.h"
 
-#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -69,12 +69,11 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 }
 
 void deleteMatchingFiles(std::string_view folderText, std::string_view pattern) {
-    std::string folder(folderText);
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-    if (folder.empty() || folder.front() != '/')
+    const auto folder = settingFolder(folderText);
+    if (!folder)
         return;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
         if (fs::is_directory(it->symlink_status(ignored)))
             continue;

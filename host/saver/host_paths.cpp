@@ -1,5 +1,6 @@
 #include "saver/host_paths.h"
 
+#include <algorithm>
 #include <filesystem>
 
 std::string hostFolder() {
@@ -13,4 +14,12 @@ std::string hostFile(std::string_view name) {
     path += '/';
     path += name;
     return path;
+}
+
+std::optional<std::string> settingFolder(std::string_view text) {
+    std::string folder(text);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    if (folder.empty() || folder.front() != '/')
+        return std::nullopt;
+    return folder;
 }

@@ -1,3 +1,4 @@
+#include "config/web_news_browser.h"
 #include "saver/command_line.h"
 #include "saver/frm_screen_saver.h"
 #include "saver/qt_messages.h"
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QtMessages messages;
     frmScreenSaver form;
-    if (dispatchCommandLine(form, commandLine, messages) == AfterStartup::EndProgram)
+    const NewsBrowserMaker newsBrowser = [] { return new WebNewsBrowser; };
+    if (dispatchCommandLine(form, commandLine, messages, newsBrowser) == AfterStartup::EndProgram)
         return 0;
     return QApplication::exec();
 }

@@ -15,7 +15,8 @@
 namespace {
 
 AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::string& commandLine,
-                      const DesktopMode& desktop, Messages& messages) {
+                      const DesktopMode& desktop, Messages& messages,
+                      const NewsBrowserMaker& newsBrowser) {
     switch (request) {
     case HostRequest::DeleteThemes:
         deleteThemesRequest(messages, hostFile(texts::kSettingsFileName));
@@ -34,7 +35,8 @@ AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::stri
         return previewing ? AfterStartup::KeepRunning : AfterStartup::EndProgram;
     }
     case HostRequest::Configure: {
-        configuration dialog(hostFile(texts::kSettingsFileName), qtConfigurationServices(messages));
+        configuration dialog(hostFile(texts::kSettingsFileName),
+                             qtConfigurationServices(messages, newsBrowser));
         dialog.exec();
         return AfterStartup::EndProgram;
     }
@@ -47,10 +49,10 @@ AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::stri
 } // namespace
 
 AfterStartup dispatchCommandLine(frmScreenSaver& form, const std::string& commandLine,
-                                 Messages& messages) {
+                                 Messages& messages, const NewsBrowserMaker& newsBrowser) {
     const DesktopMode desktop = readDesktopMode();
     try {
-        return carryOut(requestFor(commandLine), form, commandLine, desktop, messages);
+        return carryOut(requestFor(commandLine), form, commandLine, desktop, messages, newsBrowser);
     } catch (const std::exception& error) {
         messages.showMessage(texts::kProgramTitle, error.what());
         form.show();

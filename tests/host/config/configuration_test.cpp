@@ -242,28 +242,4 @@ TEST_F(ConfigurationFrame, ARestoreWhoseRefillStopsSaysWhichSettingStoppedIt) {
     EXPECT_NE(messages.texts[0].find("Tunnel/RippleDepth"), std::string::npos);
 }
 
-class RecordingNews : public NewsView {
-  public:
-    void load() override { ++loads; }
-    void showModal(QWidget*) override { ++shows; }
-    int loads = 0;
-    int shows = 0;
-};
-
-TEST_F(ConfigurationFrame, TheNewsIsLoadedOnOpeningAndShownOnRequest) {
-    open();
-    EXPECT_FALSE(control<QPushButton>("btnNews")->isEnabled());
-
-    RecordingNews news;
-    ConfigurationServices withNews = services();
-    withNews.news = &news;
-    dialog = std::make_unique<configuration>(path, withNews);
-    EXPECT_EQ(news.loads, 1);
-    EXPECT_EQ(news.shows, 0);
-    click("btnNews");
-    click("btnNews");
-    EXPECT_EQ(news.loads, 1);
-    EXPECT_EQ(news.shows, 2);
-}
-
 } // namespace

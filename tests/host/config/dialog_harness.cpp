@@ -5,7 +5,11 @@
 bool RecordingMessages::askYesNo(const std::string& title, const std::string& text) {
     titles.push_back(title);
     texts.push_back(text);
-    return false;
+    if (answers.empty())
+        return false;
+    const bool answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
 }
 
 void RecordingMessages::showMessage(const std::string& title, const std::string& text) {
@@ -19,7 +23,8 @@ void RecordingMessages::showWarning(const std::string& title, const std::string&
 }
 
 ConfigurationServices DialogTest::services() {
-    return {messages, [this](QWidget*, const std::string&) { return folderAnswer; },
+    return {messages,
+            [this](QWidget*, const std::string&) { return folderAnswer; },
             [this](QWidget*, std::int32_t start) {
                 colourStarts.push_back(start);
                 return colourAnswer;
@@ -28,7 +33,12 @@ ConfigurationServices DialogTest::services() {
                 restoreQuestions.emplace_back(page, caption);
                 return restoreAnswer;
             },
-            nullptr};
+            [this](QWidget*, const std::string& filter) {
+                fileFilters.push_back(filter);
+                return fileAnswer;
+            },
+            [this](const std::string& address) { openedUrls.push_back(address); },
+            newsBrowser};
 }
 
 configuration& DialogTest::open() {
@@ -42,4 +52,14 @@ void DialogTest::click(const char* button) {
 
 std::string DialogTest::saved(const char* section, const char* key) const {
     return ProfileText(readFile(path)).value(section, key).value_or("<none>");
+}
+
+void DialogTest::expectOnlyChange(const std::function<void()>& change, const std::string& section,
+                                  const std::string& key, const std::string& value) {
+    click("cmdApply");
+    ProfileText expected(readFile(path));
+    change();
+    click("cmdApply");
+    expected.setValue(section, key, value);
+    EXPECT_EQ(readFile(path), expected.content()) << section << "/" << key;
 }

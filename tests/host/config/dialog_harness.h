@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -16,7 +17,8 @@
 #include <string>
 #include <vector>
 
-// Message boxes that only record what they were asked to show.
+// Message boxes that only record what they were asked to show. Questions are answered with
+// the answers given, in turn, and then with No.
 class RecordingMessages : public Messages {
   public:
     bool askYesNo(const std::string& title, const std::string& text) override;
@@ -25,6 +27,7 @@ class RecordingMessages : public Messages {
 
     std::vector<std::string> titles;
     std::vector<std::string> texts;
+    std::vector<bool> answers;
 };
 
 // The configuration dialog on a settings file of the test's own, with choosers that give the
@@ -45,6 +48,10 @@ class DialogTest : public ::testing::Test {
     void click(const char* button);
     // The saved value, or "<none>".
     std::string saved(const char* section, const char* key) const;
+    // Saves before and after the change: the file must then differ in the one key only. The
+    // dialog must be open with settings that can be saved.
+    void expectOnlyChange(const std::function<void()>& change, const std::string& section,
+                          const std::string& key, const std::string& value);
 
     TempFolder folder;
     std::string path = folder.file("Kaleidon.ini");
@@ -54,5 +61,10 @@ class DialogTest : public ::testing::Test {
     std::vector<std::int32_t> colourStarts;
     RestoreDefaultsChoice restoreAnswer = RestoreDefaultsChoice::Nothing;
     std::vector<std::pair<std::size_t, std::string>> restoreQuestions;
+    std::string fileAnswer;
+    std::vector<std::string> fileFilters;
+    std::vector<std::string> openedUrls;
+    // None: the dialog has no news browser.
+    NewsBrowserMaker newsBrowser;
     std::unique_ptr<configuration> dialog;
 };

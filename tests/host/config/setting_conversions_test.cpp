@@ -29,6 +29,49 @@ TEST(SliderPosition, RoundsDownAndRefusesWhatIsNoNumberOrTooLarge) {
         EXPECT_EQ(sliderPosition(c.text), c.position) << '"' << c.text << '"';
 }
 
+TEST(RoundedSliderPosition, TakesTheNearestWholeNumberHalvesToEven) {
+    const PositionCase cases[] = {
+        {"10.5", 10},
+        {"11.5", 12},
+        {"30.4", 30},
+        {"-0.5", 0},
+        {"-1.5", -2},
+        {" 7 ", 7},
+        {"2147483647.4", 2147483647},
+        {"2147483647.5", std::nullopt},
+        {"x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const PositionCase& c : cases)
+        EXPECT_EQ(roundedSliderPosition(c.text), c.position) << '"' << c.text << '"';
+}
+
+struct BooleanCase {
+    const char* text;
+    std::optional<bool> value;
+};
+
+TEST(BooleanValue, ReadsTheWordsInAnyCaseAndNumbersAsNonZero) {
+    const BooleanCase cases[] = {
+        {"True", true},
+        {"TRUE", true},
+        {" true ", true},
+        {"False", false},
+        {"fAlSe", false},
+        {"1", true},
+        {"-1", true},
+        {"0.5", true},
+        {"0", false},
+        {" 0.0 ", false},
+        {"", std::nullopt},
+        {"yes", std::nullopt},
+        {"Truth", std::nullopt},
+        {"1x", std::nullopt},
+    };
+    for (const BooleanCase& c : cases)
+        EXPECT_EQ(booleanValue(c.text), c.value) << '"' << c.text << '"';
+}
+
 struct LeadingCase {
     const char* text;
     double number;

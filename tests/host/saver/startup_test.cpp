@@ -47,14 +47,14 @@ TEST_F(Startup, ConfigureOpensTheDialogAndEndsWhenItCloses) {
             }
         });
         timer->start();
-        EXPECT_EQ(dispatchCommandLine(form, commandLine, messages), AfterStartup::EndProgram);
+        EXPECT_EQ(dispatchCommandLine(form, commandLine, messages, {}), AfterStartup::EndProgram);
         EXPECT_EQ(title, "Kaleidon Configuration") << '"' << commandLine << '"';
     }
     EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(Startup, DeleteThemesAsksAndEndsOnNo) {
-    EXPECT_EQ(dispatchCommandLine(form, " /DelThemes now", messages), AfterStartup::EndProgram);
+    EXPECT_EQ(dispatchCommandLine(form, " /DelThemes now", messages, {}), AfterStartup::EndProgram);
     EXPECT_EQ(messages.questions,
               std::vector<std::string>{"Delete all Kaleidon themes and screen shots?"});
     EXPECT_TRUE(messages.messages.empty());
@@ -62,7 +62,7 @@ TEST_F(Startup, DeleteThemesAsksAndEndsOnNo) {
 
 TEST_F(Startup, OtherSwitchesEndShowingNothing) {
     for (const char* commandLine : {"/x", "/DELT", "config"})
-        EXPECT_EQ(dispatchCommandLine(form, commandLine, messages), AfterStartup::EndProgram);
+        EXPECT_EQ(dispatchCommandLine(form, commandLine, messages, {}), AfterStartup::EndProgram);
     EXPECT_TRUE(messages.questions.empty());
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(form.isVisible());
