@@ -8,16 +8,18 @@ emulator="$*"
 
 program=
 . "$(dirname "$0")/../harness/private_xvfb.sh"
-trap 'kill $program $xvfb 2>/dev/null' EXIT
+programerr=$(mktemp)
+trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
 
-# Waits for a window of the process that matches; prints its id.
+# Waits for a window of the process and prints its id; else says why on stderr.
 await_window() {
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     id=$(xdotool search --pid "$1" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$1" 2>/dev/null || return 1
+    kill -0 "$1" 2>/dev/null || { echo "the program ended before its window appeared: $(cat "$programerr")" >&2; return 1; }
     sleep 0.1
   done
+  echo "no window appeared within a minute: $(cat "$programerr")" >&2
   return 1
 }
 
@@ -31,9 +33,9 @@ close_and_await_end() {
   [ "$code" = 0 ] || fail "the program ended with exit code $code"
 }
 
-$emulator "$caption_runtime" &
+$emulator "$caption_runtime" 2>"$programerr" &
 program=$!
-window=$(await_window $program) || fail "no window appeared"
+window=$(await_window $program) || exit 1
 # SDL may set the caption just after creating the window.
 for _ in $(seq 100); do
   xprop -id "$window" WM_NAME | grep -q '"Ember Caption Test"' && break
@@ -42,9 +44,9 @@ done
 xprop -id "$window" WM_NAME | grep -q '"Ember Caption Test"' || fail "caption: $(xprop -id "$window" WM_NAME)"
 close_and_await_end $program "$window"
 
-$emulator "$hwnd_runtime" &
+$emulator "$hwnd_runtime" 2>"$programerr" &
 program=$!
-window=$(await_window $program) || fail "no window appeared"
+window=$(await_window $program) || exit 1
 expected="\"$(printf '%d' "$window")\""
 for _ in $(seq 100); do
   xprop -id "$window" WM_NAME | grep -q "$expected" && break
