@@ -98,8 +98,6 @@ void leaveGuardedCall(const char* message) {
     siglongjmp(frame->jump, 1);
 }
 
-bool insideGuardedCall() { return innermost != nullptr; }
-
 void installFaultHandlers() {
     if (installCount++ > 0) return;
     ensureAlternateStack();

@@ -19,8 +19,6 @@ GuardedOutcome runGuarded(void (*body)(void* context), void* context);
 // is active on the calling thread.
 [[noreturn]] void leaveGuardedCall(const char* message);
 
-bool insideGuardedCall();
-
 // Turns processor faults inside a guarded call into a return from runGuarded. Faults
 // anywhere else keep their default effect. Install and remove pair up; the previous
 // handlers come back on removal.
