@@ -30,20 +30,22 @@ template <auto Fn> struct Boundary;
 
 template <typename R, typename... A, R (*Fn)(A...)> struct Boundary<Fn> {
     __attribute__((stdcall, force_align_arg_pointer)) static R enter(A... args) {
+        // The jump must happen after the handler has finished: jumping out of a catch
+        // block would leave the exception object and the handler state behind.
+        const char* message = nullptr;
+        bool foreign = false;
         try {
             return Fn(args...);
         } catch (const ebEx& ex) {
-            leaveAfter(ex);
+            message = ex.err;
         } catch (...) {
-            leaveProgramOnForeignException();
+            foreign = true;
         }
+        if (foreign) leaveProgramOnForeignException();
+        leaveProgram(ebEx{message});
     }
 
     static constexpr char typeCodes[] = {BoundaryType<R>::code, ':', BoundaryType<A>::code..., 0};
-
-private:
-    // Copies the exception out so that the jump happens outside the handler.
-    [[noreturn]] static void leaveAfter(const ebEx& ex) { leaveProgram(ebEx{ex.err}); }
 };
 
 // The address to register for a routine: its boundary wrapper.

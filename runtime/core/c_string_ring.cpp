@@ -19,8 +19,10 @@ unsigned counter = 0;
 const char* copyToRing(const std::string& text) {
     RingEntry& entry = ring[counter++ % ringSize];
     if (!entry.buffer || entry.capacity < text.size()) {
+        // Allocate first: a failed allocation must leave the slot's buffer intact.
+        char* buffer = new char[text.size() + 1];
         delete[] entry.buffer;
-        entry.buffer = new char[text.size() + 1];
+        entry.buffer = buffer;
         entry.capacity = text.size();
     }
     std::memcpy(entry.buffer, text.data(), text.size());

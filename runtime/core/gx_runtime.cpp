@@ -9,11 +9,13 @@
 #include "runtime_interface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace {
 
-gxRuntime* currentRuntime = nullptr;
+// Read by an embedding tool's request operations, which may run on a thread of their own.
+std::atomic<gxRuntime*> currentRuntime{nullptr};
 bool debugFlagOn = false;
 
 } // namespace
@@ -180,6 +182,6 @@ void gxRuntime::debugLeaveFrame() {
 }
 
 void raiseRuntimeError(const char* message) {
-    if (message && currentRuntime) currentRuntime->reportError(message);
+    if (gxRuntime* runtime = currentRuntime; message && runtime) runtime->reportError(message);
     throw ebEx{message};
 }

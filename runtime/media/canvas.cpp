@@ -67,7 +67,12 @@ void gxCanvas::setColor(uint32_t argb) {
 
 void gxCanvas::setClsColor(uint32_t argb) { clsColor = format.toPixel(argb | 0xFF000000); }
 
-void gxCanvas::setMask(uint32_t argb) { maskColor = format.toPixel(argb); }
+void gxCanvas::setMask(uint32_t argb) {
+    const uint32_t pixel = format.toPixel(argb);
+    // The collision masks were built against the old colour.
+    if (pixel != maskColor) masks.clear();
+    maskColor = pixel;
+}
 
 void gxCanvas::setOrigin(int x, int y) {
     originX = x;

@@ -5,7 +5,9 @@
 #include "mipmaps.h"
 
 void gxCanvas::setCubeFace(int face) {
-    if (face < 0 || face > 5 || !cubeFaces[face]) return;
+    // A lock holds the current face's pixels: switching under it would write to one face
+    // and unlock another.
+    if (face < 0 || face > 5 || !cubeFaces[face] || lockCount > 0) return;
     // The face drawn on so far keeps its mipmaps current before another takes over.
     if (modCount != mipModCount) {
         buildMipmaps(*currentSurface);

@@ -84,8 +84,10 @@ std::shared_ptr<Surface> loadSurface(const std::string& file, int flags,
     const int height = static_cast<int>(FreeImage_GetHeight(bitmap.get()));
     const int pitch = static_cast<int>(FreeImage_GetPitch(bitmap.get()));
     uint8_t* bits = FreeImage_GetBits(bitmap.get());
-    // Anything but 32 bits here means the conversion failed: the pixels cannot be read.
-    if (FreeImage_GetBPP(bitmap.get()) != 32) return nullptr;
+    // Anything but a 32-bit standard bitmap here means the conversion failed (float and
+    // integer images also report 32 bits): the pixels cannot be read as colours.
+    if (FreeImage_GetImageType(bitmap.get()) != FIT_BITMAP || FreeImage_GetBPP(bitmap.get()) != 32)
+        return nullptr;
     std::shared_ptr<Surface> wrapper =
         Surface::wrap(width, height, pitch, surface_formats::a8r8g8b8, bits);
     if (!wrapper) return nullptr;

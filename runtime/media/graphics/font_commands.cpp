@@ -27,7 +27,7 @@ int LoadFont(RuntimeString* name, int height, int bold, int italic, int underlin
 void FreeFont(int handle) {
     gxFont* font = checkedFont(handle);
     if (font == curr_font) {
-        curr_font = checkedFont(handleOf(gx_graphics->getDefaultFont()));
+        curr_font = gx_graphics->getDefaultFont();
         gx_canvas->setFont(curr_font);
     }
     gx_graphics->freeFont(font);

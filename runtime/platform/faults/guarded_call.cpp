@@ -10,7 +10,8 @@ namespace {
 
 struct GuardFrame {
     sigjmp_buf jump;
-    const char* message = nullptr;
+    // Written after sigsetjmp and read after the jump back.
+    const char* volatile message = nullptr;
     GuardFrame* outer = nullptr;
 };
 

@@ -53,12 +53,13 @@ std::unique_ptr<Surface> Surface::build(int width, int height, const SurfaceForm
 
 std::shared_ptr<Surface> Surface::create(const SurfaceRequest& request) {
     if (request.width <= 0 || request.height <= 0 || !storable(request.format)) return nullptr;
+    // Sizes are refused before the pitch is computed, so that it cannot overflow.
+    if (request.width > 65535 || request.height > 65535) return nullptr;
     const long long faces = (request.caps & surfaceCubeMap) ? 6 : 1;
     // A full mip chain adds less than a third again.
     const long long bytes = static_cast<long long>(pitchFor(request.width, request.format)) *
                             request.height * faces * 4 / 3;
-    if (request.width > 65535 || request.height > 65535 || bytes > maxSurfaceBytes)
-        return nullptr;
+    if (bytes > maxSurfaceBytes) return nullptr;
     try {
         std::shared_ptr<Surface> root =
             build(request.width, request.height, request.format, request.caps);

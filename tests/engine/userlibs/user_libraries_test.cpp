@@ -72,9 +72,14 @@ TEST(LibraryFileNames, TryTheNameThenSharedObjectNames) {
 }
 
 TEST(CStrings, TheRingReusesItsBuffersAfter256Copies) {
+    // Texts of one length, so that a reused entry's buffer is big enough to stay.
+    auto numbered = [](int i) {
+        const std::string digits = std::to_string(i);
+        return "text " + std::string(3 - digits.size(), '0') + digits;
+    };
     std::vector<const char*> buffers;
     for (int i = 0; i < 257; ++i)
-        buffers.push_back(call<const char*>("_ebStrToCStr", text("text " + std::to_string(i))));
+        buffers.push_back(call<const char*>("_ebStrToCStr", text(numbered(i))));
     EXPECT_EQ(buffers[256], buffers[0]);
     EXPECT_STREQ(buffers[256], "text 256");
     EXPECT_EQ(std::set<const char*>(buffers.begin(), buffers.end() - 1).size(), 256u)
