@@ -26,9 +26,19 @@ CanvasRect intersect(const CanvasRect& a, const CanvasRect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
+// A blit's rectangles before clipping: kept wide so that huge sizes or positions clip
+// exactly and the two rectangles never drift apart in size.
+struct WideRect {
+    long long left, top, right, bottom;
+};
+
+WideRect wideRect(long long x, long long y, long long w, long long h) {
+    return {x, y, x + w, y + h};
+}
+
 // Cuts dest to the clip rectangle and moves the edges of the paired rectangle by the
 // same amounts, so that both keep one size.
-void clipBlitRects(CanvasRect& dest, const CanvasRect& clip, CanvasRect& paired) {
+void clipBlitRects(WideRect& dest, const CanvasRect& clip, WideRect& paired) {
     if (dest.left < clip.left) {
         paired.left += clip.left - dest.left;
         dest.left = clip.left;
@@ -45,6 +55,12 @@ void clipBlitRects(CanvasRect& dest, const CanvasRect& clip, CanvasRect& paired)
         paired.bottom -= dest.bottom - clip.bottom;
         dest.bottom = clip.bottom;
     }
+}
+
+// A clipped rectangle lies inside a surface, so it fits the canvas's coordinates.
+CanvasRect narrowRect(const WideRect& r) {
+    return {clampCoordinate(r.left), clampCoordinate(r.top), clampCoordinate(r.right),
+            clampCoordinate(r.bottom)};
 }
 
 // floor, kept in the coordinate range (an oval may be given any size).
@@ -280,11 +296,13 @@ void gxCanvas::text(int x, int y, const std::string& text) {
 }
 
 void gxCanvas::blit(int x, int y, gxCanvas* src, int sx, int sy, int w, int h, bool solid) {
-    CanvasRect dest = makeRect(1LL * x + originX - src->handleX, 1LL * y + originY - src->handleY,
-                               w, h);
-    CanvasRect source = makeRect(sx, sy, w, h);
-    clipBlitRects(dest, viewport, source);
-    clipBlitRects(source, src->bounds, dest);
+    WideRect wideDest = wideRect(1LL * x + originX - src->handleX, 1LL * y + originY - src->handleY,
+                                 w, h);
+    WideRect wideSource = wideRect(sx, sy, w, h);
+    clipBlitRects(wideDest, viewport, wideSource);
+    clipBlitRects(wideSource, src->bounds, wideDest);
+    const CanvasRect dest = narrowRect(wideDest);
+    const CanvasRect source = narrowRect(wideSource);
     if (dest.empty() || source.empty()) return;
     const uint32_t* key = solid ? nullptr : &src->maskColor;
     // The blitter copies only between equal formats; text and images drawn on textures

@@ -128,6 +128,18 @@ TEST(CanvasBlit, ClipsBothRectanglesAndAppliesTheSourceHandle) {
     EXPECT_EQ(picture(*dest, white), (Picture{"....", "....", "....", "...#"}));
 }
 
+TEST(CanvasBlit, HugeSizesClipWithoutStretching) {
+    auto source = makeCanvas(4, 1);
+    source->setPixel(3, 0, white);
+    auto dest = makeCanvas(4, 1);
+    // Copying from column 1 on: three columns arrive, shifted left by one.
+    dest->blit(0, 0, source.get(), 1, 0, 0x7FFFFFFF, 0x7FFFFFFF, true);
+    EXPECT_EQ(picture(*dest, white), (Picture{"..#."}));
+    dest->cls();
+    dest->blit(-0x40000001, 0, source.get(), 0x40000000, 0, 0x40000004, 1, true);
+    EXPECT_EQ(picture(*dest, white), (Picture{"...."})) << "the source lies outside its canvas";
+}
+
 TEST(CanvasBlit, BetweenFormatsConvertsTheColours) {
     auto source = makeCanvas(2, 1, surface_formats::r5g6b5);
     source->setPixel(0, 0, 0xFF123456);
