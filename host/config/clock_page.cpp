@@ -23,12 +23,6 @@ using settings::Section;
 
 namespace {
 
-struct CheckBoxText {
-    const char* key;
-    const char* name;
-    const char* caption;
-};
-
 const CheckBoxText kCheckBoxes[] = {
     {"Enable", "chkClock_Enable", "Show clock"},
     {"DimBackground", "chkClock_DimBackground", "Dim background"},
@@ -88,9 +82,7 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
 } // namespace
 
 ClockPage::ClockPage(PageContext& context) : ConfigurationPage(context) {
-    std::map<std::string_view, QCheckBox*> box;
-    for (const CheckBoxText& text : kCheckBoxes)
-        box[text.key] = named(new QCheckBox(text.caption), text.name);
+    std::map<std::string_view, QCheckBox*> box = makeCheckBoxes(kCheckBoxes);
     auto* cboClock_Style = list("cboClock_Style", settings::kClockFaces);
     auto* cboClock_Size = list("cboClock_Size", settings::kClockSizes);
     auto* cboClock_DigitalStyle = list("cboClock_DigitalStyle", settings::kDigitalStyles);

@@ -24,12 +24,6 @@ using settings::Section;
 
 namespace {
 
-struct CheckBoxText {
-    const char* key;
-    const char* name;
-    const char* caption;
-};
-
 const CheckBoxText kCheckBoxes[] = {
     {"Vsync", "chkGeneral_VSync", "Wait for VSync"},
     {"Dithering", "chkGeneral_Dithering", "Enable dithering"},
@@ -64,8 +58,7 @@ constexpr int kChanceLargeStep = 400;
 } // namespace
 
 GeneralPage::GeneralPage(PageContext& context) : ConfigurationPage(context) {
-    for (const CheckBoxText& text : kCheckBoxes)
-        checkBoxes_[text.key] = named(new QCheckBox(text.caption), text.name);
+    checkBoxes_ = makeCheckBoxes(kCheckBoxes);
 
     // Filled before anything listens: a combo box selects its first entry as it is added.
     cboGeneral_Res = named(new QComboBox, "cboGeneral_Res");

@@ -2,6 +2,11 @@
 
 #include "config/controls/caption_frame.h"
 
+#include <QCheckBox>
+
+#include <map>
+#include <string_view>
+
 class QLabel;
 class QWidget;
 
@@ -17,3 +22,19 @@ CaptionFrame* frame(const char* name, const char* caption, CaptionBox box = Capt
 
 // A label that names a control (its buddy, when there is one).
 QLabel* label(const char* text, QWidget* buddy = nullptr);
+
+// A check box of a page: the key it shows, its object name and its caption.
+struct CheckBoxText {
+    const char* key;
+    const char* name;
+    const char* caption;
+};
+
+// The page's check boxes, made from their texts, by key.
+template <size_t N>
+std::map<std::string_view, QCheckBox*> makeCheckBoxes(const CheckBoxText (&texts)[N]) {
+    std::map<std::string_view, QCheckBox*> boxes;
+    for (const CheckBoxText& text : texts)
+        boxes[text.key] = named(new QCheckBox(text.caption), text.name);
+    return boxes;
+}
