@@ -10,6 +10,20 @@ namespace {
 
 constexpr const char* kMissing = nullptr;
 
+// An accessor on Kaleidon.ini in the folder, set to the section and key; the file holds
+// fileText first, or does not exist when that is kMissing.
+cInifile iniOn(const TempFolder& folder, const char* fileText, const char* section,
+               const char* key) {
+    const std::string path = folder.file("Kaleidon.ini");
+    if (fileText)
+        writeFile(path, fileText);
+    cInifile ini;
+    ini.Path(path);
+    ini.Section(section);
+    ini.Key(key);
+    return ini;
+}
+
 struct ReadCase {
     const char* name;
     const char* fileText; // kMissing: no file at all
@@ -24,13 +38,7 @@ class IniRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(IniRead, GivesStoredTextOrDefault) {
     const ReadCase& c = GetParam();
     TempFolder folder;
-    const std::string path = folder.file("Kaleidon.ini");
-    if (c.fileText)
-        writeFile(path, c.fileText);
-    cInifile ini;
-    ini.Path(path);
-    ini.Section(c.section);
-    ini.Key(c.key);
+    cInifile ini = iniOn(folder, c.fileText, c.section, c.key);
     ini.Default(c.defaultText);
     EXPECT_EQ(ini.Value(), c.expected);
 }
@@ -73,15 +81,9 @@ class IniWrite : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(IniWrite, ChangesOnlyWhatItWrites) {
     const WriteCase& c = GetParam();
     TempFolder folder;
-    const std::string path = folder.file("Kaleidon.ini");
-    if (c.fileText)
-        writeFile(path, c.fileText);
-    cInifile ini;
-    ini.Path(path);
-    ini.Section(c.section);
-    ini.Key(c.key);
+    cInifile ini = iniOn(folder, c.fileText, c.section, c.key);
     ini.Value(c.value);
-    EXPECT_EQ(readFile(path), c.expectedFile);
+    EXPECT_EQ(readFile(folder.file("Kaleidon.ini")), c.expectedFile);
     EXPECT_TRUE(ini.Success());
 }
 
