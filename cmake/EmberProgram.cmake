@@ -28,7 +28,7 @@ function(add_ember_program)
     COMMENT "Compiling program ${P_NAME}")
   add_custom_command(
     OUTPUT ${module}
-    COMMAND module_converter ${object} ${module}
+    COMMAND ${I386_EMULATOR} $<TARGET_FILE:module_converter> ${object} ${module}
     DEPENDS module_converter ${object}
     COMMENT "Converting program ${P_NAME} into a module")
   add_custom_command(

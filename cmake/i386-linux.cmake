@@ -20,6 +20,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 # pkg-config must see only the i386 .pc files.
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
-
-# Where the kernel cannot execute 32-bit programs, they run under qemu-i386.
-include(${CMAKE_CURRENT_LIST_DIR}/i386-emulator.cmake)
