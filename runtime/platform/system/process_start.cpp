@@ -100,6 +100,8 @@ std::vector<std::string> splitArgumentText(const std::string& text) {
 }
 
 bool startProgramOrDocument(const std::string& program, const std::string& arguments) {
+    // An empty name would reach the document opener as "" and open whatever it makes of it.
+    if (program.empty()) return false;
     const std::string local = withSlashes(program);
     const std::string executable = resolveProgram(local);
     if (!executable.empty()) return spawn(executable, splitArgumentText(arguments));

@@ -7,7 +7,8 @@
 // expanded or interpreted. A program is an executable file named by a path, or found in
 // the current folder or on PATH when the name holds no separator; anything else (a
 // document, an address) is handed to xdg-open. "\" separates folders as "/" does. The
-// arguments go to a program only. False when nothing could be started.
+// arguments go to a program only. An empty program name starts nothing. False when
+// nothing could be started.
 bool startProgramOrDocument(const std::string& program, const std::string& arguments);
 
 // Splits argument text into arguments: blanks and tabs separate them, and double quotes

@@ -118,6 +118,21 @@ TEST_F(ExecFile, AnEmptyCommandStartsNothingButStillPumps) {
     EXPECT_THAT(ending.events, ElementsAre("log before"));
 }
 
+TEST_F(ExecFile, ACommandWithoutAProgramNameStartsNothing) {
+    // An opener that would start (and so report success) if it were asked.
+    mkdir((folder + "/bin").c_str(), 0755);
+    writeFile("bin/xdg-open", "#!/bin/sh\n", true);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (folder + "/bin:" + savedPath).c_str(), 1);
+
+    gxRuntime* runtime = gxRuntime::openRuntime(nullptr, "", nullptr);
+    for (const char* command : {"   ", "\"\"", "  \"\"  x"})
+        EXPECT_FALSE(runtime->execFile(command)) << '[' << command << ']';
+    gxRuntime::closeRuntime(runtime);
+    setenv("PATH", savedPath.c_str(), 1);
+}
+
 using SystemProperties = ScratchFolder;
 
 TEST_F(SystemProperties, AnswerKeysInAnyCaseAndTheEnvironmentRoundTrips) {
