@@ -1,5 +1,19 @@
 #include "command_line.h"
 
+namespace {
+
+std::string quotedWhenBlank(const std::string& text) {
+    return text.find(' ') == std::string::npos ? text : '"' + text + '"';
+}
+
+} // namespace
+
+std::string commandLineText(int argc, const char* const* argv) {
+    std::string text = argc > 0 ? quotedWhenBlank(argv[0]) : "";
+    for (int i = 1; i < argc; ++i) text += ' ' + quotedWhenBlank(argv[i]);
+    return text;
+}
+
 std::string argumentsOfCommandLine(const std::string& commandLine) {
     const size_t start = commandLine.find_first_not_of(' ');
     if (start == std::string::npos) return {};

@@ -8,19 +8,6 @@
 
 #include <string>
 
-namespace {
-
-// The process command line as one text: the program path (quoted when it holds a
-// blank) followed by the arguments.
-std::string commandLineText(int argc, char** argv) {
-    std::string program = argc > 0 ? argv[0] : "";
-    std::string text = program.find(' ') == std::string::npos ? program : '"' + program + '"';
-    for (int i = 1; i < argc; ++i) text += std::string(" ") + argv[i];
-    return text;
-}
-
-} // namespace
-
 int ebWinMain(int argc, char** argv) {
     Runtime* runtime = runtimeGetRuntime();
     runtime->startup(nullptr);

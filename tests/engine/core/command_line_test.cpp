@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct SplitCase {
@@ -28,6 +30,30 @@ TEST(CommandLine, SplitsOffTheProgramPathAndTrimsBlanksOnly) {
         const std::string arguments = argumentsOfCommandLine(c.commandLine);
         EXPECT_EQ(arguments, c.arguments);
         EXPECT_EQ(trimBlanks(arguments), c.trimmed);
+    }
+}
+
+TEST(CommandLine, ArgumentsWithBlanksKeepTheirQuotesThroughTheSplit) {
+    struct RebuildCase {
+        std::vector<const char*> argv;
+        const char* line;
+        const char* programSees;
+    };
+    const RebuildCase cases[] = {
+        {{"runtime", "my file", "x"}, "runtime \"my file\" x", "\"my file\" x"},
+        {{"/opt/my games/runtime", "one", "two"}, "\"/opt/my games/runtime\" one two", "one two"},
+        {{"/opt/my games/runtime", " lead", "trail "},
+         "\"/opt/my games/runtime\" \" lead\" \"trail \"",
+         "\" lead\" \"trail \""},
+        {{"runtime", "a\tb"}, "runtime a\tb", "a\tb"},
+        {{"runtime"}, "runtime", ""},
+        {{}, "", ""},
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string line = commandLineText(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(trimBlanks(argumentsOfCommandLine(line)), c.programSees);
     }
 }
 
