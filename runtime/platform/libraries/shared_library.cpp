@@ -42,6 +42,9 @@ std::vector<std::string> libraryFileNames(const std::string& name) {
 }
 
 SharedLibrary* loadSharedLibrary(const std::string& name) {
+    // dlopen takes an empty name as the program itself, whose every symbol would then be
+    // callable.
+    if (name.empty()) return nullptr;
     for (const std::string& file : libraryFileNames(name))
         if (SharedLibrary* library = hasSeparator(file) ? openFile(file) : open(file))
             return library;

@@ -12,7 +12,8 @@ struct SharedLibrary;
 // without ".dll"; a folder in front stays in front).
 std::vector<std::string> libraryFileNames(const std::string& name);
 
-// Loads the library through the system's library search, trying each file name.
+// Loads the library through the system's library search, trying each file name. An
+// empty name names no library: null.
 SharedLibrary* loadSharedLibrary(const std::string& name);
 // Loads the library from a folder (the folder and file names resolved as program file
 // names are), trying each file name.

@@ -82,9 +82,11 @@ TEST(CallDLL, MissingLibrariesAndFunctionsGiveZero) {
         results.push_back(callDll("embertest.dll", "NoSuchFunction", 0, 0));
         results.push_back(callDll("embertest.dll", "Multiply", 0, 0) + 7); // found: 0 * 0
         results.push_back(callDll("nosuchlibrary.dll", "Describe", 0, 0));
+        // An empty name is no library, not the engine's own symbols (strlen would give 5).
+        results.push_back(callDll("", "strlen", bankWith(std::string("hello", 6)), 0));
     });
     EXPECT_THAT(events, ElementsAre("stop", "info Program has ended"));
-    EXPECT_THAT(results, ElementsAre(0, 0, 7, 0));
+    EXPECT_THAT(results, ElementsAre(0, 0, 7, 0, 0));
 }
 
 } // namespace

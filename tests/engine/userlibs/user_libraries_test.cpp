@@ -71,6 +71,11 @@ TEST(LibraryFileNames, TryTheNameThenSharedObjectNames) {
     EXPECT_THAT(libraryFileNames(".dll"), ElementsAre(".dll"));
 }
 
+TEST(LibraryFileNames, AnEmptyNameLoadsNoLibrary) {
+    // Not the program itself, whose symbols (strlen among them) would then be callable.
+    EXPECT_EQ(loadSharedLibrary(""), nullptr);
+}
+
 TEST(CStrings, TheRingReusesItsBuffersAfter256Copies) {
     // Texts of one length, so that a reused entry's buffer is big enough to stay.
     auto numbered = [](int i) {
