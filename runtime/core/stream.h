@@ -23,8 +23,7 @@ public:
     virtual int eof() = 0;
 
     // How many bytes the stream can still deliver, or -1 when it cannot know (a peer
-    // may send more). Lets a reader refuse a length that cannot be satisfied before it
-    // allocates for it.
+    // may send more).
     virtual long long bytesRemaining() { return -1; }
 };
 

@@ -49,14 +49,17 @@ float ReadFloat(int stream) {
     return value;
 }
 
-// The string's bytes, or "" when the length cannot be satisfied: negative, beyond what
-// the stream can still give, or not one byte delivered. Bytes that did not arrive read 0.
+// The string's bytes, or "" when the length is not positive, when not one byte arrives
+// or when a string of that length cannot be made. A string that the stream's end cuts
+// short keeps its length and begins with the bytes that arrived; the rest reads 0.
 std::string readStringBytes(Stream* stream, int length) {
-    const long long remaining = stream->bytesRemaining();
-    if (length <= 0 || (remaining >= 0 && length > remaining)) return "";
+    if (length <= 0) return "";
     std::string text;
     int delivered = 0;
     try {
+        // A stream that knows what it holds (a file) gives its bytes without waiting:
+        // make sure the whole string can be made before any byte is consumed.
+        if (stream->bytesRemaining() >= 0) text.reserve(length);
         while (delivered < length) {
             const int block = std::min(length - delivered, stringReadBlock);
             text.resize(delivered + block);

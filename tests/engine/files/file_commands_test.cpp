@@ -137,22 +137,41 @@ TEST_F(FileCommands, CopyStreamFromAFileInBlocks) {
     EXPECT_EQ(destination.output, bytes);
 }
 
-TEST_F(FileCommands, ReadStringRefusesALengthBeyondTheFile) {
-    writeFile("strings.bin", "\x03\0\0\0"
-                             "abc"
-                             "\x04\0\0\0"
-                             "xyz"s);
-    std::string fits, tooLong;
-    int positionAfter = 0;
-    runAsProgram([&] {
-        const int file = call<int>("ReadFile", text("strings.bin"));
-        fits = take(call<RuntimeString*>("ReadString", file));
-        tooLong = take(call<RuntimeString*>("ReadString", file));
-        positionAfter = call<int>("FilePos", file);
-    });
-    EXPECT_EQ(fits, "abc");
-    EXPECT_EQ(tooLong, "");
-    EXPECT_EQ(positionAfter, 11) << "only the length was read";
+TEST_F(FileCommands, ReadStringPastTheEndKeepsWhatArrived) {
+    struct PastTheEndCase {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+        int positionAfter;
+    };
+    const PastTheEndCase cases[] = {
+        {"longer than what is left: the bytes that are there, then zeros",
+         "\x06\0\0\0"
+         "xyz"s,
+         "xyz\0\0\0"s, 7},
+        {"nothing left after the length", "\x04\0\0\0"s, "", 4},
+        {"a length that cannot be allocated: only the length is read",
+         "\xFF\xFF\xFF\x7F"
+         "xyz"s,
+         "", 4},
+    };
+    for (const PastTheEndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("strings.bin", "\x03\0\0\0"
+                                 "abc"s +
+                                     c.bytes);
+        std::string fits, pastTheEnd;
+        int positionAfter = 0;
+        runAsProgram([&] {
+            const int file = call<int>("ReadFile", text("strings.bin"));
+            fits = take(call<RuntimeString*>("ReadString", file));
+            pastTheEnd = take(call<RuntimeString*>("ReadString", file));
+            positionAfter = call<int>("FilePos", file);
+        });
+        EXPECT_EQ(fits, "abc");
+        EXPECT_EQ(pastTheEnd, c.expected);
+        EXPECT_EQ(positionAfter, 7 + c.positionAfter);
+    }
 }
 
 TEST_F(FileCommands, FilesLeftOpenAreClosedWhenTheProgramEnds) {
