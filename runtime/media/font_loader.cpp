@@ -2,6 +2,7 @@
 #include "font.h"
 #include "graphics_store.h"
 #include "core/path_names.h"
+#include "platform/files/file_names.h"
 #include "platform/font/font_face.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ gxFont* GraphicsStore::loadFont(const std::string& name, int height, int flags) 
     request.underline = flags & fontUnderline;
 
     if (name.find('.') != std::string::npos) {
-        const std::string path = fullPathName(name);
+        const std::string path = resolveFileName(fullPathName(name));
         // A file that cannot be added is not remembered; its face is still tried by name.
         if (!fontFiles_.count(path) && addProcessFontFile(path)) fontFiles_.insert(path);
         request.face = faceOfFile(name);

@@ -4,6 +4,7 @@
 #include "surface_copy.h"
 #include "surface_creation.h"
 #include "texture_size.h"
+#include "platform/files/file_names.h"
 
 #include <FreeImage.h>
 
@@ -67,8 +68,9 @@ void applyAlpha(uint8_t* bits, int width, int height, int pitch, int flags, bool
 
 } // namespace
 
-std::shared_ptr<Surface> loadSurface(const std::string& file, int flags,
+std::shared_ptr<Surface> loadSurface(const std::string& name, int flags,
                                      const SurfaceSettings& settings) {
+    const std::string file = resolveFileName(name);
     if (!isRegularFile(file)) return nullptr;
     FreeImage_Initialise(FALSE);
     const FREE_IMAGE_FORMAT type = fileType(file);

@@ -1,4 +1,5 @@
 #include "canvas_pictures.h"
+#include "font_files.h"
 #include "media/font.h"
 #include "media/graphics_store.h"
 #include "platform/font/font_face.h"
@@ -144,6 +145,24 @@ TEST_F(Fonts, FontFileIsAddedOnce) {
     EXPECT_NE(store.loadFont(folder.file("missing.ttf"), 12, 0), nullptr)
         << "a file that cannot be added is still tried by name";
     EXPECT_EQ(store.getFontFiles().size(), 1u);
+}
+
+TEST_F(Fonts, FontFilesAreFoundInAnyCaseAndWithBackslashes) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.file("fonts"));
+    const std::string file = folder.file("fonts/myface.ttf");
+    ASSERT_TRUE(writeFontWithFamily(file, systemSerifFile, "MyFace"));
+    std::string windowsStyle = folder.path() + "/Fonts/MyFace.TTF";
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+
+    ASSERT_NE(store.loadFont(windowsStyle, 12, 0), nullptr);
+    EXPECT_EQ(store.getFontFiles(), (std::set<std::string>{file}));
+    FontRequest request;
+    request.face = "MyFace";
+    request.height = 12;
+    const auto face = FontFace::open(request);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->familyName(), "MyFace") << "the file's own face, not a stand-in";
 }
 
 TEST_F(Fonts, FreeingIgnoresUnknownFonts) {

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 namespace {
 
 // Black, a mid colour and white: the pixels that the alpha rules tell apart.
@@ -114,6 +118,16 @@ TEST_F(ImageLoading, UnrecognisedContentFallsBackToTheTextAfterTheFirstDot) {
     }
     EXPECT_EQ(load("nodot", 0), nullptr) << "no dot, no extension to go by";
     EXPECT_EQ(load("a.wbmp.b", 0), nullptr) << "the last extension of the rest decides";
+}
+
+TEST_F(ImageLoading, FilesAreFoundInAnyCaseAndWithBackslashes) {
+    ASSERT_EQ(mkdir(folder.file("gfx").c_str(), 0755), 0);
+    ASSERT_TRUE(writePngRgba(folder.file("gfx/player.png"), twoRows()));
+    std::string windowsStyle = folder.path() + "/Gfx/Player.PNG";
+    std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+    auto surface = loadSurface(windowsStyle, 0, settings);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(pixelsOf(*surface), twoRows().pixels);
 }
 
 TEST_F(ImageLoading, WhatCannotBeReadGivesNull) {
