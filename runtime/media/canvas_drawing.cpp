@@ -211,14 +211,16 @@ void gxCanvas::drawLine(int x1, int y1, int x2, int y2) {
 
 void gxCanvas::oval(int x, int y, int w, int h, bool solid) {
     if (w <= 0 || h <= 0) return;
-    const CanvasRect r = makeRect(1LL * x + originX, 1LL * y + originY, w, h);
+    const long long left = 1LL * x + originX, top = 1LL * y + originY;
+    const CanvasRect r = makeRect(left, top, w, h);
     const CanvasRect clipped = intersect(r, viewport);
     if (clipped.empty()) return;
 
+    // The middle comes from the edges as given: a clamped edge would move the oval.
     const float halfH = h * 0.5f;
     const float ratio = static_cast<float>(w) / static_cast<float>(h);
-    const float cx = w * 0.5f + r.left + 0.5f;
-    const float cy = r.top + halfH - 0.5f;
+    const float cx = w * 0.5f + static_cast<float>(left) + 0.5f;
+    const float cy = static_cast<float>(top) + halfH - 0.5f;
     if (solid) {
         for (int row = clipped.top; row < clipped.bottom; ++row) {
             const float hw = halfWidth(halfH, ratio, row - cy);

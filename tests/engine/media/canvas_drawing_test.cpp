@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFF;
@@ -93,10 +95,29 @@ TEST(CanvasOval, OutlineCutByTheViewportKeepsItsShapeInside) {
 }
 
 TEST(CanvasOval, HugeSizesStayBounded) {
-    auto canvas = makeCanvas(4, 4);
-    canvas->oval(-1000000000, -1000000000, 2000000000, 2000000000, false);
-    canvas->oval(0, 0, 2147483647, 2147483647, true);
-    EXPECT_EQ(picture(*canvas, white).size(), 4u);
+    // Ovals far larger than the canvas either cover it or miss it; their edges as given
+    // place them, however far beyond the coordinates that rectangles are clamped to.
+    struct HugeCase {
+        const char* what;
+        int x, y, w, h;
+        bool solid;
+        bool covers;
+    };
+    const HugeCase cases[] = {
+        {"outline around the canvas", -1000000000, -1000000000, 2000000000, 2000000000, false,
+         false},
+        {"solid below and right of the canvas", 0, 0, INT_MAX, INT_MAX, true, false},
+        {"solid with its left and top edges beyond the clamp", -2000000000, -2000000000, INT_MAX,
+         INT_MAX, true, false},
+        {"solid reaching over the canvas from far left", -2000000000, -1073741824, INT_MAX,
+         INT_MAX, true, true},
+    };
+    for (const HugeCase& c : cases) {
+        auto canvas = makeCanvas(64, 48);
+        canvas->oval(c.x, c.y, c.w, c.h, c.solid);
+        EXPECT_EQ(picture(*canvas, white), Picture(48, std::string(64, c.covers ? '#' : '.')))
+            << c.what;
+    }
 }
 
 TEST(CanvasBlit, KeyedBySourceMaskUnlessSolid) {
