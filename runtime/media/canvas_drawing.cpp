@@ -74,6 +74,34 @@ float halfWidth(float halfH, float ratio, float d) {
     return std::sqrt(std::max(0.0f, halfH * halfH - d * d)) * ratio;
 }
 
+unsigned long long magnitude(long long value) {
+    return value < 0 ? 0 - static_cast<unsigned long long>(value) : value;
+}
+
+// a * b / c truncated toward zero, where |a| <= |c| so that the quotient is no larger
+// than b. End points billions of pixels apart make products wider than 64 bits: the
+// product is formed in 16-bit digits and divided digit by digit (magnitudes stay far
+// below 2^47, so a remainder shifted by one digit still fits).
+long long scaledQuotient(long long a, long long b, long long c) {
+    const unsigned long long ua = magnitude(a), ub = magnitude(b), uc = magnitude(c);
+    unsigned long long digits[8] = {};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            digits[i + j] += (ua >> 16 * i & 0xFFFF) * (ub >> 16 * j & 0xFFFF);
+    for (int k = 0; k < 7; ++k) {
+        digits[k + 1] += digits[k] >> 16;
+        digits[k] &= 0xFFFF;
+    }
+    unsigned long long quotient = 0, remainder = 0;
+    for (int k = 7; k >= 0; --k) {
+        remainder = remainder << 16 | digits[k];
+        quotient = quotient << 16 | remainder / uc;
+        remainder %= uc;
+    }
+    const bool negative = ((a < 0) != (b < 0)) != (c < 0);
+    return negative ? -static_cast<long long>(quotient) : static_cast<long long>(quotient);
+}
+
 enum OutCode : int { below = 1, above = 2, rightOf = 4, leftOf = 8 };
 
 int outCode(long long x, long long y, const CanvasRect& v) {
@@ -99,16 +127,16 @@ bool clipLine(long long& x1, long long& y1, long long& x2, long long& y2, const 
         long long x, y;
         if (code & below) {
             y = v.bottom - 1;
-            x = x1 + (v.bottom - 1 - y1) * dx / dy;
+            x = x1 + scaledQuotient(v.bottom - 1 - y1, dx, dy);
         } else if (code & above) {
             y = v.top;
-            x = x1 + (v.top - y1) * dx / dy;
+            x = x1 + scaledQuotient(v.top - y1, dx, dy);
         } else if (code & rightOf) {
             x = v.right - 1;
-            y = y1 + (v.right - 1 - x1) * dy / dx;
+            y = y1 + scaledQuotient(v.right - 1 - x1, dy, dx);
         } else {
             x = v.left;
-            y = y1 + (v.left - x1) * dy / dx;
+            y = y1 + scaledQuotient(v.left - x1, dy, dx);
         }
         if (code == code1) {
             x1 = x;

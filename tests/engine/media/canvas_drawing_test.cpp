@@ -45,6 +45,47 @@ TEST(CanvasLine, OriginMovesBothEnds) {
     EXPECT_EQ(picture(*canvas, white), (Picture{"....", ".###", "...."}));
 }
 
+TEST(CanvasLine, FarEndPointsClipExactly) {
+    // End points billions of pixels outside: the intersections with the viewport are
+    // still exact, and the products that find them stay in range.
+    struct FarCase {
+        const char* what;
+        int originX, originY;
+        int x1, y1, x2, y2;
+        Picture expected;
+    };
+    const Picture nothing(10, std::string(12, '.'));
+    const FarCase cases[] = {
+        {"the diagonal, from the far corner",
+         INT_MAX,
+         INT_MAX,
+         INT_MAX,
+         INT_MAX,
+         INT_MIN,
+         INT_MIN,
+         {"#...........", ".#..........", "..#.........", "...#........", "....#.......",
+          ".....#......", "......#.....", ".......#....", "........#...", ".........#.."}},
+        {"three down for four across, from the far corner",
+         INT_MAX,
+         INT_MAX,
+         INT_MAX,
+         1073741824,
+         INT_MIN,
+         INT_MIN,
+         {".#..........", "..#.........", "...##.......", ".....#......", "......#.....",
+          ".......#....", "........##..", "..........#.", "...........#", "............"}},
+        {"passing far away", 0, 0, INT_MIN, 1073741825, 1073741825, INT_MIN, nothing},
+        {"passing far away, moved by the origin", INT_MAX, INT_MAX, INT_MIN, INT_MAX, INT_MAX,
+         INT_MIN, nothing},
+    };
+    for (const FarCase& c : cases) {
+        auto canvas = makeCanvas(12, 10);
+        canvas->setOrigin(c.originX, c.originY);
+        canvas->line(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(picture(*canvas, white), c.expected) << c.what;
+    }
+}
+
 TEST(CanvasRect, OutlineAndSolid) {
     auto canvas = makeCanvas(6, 5);
     canvas->rect(1, 1, 4, 3, false);
