@@ -14,7 +14,8 @@
 
 namespace {
 
-// Read by an embedding tool's request operations, which may run on a thread of their own.
+// The open object, for the engine's modules. The request operations of an embedding tool
+// do not read it: they keep the object of the run in progress apart.
 std::atomic<gxRuntime*> currentRuntime{nullptr};
 bool debugFlagOn = false;
 

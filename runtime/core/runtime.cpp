@@ -8,7 +8,33 @@
 #include "platform/faults/guarded_call.h"
 #include "runtime_modules.h"
 
+#include <mutex>
+#include <utility>
+
 namespace {
+
+// The runtime window object of the run in progress. The request operations may come
+// from an embedding tool's thread: they reach the object only under the lock, and the
+// run takes it back under the lock before closing it, so no request reaches an object
+// that is being closed.
+std::mutex runLock;
+gxRuntime* runObject = nullptr;
+
+void beginRun(gxRuntime* runtime) {
+    std::lock_guard<std::mutex> hold(runLock);
+    runObject = runtime;
+}
+
+// The object of the run that ends; requests no longer reach it.
+gxRuntime* endRun() {
+    std::lock_guard<std::mutex> hold(runLock);
+    return std::exchange(runObject, nullptr);
+}
+
+template <typename Request> void requestOfRun(Request request) {
+    std::lock_guard<std::mutex> hold(runLock);
+    if (runObject) request(*runObject);
+}
 
 class EngineRuntime final : public Runtime {
 public:
@@ -19,7 +45,7 @@ public:
     void shutdown() override { clearCommandRegistry(); }
     void requestStop() override { post(suspendRequest); }
     void requestRun() override {
-        if (gxRuntime* runtime = gxRuntime::current()) runtime->requestRun();
+        requestOfRun([](gxRuntime& runtime) { runtime.requestRun(); });
     }
     void requestEnd() override { post(endRequest); }
     // There is nothing to report about memory.
@@ -28,7 +54,7 @@ public:
 
 private:
     static void post(int message) {
-        if (gxRuntime* runtime = gxRuntime::current()) runtime->postMessage(message);
+        requestOfRun([message](gxRuntime& runtime) { runtime.postMessage(message); });
     }
 
     void* instance_ = nullptr;
@@ -41,8 +67,9 @@ void EngineRuntime::execute(void (*entry)(), const char* arguments, Debugger* de
     setRunFpuMode();
     const std::string commandLine = trimBlanks(arguments ? arguments : "");
     if (gxRuntime* runtime = gxRuntime::openRuntime(instance_, commandLine, debugger)) {
+        beginRun(runtime);
         runProgram(runtime, entry, debug);
-        gxRuntime::closeRuntime(runtime);
+        gxRuntime::closeRuntime(endRun());
     }
     setIdleFpuMode();
     removeFaultHandlers();

@@ -72,6 +72,19 @@ TEST(Stop, EndsSilentlyAtTheEndRequest) {
     EXPECT_THAT(events, ElementsAre("stop"));
 }
 
+TEST(Stop, RequestsReachOnlyTheObjectOfARunInProgress) {
+    // An object outside a run stands for one whose run has ended and that is being
+    // closed: an embedding tool's late request must not reach it.
+    ScriptedDebugger debugger;
+    gxRuntime* runtime = gxRuntime::openRuntime(nullptr, "", &debugger);
+    ASSERT_NE(runtime, nullptr);
+    runtimeGetRuntime()->requestStop();
+    runtimeGetRuntime()->requestEnd();
+    EXPECT_TRUE(runtime->keepRunning()) << "no request was queued";
+    gxRuntime::closeRuntime(runtime);
+    EXPECT_THAT(debugger.events, ElementsAre());
+}
+
 void pushWindowClose() {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
