@@ -16,7 +16,7 @@ TCPStream::~TCPStream() {
 
 int TCPStream::read(char* buffer, int count) {
     if (state_ != 0 || count <= 0) return 0;
-    const WaitDeadline deadline(socketTimeouts.tcpRead);
+    WaitDeadline deadline(socketTimeouts.tcpRead);
     int stored = 0;
     while (stored < count) {
         const int received = receiveNow(socket_, buffer + stored, count - stored);
@@ -36,7 +36,7 @@ int TCPStream::read(char* buffer, int count) {
 
 int TCPStream::write(const char* buffer, int count) {
     if (state_ != 0 || count <= 0) return 0;
-    const WaitDeadline deadline(socketTimeouts.tcpRead);
+    WaitDeadline deadline(socketTimeouts.tcpRead);
     int sent = 0;
     while (sent < count) {
         const int taken = sendNow(socket_, buffer + sent, count - sent);

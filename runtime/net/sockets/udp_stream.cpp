@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// An IPv4 datagram carries at most 65,507 bytes.
+constexpr int largestDatagram = 65536;
+
+} // namespace
+
 UDPStream::UDPStream(int socket, Ipv4Address local)
     : socket_(socket), local_(local), sender_(local) {}
 
@@ -34,26 +41,29 @@ int UDPStream::eof() {
 
 int UDPStream::recv() {
     if (error_) return 0;
-    const WaitDeadline deadline(socketTimeouts.udpReceive);
+    WaitDeadline deadline(socketTimeouts.udpReceive);
+    // Room for the largest datagram, so that one receive takes it whole without asking
+    // its size first.
+    arriving_.resize(largestDatagram);
     for (;;) {
-        const SocketWait wait = waitReadable(socket_, deadline.remaining());
-        if (wait == SocketWait::TimedOut) return 0;
-        const int pending = wait == SocketWait::Ready ? pendingBytes(socket_) : -1;
-        if (pending < 0) {
-            error_ = -1;
-            return 0;
-        }
-        arriving_.resize(pending);
         Ipv4Address sender;
-        const int received = receiveDatagram(socket_, arriving_.data(), pending, sender);
-        // A datagram that vanished or failed between the wait and the receive: wait
-        // again for the rest of the time.
-        if (received < 0) continue;
-        arriving_.resize(received);
-        in_.swap(arriving_);
-        readPosition_ = 0;
-        sender_ = sender;
-        return static_cast<int>(sender.ip);
+        const int received = receiveDatagram(socket_, arriving_.data(), largestDatagram, sender);
+        if (received >= 0) {
+            in_.assign(arriving_.begin(), arriving_.begin() + received);
+            readPosition_ = 0;
+            sender_ = sender;
+            return static_cast<int>(sender.ip);
+        }
+        // A receive that failed waits again for the rest of the time; one that failed
+        // with no time left ends the receive, so that a socket that keeps failing cannot
+        // hold the program.
+        const int left = deadline.remaining();
+        if (received == socketFailed && left == 0) return 0;
+        switch (waitReadable(socket_, left)) {
+        case SocketWait::TimedOut: return 0;
+        case SocketWait::Failed: error_ = -1; return 0;
+        case SocketWait::Ready: break;
+        }
     }
 }
 

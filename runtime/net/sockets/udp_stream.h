@@ -7,9 +7,8 @@
 
 // A bound UDP socket that sends and receives whole datagrams. The stream writes compose
 // the next datagram, which send() sends whole; recv() makes the next datagram arrived
-// the one that the stream reads take apart. After a failure (a failed wait, pending
-// count or short send) the stream stays failed: it reads, writes and receives nothing
-// and its eof is -1.
+// the one that the stream reads take apart. After a failure (a failed wait or a short
+// send) the stream stays failed: it reads, writes and receives nothing and its eof is -1.
 class UDPStream final : public Stream {
 public:
     // Takes over the bound socket.
@@ -39,7 +38,7 @@ private:
     int socket_;
     std::vector<char> in_;
     std::vector<char> out_;
-    // Where a datagram is received before it replaces in_.
+    // Where a datagram is received before it replaces in_; as large as any datagram.
     std::vector<char> arriving_;
     Ipv4Address local_;
     Ipv4Address sender_;

@@ -37,8 +37,7 @@ enum class SocketWait { Ready, TimedOut, Failed };
 SocketWait waitReadable(int socket, int milliseconds);
 SocketWait waitWritable(int socket, int milliseconds);
 
-// The bytes that can be received now: for a datagram socket the size of the next
-// datagram. -1 on failure.
+// The bytes of a connection that can be received now; -1 on failure.
 int pendingBytes(int socket);
 
 // Results of the transfers: a count of bytes, or one of these.
