@@ -10,7 +10,7 @@
 #include "math_module.h"
 #include "media/graphics/graphics_module.h"
 #include "net/multiplay_module.h"
-#include "net/sockets_module.h"
+#include "net/sockets/sockets_module.h"
 #include "platform/faults/guarded_call.h"
 #include "stream_module.h"
 #include "string_module.h"
@@ -22,19 +22,24 @@ namespace {
 
 void registerNothing(RegisterSymbol) {}
 
+// The sockets sit below the window object, so they are handed its message pump.
+bool pumpRuntimeMessages() { return gxRuntime::current()->keepRunning(); }
+bool createSockets() { return sockets_create(pumpRuntimeMessages); }
+
 RuntimeModule modules[runtimeModuleCount] = {
     {"basic", basic_create, basic_destroy, basic_register, "basic_create failed"},
     {"math", math_create, returnTrue, math_register, "math_create failed"},
     {"string", returnTrue, returnTrue, string_register, "string_create failed"},
     {"stream", returnTrue, returnTrue, stream_register, "stream_create failed"},
-    {"sockets", sockets_create, sockets_destroy, sockets_register, "sockets_create failed"},
+    {"sockets", createSockets, sockets_destroy, sockets_register, "sockets_create failed"},
     {"filesystem", filesystem_create, filesystem_destroy, filesystem_register,
      "filesystem_create failed"},
     {"bank", returnTrue, bank_destroy, bank_register, "bank_create failed"},
     {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
     {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
-    {"multiplay", multiplay_create, multiplay_destroy, multiplay_register, "multiplay_create failed"},
+    {"multiplay", multiplay_create, multiplay_destroy, multiplay_register,
+     "multiplay_create failed"},
     {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
     {"userlibs", returnTrue, userlibs_destroy, userlibs_register, "userlibs_create failed"},
 };

@@ -1,0 +1,36 @@
+#include "sockets_module.h"
+
+#include "socket_timeouts.h"
+#include "sockets_state.h"
+#include "tcp_server.h"
+#include "tcp_stream.h"
+#include "udp_stream.h"
+
+SocketTimeouts socketTimeouts;
+SocketsState sockets;
+
+namespace {
+
+// Takes the lowest object out of the registry and destroys it.
+template <typename T> void destroyFirst(std::set<T*>& registry) {
+    T* object = *registry.begin();
+    registry.erase(registry.begin());
+    delete object;
+}
+
+} // namespace
+
+bool sockets_create(MessagePump pump) {
+    socketTimeouts = SocketTimeouts{};
+    sockets = SocketsState{};
+    sockets.pump = pump;
+    return true;
+}
+
+bool sockets_destroy() {
+    while (!sockets.udpStreamSet.empty()) destroyFirst(sockets.udpStreamSet);
+    while (!sockets.tcpStreamSet.empty()) destroyFirst(sockets.tcpStreamSet);
+    while (!sockets.tcpServerSet.empty()) destroyFirst(sockets.tcpServerSet);
+    sockets.hostIPList.clear();
+    return true;
+}

@@ -1,0 +1,79 @@
+#include "udp_stream.h"
+
+#include "socket_timeouts.h"
+#include "wait_deadline.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// An IPv4 datagram carries at most 65,507 bytes.
+constexpr int largestDatagram = 65536;
+
+} // namespace
+
+UDPStream::UDPStream(int socket, Ipv4Address local)
+    : socket_(socket), local_(local), sender_(local) {}
+
+UDPStream::~UDPStream() { closeSocket(socket_); }
+
+int UDPStream::read(char* buffer, int count) {
+    if (error_ || count <= 0) return 0;
+    const int taken = std::min(count, static_cast<int>(in_.size()) - readPosition_);
+    if (taken > 0) std::memcpy(buffer, in_.data() + readPosition_, taken);
+    readPosition_ += taken;
+    return taken;
+}
+
+int UDPStream::write(const char* buffer, int count) {
+    if (error_ || count <= 0) return 0;
+    out_.insert(out_.end(), buffer, buffer + count);
+    return count;
+}
+
+int UDPStream::avail() { return error_ ? 0 : static_cast<int>(in_.size()) - readPosition_; }
+
+int UDPStream::eof() {
+    if (error_) return error_;
+    return readPosition_ == static_cast<int>(in_.size()) ? 1 : 0;
+}
+
+int UDPStream::recv() {
+    if (error_) return 0;
+    WaitDeadline deadline(socketTimeouts.udpReceive);
+    // Room for the largest datagram, so that one receive takes it whole without asking
+    // its size first.
+    arriving_.resize(largestDatagram);
+    for (;;) {
+        Ipv4Address sender;
+        const int received = receiveDatagram(socket_, arriving_.data(), largestDatagram, sender);
+        if (received >= 0) {
+            in_.assign(arriving_.begin(), arriving_.begin() + received);
+            readPosition_ = 0;
+            sender_ = sender;
+            return static_cast<int>(sender.ip);
+        }
+        // A receive that failed waits again for the rest of the time; one that failed
+        // with no time left ends the receive, so that a socket that keeps failing cannot
+        // hold the program.
+        const int left = deadline.remaining();
+        if (received == socketFailed && left == 0) return 0;
+        switch (waitReadable(socket_, left)) {
+        case SocketWait::TimedOut: return 0;
+        case SocketWait::Failed: error_ = -1; return 0;
+        case SocketWait::Ready: break;
+        }
+    }
+}
+
+void UDPStream::send(uint32_t ip, int port) {
+    if (error_) return;
+    const Ipv4Address destination{ip, port != 0 ? port : local_.port};
+    const int size = static_cast<int>(out_.size());
+    if (sendDatagram(socket_, out_.data(), size, destination) != size) {
+        error_ = -1;
+        return;
+    }
+    out_.clear();
+}
