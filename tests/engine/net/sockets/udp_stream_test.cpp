@@ -91,7 +91,10 @@ TEST(UDPStreams, TheStreamCommandsTakeDatagramsApart) {
     EXPECT_EQ(real, 2.5f);
     EXPECT_EQ(word, "word");
     EXPECT_EQ(line, "a line");
-    EXPECT_EQ(tooLong, "") << "a length the datagram cannot hold";
+    // A string longer than the datagram keeps its stated length and begins with the
+    // bytes that arrived.
+    EXPECT_EQ(tooLong.size(), 100u);
+    EXPECT_EQ(tooLong.substr(0, 4), "abcd");
 }
 
 TEST(UDPStreams, AnEmptyDatagramArrivesWithItsSender) {
