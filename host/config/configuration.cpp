@@ -1,5 +1,7 @@
 #include "config/configuration.h"
 
+#include "common/host_texts.h"
+#include "common/messages.h"
 #include "config/about_page.h"
 #include "config/camera_page.h"
 #include "config/clock_page.h"
@@ -15,8 +17,6 @@
 #include "config/themes_page.h"
 #include "config/tunnel_page.h"
 #include "config/validation.h"
-#include "saver/host_texts.h"
-#include "saver/messages.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

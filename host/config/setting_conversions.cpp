@@ -1,7 +1,7 @@
 #include "config/setting_conversions.h"
 
-#include "saver/number_text.h"
-#include "saver/text_utils.h"
+#include "common/number_text.h"
+#include "common/text_utils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/settings_keys.h"
-#include "config/settings_lists.h"
+#include "common/settings_keys.h"
+#include "common/settings_lists.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "config/settings_store.h"
 
-#include "config/settings_keys.h"
+#include "common/settings_keys.h"
 #include "config/settings_values.h"
 
 #include <cstring>

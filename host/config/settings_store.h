@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/ini_file.h"
+#include "common/ini_file.h"
 
 #include <string>
 

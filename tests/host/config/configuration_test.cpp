@@ -1,8 +1,8 @@
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
+#include "common/settings_keys.h"
 #include "config/controls/slider.h"
 #include "config/program_version.h"
-#include "config/settings_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // two small windows are grabbed from the server into pictures in the build tree, for a person
 // to look at, and checked for controls that lie outside their page, are squeezed below their
 // smallest size, overlap another control or show nothing at all.
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
 #include "config/controls/colour_swatch.h"
 #include "config/news_browser.h"

@@ -1,7 +1,7 @@
 #include "config/settings_store.h"
 #include "config/settings_values.h"
 
-#include "saver/profile_text.h"
+#include "common/profile_text.h"
 
 #include "support/temp_folder.h"
 

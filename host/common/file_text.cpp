@@ -1,4 +1,4 @@
-#include "saver/file_text.h"
+#include "common/file_text.h"
 
 #include <cstdio>
 #include <fcntl.h>

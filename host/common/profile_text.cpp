@@ -1,6 +1,6 @@
-#include "saver/profile_text.h"
+#include "common/profile_text.h"
 
-#include "saver/text_utils.h"
+#include "common/text_utils.h"
 
 namespace {
 

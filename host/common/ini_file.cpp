@@ -1,8 +1,8 @@
-#include "saver/ini_file.h"
+#include "common/ini_file.h"
 
-#include "saver/file_text.h"
-#include "saver/number_text.h"
-#include "saver/profile_text.h"
+#include "common/file_text.h"
+#include "common/number_text.h"
+#include "common/profile_text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "saver/ini_file.h"
+#include "common/ini_file.h"
 
 #include "support/temp_folder.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/profile_text.h"
 #include "config/configuration.h"
 #include "config/configuration_services.h"
-#include "saver/messages.h"
-#include "saver/profile_text.h"
 
+#include "support/recording_messages.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -16,19 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// Message boxes that only record what they were asked to show. Questions are answered with
-// the answers given, in turn, and then with No.
-class RecordingMessages : public Messages {
-  public:
-    bool askYesNo(const std::string& title, const std::string& text) override;
-    void showMessage(const std::string& title, const std::string& text) override;
-    void showWarning(const std::string& title, const std::string& text) override;
-
-    std::vector<std::string> titles;
-    std::vector<std::string> texts;
-    std::vector<bool> answers;
-};
 
 // The configuration dialog on a settings file of the test's own, with choosers that give the
 // answers the test has set and record what they were asked.
