@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     frmScreenSaver form;
     const ConfigurationOpener openConfiguration = [&messages] {
         configuration dialog(hostFile(texts::kSettingsFileName),
-                             qtConfigurationServices(messages, [] { return new WebNewsBrowser; }));
+                             qtConfigurationServices(messages, makeWebNewsBrowser));
         dialog.exec();
     };
     if (dispatchCommandLine(form, commandLine, messages, openConfiguration) ==

@@ -1,7 +1,10 @@
 #include "common/file_text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -10,6 +13,9 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0644;
 
+// As many links as the kernel follows in one path.
+constexpr int kMostLinks = 40;
+
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -17,10 +23,28 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The path at the end of a chain of symbolic links: the file that a write through the path
+// replaces. None for a chain that loops or cannot be read.
+std::optional<std::string> endOfLinks(std::string path) {
+    for (int link = 0; link < kMostLinks; ++link) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(path, error).string();
+        if (error || target.empty())
+            return std::nullopt;
+        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
 bool writeAll(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0)
             return false;
         written += static_cast<std::size_t>(n);
@@ -28,32 +52,44 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-} // namespace
-
-std::optional<std::string> readFileText(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+std::optional<std::string> readAll(int fd) {
     std::string text;
     char buffer[8192];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return text;
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
+FileText readFileText(const std::string& path) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}};
+    std::optional<std::string> text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        text = readAll(fd);
     ::close(fd);
-    if (n < 0)
-        return std::nullopt;
-    return text;
+    if (!text)
+        return {FileState::Unreadable, {}};
+    return {FileState::Read, std::move(*text)};
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& text) {
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folderOf(path) + "/." + name + ".XXXXXX";
+    const auto target = endOfLinks(path);
+    if (!target)
+        return false;
+    const std::size_t slash = target->rfind('/');
+    const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
+    std::string temporary = folderOf(*target) + "/." + name + ".XXXXXX";
     std::vector<char> pattern(temporary.begin(), temporary.end());
     pattern.push_back('\0');
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -63,9 +99,11 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
 
     struct stat existing {};
     const mode_t mode =
-        ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : kNewFileMode;
-    const bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, text);
-    if (::close(fd) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::stat(target->c_str(), &existing) == 0 ? existing.st_mode & 07777 : kNewFileMode;
+    // Flushed before the rename: after a crash the name then holds the old text or the whole
+    // new one, never an empty or partial file.
+    const bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok || std::rename(temporary.c_str(), target->c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

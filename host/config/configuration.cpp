@@ -133,12 +133,15 @@ bool configuration::ValidateSettings() {
 }
 
 bool configuration::SaveSettings() {
-    if (store_.save(values_))
+    const SaveOutcome outcome = store_.save(values_);
+    if (outcome == SaveOutcome::Saved)
         return true;
-    services_.messages.showWarning(texts::kConfigurationErrorTitle,
-                                   std::string(texts::kSaveFailed) + "\r\n\r\n" +
-                                       store_.settingsFile() + "\r\n\r\n" +
-                                       texts::kSaveFailedAdvice);
+    const bool unreadable = outcome == SaveOutcome::FileUnreadable;
+    services_.messages.showWarning(
+        texts::kConfigurationErrorTitle,
+        std::string(unreadable ? texts::kSettingsUnreadable : texts::kSaveFailed) + "\r\n\r\n" +
+            store_.settingsFile() + "\r\n\r\n" +
+            (unreadable ? texts::kSettingsUnreadableAdvice : texts::kSaveFailedAdvice));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "common/profile_text.h"
 #include "config/configuration.h"
 #include "config/configuration_services.h"
+#include "config/news_browser.h"
 
 #include "support/recording_messages.h"
 #include "support/temp_folder.h"
@@ -17,6 +18,16 @@
 #include <string>
 #include <vector>
 
+// A news browser that records where it was sent instead of going there.
+class StandInBrowser : public NewsBrowser {
+  public:
+    explicit StandInBrowser(std::vector<QString>& navigations) : navigations_(navigations) {}
+    void navigate(const QString& address) override { navigations_.push_back(address); }
+
+  private:
+    std::vector<QString>& navigations_;
+};
+
 // The configuration dialog on a settings file of the test's own, with choosers that give the
 // answers the test has set and record what they were asked.
 class DialogTest : public ::testing::Test {
@@ -24,6 +35,10 @@ class DialogTest : public ::testing::Test {
     void writeSettings(const std::string& text) { writeFile(path, text); }
     configuration& open();
     ConfigurationServices services();
+    // Makes stand-in news browsers that record into navigations.
+    NewsBrowserMaker standInBrowsers() {
+        return [this] { return new StandInBrowser(navigations); };
+    }
 
     template <class Widget> Widget* control(const char* name) {
         auto* found = dialog->findChild<Widget*>(name);
@@ -53,5 +68,7 @@ class DialogTest : public ::testing::Test {
     std::vector<std::string> openedUrls;
     // None: the dialog has no news browser.
     NewsBrowserMaker newsBrowser;
+    // Where the browsers of standInBrowsers() were sent.
+    std::vector<QString> navigations;
     std::unique_ptr<configuration> dialog;
 };
