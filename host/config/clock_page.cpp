@@ -1,10 +1,10 @@
 #include "config/clock_page.h"
 
+#include "common/settings_lists.h"
 #include "config/controls/colour_swatch.h"
 #include "config/controls/picture_button.h"
 #include "config/dialog_pictures.h"
 #include "config/page_widgets.h"
-#include "config/settings_lists.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

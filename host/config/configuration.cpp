@@ -1,5 +1,7 @@
 #include "config/configuration.h"
 
+#include "common/host_texts.h"
+#include "common/messages.h"
 #include "config/about_page.h"
 #include "config/camera_page.h"
 #include "config/clock_page.h"
@@ -15,8 +17,6 @@
 #include "config/themes_page.h"
 #include "config/tunnel_page.h"
 #include "config/validation.h"
-#include "saver/host_texts.h"
-#include "saver/messages.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -133,12 +133,15 @@ bool configuration::ValidateSettings() {
 }
 
 bool configuration::SaveSettings() {
-    if (store_.save(values_))
+    const SaveOutcome outcome = store_.save(values_);
+    if (outcome == SaveOutcome::Saved)
         return true;
-    services_.messages.showWarning(texts::kConfigurationErrorTitle,
-                                   std::string(texts::kSaveFailed) + "\r\n\r\n" +
-                                       store_.settingsFile() + "\r\n\r\n" +
-                                       texts::kSaveFailedAdvice);
+    const bool unreadable = outcome == SaveOutcome::FileUnreadable;
+    services_.messages.showWarning(
+        texts::kConfigurationErrorTitle,
+        std::string(unreadable ? texts::kSettingsUnreadable : texts::kSaveFailed) + "\r\n\r\n" +
+            store_.settingsFile() + "\r\n\r\n" +
+            (unreadable ? texts::kSettingsUnreadableAdvice : texts::kSaveFailedAdvice));
     return false;
 }
 

@@ -1,10 +1,10 @@
 #include "config/configuration_page.h"
 
+#include "common/messages.h"
 #include "config/configuration_services.h"
 #include "config/controls/colour_swatch.h"
 #include "config/dialog_texts.h"
-#include "saver/messages.h"
-#include "saver/split_colour.h"
+#include "config/split_colour.h"
 
 ConfigurationPage::ConfigurationPage(PageContext& context)
     : context_(context), binding_(context.values) {}

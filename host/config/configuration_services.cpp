@@ -1,8 +1,8 @@
 #include "config/configuration_services.h"
 
+#include "config/browse_for_folder.h"
 #include "config/controls/colour_swatch.h"
 #include "config/frm_restore_defaults.h"
-#include "saver/browse_for_folder.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

@@ -14,7 +14,9 @@ class QWidget;
 
 class NewsBrowser;
 
-// Makes the browser that the news window shows the news page in; the window takes it.
+// Makes the browser that the news window shows the news page in; the window takes it. None
+// when no browser can be started here: the news window then says that the news cannot be
+// shown, and the rest of the dialog works as ever.
 using NewsBrowserMaker = std::function<NewsBrowser*()>;
 
 // What the dialog asks of the user outside its own pages, as services, so that the dialog's

@@ -24,6 +24,11 @@ inline constexpr const char* kSaveFailed = "The settings could not be saved to t
 inline constexpr const char* kSaveFailedAdvice =
     "Check that its folder can be written to and that the disk is not full; the dialog stays "
     "open so that nothing is lost.";
+inline constexpr const char* kSettingsUnreadable =
+    "The settings file cannot be read, so nothing was saved to it";
+inline constexpr const char* kSettingsUnreadableAdvice =
+    "Check that it is a plain file that you may read and write; the dialog stays open so that "
+    "nothing is lost.";
 inline constexpr const char* kNotShown =
     "This setting cannot be shown, and the controls after it were left as they were:";
 inline constexpr const char* kNotAllShown =
@@ -55,5 +60,6 @@ inline constexpr const char* kCredits[] = {
     "The authors of the free tools and libraries that this program is built with",
 };
 inline constexpr const char* kNewsFrame = "News";
+inline constexpr const char* kNewsNotShown = "The news cannot be shown.";
 
 } // namespace texts

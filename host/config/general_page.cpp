@@ -1,5 +1,6 @@
 #include "config/general_page.h"
 
+#include "common/host_texts.h"
 #include "config/configuration_services.h"
 #include "config/controls/caption_frame.h"
 #include "config/controls/colour_swatch.h"
@@ -9,7 +10,6 @@
 #include "config/page_widgets.h"
 #include "config/resolution_modes.h"
 #include "config/validation.h"
-#include "saver/host_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

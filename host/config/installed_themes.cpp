@@ -1,7 +1,7 @@
 #include "config/installed_themes.h"
 
-#include "saver/host_paths.h"
-#include "saver/text_utils.h"
+#include "common/host_paths.h"
+#include "common/text_utils.h"
 
 #include <algorithm>
 #include <filesystem>

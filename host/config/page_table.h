@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/settings_keys.h"
 #include "config/controls/caption_frame.h"
-#include "config/settings_keys.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "config/restore_defaults.h"
 
+#include "common/text_utils.h"
 #include "config/dialog_pages.h"
 #include "config/dialog_texts.h"
 #include "config/settings_values.h"
-#include "saver/text_utils.h"
 
 bool canRestorePage(std::size_t pageIndex) {
     return pageIndex < settings::kPageCount &&

@@ -1,7 +1,7 @@
 #include "config/setting_conversions.h"
 
-#include "saver/number_text.h"
-#include "saver/text_utils.h"
+#include "common/number_text.h"
+#include "common/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,6 +57,17 @@ std::size_t numberLength(const std::string& text) {
     return end;
 }
 
+// A whole number as a 32-bit one, or the nearest end of the 32-bit range.
+std::int32_t saturatedInt32(double whole) {
+    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+    if (whole <= lowest)
+        return lowest;
+    if (whole >= highest)
+        return highest;
+    return static_cast<std::int32_t>(whole);
+}
+
 int component(std::int16_t value) {
     return std::clamp<int>(value, 0, 255);
 }
@@ -75,18 +86,14 @@ std::optional<std::int32_t> sliderPosition(std::string_view text) {
     const auto number = readNumber(text);
     if (!number)
         return std::nullopt;
-    const double whole = std::floor(*number);
-    if (whole < std::numeric_limits<std::int32_t>::min() ||
-        whole > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(whole);
+    return saturatedInt32(std::floor(*number));
 }
 
 std::optional<std::int32_t> roundedSliderPosition(std::string_view text) {
     const auto number = readNumber(text);
     if (!number)
         return std::nullopt;
-    return roundToInt32(*number);
+    return saturatedInt32(std::nearbyint(*number));
 }
 
 std::optional<bool> booleanValue(std::string_view text) {

@@ -13,12 +13,13 @@ bool isTrueText(std::string_view text);
 std::string switchText(bool ticked);
 
 // A slider's position: the text as a floating-point number, then the greatest whole number
-// not above it ("25.9" gives 25, "-0.5" gives -1). None for a text that is not a number, an
-// empty text, or a value outside the 32-bit signed range.
+// not above it ("25.9" gives 25, "-0.5" gives -1); a number beyond the 32-bit signed range
+// gives the nearest end of that range, which lies beyond every slider's own. None for a text
+// that is not a number or an empty text.
 std::optional<std::int32_t> sliderPosition(std::string_view text);
 
 // The same text taken to the nearest whole number instead, a half going to the even one
-// ("10.5" gives 10, "11.5" gives 12); none where sliderPosition gives none.
+// ("10.5" gives 10, "11.5" gives 12).
 std::optional<std::int32_t> roundedSliderPosition(std::string_view text);
 
 // A text read as a switch the way a conversion to Boolean reads it: the words True and False

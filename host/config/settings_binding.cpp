@@ -21,8 +21,9 @@ std::string settingName(settings::Section section, std::string_view key) {
 void showInSlider(Slider* slider, const std::string& text, const std::string& name,
                   std::optional<std::int32_t> (*rounding)(std::string_view)) {
     const auto position = rounding(text);
-    if (!position || !slider->showValue(*position))
+    if (!position)
         throw SettingNotShown(name, text);
+    slider->showValue(*position);
 }
 
 SettingNotShown::SettingNotShown(std::string key, const std::string& text)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/settings_keys.h"
-#include "config/settings_lists.h"
+#include "common/settings_keys.h"
+#include "common/settings_lists.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,8 +20,8 @@ class QLineEdit;
 class SettingsValues;
 class Slider;
 
-// A setting whose text its control cannot show (a slider given a text that is no number, or a
-// number outside its range; a colour component beyond 16 bits).
+// A setting whose text its control cannot show (a slider given a text that is no number; a
+// colour component beyond 16 bits).
 class SettingNotShown : public std::runtime_error {
   public:
     SettingNotShown(std::string key, const std::string& text);
@@ -38,7 +38,7 @@ std::string settingName(settings::Section section, std::string_view key);
 
 // Puts a setting's text into a slider by the rule of SettingsBinding::slider, for pages whose
 // sliders edit one key or another depending on what the page shows. The rounding reads the
-// text as a number; it gives none where the slider cannot show the text.
+// text as a number; it gives none where the text is no number.
 void showInSlider(Slider* slider, const std::string& text, const std::string& name,
                   std::optional<std::int32_t> (*rounding)(std::string_view));
 
@@ -54,8 +54,9 @@ class SettingsBinding {
     void checkBox(QCheckBox* box, settings::Section section, std::string_view key);
     // The same for the check box in a frame's caption.
     void captionBox(CaptionFrame* frame, settings::Section section, std::string_view key);
-    // Stands at the text read as a number and rounded down; stores each new value as decimal
-    // text, when the filter (if any) accepts it.
+    // Stands at the text read as a number and rounded down, or at the nearest end of its range
+    // for a number outside it; stores each new value as decimal text, when the filter (if
+    // any) accepts it.
     void slider(Slider* slider, settings::Section section, std::string_view key,
                 std::function<bool(int)> stores = {});
     // Shows the text unchanged; storing is the page's business.

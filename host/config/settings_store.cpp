@@ -1,6 +1,7 @@
 #include "config/settings_store.h"
 
-#include "config/settings_keys.h"
+#include "common/file_text.h"
+#include "common/settings_keys.h"
 #include "config/settings_values.h"
 
 #include <cstring>
@@ -28,7 +29,9 @@ void SettingsStore::load(SettingsValues& values) {
     }
 }
 
-bool SettingsStore::save(const SettingsValues& values) {
+SaveOutcome SettingsStore::save(const SettingsValues& values) {
+    if (readFileText(settingsFile_).state == FileState::Unreadable)
+        return SaveOutcome::FileUnreadable;
     INIfile.Path(settingsFile_);
     const char* section = nullptr;
     const auto& keys = settings::settingKeys();
@@ -37,7 +40,7 @@ bool SettingsStore::save(const SettingsValues& values) {
         INIfile.Key(keys[i].savedAs);
         INIfile.Value(values[i]);
         if (!INIfile.Success())
-            return false;
+            return SaveOutcome::NotWritten;
     }
-    return true;
+    return SaveOutcome::Saved;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/settings_keys.h"
+#include "common/settings_keys.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
 #include "config/textures_page.h"
 
+#include "common/settings_lists.h"
 #include "config/controls/slider.h"
 #include "config/page_widgets.h"
 #include "config/setting_conversions.h"
-#include "config/settings_lists.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

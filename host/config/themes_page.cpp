@@ -1,5 +1,7 @@
 #include "config/themes_page.h"
 
+#include "common/host_texts.h"
+#include "common/messages.h"
 #include "config/configuration_services.h"
 #include "config/controls/link_label.h"
 #include "config/controls/picture_button.h"
@@ -9,8 +11,6 @@
 #include "config/dialog_texts.h"
 #include "config/maker_links.h"
 #include "config/page_widgets.h"
-#include "saver/host_texts.h"
-#include "saver/messages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,5 +1,7 @@
 #include "config/web_news_browser.h"
 
+#include "config/web_engine_sandbox.h"
+
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -62,4 +64,8 @@ WebNewsBrowser::WebNewsBrowser(QWidget* parent) : NewsBrowser(parent) {
 
 void WebNewsBrowser::navigate(const QString& address) {
     view_->load(QUrl(address));
+}
+
+NewsBrowser* makeWebNewsBrowser() {
+    return webEngineCanStartHere() ? new WebNewsBrowser : nullptr;
 }

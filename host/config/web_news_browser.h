@@ -4,8 +4,9 @@
 
 class QWebEngineView;
 
-// The news browser of the program: a web view that loads the news page itself and hands
-// every link the user follows on to the desktop's browser.
+// The news browser of the program: a web view that loads the news page itself and reports,
+// instead of loading them, the links the user follows and the pages it would open in windows
+// of their own.
 class WebNewsBrowser : public NewsBrowser {
     Q_OBJECT
 
@@ -17,3 +18,6 @@ class WebNewsBrowser : public NewsBrowser {
   private:
     QWebEngineView* view_;
 };
+
+// A web news browser, or none where the web engine cannot start (see web_engine_sandbox.h).
+NewsBrowser* makeWebNewsBrowser();

@@ -1,7 +1,7 @@
 #include "saver/command_line.h"
 
-#include "saver/number_text.h"
-#include "saver/text_utils.h"
+#include "common/number_text.h"
+#include "common/text_utils.h"
 
 namespace {
 

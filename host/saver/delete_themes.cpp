@@ -1,11 +1,11 @@
 #include "saver/delete_themes.h"
 
-#include "config/settings_keys.h"
-#include "saver/host_paths.h"
-#include "saver/host_texts.h"
-#include "saver/ini_file.h"
-#include "saver/messages.h"
-#include "saver/text_utils.h"
+#include "common/host_paths.h"
+#include "common/host_texts.h"
+#include "common/ini_file.h"
+#include "common/messages.h"
+#include "common/settings_keys.h"
+#include "common/text_utils.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
 #include "saver/desktop_mode.h"
 
-#include "config/settings_keys.h"
-#include "saver/ini_file.h"
-#include "saver/number_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
+#include "common/settings_keys.h"
 
 void writeDesktopKeys(const std::string& settingsFile, const DesktopMode& mode) {
     const std::int32_t values[] = {mode.width, mode.height, mode.bitsPerPixel};

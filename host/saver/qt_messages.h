@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/messages.h"
+#include "common/messages.h"
 
 // The host's message boxes as Qt shows them.
 class QtMessages : public Messages {

@@ -1,6 +1,6 @@
 #include "saver/renderer_launch.h"
 
-#include "saver/host_texts.h"
+#include "common/host_texts.h"
 
 #include <cerrno>
 #include <chrono>

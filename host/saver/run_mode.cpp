@@ -1,8 +1,8 @@
 #include "saver/run_mode.h"
 
+#include "common/host_paths.h"
+#include "common/host_texts.h"
 #include "saver/desktop_mode.h"
-#include "saver/host_paths.h"
-#include "saver/host_texts.h"
 #include "saver/renderer_launch.h"
 #include "saver/x11_screen_saver.h"
 

@@ -1,12 +1,11 @@
 #include "saver/startup.h"
 
-#include "config/configuration.h"
+#include "common/host_paths.h"
+#include "common/host_texts.h"
+#include "common/messages.h"
 #include "saver/command_line.h"
 #include "saver/delete_themes.h"
 #include "saver/frm_screen_saver.h"
-#include "saver/host_paths.h"
-#include "saver/host_texts.h"
-#include "saver/messages.h"
 #include "saver/x11_desktop_mode.h"
 
 #include <QCursor>
@@ -16,7 +15,7 @@ namespace {
 
 AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::string& commandLine,
                       const DesktopMode& desktop, Messages& messages,
-                      const NewsBrowserMaker& newsBrowser) {
+                      const ConfigurationOpener& openConfiguration) {
     switch (request) {
     case HostRequest::DeleteThemes:
         deleteThemesRequest(messages, hostFile(texts::kSettingsFileName));
@@ -34,12 +33,9 @@ AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::stri
         // Without a window to show it in there is no preview to keep running for.
         return previewing ? AfterStartup::KeepRunning : AfterStartup::EndProgram;
     }
-    case HostRequest::Configure: {
-        configuration dialog(hostFile(texts::kSettingsFileName),
-                             qtConfigurationServices(messages, newsBrowser));
-        dialog.exec();
+    case HostRequest::Configure:
+        openConfiguration();
         return AfterStartup::EndProgram;
-    }
     case HostRequest::Nothing:
         break;
     }
@@ -49,10 +45,11 @@ AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::stri
 } // namespace
 
 AfterStartup dispatchCommandLine(frmScreenSaver& form, const std::string& commandLine,
-                                 Messages& messages, const NewsBrowserMaker& newsBrowser) {
+                                 Messages& messages, const ConfigurationOpener& openConfiguration) {
     const DesktopMode desktop = readDesktopMode();
     try {
-        return carryOut(requestFor(commandLine), form, commandLine, desktop, messages, newsBrowser);
+        return carryOut(requestFor(commandLine), form, commandLine, desktop, messages,
+                        openConfiguration);
     } catch (const std::exception& error) {
         messages.showMessage(texts::kProgramTitle, error.what());
         form.show();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "config/configuration_services.h"
-
+#include <functional>
 #include <string>
 
 class Messages;
@@ -9,9 +8,12 @@ class frmScreenSaver;
 
 enum class AfterStartup { EndProgram, KeepRunning };
 
+// Shows the configuration dialog modally and returns when it has closed. The program's entry
+// hands it in, so that the start-up knows nothing of the dialog.
+using ConfigurationOpener = std::function<void()>;
+
 // Where every run of the host begins: reads the desktop mode, then carries out what the
 // command line asks for. Only a preview, or a failed start whose message has been shown,
-// keeps the program running. The configuration dialog shows its news in browsers of the
-// maker's; without one its "News..." stays disabled.
+// keeps the program running.
 AfterStartup dispatchCommandLine(frmScreenSaver& form, const std::string& commandLine,
-                                 Messages& messages, const NewsBrowserMaker& newsBrowser);
+                                 Messages& messages, const ConfigurationOpener& openConfiguration);

@@ -16,11 +16,12 @@ Slider::Slider(int minimum, int maximum, int smallStep, int largeStep, QWidget* 
     setMinimumWidth(kMinimumWidth);
 }
 
-bool Slider::showValue(int value) {
-    if (value < minimum() || value > maximum())
-        return false;
+void Slider::showValue(int value) {
+    const int before = this->value();
     setValue(value);
-    return true;
+    // Clamped to where it stood already, QSlider reports nothing.
+    if (this->value() == before && before != value)
+        emit valueChanged(before);
 }
 
 bool Slider::event(QEvent* event) {

@@ -11,9 +11,10 @@ class Slider : public QSlider {
     Slider(int minimum, int maximum, int smallStep = 1, int largeStep = 10,
            QWidget* parent = nullptr);
 
-    // False, leaving the slider as it was, for a value outside the range: QSlider would move
-    // to the nearest end and report that as a change.
-    bool showValue(int value);
+    // Stands at the value, or at the nearest end of the range for a value outside it. A value
+    // it cannot stand at is reported as a change to the value it shows, even where it stood
+    // there already, so that whoever stores its value stores what it shows.
+    void showValue(int value);
 
   protected:
     bool event(QEvent* event) override;

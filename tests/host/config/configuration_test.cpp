@@ -1,8 +1,8 @@
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
+#include "common/settings_keys.h"
 #include "config/controls/slider.h"
 #include "config/program_version.h"
-#include "config/settings_keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,6 +150,23 @@ TEST_F(ConfigurationFrame, AFailedSaveNamesTheFileAndKeepsTheDialogOpen) {
     EXPECT_NE(messages.texts[0].find(path), std::string::npos);
 }
 
+// The load saw only defaults; a save would put them in place of the settings the file holds.
+TEST_F(ConfigurationFrame, ASettingsFileThatCannotBeReadIsReportedAndNotWritten) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    open();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    click("cmdOK");
+    click("cmdApply");
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_EQ(messages.titles, (std::vector<std::string>{kErrorTitle, kErrorTitle}));
+    EXPECT_EQ(messages.texts[0].rfind("The settings file cannot be read, so nothing was saved "
+                                      "to it\r\n\r\n" +
+                                          path + "\r\n\r\n",
+                                      0),
+              0u);
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
 TEST_F(ConfigurationFrame, ATextASliderCannotShowStopsTheFillingThere) {
     writeSettings("[General]\nAA=True\nShowFPS=True\nPreventSysKeys=False\nSpeedMin=abc\n"
                   "[Camera]\nRotateMax=7\n");
@@ -174,14 +193,32 @@ TEST_F(ConfigurationFrame, ATextASliderCannotShowStopsTheFillingThere) {
     EXPECT_EQ(saved("Camera", "RotateMax"), "7");
 }
 
-TEST_F(ConfigurationFrame, FillingStopsAtAValueOutsideASlidersRange) {
-    writeSettings("[Tunnel]\nSides5=False\nFlat=False\nFlatChance=9\n");
+// Stopping there would leave the later pages as they were made: OK would then find no tunnel
+// side ticked, and a save would write the made state over the user's settings.
+TEST_F(ConfigurationFrame, AValueOutsideASlidersRangeShowsTheNearestEndAndTheFillingGoesOn) {
+    writeSettings("[Camera]\nZoomMax=99\n"
+                  "[Tunnel]\nSides5=False\nFlat=False\nFlatChance=9\nSegs128=True\n"
+                  "[Clock]\nSyncServer=time.example\n[Themes]\nChance=35\n");
     open();
+    EXPECT_EQ(control<Slider>("slrCamera_ZoomMaximum")->value(), 100);
+    EXPECT_EQ(control<Slider>("slrTunnel_FlatChance")->value(), 5);
+    EXPECT_TRUE(control<QCheckBox>("chkTunnelSides4")->isChecked());
     EXPECT_FALSE(control<QCheckBox>("chkTunnelSides5")->isChecked());
-    EXPECT_TRUE(control<QCheckBox>("chkTunnelSides6")->isChecked());
-    EXPECT_FALSE(control<QCheckBox>("chkTunnel_Flat")->isChecked());
-    EXPECT_EQ(control<Slider>("slrTunnel_SidesChangeChance")->value(), 0);
-    EXPECT_FALSE(control<QCheckBox>("chkTunnel_Segs24")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("chkTunnel_Segs128")->isChecked());
+    EXPECT_EQ(control<QLineEdit>("txtClock_SyncServer")->text(), "time.example");
+    EXPECT_EQ(control<Slider>("slrThemes_Chance")->value(), 35);
+
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    click("cmdOK");
+    EXPECT_TRUE(messages.titles.empty());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(saved("Camera", "ZoomMax"), "100");
+    EXPECT_EQ(saved("Tunnel", "FlatChance"), "5");
+    EXPECT_EQ(saved("Tunnel", "Sides4"), "True");
+    EXPECT_EQ(saved("Tunnel", "Sides5"), "False");
+    EXPECT_EQ(saved("Tunnel", "Segs128"), "True");
+    EXPECT_EQ(saved("Clock", "SyncServer"), "time.example");
+    EXPECT_EQ(saved("Themes", "Chance"), "35");
 }
 
 TEST_F(ConfigurationFrame, RestoreDefaultsOfThePageInFrontRefillsEveryPage) {

@@ -6,21 +6,29 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-TEST(SliderControl, KeepsItsRangeAndStepsAndRefusesValuesOutsideIt) {
+TEST(SliderControl, KeepsItsRangeAndStepsAndShowsTheNearestValueInIt) {
     Slider slider(6, 90, 100, 400);
     EXPECT_EQ(slider.orientation(), Qt::Horizontal);
     EXPECT_EQ(slider.singleStep(), 100);
     EXPECT_EQ(slider.pageStep(), 400);
+    ASSERT_EQ(slider.value(), 6);
     QSignalSpy changes(&slider, &Slider::valueChanged);
-    EXPECT_TRUE(slider.showValue(90));
-    EXPECT_FALSE(slider.showValue(91));
-    EXPECT_FALSE(slider.showValue(5));
-    EXPECT_EQ(slider.value(), 90);
-    ASSERT_EQ(changes.count(), 1);
-    EXPECT_EQ(changes[0][0].toInt(), 90);
+    // Below the range where it stands already, above it, the same again, inside it.
+    const int asked[] = {5, 91, 90, 50};
+    const int shown[] = {6, 90, 90, 50};
+    std::vector<int> reported;
+    for (std::size_t i = 0; i < std::size(asked); ++i) {
+        slider.showValue(asked[i]);
+        EXPECT_EQ(slider.value(), shown[i]) << asked[i];
+    }
+    for (const QList<QVariant>& change : changes)
+        reported.push_back(change[0].toInt());
+    EXPECT_EQ(reported, (std::vector<int>{6, 90, 50}));
 }
 
 TEST(SliderControl, ItsTooltipShowsTheValueItStandsAt) {

@@ -2,10 +2,9 @@
 // two small windows are grabbed from the server into pictures in the build tree, for a person
 // to look at, and checked for controls that lie outside their page, are squeezed below their
 // smallest size, overlap another control or show nothing at all.
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
 #include "config/controls/colour_swatch.h"
-#include "config/news_browser.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -20,11 +19,6 @@
 #include <QTest>
 
 namespace {
-
-class BlankBrowser : public NewsBrowser {
-  public:
-    void navigate(const QString&) override {}
-};
 
 // Widgets that show something of their own; whatever lies inside one belongs to it.
 bool isControl(const QWidget* widget) {
@@ -55,7 +49,7 @@ class DialogScreenshots : public DialogTest {
   protected:
     void SetUp() override {
         QDir().mkpath(SCREENSHOT_FOLDER);
-        newsBrowser = [] { return new BlankBrowser; };
+        newsBrowser = standInBrowsers();
         open();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));

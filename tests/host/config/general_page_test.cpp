@@ -1,4 +1,4 @@
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
 #include "config/controls/colour_swatch.h"
 #include "config/controls/slider.h"

@@ -1,29 +1,19 @@
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
 #include "config/controls/link_label.h"
 #include "config/maker_links.h"
-#include "config/news_browser.h"
 #include "config/program_version.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 namespace {
-
-// Records where it was sent instead of going there.
-class StandInBrowser : public NewsBrowser {
-  public:
-    explicit StandInBrowser(std::vector<QString>& navigations) : navigations_(navigations) {}
-    void navigate(const QString& address) override { navigations_.push_back(address); }
-
-  private:
-    std::vector<QString>& navigations_;
-};
 
 class HelpAndAboutPages : public DialogTest {
   protected:
@@ -100,12 +90,8 @@ TEST_F(HelpAndAboutPages, ThanksToShowsAFreshCreditsWindowEachTime) {
 
 class NewsWindow : public DialogTest {
   protected:
-    void SetUp() override {
-        newsBrowser = [this] { return new StandInBrowser(navigations); };
-    }
+    void SetUp() override { newsBrowser = standInBrowsers(); }
     QDialog* news() { return dialog->findChild<QDialog*>("frmNews"); }
-
-    std::vector<QString> navigations;
 };
 
 TEST_F(NewsWindow, TheNewsPageLoadsWhenTheDialogOpensAndShowsWithoutLoadingAgain) {
@@ -126,13 +112,50 @@ TEST_F(NewsWindow, TheNewsPageLoadsWhenTheDialogOpensAndShowsWithoutLoadingAgain
     EXPECT_NE(news()->findChild<StandInBrowser*>("WebBrowser1"), nullptr);
 }
 
-TEST_F(NewsWindow, ALinkFollowedInTheNewsOpensWithTheDesktop) {
+// A page may link to anything; only web pages go on to the desktop's opener.
+TEST_F(NewsWindow, OnlyWebLinksFollowedInTheNewsOpenWithTheDesktop) {
     open();
     auto* browser = news()->findChild<StandInBrowser*>();
-    emit browser->linkFollowed("http://www.kaleidon.example/kaleidon/story.htm");
+    const char* followed[] = {
+        "http://www.kaleidon.example/kaleidon/story.htm",
+        "HTTPS://www.kaleidon.example/kaleidon/secure.htm",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "mailto:someone@kaleidon.example",
+        "ftp://www.kaleidon.example/file",
+        "smb://server/share",
+        "x-scheme-handler-of-some-program:do-something",
+        "www.kaleidon.example/no-scheme.htm",
+        "",
+    };
+    for (const char* address : followed)
+        emit browser->linkFollowed(address);
     EXPECT_EQ(openedUrls,
-              std::vector<std::string>{"http://www.kaleidon.example/kaleidon/story.htm"});
+              (std::vector<std::string>{"http://www.kaleidon.example/kaleidon/story.htm",
+                                        "HTTPS://www.kaleidon.example/kaleidon/secure.htm"}));
     EXPECT_EQ(navigations.size(), 1u);
+}
+
+// The web view is one optional part: where it cannot start, the rest of the dialog works and
+// the News window says so.
+TEST_F(NewsWindow, ABrowserThatCannotStartLeavesANoteInTheNewsWindow) {
+    newsBrowser = [] { return nullptr; };
+    open();
+    EXPECT_EQ(control<QTabWidget>("tab")->currentIndex(), 9);
+    ASSERT_TRUE(news());
+    EXPECT_EQ(news()->findChild<NewsBrowser*>(), nullptr);
+    click("btnNews");
+    EXPECT_TRUE(news()->isVisible());
+    auto* note = news()->findChild<QLabel*>("lblNewsNotShown");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "The news cannot be shown.");
+    EXPECT_TRUE(note->isVisible());
+    news()->findChild<QPushButton*>("cmdOK")->click();
+    EXPECT_FALSE(news()->isVisible());
+
+    click("cmdApply");
+    EXPECT_TRUE(messages.titles.empty());
+    EXPECT_EQ(saved("General", "AA"), "False");
 }
 
 TEST_F(NewsWindow, WithoutABrowserTheButtonStaysDisabled) {

@@ -1,4 +1,4 @@
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
 #include "config/controls/slider.h"
 
@@ -155,7 +155,7 @@ TEST_F(LightsPage, RestoringTheDefaultsShowsTheAmbientLightAgain) {
 }
 
 TEST_F(LightsPage, ALightThatCannotBeShownIsReportedWhenChosen) {
-    writeSettings("[Lights]\nSpot1FixedLight=maybe\nSpot2RandomLightMaxColourR=300\n");
+    writeSettings("[Lights]\nSpot1FixedLight=maybe\nSpot2RandomLightMaxColourR=lots\n");
     open();
     EXPECT_TRUE(messages.texts.empty());
     chooseLight(1);
@@ -166,7 +166,18 @@ TEST_F(LightsPage, ALightThatCannotBeShownIsReportedWhenChosen) {
     EXPECT_NE(messages.texts[1].find("Lights/Spot2RandomLightMaxColourR"), std::string::npos);
     click("cmdApply");
     EXPECT_EQ(saved("Lights", "Spot1FixedLight"), "maybe");
-    EXPECT_EQ(saved("Lights", "Spot2RandomLightMaxColourR"), "300");
+    EXPECT_EQ(saved("Lights", "Spot2RandomLightMaxColourR"), "lots");
+}
+
+TEST_F(LightsPage, ANumberOutsideASlidersRangeShowsAsTheNearestEndWithoutAReport) {
+    writeSettings("[Lights]\nSpot2RandomLightMaxColourR=300\nSpot2RandomLightMaxColourG=7\n");
+    open();
+    chooseLight(2);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(slider("RandomLightMaxColourR")->value(), 255);
+    EXPECT_EQ(slider("RandomLightMaxColourG")->value(), 7);
+    click("cmdApply");
+    EXPECT_EQ(saved("Lights", "Spot2RandomLightMaxColourR"), "255");
 }
 
 TEST_F(LightsPage, AnAmbientLightThatCannotBeShownStopsTheOpeningFilling) {

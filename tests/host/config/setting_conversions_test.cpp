@@ -9,7 +9,7 @@ struct PositionCase {
     std::optional<std::int32_t> position;
 };
 
-TEST(SliderPosition, RoundsDownAndRefusesWhatIsNoNumberOrTooLarge) {
+TEST(SliderPosition, RoundsDownKeepsTo32BitsAndRefusesWhatIsNoNumber) {
     const PositionCase cases[] = {
         {"25.9", 25},
         {"-0.5", -1},
@@ -19,8 +19,10 @@ TEST(SliderPosition, RoundsDownAndRefusesWhatIsNoNumberOrTooLarge) {
         {"1e3", 1000},
         {"-2147483648", -2147483647 - 1},
         {"2147483647.9", 2147483647},
-        {"2147483648", std::nullopt},
-        {"-2147483648.5", std::nullopt},
+        {"2147483648", 2147483647},
+        {"-2147483648.5", -2147483647 - 1},
+        {"1e300", 2147483647},
+        {"-1e300", -2147483647 - 1},
         {"x", std::nullopt},
         {"", std::nullopt},
         {"12abc", std::nullopt},
@@ -38,7 +40,9 @@ TEST(RoundedSliderPosition, TakesTheNearestWholeNumberHalvesToEven) {
         {"-1.5", -2},
         {" 7 ", 7},
         {"2147483647.4", 2147483647},
-        {"2147483647.5", std::nullopt},
+        {"2147483647.5", 2147483647},
+        {"-2147483648.5", -2147483647 - 1},
+        {"-1e300", -2147483647 - 1},
         {"x", std::nullopt},
         {"", std::nullopt},
     };

@@ -85,7 +85,7 @@ TEST_F(Binding, ShowingStopsAtTheFirstTextAControlCannotShow) {
     binding.slider(&slider, Section::Camera, "YawMax");
     binding.checkBox(&after, Section::Camera, "DisableFog");
     text(Section::Camera, "DisableFog") = "True";
-    for (const char* shown : {"abc", "", "26", "-1", "3e10"}) {
+    for (const char* shown : {"abc", "", "12abc"}) {
         text(Section::Camera, "YawMax") = shown;
         try {
             binding.show();
@@ -96,6 +96,29 @@ TEST_F(Binding, ShowingStopsAtTheFirstTextAControlCannotShow) {
         EXPECT_EQ(text(Section::Camera, "YawMax"), shown);
         EXPECT_EQ(slider.value(), 0);
         EXPECT_FALSE(after.isChecked());
+    }
+}
+
+// A number is shown however far outside the range it lies, and the showing goes on: stopping
+// would leave every later control as it was made, for a save to write over the settings.
+TEST_F(Binding, ANumberOutsideASlidersRangeShowsAsTheNearestEnd) {
+    Slider slider(0, 25);
+    QCheckBox after;
+    binding.slider(&slider, Section::Camera, "YawMax");
+    binding.checkBox(&after, Section::Camera, "DisableFog");
+    const struct {
+        const char* shown;
+        int value;
+    } cases[] = {{"26", 25}, {"-1", 0}, {"3e10", 25}, {"-3e10", 0}, {"99.9", 25}};
+    for (const auto& c : cases) {
+        slider.setValue(12);
+        after.setChecked(false);
+        text(Section::Camera, "YawMax") = c.shown;
+        text(Section::Camera, "DisableFog") = "True";
+        binding.show();
+        EXPECT_EQ(slider.value(), c.value) << c.shown;
+        EXPECT_EQ(text(Section::Camera, "YawMax"), std::to_string(c.value)) << c.shown;
+        EXPECT_TRUE(after.isChecked()) << c.shown;
     }
 }
 

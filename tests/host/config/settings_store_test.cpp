@@ -1,13 +1,14 @@
 #include "config/settings_store.h"
 #include "config/settings_values.h"
 
-#include "saver/profile_text.h"
+#include "common/profile_text.h"
 
 #include "support/temp_folder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using settings::Section;
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ class SettingsStoreTest : public ::testing::Test {
         SettingsStore(path).load(values);
         return values;
     }
-    bool save(const SettingsValues& values) { return SettingsStore(path).save(values); }
+    SaveOutcome save(const SettingsValues& values) { return SettingsStore(path).save(values); }
 
     TempFolder folder;
     const std::string path = folder.file("Kaleidon.ini");
@@ -126,11 +127,22 @@ TEST_F(SettingsStoreTest, SecondSaveLeavesTheFileAsItWas) {
 }
 
 TEST_F(SettingsStoreTest, ASaveReportsWhetherTheFileCouldBeWritten) {
-    EXPECT_TRUE(save(allDefaults()));
-    EXPECT_FALSE(SettingsStore(folder.file("missing/Kaleidon.ini")).save(allDefaults()));
-    // A folder where the file should be: the new text cannot take its place.
-    fs::create_directory(folder.file("taken.ini"));
-    EXPECT_FALSE(SettingsStore(folder.file("taken.ini")).save(allDefaults()));
+    EXPECT_EQ(save(allDefaults()), SaveOutcome::Saved);
+    EXPECT_EQ(SettingsStore(folder.file("missing/Kaleidon.ini")).save(allDefaults()),
+              SaveOutcome::NotWritten);
+}
+
+// Something that is there but cannot be read holds settings that the load did not see: a
+// save would put the dialog's defaults in their place.
+TEST_F(SettingsStoreTest, ASaveIntoAFileThatCannotBeReadWritesNothing) {
+    const std::string folderFile = folder.file("folder.ini");
+    fs::create_directory(folderFile);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    EXPECT_EQ(SettingsStore(folderFile).save(allDefaults()), SaveOutcome::FileUnreadable);
+    EXPECT_EQ(save(allDefaults()), SaveOutcome::FileUnreadable);
+    EXPECT_TRUE(fs::is_directory(folderFile));
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
 }
 
 TEST(SettingsValuesTest, RestoringASectionChangesOnlyItsKeys) {

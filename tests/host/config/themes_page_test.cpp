@@ -1,4 +1,4 @@
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
 #include "config/controls/link_label.h"
 #include "config/controls/picture_preview.h"

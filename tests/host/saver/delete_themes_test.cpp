@@ -1,7 +1,6 @@
 #include "saver/delete_themes.h"
 
-#include "saver/messages.h"
-
+#include "support/recording_messages.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
@@ -11,25 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScriptedMessages : public Messages {
-  public:
-    explicit ScriptedMessages(bool answer) : answer_(answer) {}
-    bool askYesNo(const std::string& title, const std::string& text) override {
-        askedTitle = title;
-        askedText = text;
-        return answer_;
-    }
-    void showMessage(const std::string&, const std::string&) override { ++messagesShown; }
-    void showWarning(const std::string&, const std::string&) override { ++messagesShown; }
-
-    std::string askedTitle;
-    std::string askedText;
-    int messagesShown = 0;
-
-  private:
-    bool answer_;
-};
 
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -57,6 +37,7 @@ class DeleteThemes : public ::testing::Test {
     }
 
     TempFolder folder;
+    RecordingMessages messages;
     const std::string themes = folder.file("themes");
     const std::string screenshots = folder.file("screen shots");
     const std::string settingsFile = folder.file("Kaleidon.ini");
@@ -70,21 +51,21 @@ class DeleteThemes : public ::testing::Test {
 
 TEST_F(DeleteThemes, YesDeletesThemesPicturesScreenShotsAndCaches) {
     writeSettings(themes, screenshots);
-    ScriptedMessages messages(true);
+    messages.answers = {true};
     deleteThemesRequest(messages, settingsFile);
     EXPECT_EQ(filesIn(themes), themesLeft);
     EXPECT_EQ(filesIn(screenshots), screenshotsLeft);
-    EXPECT_EQ(messages.askedTitle, "Delete all Kaleidon themes and screen shots?");
-    EXPECT_EQ(messages.askedText.rfind("Do you want to remove all user generated Kaleidon themes "
+    EXPECT_EQ(messages.kinds, std::vector<MessageKind>{MessageKind::Question});
+    EXPECT_EQ(messages.titles[0], "Delete all Kaleidon themes and screen shots?");
+    EXPECT_EQ(messages.texts[0].rfind("Do you want to remove all user generated Kaleidon themes "
                                        "and screen shots?\r\n\r\nNB:  ",
                                        0),
               0u);
-    EXPECT_EQ(messages.messagesShown, 0);
 }
 
 TEST_F(DeleteThemes, NoDeletesNothing) {
     writeSettings(themes, screenshots);
-    ScriptedMessages messages(false);
+    messages.answers = {false};
     deleteThemesRequest(messages, settingsFile);
     EXPECT_EQ(filesIn(themes), allThemes);
     EXPECT_EQ(filesIn(screenshots).size(), 5u);
@@ -92,7 +73,7 @@ TEST_F(DeleteThemes, NoDeletesNothing) {
 
 TEST_F(DeleteThemes, FolderTextsWithBackslashesAndTrailingSeparator) {
     writeSettings(themes + "\\", screenshots + "/");
-    ScriptedMessages messages(true);
+    messages.answers = {true};
     deleteThemesRequest(messages, settingsFile);
     EXPECT_EQ(filesIn(themes), themesLeft);
     EXPECT_EQ(filesIn(screenshots), screenshotsLeft);
@@ -100,10 +81,10 @@ TEST_F(DeleteThemes, FolderTextsWithBackslashesAndTrailingSeparator) {
 
 TEST_F(DeleteThemes, MissingFoldersFailSilently) {
     writeSettings(folder.file("gone"), folder.file("also gone"));
-    ScriptedMessages messages(true);
+    messages.answers = {true};
     deleteThemesRequest(messages, settingsFile);
     EXPECT_EQ(filesIn(themes), allThemes);
-    EXPECT_EQ(messages.messagesShown, 0);
+    EXPECT_EQ(messages.kinds, std::vector<MessageKind>{MessageKind::Question});
 }
 
 // An empty or relative folder text would otherwise reach the file-system root or the folder
@@ -122,7 +103,7 @@ TEST_F(DeleteThemes, EmptyOrRelativeFolderDeletesNothing) {
 
 TEST_F(DeleteThemes, NoSettingsFileMeansTheDefaultFolders) {
     // The default folders are Windows paths, which name nothing here: nothing may go.
-    ScriptedMessages messages(true);
+    messages.answers = {true};
     deleteThemesRequest(messages, settingsFile);
     EXPECT_EQ(filesIn(themes), allThemes);
 }

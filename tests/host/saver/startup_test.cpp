@@ -1,70 +1,58 @@
 #include "saver/startup.h"
 
 #include "saver/frm_screen_saver.h"
-#include "saver/messages.h"
+
+#include "support/recording_messages.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
-class ScriptedMessages : public Messages {
-  public:
-    bool askYesNo(const std::string& title, const std::string&) override {
-        questions.push_back(title);
-        return false;
-    }
-    void showMessage(const std::string& title, const std::string&) override {
-        messages.push_back(title);
-    }
-    void showWarning(const std::string& title, const std::string&) override {
-        messages.push_back(title);
-    }
-
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-};
-
 class Startup : public ::testing::Test {
   protected:
+    AfterStartup dispatch(const char* commandLine) {
+        return dispatchCommandLine(form, commandLine, messages, [this] { ++dialogsShown; });
+    }
+
     frmScreenSaver form;
-    ScriptedMessages messages;
+    RecordingMessages messages;
+    int dialogsShown = 0;
 };
 
-TEST_F(Startup, ConfigureOpensTheDialogAndEndsWhenItCloses) {
+TEST_F(Startup, ConfigureOpensTheDialogOnceAndEndsWhenItCloses) {
     for (const char* commandLine : {"", "/c", "/C:1234"}) {
-        QString title;
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, &title] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                title = dialog->windowTitle();
-                dialog->reject();
-            }
-        });
-        timer->start();
-        EXPECT_EQ(dispatchCommandLine(form, commandLine, messages, {}), AfterStartup::EndProgram);
-        EXPECT_EQ(title, "Kaleidon Configuration") << '"' << commandLine << '"';
+        const int before = dialogsShown;
+        EXPECT_EQ(dispatch(commandLine), AfterStartup::EndProgram);
+        EXPECT_EQ(dialogsShown, before + 1) << '"' << commandLine << '"';
     }
+    EXPECT_TRUE(messages.titles.empty());
     EXPECT_FALSE(form.isVisible());
 }
 
+// A dialog that cannot be made is a failed start: its message is shown on the start-up form.
+TEST_F(Startup, ADialogThatFailsToOpenIsReported) {
+    const auto failing = [] { throw std::runtime_error("no dialog today"); };
+    EXPECT_EQ(dispatchCommandLine(form, "/c", messages, failing), AfterStartup::KeepRunning);
+    EXPECT_EQ(messages.kinds, std::vector<MessageKind>{MessageKind::Message});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"no dialog today"});
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(Startup, DeleteThemesAsksAndEndsOnNo) {
-    EXPECT_EQ(dispatchCommandLine(form, " /DelThemes now", messages, {}), AfterStartup::EndProgram);
-    EXPECT_EQ(messages.questions,
+    EXPECT_EQ(dispatch(" /DelThemes now"), AfterStartup::EndProgram);
+    EXPECT_EQ(messages.kinds, std::vector<MessageKind>{MessageKind::Question});
+    EXPECT_EQ(messages.titles,
               std::vector<std::string>{"Delete all Kaleidon themes and screen shots?"});
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(dialogsShown, 0);
 }
 
 TEST_F(Startup, OtherSwitchesEndShowingNothing) {
     for (const char* commandLine : {"/x", "/DELT", "config"})
-        EXPECT_EQ(dispatchCommandLine(form, commandLine, messages, {}), AfterStartup::EndProgram);
-    EXPECT_TRUE(messages.questions.empty());
-    EXPECT_TRUE(messages.messages.empty());
+        EXPECT_EQ(dispatch(commandLine), AfterStartup::EndProgram);
+    EXPECT_TRUE(messages.titles.empty());
+    EXPECT_EQ(dialogsShown, 0);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

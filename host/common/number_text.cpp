@@ -1,6 +1,6 @@
-#include "saver/number_text.h"
+#include "common/number_text.h"
 
-#include "saver/text_utils.h"
+#include "common/text_utils.h"
 
 #include <cctype>
 #include <charconv>

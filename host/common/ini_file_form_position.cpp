@@ -1,7 +1,7 @@
 // The window-position helpers of cInifile: a form's place is kept in the current section.
-#include "saver/ini_file.h"
+#include "common/ini_file.h"
 
-#include "saver/positioned_form.h"
+#include "common/positioned_form.h"
 
 #include <algorithm>
 #include <string>

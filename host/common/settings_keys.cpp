@@ -1,4 +1,4 @@
-#include "config/settings_keys.h"
+#include "common/settings_keys.h"
 
 #include <stdexcept>
 #include <string>

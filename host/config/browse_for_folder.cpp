@@ -1,4 +1,4 @@
-#include "saver/browse_for_folder.h"
+#include "config/browse_for_folder.h"
 
 #include <QFileDialog>
 

@@ -1,4 +1,4 @@
-#include "config/settings_lists.h"
+#include "common/settings_lists.h"
 
 namespace settings {
 

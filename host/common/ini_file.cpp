@@ -1,10 +1,11 @@
-#include "saver/ini_file.h"
+#include "common/ini_file.h"
 
-#include "saver/file_text.h"
-#include "saver/number_text.h"
-#include "saver/profile_text.h"
+#include "common/file_text.h"
+#include "common/number_text.h"
+#include "common/profile_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -35,40 +36,52 @@ std::vector<std::string> piecesBeforeNuls(const std::string& list) {
     return pieces;
 }
 
-ProfileText loadProfile(const std::string& path) {
-    return ProfileText(readFileText(path).value_or(std::string()));
+// The file's text; none when there is no file to read, or it cannot be read.
+std::optional<ProfileText> readProfile(const std::string& path) {
+    const FileText file = readFileText(path);
+    if (file.state != FileState::Read)
+        return std::nullopt;
+    return ProfileText(file.text);
 }
 
 } // namespace
 
-bool cInifile::write(const ProfileText& text) const {
-    return writeFileAtomically(path_, text.content());
+// A missing file is edited as an empty one. A file that is there but cannot be read is not:
+// writing it would replace every setting in it with the one being written.
+void cInifile::edit(const std::function<bool(ProfileText&)>& change) {
+    const FileText file = readFileText(path_);
+    if (file.state == FileState::Unreadable) {
+        lastReturnCode_ = 0;
+        return;
+    }
+    ProfileText text(file.text);
+    lastReturnCode_ = !change(text) || writeFileAtomically(path_, text.content()) ? 1 : 0;
 }
 
 std::string cInifile::Value() const {
-    return loadProfile(path_).value(section_, key_).value_or(default_);
+    const auto text = readProfile(path_);
+    return text ? text->value(section_, key_).value_or(default_) : default_;
 }
 
 void cInifile::Value(std::string sValue) {
-    ProfileText text = loadProfile(path_);
-    text.setValue(section_, key_, withoutLineBreaking(std::move(sValue)));
-    lastReturnCode_ = write(text) ? 1 : 0;
+    const std::string value = withoutLineBreaking(std::move(sValue));
+    edit([this, &value](ProfileText& text) {
+        text.setValue(section_, key_, value);
+        return true;
+    });
 }
 
 void cInifile::DeleteKey() {
-    ProfileText text = loadProfile(path_);
-    lastReturnCode_ = !text.removeKey(section_, key_) || write(text) ? 1 : 0;
+    edit([this](ProfileText& text) { return text.removeKey(section_, key_); });
 }
 
 void cInifile::DeleteSection() {
-    ProfileText text = loadProfile(path_);
-    lastReturnCode_ = !text.removeSection(section_) || write(text) ? 1 : 0;
+    edit([this](ProfileText& text) { return text.removeSection(section_); });
 }
 
 std::string cInifile::INISection() const {
-    const auto content = readFileText(path_);
-    const std::string list =
-        content ? nulTerminatedList(ProfileText(*content).keyNames(section_)) : std::string();
+    const auto text = readProfile(path_);
+    const std::string list = text ? nulTerminatedList(text->keyNames(section_)) : std::string();
     return list.empty() ? default_ : list;
 }
 
@@ -77,14 +90,15 @@ void cInifile::INISection(const std::string& sSection) {
     for (const std::string& entry : piecesBeforeNuls(sSection + '\0'))
         if (!entry.empty())
             entries.push_back(withoutLineBreaking(entry));
-    ProfileText text = loadProfile(path_);
-    text.replaceSection(section_, entries);
-    lastReturnCode_ = write(text) ? 1 : 0;
+    edit([this, &entries](ProfileText& text) {
+        text.replaceSection(section_, entries);
+        return true;
+    });
 }
 
 std::string cInifile::Sections() const {
-    const auto content = readFileText(path_);
-    return content ? nulTerminatedList(ProfileText(*content).sectionNames()) : default_;
+    const auto text = readProfile(path_);
+    return text ? nulTerminatedList(text->sectionNames()) : default_;
 }
 
 void cInifile::EnumerateCurrentSection(std::vector<std::string>& sKey, std::int32_t& iCount) const {

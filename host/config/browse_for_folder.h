@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saver/host_texts.h"
+#include "common/host_texts.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "saver/ini_file.h"
-#include "saver/positioned_form.h"
+#include "common/ini_file.h"
+#include "common/positioned_form.h"
 
 #include "support/temp_folder.h"
 

@@ -1,10 +1,13 @@
-#include "saver/ini_file.h"
+#include "common/ini_file.h"
 
 #include "support/temp_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyOfAnotherSection", "[A]\nk=1\n[B]\nj=2\n", "B", "k", "d", "d"},
         ReadCase{"KeyBeforeAnySection", "k=1\n[S]\n", "S", "k", "d", "d"},
         ReadCase{"CommentIsNoKey", "[S]\n;k=1\n", "S", ";k", "d", "d"},
-        ReadCase{"LongValueWhole", kLongFile.c_str(), "S", "k", "", kLongValue}),
+        ReadCase{"LongValueWhole", kLongFile.c_str(), "S", "k", "", kLongValue},
+        ReadCase{"ByteOrderMarkBeforeTheFirstSection", "\xEF\xBB\xBF[General]\r\nAA=True\r\n",
+                 "General", "AA", "False", "True"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WriteCase {
@@ -103,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "y", "2", "; note\njunk\n[A]\nnot a key\nx=1\ny=2\n[Other]\no=1\n"},
         WriteCase{"EmptyValueStored", "[A]\na=1\n", "A", "a", "", "[A]\na=\n"},
         WriteCase{"NulCrLfDropped", "[A]\n", "A", "a", std::string("x\0y\r\nz", 6),
-                  "[A]\na=xyz\n"}),
+                  "[A]\na=xyz\n"},
+        WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[General]\r\nAA=True\r\n[B]\r\n", "General",
+                  "AA", "False", "\xEF\xBB\xBF[General]\r\nAA=False\r\n[B]\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniWrite, FailureOnlyInReturnCode) {
@@ -134,6 +141,110 @@ TEST(IniWrite, ReplacesTheFileAtomicallyKeepingItsMode) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
         ++entries;
     EXPECT_EQ(entries, 1u) << "the temporary file stays behind";
+}
+
+// A settings file kept elsewhere and linked to: the link stays, the file it leads to takes
+// the new text.
+TEST(IniWrite, WritesThroughSymbolicLinks) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link, what it holds
+        bool fileThere;
+    } cases[] = {
+        {"Relative", {{"Kaleidon.ini", "store/settings.ini"}}, true},
+        {"Absolute", {{"Kaleidon.ini", "@/store/settings.ini"}}, true},
+        {"Chain",
+         {{"Kaleidon.ini", "store/link.ini"}, {"store/link.ini", "settings.ini"}},
+         true},
+        {"ToAFileNotYetThere", {{"Kaleidon.ini", "store/settings.ini"}}, false},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string target = folder.file("store/settings.ini");
+        std::filesystem::create_directory(folder.file("store"));
+        if (c.fileThere)
+            writeFile(target, "[A]\na=1\n");
+        for (const auto& [link, held] : c.links) {
+            const std::string text = held[0] == '@' ? folder.path() + held.substr(1) : held;
+            std::filesystem::create_symlink(text, folder.file(link));
+        }
+        cInifile ini;
+        ini.Path(folder.file("Kaleidon.ini"));
+        ini.Section("A");
+        ini.Key("b");
+        ini.Value("2");
+
+        EXPECT_TRUE(ini.Success()) << c.name;
+        EXPECT_EQ(readFile(target), c.fileThere ? "[A]\na=1\nb=2\n" : "[A]\r\nb=2\r\n") << c.name;
+        for (const auto& [link, held] : c.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(folder.file(link))) << c.name << ": " << link;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("store")),
+                                std::filesystem::directory_iterator()),
+                  c.links.size() == 2 ? 2 : 1)
+            << c.name << ": the temporary file stays behind";
+    }
+}
+
+// What is there but cannot be read stays as it is: taken for an empty file, it would be
+// replaced by a file of the one key written.
+class IniUnreadable : public ::testing::Test {
+  protected:
+    void expectLeftAlone(const char* what) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0) << what;
+        cInifile ini;
+        ini.Path(path);
+        ini.Section("A");
+        ini.Key("a");
+        ini.Default("fallback");
+        EXPECT_EQ(ini.Value(), "fallback") << what;
+        ini.Value("1");
+        EXPECT_FALSE(ini.Success()) << what << ": value";
+        ini.INISection("b=2");
+        EXPECT_FALSE(ini.Success()) << what << ": section";
+        ini.DeleteKey();
+        EXPECT_FALSE(ini.Success()) << what << ": deleted key";
+        ini.DeleteSection();
+        EXPECT_FALSE(ini.Success()) << what << ": deleted section";
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0) << what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << what;
+        EXPECT_EQ(after.st_size, before.st_size) << what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << what;
+    }
+
+    TempFolder folder;
+    const std::string path = folder.file("Kaleidon.ini");
+};
+
+TEST_F(IniUnreadable, AFifoIsLeftAloneAndNeverWaitedFor) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    expectLeftAlone("fifo");
+}
+
+TEST_F(IniUnreadable, AFolderIsLeftAlone) {
+    std::filesystem::create_directory(path);
+    expectLeftAlone("folder");
+}
+
+TEST_F(IniUnreadable, ALinkThatLeadsToItselfIsLeftAlone) {
+    std::filesystem::create_symlink("Kaleidon.ini", path);
+    expectLeftAlone("link loop");
+}
+
+TEST_F(IniUnreadable, AFileWithoutReadPermissionIsLeftAlone) {
+    writeFile(path, "[A]\na=0\nb=0\n");
+    ::chmod(path.c_str(), 0200);
+    if (::access(path.c_str(), R_OK) == 0)
+        GTEST_SKIP() << "this user reads files whatever their permissions say";
+    expectLeftAlone("no read permission");
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(readFile(path), "[A]\na=0\nb=0\n");
 }
 
 class IniFile : public ::testing::Test {

@@ -8,7 +8,8 @@
 // The text of a profile (INI) file held line by line. Lookups follow the rules that the settings
 // file has always been read by: section and key names match without regard to letter case, the
 // first match wins, blanks around names and values do not count. Edits touch only the lines
-// they concern, so comments, foreign keys and lines that are not understood stay as they were.
+// they concern, so comments, foreign keys and lines that are not understood stay as they were;
+// a UTF-8 byte-order mark at the start is kept in front of the text.
 class ProfileText {
   public:
     explicit ProfileText(std::string_view content);
@@ -45,4 +46,5 @@ class ProfileText {
 
     std::vector<Line> lines_;
     std::string newline_;
+    bool byteOrderMark_ = false;
 };

@@ -1,4 +1,4 @@
-#include "saver/split_colour.h"
+#include "config/split_colour.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "saver/host_paths.h"
+#include "common/host_paths.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "saver/split_colour.h"
+#include "config/split_colour.h"
 
-#include "saver/number_text.h"
+#include "common/number_text.h"
 
 // C++ division truncates towards zero and the remainder keeps the dividend's sign, so a
 // negative value splits into the same texts as it always has.

@@ -1,4 +1,4 @@
-#include "saver/text_utils.h"
+#include "common/text_utils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "config/settings_keys.h"
+#include "common/settings_keys.h"
 
-#include "saver/text_utils.h"
+#include "common/text_utils.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

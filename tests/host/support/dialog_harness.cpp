@@ -1,26 +1,6 @@
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 
 #include <QPushButton>
-
-bool RecordingMessages::askYesNo(const std::string& title, const std::string& text) {
-    titles.push_back(title);
-    texts.push_back(text);
-    if (answers.empty())
-        return false;
-    const bool answer = answers.front();
-    answers.erase(answers.begin());
-    return answer;
-}
-
-void RecordingMessages::showMessage(const std::string& title, const std::string& text) {
-    titles.push_back(title);
-    texts.push_back(text);
-}
-
-void RecordingMessages::showWarning(const std::string& title, const std::string& text) {
-    titles.push_back(title);
-    texts.push_back(text);
-}
 
 ConfigurationServices DialogTest::services() {
     return {messages,

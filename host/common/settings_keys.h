@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/settings_lists.h"
+#include "common/settings_lists.h"
 
 #include <array>
 #include <cstddef>

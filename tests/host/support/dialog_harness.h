@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/profile_text.h"
 #include "config/configuration.h"
 #include "config/configuration_services.h"
-#include "saver/messages.h"
-#include "saver/profile_text.h"
+#include "config/news_browser.h"
 
+#include "support/recording_messages.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -17,17 +18,14 @@
 #include <string>
 #include <vector>
 
-// Message boxes that only record what they were asked to show. Questions are answered with
-// the answers given, in turn, and then with No.
-class RecordingMessages : public Messages {
+// A news browser that records where it was sent instead of going there.
+class StandInBrowser : public NewsBrowser {
   public:
-    bool askYesNo(const std::string& title, const std::string& text) override;
-    void showMessage(const std::string& title, const std::string& text) override;
-    void showWarning(const std::string& title, const std::string& text) override;
+    explicit StandInBrowser(std::vector<QString>& navigations) : navigations_(navigations) {}
+    void navigate(const QString& address) override { navigations_.push_back(address); }
 
-    std::vector<std::string> titles;
-    std::vector<std::string> texts;
-    std::vector<bool> answers;
+  private:
+    std::vector<QString>& navigations_;
 };
 
 // The configuration dialog on a settings file of the test's own, with choosers that give the
@@ -37,6 +35,10 @@ class DialogTest : public ::testing::Test {
     void writeSettings(const std::string& text) { writeFile(path, text); }
     configuration& open();
     ConfigurationServices services();
+    // Makes stand-in news browsers that record into navigations.
+    NewsBrowserMaker standInBrowsers() {
+        return [this] { return new StandInBrowser(navigations); };
+    }
 
     template <class Widget> Widget* control(const char* name) {
         auto* found = dialog->findChild<Widget*>(name);
@@ -66,5 +68,7 @@ class DialogTest : public ::testing::Test {
     std::vector<std::string> openedUrls;
     // None: the dialog has no news browser.
     NewsBrowserMaker newsBrowser;
+    // Where the browsers of standInBrowsers() were sent.
+    std::vector<QString> navigations;
     std::unique_ptr<configuration> dialog;
 };

@@ -1,11 +1,15 @@
-#include "saver/profile_text.h"
+#include "common/profile_text.h"
 
-#include "saver/text_utils.h"
+#include "common/text_utils.h"
 
 namespace {
 
 // A new file is written with the line ending of the platform the settings file comes from.
 constexpr std::string_view kDefaultNewline = "\r\n";
+
+// What some editors put in front of a UTF-8 text. It is not part of the first line: read with
+// it, the first section's header would not be recognised.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<std::string_view> sectionHeaderName(std::string_view line) {
     line = trimBlanks(line);
@@ -50,6 +54,10 @@ std::string headerLine(std::string_view section) {
 } // namespace
 
 ProfileText::ProfileText(std::string_view content) : newline_(kDefaultNewline) {
+    if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        byteOrderMark_ = true;
+        content.remove_prefix(kByteOrderMark.size());
+    }
     bool newlineKnown = false;
     while (!content.empty()) {
         const std::size_t feed = content.find('\n');
@@ -72,7 +80,7 @@ ProfileText::ProfileText(std::string_view content) : newline_(kDefaultNewline) {
 }
 
 std::string ProfileText::content() const {
-    std::string text;
+    std::string text(byteOrderMark_ ? kByteOrderMark : std::string_view());
     for (const Line& line : lines_) {
         text += line.text;
         text += line.ending;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ class cInifile {
     static std::int32_t CLngDefault(const std::string& sString, std::int32_t lDefault);
 
   private:
-    bool write(const ProfileText& text) const;
+    // Loads the file, applies the change and writes the file when the change says it changed
+    // something; sets the last return code.
+    void edit(const std::function<bool(ProfileText&)>& change);
 
     std::string path_;
     std::string key_;

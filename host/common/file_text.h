@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+enum class FileState { Read, Missing, Unreadable };
+
+// What reading a file found. Missing: nothing by that name, or a link that leads nowhere.
+// Unreadable: something is there, but it is not a regular file or it cannot be read; a
+// writer must leave it alone rather than take it for an empty file.
+struct FileText {
+    FileState state;
+    std::string text; // the whole text when Read, empty otherwise
+};
+
+FileText readFileText(const std::string& path);
+
+// Replaces the file's text through a temporary file beside it and a rename, so that a reader
+// (the renderer reads the settings file too) sees the old text or the new one, never a mix.
+// The temporary file is flushed to disk before the rename. A path that is a symbolic link
+// stays one: the file at the end of the links is replaced, in its own folder.
+bool writeFileAtomically(const std::string& path, const std::string& text);
