@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene3d/entities/entity.h"
 #include "scene3d/geometry/matrix.h"
 #include "scene3d/geometry/quat.h"
 #include "scene3d/geometry/vector.h"
@@ -56,3 +57,11 @@ inline ::testing::AssertionResult sameRotation(const Quat& actual, const Quat& e
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual << " is not +/-" << expected;
 }
+
+// The root list is global: every test that makes entities leaves it empty.
+class SceneTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        while (Entity* root = Entity::getFirstRoot()) delete root;
+    }
+};
