@@ -1,0 +1,79 @@
+#include "scene3d/animation/animation_keys.h"
+
+#include "scene3d/geometry/interpolation.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class Value> using KeyList = std::vector<AnimationKey<Value>>;
+
+Vector interpolate(const Vector& a, const Vector& b, float f) { return interpolateLinear(a, b, f); }
+
+Quat interpolate(const Quat& a, const Quat& b, float f) { return interpolateRotation(a, b, f); }
+
+template <class Value> void setKey(KeyList<Value>& list, int frame, const Value& value) {
+    auto at = std::find_if(list.begin(), list.end(),
+                           [frame](const AnimationKey<Value>& key) { return key.frame >= frame; });
+    if (at != list.end() && at->frame == frame)
+        at->value = value;
+    else
+        list.insert(at, {frame, value});
+}
+
+template <class Value>
+Value sample(const KeyList<Value>& list, float time, const Value& withoutKeys) {
+    if (list.empty()) return withoutKeys;
+    if (list.size() == 1 || time >= list.back().frame) return list.back().value;
+    if (time <= list.front().frame) return list.front().value;
+    auto next =
+        std::upper_bound(list.begin(), list.end(), time,
+                         [](float t, const AnimationKey<Value>& key) { return t < key.frame; });
+    auto prev = next - 1;
+    const float f = (time - prev->frame) / (next->frame - prev->frame);
+    return interpolate(prev->value, next->value, f);
+}
+
+template <class Value> KeyList<Value> range(const KeyList<Value>& list, int first, int last) {
+    KeyList<Value> copied;
+    for (const AnimationKey<Value>& key : list)
+        if (key.frame >= first && key.frame <= last)
+            copied.push_back({key.frame - first, key.value});
+    return copied;
+}
+
+} // namespace
+
+Animation::Animation() : keys(std::make_shared<KeySet>()) {}
+
+Animation::Animation(const Animation& source, int first, int last)
+    : keys(std::make_shared<KeySet>()) {
+    keys->scale = range(source.keys->scale, first, last);
+    keys->rotation = range(source.keys->rotation, first, last);
+    keys->position = range(source.keys->position, first, last);
+}
+
+void Animation::detach() {
+    if (keys.use_count() > 1) keys = std::make_shared<KeySet>(*keys);
+}
+
+void Animation::setPositionKey(int frame, const Vector& position) {
+    detach();
+    setKey(keys->position, frame, position);
+}
+
+void Animation::setScaleKey(int frame, const Vector& scale) {
+    detach();
+    setKey(keys->scale, frame, scale);
+}
+
+void Animation::setRotationKey(int frame, const Quat& rotation) {
+    detach();
+    setKey(keys->rotation, frame, rotation);
+}
+
+Vector Animation::getPosition(float time) const { return sample(keys->position, time, Vector()); }
+
+Vector Animation::getScale(float time) const { return sample(keys->scale, time, Vector(1, 1, 1)); }
+
+Quat Animation::getRotation(float time) const { return sample(keys->rotation, time, Quat()); }

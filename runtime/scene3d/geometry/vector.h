@@ -1,0 +1,33 @@
+#pragma once
+
+// A point or direction of the 3D engine: three 32-bit floats, (0, 0, 0) by default.
+struct Vector {
+    float x = 0, y = 0, z = 0;
+
+    Vector() = default;
+    Vector(float x, float y, float z) : x(x), y(y), z(z) {}
+
+    void clear() { x = y = z = 0; }
+
+    Vector operator+(const Vector& other) const { return {x + other.x, y + other.y, z + other.z}; }
+    Vector operator-(const Vector& other) const { return {x - other.x, y - other.y, z - other.z}; }
+    Vector operator*(float scale) const { return {x * scale, y * scale, z * scale}; }
+    Vector operator/(float divisor) const { return {x / divisor, y / divisor, z / divisor}; }
+    Vector& operator*=(float scale);
+    Vector negate() const { return {-x, -y, -z}; }
+
+    float dot(const Vector& other) const { return x * other.x + y * other.y + z * other.z; }
+    Vector cross(const Vector& other) const;
+    float length() const;
+    float distance(const Vector& other) const { return (*this - other).length(); }
+    // A zero vector normalises to NaNs; callers that can meet one test first.
+    void normalize();
+    Vector normalized() const;
+
+    // Equal and ordered with a tolerance of 1e-6 per component, so that values that went
+    // through different rounding still meet: a < b only when the first component that
+    // differs by more than the tolerance is smaller in a.
+    bool operator==(const Vector& other) const;
+    bool operator!=(const Vector& other) const { return !(*this == other); }
+    bool lessThan(const Vector& other) const;
+};
