@@ -24,7 +24,8 @@ template <> struct Pixel<2> {
     static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi16(a, b); }
 };
 
-// 3-byte pixels line up with 16-byte vectors only every 48 bytes: they go one by one.
+// 3-byte pixels line up with 16-byte vectors only every 48 bytes: keyed copies take them
+// one by one.
 template <> struct Pixel<3> {
     static uint32_t load(const uint8_t* at) {
         return *reinterpret_cast<const Unaligned16*>(at) | uint32_t(at[2]) << 16;
