@@ -1,15 +1,16 @@
-# add_ember_program(NAME name SOURCE file.c [RUNTIME path])
+# add_ember_program(NAME name SOURCE file.c [RUNTIME path] [DEPENDS headers...])
 # Compiles a C program for the engine, converts it into a program module
 # (${CMAKE_BINARY_DIR}/programs/<name>.module) and makes a runtime executable that
 # carries it (RUNTIME, by default ${CMAKE_BINARY_DIR}/programs/runtime-<name>).
-# Target <name> builds both; <name>_MODULE and <name>_RUNTIME name the files.
+# Target <name> builds both; <name>_MODULE and <name>_RUNTIME name the files. DEPENDS
+# names headers of the program (Ninja does not scan a custom command's includes).
 set(EMBER_PROGRAM_CFLAGS
     -m32 -O1 -fno-pic -fno-pie -fno-stack-protector -ffreestanding -fno-builtin
     -fno-asynchronous-unwind-tables -fno-common -ffunction-sections -fdata-sections
     -Wall -Wextra)
 
 function(add_ember_program)
-  cmake_parse_arguments(P "" "NAME;SOURCE;RUNTIME" "" ${ARGN})
+  cmake_parse_arguments(P "" "NAME;SOURCE;RUNTIME" "DEPENDS" ${ARGN})
   set(dir ${CMAKE_BINARY_DIR}/programs)
   set(object ${dir}/${P_NAME}.o)
   set(module ${dir}/${P_NAME}.module)
@@ -23,7 +24,7 @@ function(add_ember_program)
     OUTPUT ${object}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND gcc ${EMBER_PROGRAM_CFLAGS} -I${EMBER_COMMAND_HEADER_DIR} -c ${P_SOURCE} -o ${object}
-    DEPENDS ${P_SOURCE} ember_command_header ${EMBER_COMMAND_HEADER_DIR}/ember_commands.h
+    DEPENDS ${P_SOURCE} ${P_DEPENDS} ember_command_header ${EMBER_COMMAND_HEADER_DIR}/ember_commands.h
     IMPLICIT_DEPENDS C ${P_SOURCE}
     COMMENT "Compiling program ${P_NAME}")
   add_custom_command(

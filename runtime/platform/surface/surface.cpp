@@ -1,5 +1,7 @@
 #include "surface.h"
 
+#include "pixel_rows.h"
+
 #include <cstring>
 #include <new>
 
@@ -22,13 +24,9 @@ int pitchFor(int width, const SurfaceFormat& format) {
     return (width * format.bytesPerPixel() + 3) & ~3;
 }
 
-uint32_t readRaw(const uint8_t* at, int bytes) {
-    uint32_t value = 0;
-    std::memcpy(&value, at, bytes);
-    return value;
+bool overlap(const SurfaceRect& a, const SurfaceRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
-
-void writeRaw(uint8_t* at, uint32_t value, int bytes) { std::memcpy(at, &value, bytes); }
 
 } // namespace
 
@@ -120,11 +118,9 @@ bool Surface::contains(const SurfaceRect& rect) const {
 
 bool Surface::fill(const SurfaceRect& rect, uint32_t pixel) {
     if (format_.depthBuffer || !contains(rect)) return false;
-    const int bytes = format_.bytesPerPixel();
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        uint8_t* at = address(rect.left, y);
-        for (int x = rect.left; x < rect.right; ++x, at += bytes) writeRaw(at, pixel, bytes);
-    }
+    const PixelRowOps& ops = *pixelRowOps(format_.bytesPerPixel());
+    for (int y = rect.top; y < rect.bottom; ++y)
+        ops.fill(address(rect.left, y), pixel, rect.width());
     return true;
 }
 
@@ -136,12 +132,20 @@ bool Surface::blit(const SurfaceRect& destRect, Surface& source, const SurfaceRe
     const int bytes = format_.bytesPerPixel();
     const int sourceWidth = sourceRect.width();
     const int sourceHeight = sourceRect.height();
+    const int destWidth = destRect.width();
+    const int destHeight = destRect.height();
+    const bool stretched = destWidth != sourceWidth || destHeight != sourceHeight;
+    const bool overlapping = &source == this && overlap(destRect, sourceRect);
+    if (overlapping && !stretched && !sourceKey) {
+        moveRows(destRect, sourceRect);
+        return true;
+    }
 
-    // A copy within one surface may overlap itself: read from a snapshot of the source.
+    // Any other copy within one surface reads from a snapshot of the source.
     std::vector<uint8_t> snapshot;
     const uint8_t* sourceBits = source.address(sourceRect.left, sourceRect.top);
     int sourcePitch = source.pitch_;
-    if (&source == this) {
+    if (overlapping) {
         sourcePitch = sourceWidth * bytes;
         snapshot.resize(static_cast<size_t>(sourcePitch) * sourceHeight);
         for (int row = 0; row < sourceHeight; ++row)
@@ -150,26 +154,45 @@ bool Surface::blit(const SurfaceRect& destRect, Surface& source, const SurfaceRe
         sourceBits = snapshot.data();
     }
 
-    const int destWidth = destRect.width();
-    const int destHeight = destRect.height();
-    const bool stretched = destWidth != sourceWidth || destHeight != sourceHeight;
+    const PixelRowOps& ops = *pixelRowOps(bytes);
+    if (!stretched) {
+        const size_t rowBytes = static_cast<size_t>(destWidth) * bytes;
+        for (int row = 0; row < destHeight; ++row) {
+            const uint8_t* from = sourceBits + row * sourcePitch;
+            uint8_t* to = address(destRect.left, destRect.top + row);
+            if (sourceKey)
+                ops.copyKeyed(to, from, *sourceKey, destWidth);
+            else
+                std::memcpy(to, from, rowBytes);
+        }
+        return true;
+    }
+
+    std::vector<int> columns(destWidth);
+    for (int column = 0; column < destWidth; ++column)
+        columns[column] = static_cast<int>(1LL * column * sourceWidth / destWidth);
     for (int row = 0; row < destHeight; ++row) {
-        const int sourceRow = stretched ? static_cast<int>(1LL * row * sourceHeight / destHeight)
-                                        : row;
+        const int sourceRow = static_cast<int>(1LL * row * sourceHeight / destHeight);
         const uint8_t* from = sourceBits + sourceRow * sourcePitch;
         uint8_t* to = address(destRect.left, destRect.top + row);
-        if (!stretched && !sourceKey) {
-            std::memcpy(to, from, static_cast<size_t>(destWidth) * bytes);
-            continue;
-        }
-        for (int column = 0; column < destWidth; ++column, to += bytes) {
-            const int sourceColumn =
-                stretched ? static_cast<int>(1LL * column * sourceWidth / destWidth) : column;
-            const uint32_t pixel = readRaw(from + sourceColumn * bytes, bytes);
-            if (!sourceKey || pixel != *sourceKey) writeRaw(to, pixel, bytes);
-        }
+        if (sourceKey)
+            ops.copyPickedKeyed(to, from, columns.data(), *sourceKey, destWidth);
+        else
+            ops.copyPicked(to, from, columns.data(), destWidth);
     }
     return true;
+}
+
+// Rows go in the order that reads every source row before it is overwritten.
+void Surface::moveRows(const SurfaceRect& destRect, const SurfaceRect& sourceRect) {
+    const size_t rowBytes = static_cast<size_t>(destRect.width()) * format_.bytesPerPixel();
+    const int height = destRect.height();
+    const bool upward = destRect.top > sourceRect.top;
+    for (int i = 0; i < height; ++i) {
+        const int row = upward ? height - 1 - i : i;
+        std::memmove(address(destRect.left, destRect.top + row),
+                     address(sourceRect.left, sourceRect.top + row), rowBytes);
+    }
 }
 
 bool Surface::attachDepthBuffer(std::shared_ptr<Surface> depth) {

@@ -89,6 +89,8 @@ private:
     static std::unique_ptr<Surface> build(int width, int height, const SurfaceFormat& format,
                                           unsigned caps);
     bool contains(const SurfaceRect& rect) const;
+    // An unstretched, unkeyed copy between overlapping rectangles of this surface.
+    void moveRows(const SurfaceRect& destRect, const SurfaceRect& sourceRect);
     uint8_t* address(int x, int y) const {
         return bits_ + y * pitch_ + x * format_.bytesPerPixel();
     }

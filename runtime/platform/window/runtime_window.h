@@ -4,6 +4,7 @@
 
 class Surface;
 struct GammaRamp;
+struct SDL_Surface;
 struct SDL_Window;
 struct SurfaceRect;
 
@@ -68,5 +69,7 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
+    // Frames of another format than the screen's are converted here before stretching.
+    SDL_Surface* staging_ = nullptr;
     bool captured_ = false;
 };

@@ -16,18 +16,30 @@ SDL_Surface* viewOf(const Surface& surface, const LockedBits& bits) {
     return view;
 }
 
+// A surface of the screen's format and the given size, kept from one frame to the next.
+SDL_Surface* stagingFor(SDL_Surface*& staging, const SDL_Surface* screen, int width, int height) {
+    if (staging && (staging->w != width || staging->h != height ||
+                    staging->format->format != screen->format->format)) {
+        SDL_FreeSurface(staging);
+        staging = nullptr;
+    }
+    if (!staging) {
+        staging = SDL_CreateRGBSurfaceWithFormat(0, width, height, screen->format->BitsPerPixel,
+                                                 screen->format->format);
+        if (staging) SDL_SetSurfaceBlendMode(staging, SDL_BLENDMODE_NONE);
+    }
+    return staging;
+}
+
 // Copies the source rectangle onto the screen, stretched over all of it. SDL stretches
-// quickly only between surfaces of one format: another format is converted first, pixel
-// for pixel.
-int stretchOnto(SDL_Surface* screen, SDL_Surface* view, SDL_Rect* from) {
+// quickly only between surfaces of one format: another format is first converted, the
+// source rectangle only, into a staging surface of the screen's format.
+int stretchOnto(SDL_Surface* screen, SDL_Surface* view, SDL_Rect* from, SDL_Surface*& staging) {
     if (view->format->format == screen->format->format)
         return SDL_BlitScaled(view, from, screen, nullptr);
-    SDL_Surface* converted = SDL_ConvertSurface(view, screen->format, 0);
-    if (!converted) return -1;
-    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-    const int result = SDL_BlitScaled(converted, from, screen, nullptr);
-    SDL_FreeSurface(converted);
-    return result;
+    SDL_Surface* converted = stagingFor(staging, screen, from->w, from->h);
+    if (!converted || SDL_BlitSurface(view, from, converted, nullptr) != 0) return -1;
+    return SDL_BlitScaled(converted, nullptr, screen, nullptr);
 }
 
 } // namespace
@@ -45,7 +57,7 @@ bool RuntimeWindow::present(Surface& surface, const SurfaceRect& source, bool st
     if (SDL_Surface* view = viewOf(surface, bits)) {
         SDL_Rect from{source.left, source.top, source.width(), source.height()};
         SDL_Rect to{0, 0, from.w, from.h};
-        const int result = stretch ? stretchOnto(screen, view, &from)
+        const int result = stretch ? stretchOnto(screen, view, &from, staging_)
                                    : SDL_BlitSurface(view, &from, screen, &to);
         shown = result == 0 && SDL_UpdateWindowSurface(window_) == 0;
         SDL_FreeSurface(view);
