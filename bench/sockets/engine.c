@@ -1,10 +1,9 @@
-/* The engine's side of the socket benchmark: moves megabytes over a loopback TCP stream in
+/* The engine's side of the socket benchmark: moves 64 MB over a loopback TCP stream in
    16 KB banks (each written by WriteBytes and read back by ReadBytes on the accepted
-   stream) and sends and receives small UDP datagrams one by one, timing each part with
-   MilliSecs. Command line: "<megabytes> <datagrams> <result file>"; the result file gets
-   the lines "tcp_ms N" and "udp_ms N", as socket_peer prints them. A transfer that comes
-   up short ends the run with a runtime error. */
-#include "ember_commands.h"
+   stream) and sends and receives 100,000 small UDP datagrams one by one. peer.c does the
+   same work on BSD sockets. A transfer that comes up short ends the run with a runtime
+   error. */
+#include "../common/bench_program.h"
 
 #define LOOPBACK 0x7F000001
 #define BANK_BYTES 16384
@@ -12,15 +11,6 @@
 
 static void expect(int holds, const char* what) {
     if (!holds) RuntimeError(_ebStrConst(what));
-}
-
-/* Word n (from 0) of the command line, the words separated by single blanks. */
-static struct RuntimeString* commandWord(int n) {
-    int start = 1, end, k;
-    for (k = 0; k < n; ++k) start = Instr(CommandLine(), _ebStrConst(" "), start) + 1;
-    end = Instr(CommandLine(), _ebStrConst(" "), start);
-    if (end == 0) end = Len(CommandLine()) + 1;
-    return Mid(CommandLine(), start, end - start);
 }
 
 /* The port of a fresh UDP stream is tried for the server, a few times should another
@@ -38,9 +28,8 @@ static int serverOnFreePort(int* port) {
     return 0;
 }
 
-static int tcpMilliseconds(int megabytes) {
+static void measureTcp(int blocks) {
     int port, server, client, accepted, bank, block, start, elapsed;
-    const int blocks = megabytes * (1048576 / BANK_BYTES);
     TCPTimeouts(10000, 10000);
     server = serverOnFreePort(&port);
     expect(server != 0, "CreateTCPServer failed");
@@ -60,10 +49,10 @@ static int tcpMilliseconds(int megabytes) {
     FreeBank(bank);
     CloseTCPStream(client);
     CloseTCPServer(server);
-    return elapsed;
+    benchRow("TCP 16 KB banks through loopback", blocks, elapsed);
 }
 
-static int udpMilliseconds(int datagrams) {
+static void measureUdp(int datagrams) {
     int a, b, port, bank, i, start, elapsed;
     UDPTimeouts(1000);
     a = CreateUDPStream(0);
@@ -86,21 +75,12 @@ static int udpMilliseconds(int datagrams) {
     FreeBank(bank);
     CloseUDPStream(a);
     CloseUDPStream(b);
-    return elapsed;
-}
-
-static void writeFigure(int file, const char* name, int milliseconds) {
-    WriteLine(file, _ebStrConcat(_ebStrConst(name), _ebStrFromInt(milliseconds)));
+    benchRow("UDP 16-byte datagrams", datagrams, elapsed);
 }
 
 void __MAIN(void) {
-    const int megabytes = _ebStrToInt(commandWord(0));
-    const int datagrams = _ebStrToInt(commandWord(1));
-    const int tcp = tcpMilliseconds(megabytes);
-    const int udp = udpMilliseconds(datagrams);
-    const int results = WriteFile(commandWord(2));
-    expect(results != 0, "cannot write the result file");
-    writeFigure(results, "tcp_ms ", tcp);
-    writeFigure(results, "udp_ms ", udp);
-    CloseFile(results);
+    benchStart();
+    measureTcp(benchCount(64 * (1048576 / BANK_BYTES)));
+    measureUdp(benchCount(100000));
+    benchEnd();
 }

@@ -1,13 +1,11 @@
-/* The plain side of the socket benchmark: the same work as socket_bench.c, written
-   directly against BSD sockets. Arguments: <megabytes> <datagrams>; prints the lines
-   "tcp_ms N" and "udp_ms N". Everything goes to 127.0.0.1. */
+/* The plain side of the socket benchmark: the same work as engine.c, written directly
+   against BSD sockets. Everything goes to 127.0.0.1. */
+#include "bench_hosted.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #define BANK_BYTES 16384
@@ -16,12 +14,6 @@
 static void fail(const char* what) {
     perror(what);
     exit(1);
-}
-
-static long long milliseconds(void) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
 static struct sockaddr_in loopback(int port) {
@@ -58,12 +50,11 @@ static void receiveAll(int socket, char* bytes, int count) {
     }
 }
 
-static long long tcpMilliseconds(int megabytes) {
+static void measureTcp(int blocks) {
     static char bank[BANK_BYTES];
-    const int blocks = megabytes * (1048576 / BANK_BYTES);
     struct sockaddr_in address = loopback(0);
     int listener, client, accepted, block;
-    long long start, elapsed;
+    double start, elapsed;
 
     listener = socket(AF_INET, SOCK_STREAM, 0);
     if (listener < 0 || bind(listener, (struct sockaddr*)&address, sizeof address) != 0 ||
@@ -76,26 +67,26 @@ static long long tcpMilliseconds(int megabytes) {
     accepted = accept(listener, NULL, NULL);
     if (accepted < 0) fail("accept");
 
-    start = milliseconds();
+    start = benchNow();
     for (block = 0; block < blocks; ++block) {
         sendAll(client, bank, BANK_BYTES);
         receiveAll(accepted, bank, BANK_BYTES);
     }
-    elapsed = milliseconds() - start;
+    elapsed = benchNow() - start;
 
     close(client);
     close(accepted);
     close(listener);
-    return elapsed;
+    benchRow("TCP 16 KB banks through loopback", blocks, elapsed);
 }
 
-static long long udpMilliseconds(int datagrams) {
+static void measureUdp(int datagrams) {
     char datagram[DATAGRAM_BYTES] = {0};
     struct sockaddr_in address = loopback(0);
     struct sockaddr_in sender;
     socklen_t senderLength;
     int a, b, i;
-    long long start, elapsed;
+    double start, elapsed;
 
     a = socket(AF_INET, SOCK_DGRAM, 0);
     b = socket(AF_INET, SOCK_DGRAM, 0);
@@ -104,7 +95,7 @@ static long long udpMilliseconds(int datagrams) {
         fail("datagram sockets");
     address = loopback(boundPort(b));
 
-    start = milliseconds();
+    start = benchNow();
     for (i = 0; i < datagrams; ++i) {
         memcpy(datagram, &i, sizeof i);
         if (sendto(a, datagram, DATAGRAM_BYTES, MSG_NOSIGNAL, (struct sockaddr*)&address,
@@ -116,20 +107,17 @@ static long long udpMilliseconds(int datagrams) {
             fail("recvfrom");
         if (memcmp(datagram, &i, sizeof i) != 0) fail("datagrams out of order");
     }
-    elapsed = milliseconds() - start;
+    elapsed = benchNow() - start;
 
     close(a);
     close(b);
-    return elapsed;
+    benchRow("UDP 16-byte datagrams", datagrams, elapsed);
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s <megabytes> <datagrams>\n", argv[0]);
-        return 2;
-    }
-    const long long tcp = tcpMilliseconds(atoi(argv[1]));
-    const long long udp = udpMilliseconds(atoi(argv[2]));
-    printf("tcp_ms %lld\nudp_ms %lld\n", tcp, udp);
+    benchStart(argc, argv);
+    measureTcp(benchCount(64 * (1048576 / BANK_BYTES)));
+    measureUdp(benchCount(100000));
+    benchEnd();
     return 0;
 }
