@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -81,7 +83,8 @@ bool decode(const std::vector<uint8_t>& bytes, Pcm& pcm) {
     SF_VIRTUAL_IO io = {memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     MemoryFile memory{bytes};
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(
+        sf_open_virtual(&io, SFM_READ, &info, &memory), sf_close);
     if (!file)
         return false;
     pcm.channels = info.channels;
@@ -92,15 +95,14 @@ bool decode(const std::vector<uint8_t>& bytes, Pcm& pcm) {
     for (;;) {
         pcm.samples.resize(static_cast<size_t>((frames + partFrames) * info.channels));
         const sf_count_t got =
-            sf_readf_short(file, pcm.samples.data() + frames * info.channels, partFrames);
+            sf_readf_short(file.get(), pcm.samples.data() + frames * info.channels, partFrames);
         if (got <= 0)
             break;
         frames += got;
     }
     pcm.samples.resize(static_cast<size_t>(frames * info.channels));
-    const bool whole = sf_error(file) == SF_ERR_NO_ERROR && frames > 0 && frames >= info.frames;
-    sf_close(file);
-    return whole && pcm.channels > 0 && pcm.rate > 0;
+    return sf_error(file.get()) == SF_ERR_NO_ERROR && frames > 0 && frames >= info.frames &&
+           pcm.channels > 0 && pcm.rate > 0;
 }
 
 void mixToMono(Pcm& pcm) {
@@ -127,10 +129,14 @@ SoundSample::SoundSample(unsigned buffer, int rate, bool stereo, bool threeD)
 SoundSample* SoundSample::load(const std::string& hostPath, bool threeD) {
     if (!soundKit())
         return nullptr;
-    std::vector<uint8_t> bytes;
     Pcm pcm;
-    if (!readWholeFile(hostPath, bytes) || wavCutShort(bytes) || !decode(bytes, pcm))
-        return nullptr;
+    try {
+        std::vector<uint8_t> bytes;
+        if (!readWholeFile(hostPath, bytes) || wavCutShort(bytes) || !decode(bytes, pcm))
+            return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr; // decoded, it is too big for the memory left
+    }
     // Only 2D sounds keep two channels: a 3D sound is one point in the scene.
     if (threeD || pcm.channels > 2)
         mixToMono(pcm);

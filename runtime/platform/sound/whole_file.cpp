@@ -3,6 +3,7 @@
 #include "platform/files/file_buffer.h"
 
 #include <memory>
+#include <new>
 
 bool readWholeFile(const std::string& hostPath, std::vector<uint8_t>& bytes) {
     const std::unique_ptr<FileBuffer> file(FileBuffer::open(hostPath, FileOpenMode::Read));
@@ -11,7 +12,11 @@ bool readWholeFile(const std::string& hostPath, std::vector<uint8_t>& bytes) {
     const long long size = file->bytesRemaining();
     if (size < 0 || static_cast<unsigned long long>(size) > bytes.max_size())
         return false;
-    bytes.resize(static_cast<size_t>(size));
+    try {
+        bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return false; // too big for the memory left
+    }
     const auto wanted = static_cast<std::streamsize>(bytes.size());
     return file->sgetn(reinterpret_cast<char*>(bytes.data()), wanted) == wanted;
 }
