@@ -72,8 +72,8 @@ void StreamingPlayback::setPausedLocked(bool paused) {
         keepPlayingLocked();
 }
 
-// Whatever the voice played is dropped; the feed goes back to its beginning at the next
-// pass, so that a later start plays it from there.
+// Whatever the voice played is dropped; the feed goes back to its beginning before the
+// next start's first read.
 void StreamingPlayback::stopLocked() {
     ++session_;
     rewindPending_ = true;
@@ -102,8 +102,10 @@ void StreamingPlayback::feed() {
     size_t wanted;
     {
         std::lock_guard<std::mutex> lock(kit.mutex);
-        rewind = rewindPending_;
-        rewindPending_ = false;
+        // Only a started play rewinds: a stream that ended is not opened again for nothing.
+        rewind = rewindPending_ && voice_;
+        if (rewind)
+            rewindPending_ = false;
         session = session_;
         wanted = 0;
         if (voice_ && !paused_) {

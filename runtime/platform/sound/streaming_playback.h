@@ -50,7 +50,7 @@ class StreamingPlayback {
     Voice* voice_ = nullptr;     // while active
     std::vector<ALuint> idle_;   // buffers not queued on the voice
     unsigned session_ = 0;       // counts starts and stops: decoded data of an older one is dropped
-    bool rewindPending_ = false; // the feed must go back to its beginning before the next read
+    bool rewindPending_ = false; // the feed goes back to its beginning before the next play
     bool ended_ = false;         // the feed has given everything; what is queued plays out
     bool paused_ = false;
 };

@@ -130,32 +130,35 @@ TEST_F(SoundCommands, ALoopedSoundGoesOnPastItsEnd) {
     });
 }
 
-// SoundPan for later plays: where the energy of a mono sound goes.
+// SoundPan for later plays: where the energy of a mono or stereo sound goes.
 struct PanCase {
     const char* name;
+    int channels;
     float pan;
-    double rightOverLeft; // the expected ratio of the levels, within a tenth
+    double rightShare; // the right side's part of both sides' levels, within a tenth
 };
 
 class SoundPans : public SoundCommands, public ::testing::WithParamInterface<PanCase> {};
 
 TEST_P(SoundPans, PutTheEnergyOnTheirSide) {
-    const std::string file = tone("beep.wav", 8192);
+    const std::string file = tone("beep.wav", 8192, GetParam().channels);
     run([&] {
         const int sound = load(file);
         call("SoundPan", sound, GetParam().pan);
         call<int>("PlaySound", sound);
         const StereoLevels levels = levelsOf(listen(4096));
         ASSERT_GT(levels.left + levels.right, 1000);
-        const double ratio = levels.right / (levels.left + levels.right);
-        EXPECT_NEAR(ratio, GetParam().rightOverLeft, 0.1) << "pan " << GetParam().pan;
+        const double share = levels.right / (levels.left + levels.right);
+        EXPECT_NEAR(share, GetParam().rightShare, 0.1) << "pan " << GetParam().pan;
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Mono, SoundPans,
-                         ::testing::Values(PanCase{"left", -1, 0}, PanCase{"middle", 0, 0.5},
-                                           PanCase{"right", 1, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    OfSounds, SoundPans,
+    ::testing::Values(PanCase{"MonoLeft", 1, -1, 0}, PanCase{"MonoMiddle", 1, 0, 0.5},
+                      PanCase{"MonoRight", 1, 1, 1}, PanCase{"StereoLeft", 2, -1, 0},
+                      PanCase{"StereoMiddle", 2, 0, 0.5}, PanCase{"StereoRight", 2, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundCommands, ANewSoundPlaysAtItsOwnRateFullVolumeInTheMiddle) {
     const std::string file = tone("beep.wav", 4410);
