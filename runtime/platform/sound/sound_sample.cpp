@@ -44,7 +44,8 @@ sf_count_t memoryRead(void* into, sf_count_t count, void* file) {
     auto* memory = static_cast<MemoryFile*>(file);
     const sf_count_t left = memoryLength(file) - memory->position;
     const sf_count_t taken = std::clamp<sf_count_t>(count, 0, left);
-    std::memcpy(into, memory->bytes.data() + memory->position, static_cast<size_t>(taken));
+    if (taken > 0) // an empty file has no bytes to copy from
+        std::memcpy(into, memory->bytes.data() + memory->position, static_cast<size_t>(taken));
     memory->position += taken;
     return taken;
 }
