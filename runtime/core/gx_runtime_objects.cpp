@@ -4,9 +4,21 @@
 #include "gx_timer.h"
 #include "media/audio/gx_audio.h"
 #include "media/input/gx_input.h"
+#include "platform/sound/sound_output.h"
 
-// There is no sound kit to start: the program runs silent.
-gxAudio* gxRuntime::openAudio(int) { return nullptr; }
+namespace {
+
+constexpr int audioRate = 44100;
+constexpr int audioChannels = 1024;
+
+} // namespace
+
+// Without a sound device the program runs silent.
+gxAudio* gxRuntime::openAudio(int) {
+    if (audio_ || !openSoundOutput(audioRate, audioChannels)) return nullptr;
+    audio_ = new gxAudio(this);
+    return audio_;
+}
 
 void gxRuntime::closeAudio(gxAudio* audio) {
     if (!audio || audio != audio_) return;

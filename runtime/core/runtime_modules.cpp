@@ -8,6 +8,7 @@
 #include "fpu_mode.h"
 #include "gx_runtime.h"
 #include "math_module.h"
+#include "media/audio/audio_module.h"
 #include "media/graphics/graphics_module.h"
 #include "net/multiplay_module.h"
 #include "net/sockets/sockets_module.h"
@@ -37,7 +38,7 @@ RuntimeModule modules[runtimeModuleCount] = {
     {"bank", returnTrue, bank_destroy, bank_register, "bank_create failed"},
     {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
-    {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
+    {"audio", audio_create, audio_destroy, audio_register, "audio_create failed"},
     {"multiplay", multiplay_create, multiplay_destroy, multiplay_register,
      "multiplay_create failed"},
     {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pcm_feed.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A MIDI file played by FluidSynth with the system's default soundfont, in stereo at
+// the output's rate, once.
+class MidiFeed final : public PcmFeed {
+  public:
+    static bool isMidi(const std::vector<uint8_t>& bytes);
+    // Null when no soundfont is installed or the synthesiser cannot start.
+    static std::unique_ptr<MidiFeed> open(std::vector<uint8_t> bytes, int rate);
+    ~MidiFeed() override;
+
+    int rate() const override { return rate_; }
+    int channelCount() const override { return 2; }
+    int read(int16_t* samples, int frames) override;
+    bool rewind() override;
+
+  private:
+    struct Synth;
+    MidiFeed(std::unique_ptr<Synth> synth, std::vector<uint8_t> bytes, int rate);
+    bool startPlayer();
+
+    std::unique_ptr<Synth> synth_;
+    const std::vector<uint8_t> bytes_;
+    const int rate_;
+};

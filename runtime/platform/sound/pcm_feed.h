@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// A decoder that a stream or song is fed from: interleaved 16-bit frames in a format
+// that stays the same from opening to closing. Used on the feeding thread only.
+class PcmFeed {
+  public:
+    virtual ~PcmFeed() = default;
+    virtual int rate() const = 0;
+    virtual int channelCount() const = 0; // 1 or 2
+    // Up to `frames` frames; 0 at the end (or after an error that ends the sound).
+    virtual int read(int16_t* samples, int frames) = 0;
+    // Back to the beginning; false when that is impossible (the feed then stays ended).
+    virtual bool rewind() = 0;
+    // From any thread: a read or rewind under way (or to come) gives up as soon as it
+    // can, so that closing never waits long for a slow source.
+    virtual void cancel() {}
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class StreamingPlayback;
+
+// A sound decoded while it plays, fed to a channel from the feeding thread: from a file
+// or from an http or https address. What a file names (a playlist, say) is read only
+// from files, what an address names only from the web.
+class SoundStream {
+  public:
+    // Null when the output is closed or the source cannot be opened or holds no sound.
+    static SoundStream* openFile(const std::string& hostPath);
+    static SoundStream* openAddress(const std::string& address);
+    ~SoundStream();
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
+
+    // Plays from the start on a free channel; -1 when every channel is busy.
+    int play();
+    // Stops it; the next play starts from the beginning again.
+    void stop();
+
+  private:
+    explicit SoundStream(std::unique_ptr<StreamingPlayback> playback);
+    static SoundStream* open(const std::string& address, const char* protocols);
+
+    std::unique_ptr<StreamingPlayback> playback_;
+};

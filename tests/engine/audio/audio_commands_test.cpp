@@ -1,0 +1,387 @@
+#include "command_calls.h"
+#include "image_files.h"
+#include "loopback_listening.h"
+#include "media/audio/audio_module.h"
+#include "platform/sound/sound_output.h"
+#include "registered_signatures.h"
+#include "scratch_folder.h"
+#include "sound_files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using ::testing::Contains;
+using ::testing::ElementsAreArray;
+using ::testing::Not;
+
+namespace {
+
+// Runs programs whose sound goes to the loopback output.
+class SoundCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        useLoopbackSoundOutput(true);
+    }
+    void TearDown() override { useLoopbackSoundOutput(false); }
+
+    std::vector<std::string> run(const std::function<void()>& body, bool withDebugger = true) {
+        return runAsProgram(body, withDebugger);
+    }
+
+    std::string tone(const std::string& name, int frames, int channels = 1) {
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(writeWav(path, sineTone(frames, channels, 44100, 441, 12000)));
+        return path;
+    }
+
+    static int load(const std::string& path) { return call<int>("LoadSound", text(path)); }
+    static int playMusic(const std::string& path) { return call<int>("PlayMusic", text(path)); }
+    static bool playing(int channel) { return call<int>("ChannelPlaying", channel) != 0; }
+
+    ScratchFolder folder;
+};
+
+TEST(SoundRegistrations, AreTheSoundCommandsInTheirOrder) {
+    const std::vector<std::string> expected = {
+        "%LoadSound$filename",
+        "FreeSound%sound",
+        "LoopSound%sound",
+        "SoundPitch%sound%pitch",
+        "SoundVolume%sound#volume",
+        "SoundPan%sound#pan",
+        "%PlaySound%sound",
+        "%PlayMusic$midifile",
+        "%PlayCDTrack%track%mode=1",
+        "StopChannel%channel",
+        "PauseChannel%channel",
+        "ResumeChannel%channel",
+        "ChannelPitch%channel%pitch",
+        "ChannelVolume%channel#volume",
+        "ChannelPan%channel#pan",
+        "%ChannelPlaying%channel",
+        "%Load3DSound$filename",
+    };
+    EXPECT_THAT(signaturesOf(audio_register), ElementsAreArray(expected));
+}
+
+TEST_F(SoundCommands, ZeroHandlesDoNothingEvenWithADebugger) {
+    const std::vector<std::string> events = run([] {
+        EXPECT_EQ(call<int>("PlaySound", 0), 0);
+        call("FreeSound", 0);
+        call("LoopSound", 0);
+        call("SoundPitch", 0, 22050);
+        call("SoundVolume", 0, 0.5f);
+        call("SoundPan", 0, -1.0f);
+        call("StopChannel", 0);
+        call("PauseChannel", 0);
+        call("ResumeChannel", 0);
+        call("ChannelPitch", 0, 22050);
+        call("ChannelVolume", 0, 0.5f);
+        call("ChannelPan", 0, 1.0f);
+        EXPECT_EQ(call<int>("ChannelPlaying", 0), 0);
+    });
+    EXPECT_THAT(events, Contains("info Program has ended"));
+}
+
+TEST_F(SoundCommands, AFreedSoundDoesNotExistForADebugger) {
+    const std::string file = tone("beep.wav", 441);
+    const std::vector<std::string> events = run([&] {
+        const int sound = load(file);
+        ASSERT_NE(sound, 0);
+        call("FreeSound", sound);
+        call("SoundVolume", sound, 0.5f);
+    });
+    EXPECT_THAT(events, Contains("error Sound does not exist"));
+    EXPECT_THAT(events, Not(Contains("info Program has ended")));
+}
+
+TEST_F(SoundCommands, AChannelPlaysUntilItsShortSoundEnds) {
+    const std::string file = tone("beep.wav", 1000);
+    run([&] {
+        const int channel = call<int>("PlaySound", load(file));
+        ASSERT_NE(channel, 0);
+        EXPECT_TRUE(playing(channel));
+        EXPECT_FALSE(silent(listen(900)));
+        listen(1000);
+        EXPECT_FALSE(playing(channel));
+        EXPECT_TRUE(silent(listen(256)));
+    });
+}
+
+TEST_F(SoundCommands, ALoopedSoundGoesOnPastItsEnd) {
+    const std::string file = tone("beep.wav", 1000);
+    run([&] {
+        const int sound = load(file);
+        call("LoopSound", sound);
+        const int channel = call<int>("PlaySound", sound);
+        listen(5000);
+        EXPECT_TRUE(playing(channel));
+        EXPECT_FALSE(silent(listen(512)));
+    });
+}
+
+// SoundPan for later plays: where the energy of a mono or stereo sound goes.
+struct PanCase {
+    const char* name;
+    int channels;
+    float pan;
+    double rightShare; // the right side's part of both sides' levels, within a tenth
+};
+
+class SoundPans : public SoundCommands, public ::testing::WithParamInterface<PanCase> {};
+
+TEST_P(SoundPans, PutTheEnergyOnTheirSide) {
+    const std::string file = tone("beep.wav", 8192, GetParam().channels);
+    run([&] {
+        const int sound = load(file);
+        call("SoundPan", sound, GetParam().pan);
+        call<int>("PlaySound", sound);
+        const StereoLevels levels = levelsOf(listen(4096));
+        ASSERT_GT(levels.left + levels.right, 1000);
+        const double share = levels.right / (levels.left + levels.right);
+        EXPECT_NEAR(share, GetParam().rightShare, 0.1) << "pan " << GetParam().pan;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OfSounds, SoundPans,
+    ::testing::Values(PanCase{"MonoLeft", 1, -1, 0}, PanCase{"MonoMiddle", 1, 0, 0.5},
+                      PanCase{"MonoRight", 1, 1, 1}, PanCase{"StereoLeft", 2, -1, 0},
+                      PanCase{"StereoMiddle", 2, 0, 0.5}, PanCase{"StereoRight", 2, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundCommands, ANewSoundPlaysAtItsOwnRateFullVolumeInTheMiddle) {
+    const std::string file = tone("beep.wav", 4410);
+    run([&] {
+        const int sound = load(file);
+        const int channel = call<int>("PlaySound", sound);
+        const StereoLevels levels = levelsOf(listen(2400));
+        EXPECT_NEAR(levels.left, levels.right, levels.left * 0.02) << "in the middle";
+        call("StopChannel", channel);
+
+        call("SoundPan", sound, 1.0f);
+        const int panned = call<int>("PlaySound", sound);
+        const StereoLevels right = levelsOf(listen(2400));
+        // A full-volume sine of amplitude 12000 has a level of 12000 / sqrt(2).
+        EXPECT_NEAR(right.right, 12000 / std::sqrt(2.0), 300) << "full volume";
+        EXPECT_TRUE(playing(panned));
+        listen(2400);
+        EXPECT_FALSE(playing(panned)) << "4410 frames at 44100 Hz end within 4800";
+    });
+}
+
+TEST_F(SoundCommands, SoundPitchSetsTheRateOfLaterPlays) {
+    const std::string file = tone("beep.wav", 4410);
+    run([&] {
+        const int sound = load(file);
+        call("SoundPitch", sound, 88200);
+        const int channel = call<int>("PlaySound", sound);
+        listen(2400);
+        EXPECT_FALSE(playing(channel)) << "played twice as fast, it lasts 2205 frames";
+    });
+}
+
+TEST_F(SoundCommands, SoundVolumeLeavesThePlayingChannelAndChangesTheNextPlay) {
+    const std::string file = tone("beep.wav", 8192);
+    run([&] {
+        const int sound = load(file);
+        call("LoopSound", sound);
+        const int first = call<int>("PlaySound", sound);
+        const double full = levelsOf(listen(2048)).left;
+        call("SoundVolume", sound, 0.25f);
+        EXPECT_NEAR(levelsOf(listen(2048)).left, full, full * 0.02);
+        call("StopChannel", first);
+        settle();
+        call<int>("PlaySound", sound);
+        EXPECT_NEAR(levelsOf(listen(2048)).left, full * 63 / 255, full * 0.02)
+            << "0.25 x 255 = 63.75, truncated";
+    });
+}
+
+TEST_F(SoundCommands, APausedChannelIsSilentStillPlaysAndResumesWhereItWas) {
+    const std::string file = tone("beep.wav", 8192);
+    run([&] {
+        const int channel = call<int>("PlaySound", load(file));
+        listen(1024);
+        call("PauseChannel", channel);
+        settle();
+        EXPECT_TRUE(silent(listen(1024)));
+        EXPECT_TRUE(playing(channel));
+        call("ResumeChannel", channel);
+        call("ResumeChannel", channel); // a playing channel goes on as it was
+        EXPECT_FALSE(silent(listen(7168 - 512)));
+        EXPECT_TRUE(playing(channel));
+        listen(1024);
+        EXPECT_FALSE(playing(channel)) << "8192 frames played in all, not 8192 after a resume";
+    });
+}
+
+TEST_F(SoundCommands, ChannelPanVolumePitchAndStopChangeThePlayingChannel) {
+    const std::string file = tone("beep.wav", 8192);
+    run([&] {
+        const int sound = load(file);
+        const int channel = call<int>("PlaySound", sound);
+        call("ChannelPan", channel, -1.0f);
+        const StereoLevels levels = levelsOf(listen(1024));
+        EXPECT_GT(levels.left, 1000);
+        EXPECT_LT(levels.right, 10);
+
+        call("ChannelVolume", channel, 0.0f);
+        settle();
+        EXPECT_TRUE(silent(listen(1024)));
+        call("ChannelVolume", channel, 1.0f);
+        call("ChannelPitch", channel, 88200);
+        listen(2560);
+        EXPECT_FALSE(playing(channel)) << "its last 4096 frames went twice as fast";
+
+        call("LoopSound", sound);
+        const int looped = call<int>("PlaySound", sound);
+        listen(1024);
+        call("StopChannel", looped);
+        EXPECT_FALSE(playing(looped));
+        settle();
+        EXPECT_TRUE(silent(listen(1024)));
+    });
+}
+
+// PlayMusic of the generated files: each plays through the output and then ends.
+struct MusicFile {
+    const char* name;
+    bool (*write)(const std::string& path);
+};
+
+bool writeToneWav(const std::string& path) {
+    return writeWav(path, sineTone(6000, 2, 22050, 441, 12000));
+}
+bool writeToneOgg(const std::string& path) {
+    return writeOgg(path, sineTone(6000, 1, 44100, 441, 12000));
+}
+
+class MusicFiles : public SoundCommands, public ::testing::WithParamInterface<MusicFile> {};
+
+TEST_P(MusicFiles, PlayThroughTheOutputAndRestartUnderTheirName) {
+    const std::string file = folder.file(GetParam().name);
+    ASSERT_TRUE(GetParam().write(file));
+    run([&] {
+        const int channel = playMusic(file);
+        ASSERT_NE(channel, 0);
+        EXPECT_FALSE(silent(listen(4096)));
+        for (int part = 0; part < 50 && playing(channel); ++part)
+            listen(4096);
+        EXPECT_FALSE(playing(channel)) << "it ends";
+        settle();
+        EXPECT_TRUE(silent(listen(1024)));
+
+        EXPECT_EQ(playMusic(file), channel);
+        EXPECT_TRUE(playing(channel));
+        EXPECT_FALSE(silent(listen(4096)));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, MusicFiles,
+                         ::testing::Values(MusicFile{"stream.wav", writeToneWav},
+                                           MusicFile{"stream.ogg", writeToneOgg},
+                                           MusicFile{"song.mod", writeShortMod},
+                                           MusicFile{"song.mid", writeShortMidi}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             name[name.find('.')] = '_';
+                             return name;
+                         });
+
+TEST_F(SoundCommands, PausedMusicIsSilentAndStillPlays) {
+    const std::string file = folder.file("song.mod");
+    ASSERT_TRUE(writeShortMod(file));
+    run([&] {
+        const int channel = playMusic(file);
+        call("PauseChannel", channel);
+        settle();
+        EXPECT_TRUE(silent(listen(8192)));
+        EXPECT_TRUE(playing(channel));
+        call("ResumeChannel", channel);
+        EXPECT_FALSE(silent(listen(2048)));
+    });
+}
+
+// Files that are no sound, or not all of one: the loads fail with 0.
+using Bytes = std::vector<uint8_t>;
+
+struct BrokenFile {
+    const char* name;
+    const char* what;
+    Bytes (*bytes)(const Bytes& wav, const Bytes& ogg);
+};
+
+Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes head(const Bytes& bytes, size_t size) {
+    return Bytes(bytes.begin(), bytes.begin() + std::min(size, bytes.size()));
+}
+
+class BrokenFiles : public SoundCommands, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenFiles, FailToLoad) {
+    const TestSound sound = sineTone(20000, 1, 44100, 441, 12000);
+    ASSERT_TRUE(writeWav(folder.file("whole.wav"), sound));
+    ASSERT_TRUE(writeOgg(folder.file("whole.ogg"), sound));
+    const std::string file = folder.file("broken");
+    ASSERT_TRUE(writeBytes(file, GetParam().bytes(readBytes(folder.file("whole.wav")),
+                                                  readBytes(folder.file("whole.ogg")))));
+    run([&] {
+        EXPECT_EQ(load(file), 0) << GetParam().what;
+        EXPECT_EQ(call<int>("Load3DSound", text(file)), 0) << GetParam().what;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CorruptOrCutShort, BrokenFiles,
+    ::testing::Values(
+        BrokenFile{"Empty", "empty", [](const Bytes&, const Bytes&) { return Bytes(); }},
+        BrokenFile{"Noise", "noise",
+                   [](const Bytes&, const Bytes&) {
+                       Bytes bytes(4000);
+                       for (size_t i = 0; i < bytes.size(); ++i)
+                           bytes[i] = uint8_t(i * 7919 >> 3);
+                       return bytes;
+                   }},
+        BrokenFile{"WavCutInItsHeader", "a WAV cut in its header",
+                   [](const Bytes& wav, const Bytes&) { return head(wav, 30); }},
+        BrokenFile{"WavCutInItsSamples", "a WAV cut in its samples",
+                   [](const Bytes& wav, const Bytes&) { return head(wav, wav.size() / 2); }},
+        BrokenFile{"WavWithAGarbageFormatChunk", "a WAV whose format chunk is garbage",
+                   [](const Bytes& wav, const Bytes&) {
+                       Bytes bytes = wav;
+                       for (size_t i = 20; i < 36; ++i)
+                           bytes[i] = 0xFF;
+                       return bytes;
+                   }},
+        BrokenFile{"OggCutInItsHeader", "an OGG cut in its header",
+                   [](const Bytes&, const Bytes& ogg) { return head(ogg, 100); }},
+        BrokenFile{"OggCutInItsPages", "an OGG cut in its pages",
+                   [](const Bytes&, const Bytes& ogg) { return head(ogg, ogg.size() / 2); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundCommands, MissingFilesAndFoldersDoNotLoad) {
+    run([&] {
+        EXPECT_EQ(load(folder.file("missing.wav")), 0);
+        EXPECT_EQ(load(folder.path()), 0);
+        EXPECT_EQ(playMusic(folder.file("missing.ogg")), 0);
+        EXPECT_EQ(playMusic(folder.file("missing.mod")), 0);
+        EXPECT_EQ(playMusic(folder.path() + "/.wav"), 0);
+    });
+}
+
+} // namespace
