@@ -9,6 +9,7 @@
 #include "gx_runtime.h"
 #include "math_module.h"
 #include "media/graphics/graphics_module.h"
+#include "media/input/input_commands.h"
 #include "net/multiplay_module.h"
 #include "net/sockets_module.h"
 #include "platform/faults/guarded_call.h"
@@ -32,7 +33,7 @@ RuntimeModule modules[runtimeModuleCount] = {
      "filesystem_create failed"},
     {"bank", returnTrue, bank_destroy, bank_register, "bank_create failed"},
     {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
-    {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
+    {"input", input_create, input_destroy, input_register, "input_create failed"},
     {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
     {"multiplay", multiplay_create, multiplay_destroy, multiplay_register, "multiplay_create failed"},
     {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
