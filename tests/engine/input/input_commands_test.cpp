@@ -230,7 +230,8 @@ TEST(InputCommands, TheMousePositionStaysInsideTheGraphicsMode) {
         {3, 400, 300, 639, 479}, {3, 200, 150, 320, 240}, {3, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + ": " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        SCOPED_TRACE(std::to_string(c.mode) + ": " + std::to_string(c.x) + ", " +
+                     std::to_string(c.y));
         int x = -1, y = -1;
         runAsProgram([&] {
             if (c.mode) call("Graphics", 640, 480, 0, c.mode);
