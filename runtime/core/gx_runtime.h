@@ -83,6 +83,7 @@ public:
     void showPointer(bool visible);
     void moveMouse(int x, int y);
     void enableDirectInput(bool enable);
+    bool directInputEnabled() const { return useDirectInput_; }
 
     // Display drivers and their modes; driver and mode numbers are 0-based. An unknown
     // driver or mode reads as an empty name, no modes and zero sizes.

@@ -28,7 +28,7 @@ void gxRuntime::closeAudio(gxAudio* audio) {
 
 gxInput* gxRuntime::openInput(int) {
     if (input_) return nullptr;
-    input_ = new gxInput;
+    input_ = new gxInput(this);
     if (graphicsMode_ == fullScreenMode && useDirectInput_) useDirectInput_ = input_->acquire();
     input_->reset();
     return input_;

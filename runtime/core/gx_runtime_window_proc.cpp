@@ -168,6 +168,12 @@ void gxRuntime::moveMouse(int x, int y) {
 void gxRuntime::enableDirectInput(bool enable) {
     useDirectInput_ = enable;
     if (!input_) return;
-    if (enable && graphicsMode_ == fullScreenMode) useDirectInput_ = input_->acquire();
+    if (graphicsMode_ == fullScreenMode) {
+        // Devices left acquired would read every key a second time beside the messages.
+        if (enable)
+            useDirectInput_ = input_->acquire();
+        else
+            input_->unacquire();
+    }
     input_->reset();
 }

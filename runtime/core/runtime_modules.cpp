@@ -10,6 +10,7 @@
 #include "math_module.h"
 #include "media/audio/audio_module.h"
 #include "media/graphics/graphics_module.h"
+#include "media/input/input_commands.h"
 #include "net/multiplay_module.h"
 #include "net/sockets/sockets_module.h"
 #include "platform/faults/guarded_call.h"
@@ -37,7 +38,7 @@ RuntimeModule modules[runtimeModuleCount] = {
      "filesystem_create failed"},
     {"bank", returnTrue, bank_destroy, bank_register, "bank_create failed"},
     {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
-    {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
+    {"input", input_create, input_destroy, input_register, "input_create failed"},
     {"audio", audio_create, audio_destroy, audio_register, "audio_create failed"},
     {"multiplay", multiplay_create, multiplay_destroy, multiplay_register,
      "multiplay_create failed"},

@@ -1,11 +1,26 @@
 #pragma once
 
-#include "gx_device.h"
+#include "gx_joystick.h"
+#include "gx_keyboard.h"
+#include "gx_mouse.h"
+#include "platform/input/joystick_device.h"
 
-// The input object: the keyboard and the mouse, fed by the runtime window's keyboard
-// and mouse messages.
+#include <memory>
+#include <vector>
+
+class gxRuntime;
+
+// The input object: the keyboard, the mouse and every joystick attached when it was
+// made (in the order the system lists them). The runtime window feeds the keyboard and
+// mouse from its messages while they are not acquired; acquired (full screen with
+// direct input in use), they read their own input.
 class gxInput {
 public:
+    explicit gxInput(gxRuntime* runtime);
+    ~gxInput();
+    gxInput(const gxInput&) = delete;
+    gxInput& operator=(const gxInput&) = delete;
+
     void wm_keyDown(int code) { keyboard_.downEvent(code); }
     void wm_keyUp(int code) { keyboard_.upEvent(code); }
     void wm_mouseDown(int button) { mouse_.downEvent(button); }
@@ -14,15 +29,29 @@ public:
     void wm_mouseWheel(int delta) { mouse_.axes[2] += float(delta); }
 
     void reset();
-    // Devices that read their own state are not there: acquiring fails, so the window's
-    // messages keep feeding the devices.
-    bool acquire() { return false; }
-    void unacquire() {}
+    // Acquires the mouse, then the keyboard; both or neither stay acquired. True when
+    // both are.
+    bool acquire();
+    void unacquire();
+    // Places the mouse and the system pointer.
+    void moveMouse(int x, int y);
 
     gxDevice* getKeyboard() { return &keyboard_; }
     gxDevice* getMouse() { return &mouse_; }
+    // Joystick n counted from 0; null when there is none.
+    gxDevice* getJoystick(int n);
+    // 1 gamepad, 2 joystick, 0 when there is no joystick n.
+    int getJoystickType(int n);
+    int numJoysticks() const { return int(joysticks_.size()); }
+    // The character that a key code types with the modifier keys now down, 0 when none.
+    int toAscii(int code);
+
+    gxRuntime* runtime() const { return runtime_; }
 
 private:
-    gxDevice keyboard_;
-    gxDevice mouse_;
+    gxRuntime* runtime_;
+    JoystickSystem joystickSystem_;
+    gxKeyboard keyboard_;
+    gxMouse mouse_;
+    std::vector<std::unique_ptr<gxJoystick>> joysticks_;
 };

@@ -1,5 +1,6 @@
 #include "event_translation.h"
 
+#include "platform/input/input_feed.h"
 #include "scan_codes.h"
 
 #include <SDL.h>
@@ -35,6 +36,7 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage
     case SDL_KEYDOWN:
     case SDL_KEYUP: translateKey(event, out); break;
     case SDL_MOUSEMOTION:
+        feedMouseMotion(event.motion.xrel, event.motion.yrel);
         out.push_back({setCursorMessage, event.motion.x, event.motion.y});
         out.push_back({mouseMoveMessage, event.motion.x, event.motion.y});
         break;
@@ -43,7 +45,9 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage
     case SDL_MOUSEWHEEL: {
         const int notches =
             event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (notches) out.push_back({mouseWheelMessage, notches * wheelNotch, 0});
+        if (!notches) break;
+        feedMouseWheel(notches * wheelNotch);
+        out.push_back({mouseWheelMessage, notches * wheelNotch, 0});
         break;
     }
     default:
@@ -74,6 +78,7 @@ void EventTranslator::translateKey(const SDL_Event& event, std::deque<WindowMess
     const SDL_KeyboardEvent& key = event.key;
     const KeyScanCode scan = scanCodeOfKey(key.keysym.scancode);
     const bool down = event.type == SDL_KEYDOWN;
+    if (scan.code && !key.repeat) feedKey(scan.code + (scan.extended ? 128 : 0), down);
     const bool system = isSystemKey(key);
     const int id = down ? (system ? sysKeyDownMessage : keyDownMessage)
                         : (system ? sysKeyUpMessage : keyUpMessage);
@@ -84,6 +89,7 @@ void EventTranslator::translateButton(const SDL_Event& event, std::deque<WindowM
     const int button = windowButton(event.button.button);
     if (!button) return;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    feedMouseButton(button, down);
     if (down)
         heldButtons_ |= heldButtonBit(button);
     else

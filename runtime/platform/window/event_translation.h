@@ -6,7 +6,8 @@
 
 union SDL_Event;
 
-// Turns SDL's events into the runtime window's messages. It remembers which mouse
+// Turns SDL's events into the runtime window's messages, and hands the input that they
+// carry to the input feed of the acquired keyboard and mouse. It remembers which mouse
 // buttons are held, because a button-up message carries the buttons still down.
 class EventTranslator {
 public:

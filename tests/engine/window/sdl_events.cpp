@@ -18,6 +18,14 @@ void pushMotion(int x, int y) {
     SDL_PushEvent(&event);
 }
 
+void pushRelativeMotion(int dx, int dy) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    SDL_PushEvent(&event);
+}
+
 void pushButton(Uint8 button, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

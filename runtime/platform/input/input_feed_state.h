@@ -1,0 +1,16 @@
+#pragma once
+
+#include "keyboard_device.h"
+#include "mouse_device.h"
+
+#include <deque>
+
+// What the pump has fed to the acquired keyboard and mouse and they have not yet taken.
+struct InputFeedState {
+    bool keyboardAcquired = false;
+    std::deque<KeyEvent> keys;
+    bool mouseAcquired = false;
+    MouseState mouse;
+};
+
+InputFeedState& inputFeedState();
