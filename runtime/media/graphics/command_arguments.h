@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ex.h"
-#include "core/gx_runtime.h"
-#include "core/runtime_string.h"
+#include "core/boundary/ex.h"
+#include "core/strings/runtime_string.h"
+#include "media/window/gx_runtime.h"
 
 #include <cstdint>
 #include <string>

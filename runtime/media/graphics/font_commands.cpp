@@ -1,11 +1,11 @@
-#include "command_arguments.h"
-#include "graphics_commands.h"
-#include "graphics_module.h"
-#include "gx_graphics.h"
-#include "media/canvas.h"
-#include "media/font.h"
+#include "media/canvas/canvas.h"
+#include "media/canvas/font.h"
+#include "media/graphics/command_arguments.h"
+#include "media/graphics/graphics_commands.h"
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
 
-#include "core/boundary.h"
+#include "core/boundary/boundary.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "graphics_commands.h"
+#include "media/graphics/graphics_commands.h"
 
 // Registration order is part of the linking interface.
 std::vector<CommandGroup> graphicsCommandGroups() {

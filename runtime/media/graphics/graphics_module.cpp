@@ -1,10 +1,10 @@
-#include "graphics_module.h"
+#include "media/graphics/graphics_module.h"
 
-#include "core/ex.h"
-#include "core/gx_runtime.h"
-#include "graphics_commands.h"
-#include "gx_graphics.h"
-#include "media/canvas.h"
+#include "core/boundary/ex.h"
+#include "media/canvas/canvas.h"
+#include "media/graphics/graphics_commands.h"
+#include "media/graphics/gx_graphics.h"
+#include "media/window/gx_runtime.h"
 
 gxGraphics* gx_graphics = nullptr;
 gxCanvas* gx_canvas = nullptr;

@@ -1,8 +1,8 @@
-#include "gx_graphics.h"
+#include "media/graphics/gx_graphics.h"
 
-#include "core/gx_runtime.h"
-#include "gamma.h"
-#include "media/canvas.h"
+#include "media/canvas/canvas.h"
+#include "media/graphics/gamma.h"
+#include "media/window/gx_runtime.h"
 #include "platform/surface/surface.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "media/graphics_store.h"
+#include "media/graphics/graphics_store.h"
+#include "media/graphics/vertical_blank.h"
 #include "platform/display/gamma_ramp.h"
-#include "vertical_blank.h"
 
 #include <memory>
 #include <string>

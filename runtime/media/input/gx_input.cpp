@@ -1,4 +1,4 @@
-#include "gx_input.h"
+#include "media/input/gx_input.h"
 
 void gxInput::wm_mouseMove(int x, int y) {
     mouse_.axes[0] = float(x);

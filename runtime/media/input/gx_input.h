@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gx_device.h"
+#include "media/input/gx_device.h"
 
 // The input object: the keyboard and the mouse, fed by the runtime window's keyboard
 // and mouse messages.

@@ -1,4 +1,4 @@
-#include "guarded_call.h"
+#include "platform/faults/guarded_call.h"
 
 #include <csetjmp>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "surface.h"
+#include "platform/surface/surface.h"
 
 #include <cstring>
 #include <new>

@@ -1,6 +1,6 @@
-#include "event_translation.h"
+#include "platform/window/event_translation.h"
 
-#include "scan_codes.h"
+#include "platform/window/scan_codes.h"
 
 #include <SDL.h>
 

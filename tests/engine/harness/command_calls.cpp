@@ -1,6 +1,6 @@
 #include "command_calls.h"
 
-#include "core/runtime_interface.h"
+#include "program/runtime.h"
 #include "program_runner.h"
 #include "recording_debugger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/runtime_string.h"
+#include "core/strings/runtime_string.h"
 
 #include <functional>
 #include <string>

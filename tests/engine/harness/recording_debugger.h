@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/runtime_interface.h"
+#include "program/runtime.h"
 
 #include <string>
 #include <vector>

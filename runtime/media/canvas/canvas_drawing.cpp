@@ -1,0 +1,316 @@
+#include "media/canvas/canvas.h"
+
+#include "media/canvas/font.h"
+#include "media/canvas/surface_copy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Program coordinates may be anything; rectangles are built in 64 bits and kept in a
+// range where their edges can still be added to without overflow.
+int clampCoordinate(long long value) {
+    constexpr long long limit = 1LL << 30;
+    return static_cast<int>(std::max(-limit, std::min(limit, value)));
+}
+
+CanvasRect makeRect(long long x, long long y, long long w, long long h) {
+    return {clampCoordinate(x), clampCoordinate(y), clampCoordinate(x + w),
+            clampCoordinate(y + h)};
+}
+
+CanvasRect intersect(const CanvasRect& a, const CanvasRect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// A blit's rectangles before clipping: kept wide so that huge sizes or positions clip
+// exactly and the two rectangles never drift apart in size.
+struct WideRect {
+    long long left, top, right, bottom;
+};
+
+WideRect wideRect(long long x, long long y, long long w, long long h) {
+    return {x, y, x + w, y + h};
+}
+
+// Cuts dest to the clip rectangle and moves the edges of the paired rectangle by the
+// same amounts, so that both keep one size.
+void clipBlitRects(WideRect& dest, const CanvasRect& clip, WideRect& paired) {
+    if (dest.left < clip.left) {
+        paired.left += clip.left - dest.left;
+        dest.left = clip.left;
+    }
+    if (dest.top < clip.top) {
+        paired.top += clip.top - dest.top;
+        dest.top = clip.top;
+    }
+    if (dest.right > clip.right) {
+        paired.right -= dest.right - clip.right;
+        dest.right = clip.right;
+    }
+    if (dest.bottom > clip.bottom) {
+        paired.bottom -= dest.bottom - clip.bottom;
+        dest.bottom = clip.bottom;
+    }
+}
+
+// A clipped rectangle lies inside a surface, so it fits the canvas's coordinates.
+CanvasRect narrowRect(const WideRect& r) {
+    return {clampCoordinate(r.left), clampCoordinate(r.top), clampCoordinate(r.right),
+            clampCoordinate(r.bottom)};
+}
+
+// floor, kept in the coordinate range (an oval may be given any size).
+int floorToInt(float value) {
+    constexpr float limit = 1 << 30;
+    return static_cast<int>(std::floor(std::max(-limit, std::min(limit, value))));
+}
+
+// Half the width of an oval's row, whose centre lies d rows from the oval's middle.
+float halfWidth(float halfH, float ratio, float d) {
+    return std::sqrt(std::max(0.0f, halfH * halfH - d * d)) * ratio;
+}
+
+enum OutCode : int { below = 1, above = 2, rightOf = 4, leftOf = 8 };
+
+int outCode(long long x, long long y, const CanvasRect& v) {
+    int code = 0;
+    if (y > v.bottom - 1) code |= below;
+    if (y < v.top) code |= above;
+    if (x > v.right - 1) code |= rightOf;
+    if (x < v.left) code |= leftOf;
+    return code;
+}
+
+// Cohen-Sutherland against the viewport, right and bottom edges inclusive at right - 1
+// and bottom - 1; false when nothing of the line is inside.
+bool clipLine(long long& x1, long long& y1, long long& x2, long long& y2, const CanvasRect& v) {
+    for (;;) {
+        const int code1 = outCode(x1, y1, v);
+        const int code2 = outCode(x2, y2, v);
+        if (!code1 && !code2) return true;
+        if (code1 & code2) return false;
+        const int code = code1 ? code1 : code2;
+        const long long dx = x2 - x1;
+        const long long dy = y2 - y1;
+        long long x, y;
+        if (code & below) {
+            y = v.bottom - 1;
+            x = x1 + (v.bottom - 1 - y1) * dx / dy;
+        } else if (code & above) {
+            y = v.top;
+            x = x1 + (v.top - y1) * dx / dy;
+        } else if (code & rightOf) {
+            x = v.right - 1;
+            y = y1 + (v.right - 1 - x1) * dy / dx;
+        } else {
+            x = v.left;
+            y = y1 + (v.left - x1) * dy / dx;
+        }
+        if (code == code1) {
+            x1 = x;
+            y1 = y;
+        } else {
+            x2 = x;
+            y2 = y;
+        }
+    }
+}
+
+} // namespace
+
+void gxCanvas::fillRect(const CanvasRect& r, uint32_t pixel) { currentSurface->fill(r, pixel); }
+
+void gxCanvas::updateMasksOver(const CanvasRect& r) {
+    if (!masks.empty()) updateBitMask(r);
+}
+
+void gxCanvas::cls() {
+    if (!viewport.empty()) fillRect(viewport, clsColor);
+    ++modCount;
+    updateMasksOver(viewport);
+}
+
+void gxCanvas::plot(int x, int y) {
+    const long long px = 1LL * x + originX;
+    const long long py = 1LL * y + originY;
+    if (px < viewport.left || px >= viewport.right || py < viewport.top || py >= viewport.bottom)
+        return;
+    const CanvasRect pixel = makeRect(px, py, 1, 1);
+    fillRect(pixel, color);
+    ++modCount;
+    updateMasksOver(pixel);
+}
+
+void gxCanvas::rect(int x, int y, int w, int h, bool solid) {
+    const CanvasRect r = makeRect(1LL * x + originX, 1LL * y + originY, w, h);
+    const CanvasRect clipped = intersect(r, viewport);
+    if (clipped.empty()) return;
+    if (solid) {
+        fillRect(clipped, color);
+    } else {
+        const CanvasRect edges[4] = {{r.left, r.top, r.right, r.top + 1},
+                                     {r.left, r.top, r.left + 1, r.bottom},
+                                     {r.right - 1, r.top, r.right, r.bottom},
+                                     {r.left, r.bottom - 1, r.right, r.bottom}};
+        for (const CanvasRect& edge : edges) {
+            const CanvasRect visible = intersect(edge, viewport);
+            if (!visible.empty()) fillRect(visible, color);
+        }
+    }
+    ++modCount;
+    updateMasksOver(clipped);
+}
+
+void gxCanvas::line(int x1, int y1, int x2, int y2) {
+    long long ax = 1LL * x1 + originX, ay = 1LL * y1 + originY;
+    long long bx = 1LL * x2 + originX, by = 1LL * y2 + originY;
+    if (!clipLine(ax, ay, bx, by, viewport)) return;
+    drawLine(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx),
+             static_cast<int>(by));
+}
+
+// Bresenham between two points inside the viewport, under one counted lock.
+void gxCanvas::drawLine(int x1, int y1, int x2, int y2) {
+    if (!lock()) return;
+    const int dx = std::abs(x2 - x1);
+    const int dy = std::abs(y2 - y1);
+    const int sx = x2 >= x1 ? 1 : -1;
+    const int sy = y2 >= y1 ? 1 : -1;
+    int x = x1, y = y1;
+    if (dx > dy) {
+        int error = -dx;
+        for (int n = 0; n <= dx; ++n) {
+            format.plot(pixelAddress(x, y), colorArgb);
+            ++modCount;
+            error += 2 * dy;
+            if (error >= 0) {
+                y += sy;
+                error -= 2 * dx;
+            }
+            x += sx;
+        }
+    } else {
+        int error = -dy;
+        for (int n = 0; n <= dy; ++n) {
+            format.plot(pixelAddress(x, y), colorArgb);
+            ++modCount;
+            error += 2 * dx;
+            if (error >= 0) {
+                x += sx;
+                error -= 2 * dy;
+            }
+            y += sy;
+        }
+    }
+    unlock();
+}
+
+void gxCanvas::oval(int x, int y, int w, int h, bool solid) {
+    if (w <= 0 || h <= 0) return;
+    const CanvasRect r = makeRect(1LL * x + originX, 1LL * y + originY, w, h);
+    const CanvasRect clipped = intersect(r, viewport);
+    if (clipped.empty()) return;
+
+    const float halfH = h * 0.5f;
+    const float ratio = static_cast<float>(w) / static_cast<float>(h);
+    const float cx = w * 0.5f + r.left + 0.5f;
+    const float cy = r.top + halfH - 0.5f;
+    if (solid) {
+        for (int row = clipped.top; row < clipped.bottom; ++row) {
+            const float hw = halfWidth(halfH, ratio, row - cy);
+            const int left = floorToInt(cx - hw);
+            const int right = floorToInt(cx + hw);
+            if (left < right && left < viewport.right && viewport.left < right)
+                fillRect({std::max(left, viewport.left), row, std::min(right, viewport.right),
+                          row + 1},
+                         color);
+        }
+    } else {
+        outlineOval(r, clipped, halfH, ratio, cx, cy);
+    }
+    ++modCount;
+    updateMasksOver(clipped);
+}
+
+// Each half is walked from its outer row toward the middle; every row joins its ends to
+// those of the row before, so steep parts of the curve stay closed. A half cut by the
+// viewport starts one row outside it, a row that only seeds the joins.
+void gxCanvas::outlineOval(const CanvasRect& r, const CanvasRect& clipped, float halfH,
+                           float ratio, float cx, float cy) {
+    const int mid = floorToInt(cy);
+    // Truncated toward zero, not floored.
+    const int start = cx < 0 ? -floorToInt(-cx) : floorToInt(cx);
+    auto edgeRow = [&](int row, int& prevLeft, int& prevRight) {
+        const float hw = halfWidth(halfH, ratio, row - cy);
+        const int left = floorToInt(cx - hw);
+        const int right = floorToInt(cx + hw);
+        CanvasRect leftPiece{left, row, prevLeft, row + 1};
+        if (prevLeft <= left) leftPiece.right = left + 1;
+        CanvasRect rightPiece{prevRight, row, right, row + 1};
+        if (prevRight >= right) rightPiece.left = right - 1;
+        for (const CanvasRect& piece : {leftPiece, rightPiece}) {
+            const CanvasRect visible = intersect(piece, viewport);
+            if (!visible.empty()) fillRect(visible, color);
+        }
+        prevLeft = left;
+        prevRight = right;
+    };
+
+    // Rows beyond the far edge of the clipped area draw nothing: leave them out.
+    int prevLeft = start, prevRight = start;
+    const int topFirst = r.top < clipped.top ? clipped.top - 1 : clipped.top;
+    for (int row = topFirst; row <= std::min(mid, clipped.bottom - 1); ++row)
+        edgeRow(row, prevLeft, prevRight);
+
+    prevLeft = prevRight = start;
+    const int bottomFirst = r.bottom > clipped.bottom ? clipped.bottom : clipped.bottom - 1;
+    for (int row = bottomFirst; row >= std::max(mid + 1, clipped.top); --row)
+        edgeRow(row, prevLeft, prevRight);
+}
+
+void gxCanvas::text(int x, int y, const std::string& text) {
+    if (!font) return;
+    const long long py = 1LL * y + originY;
+    if (py >= viewport.bottom || py + font->getHeight() <= viewport.top) return;
+    long long px = 1LL * x + originX;
+    if (px >= viewport.right) return;
+    size_t first = 0;
+    while (first < text.size()) {
+        const int width = font->getWidth(static_cast<unsigned char>(text[first]));
+        if (px + width > viewport.left) break;
+        px += width;
+        x += width;
+        ++first;
+    }
+    size_t end = first;
+    while (end < text.size() && px < viewport.right) {
+        px += font->getWidth(static_cast<unsigned char>(text[end]));
+        ++end;
+    }
+    if (end > first)
+        font->render(this, format.toArgb(color), x, y, text.substr(first, end - first));
+}
+
+void gxCanvas::blit(int x, int y, gxCanvas* src, int sx, int sy, int w, int h, bool solid) {
+    WideRect wideDest = wideRect(1LL * x + originX - src->handleX, 1LL * y + originY - src->handleY,
+                                 w, h);
+    WideRect wideSource = wideRect(sx, sy, w, h);
+    clipBlitRects(wideDest, viewport, wideSource);
+    clipBlitRects(wideSource, src->bounds, wideDest);
+    const CanvasRect dest = narrowRect(wideDest);
+    const CanvasRect source = narrowRect(wideSource);
+    if (dest.empty() || source.empty()) return;
+    const uint32_t* key = solid ? nullptr : &src->maskColor;
+    // The blitter copies only between equal formats; text and images drawn on textures
+    // of another format go through the converters.
+    if (src->currentSurface->format() == currentSurface->format())
+        currentSurface->blit(dest, *src->currentSurface, source, key);
+    else
+        blitConverted(*currentSurface, dest, *src->currentSurface, source, key);
+    ++modCount;
+    updateMasksOver(dest);
+}

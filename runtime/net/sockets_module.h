@@ -1,7 +1,0 @@
-#pragma once
-
-#include "core/command_registry.h"
-
-bool sockets_create();
-bool sockets_destroy();
-void sockets_register(RegisterSymbol callback);
