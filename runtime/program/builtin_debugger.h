@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program/runtime.h"
+#include "core/boundary/debugger.h"
 
 // Used when Runtime::execute is given no debugger: shows serious messages in an
 // "Error!" box and ignores everything else.

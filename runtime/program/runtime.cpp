@@ -13,7 +13,7 @@ namespace {
 class EngineRuntime final : public Runtime {
 public:
     int version() override { return runtimeVersion; }
-    const char* nextSymbol() override { return nextRegisteredSymbol(); }
+    const char* nextSymbol() override { return nextRegisteredSymbol(registerAllCommands); }
     int symbolValue(const char* signature) override { return registeredSymbolValue(signature); }
     void startup(void* moduleInstance) override { instance_ = moduleInstance; }
     void shutdown() override { clearCommandRegistry(); }

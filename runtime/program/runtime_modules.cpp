@@ -1,6 +1,7 @@
 #include "program/runtime_modules.h"
 
 #include "core/banks/bank_commands.h"
+#include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
 #include "core/files/filesystem_commands.h"
 #include "core/files/stream_commands.h"

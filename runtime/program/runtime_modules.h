@@ -16,6 +16,9 @@ struct RuntimeModule {
 
 constexpr int runtimeModuleCount = 13;
 
+// The master registrar: the core registrations, then every module's, in module order.
+void registerAllCommands(RegisterSymbol callback);
+
 // The modules in creation order; teardown runs in exactly the reverse order. Mutable so
 // that tests can stand in for a module's steps.
 RuntimeModule* runtimeModules();

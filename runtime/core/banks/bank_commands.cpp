@@ -3,10 +3,10 @@
 #include "core/banks/eb_bank.h"
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
+#include "core/boundary/debug_flag.h"
 #include "core/boundary/object_handle.h"
 #include "core/files/stream.h"
 #include "core/userlibs/dll_calls.h"
-#include "media/window/gx_runtime.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "core/boundary/boundary.h"
 
-#include "media/window/gx_runtime.h"
+#include "core/boundary/error_channel.h"
 #include "platform/faults/guarded_call.h"
 
 #include <map>
@@ -27,6 +27,6 @@ void leaveProgram(const ebEx& ex) { leaveGuardedCall(ex.err); }
 
 void leaveProgramOnForeignException() {
     static const char message[] = "Unknown runtime exception";
-    if (gxRuntime* runtime = gxRuntime::current()) runtime->reportError(message);
+    reportError(message);
     leaveGuardedCall(message);
 }

@@ -22,11 +22,11 @@ void registerSymbol(const char* signature, const void* address) {
     registry().entries[signature] = static_cast<int>(reinterpret_cast<intptr_t>(address));
 }
 
-const char* nextRegisteredSymbol() {
+const char* nextRegisteredSymbol(CommandEnumeration enumeration) {
     Registry& r = registry();
     if (!r.enumerating) {
         r.entries.clear();
-        registerAllCommands(registerSymbol);
+        enumeration(registerSymbol);
         r.enumerating = true;
         r.cursor = r.entries.begin();
     }

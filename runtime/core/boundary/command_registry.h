@@ -8,10 +8,11 @@ using RegisterSymbol = void (*)(const char* signature, const void* address);
 // Stores the pair; registering the same pointer again replaces the address.
 void registerSymbol(const char* signature, const void* address);
 
-// The master registrar: the core registrations, then every module's, in module order.
-void registerAllCommands(RegisterSymbol callback);
+// Everything there is to register, passed to one callback in registration order.
+using CommandEnumeration = void (*)(RegisterSymbol callback);
 
-// Enumeration by signature address, as Runtime::nextSymbol and symbolValue give it.
-const char* nextRegisteredSymbol();
+// Enumeration by signature address, as Runtime::nextSymbol and symbolValue give it: the
+// first call fills the registry from the enumeration, the call after the last empties it.
+const char* nextRegisteredSymbol(CommandEnumeration enumeration);
 int registeredSymbolValue(const char* signature);
 void clearCommandRegistry();

@@ -6,6 +6,6 @@ struct ebEx {
     const char* err;
 };
 
-// Reports the message through the runtime window object, then throws ebEx with it.
-// A null message throws the silent ebEx.
+// Reports the message through the error channel, then throws ebEx with it. A null
+// message throws the silent ebEx.
 [[noreturn]] void raiseRuntimeError(const char* message);

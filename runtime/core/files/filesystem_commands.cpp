@@ -2,10 +2,10 @@
 
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
+#include "core/boundary/debug_flag.h"
 #include "core/boundary/object_handle.h"
 #include "core/files/file_stream.h"
 #include "core/files/gx_file_system.h"
-#include "media/window/gx_runtime.h"
 #include "platform/files/file_buffer.h"
 #include "platform/files/file_names.h"
 
@@ -87,8 +87,8 @@ void CopyFile(RuntimeString* file, RuntimeString* to) {
 } // namespace
 
 bool filesystem_create() {
-    fileSystem = gxRuntime::current()->openFileSystem(0);
-    return fileSystem != nullptr;
+    fileSystem = new gxFileSystem;
+    return true;
 }
 
 bool filesystem_destroy() {
@@ -97,7 +97,7 @@ bool filesystem_destroy() {
         fileSet.erase(fileSet.begin());
         delete lowest;
     }
-    gxRuntime::current()->closeFileSystem(fileSystem);
+    delete fileSystem;
     fileSystem = nullptr;
     return true;
 }

@@ -23,9 +23,9 @@ private:
     std::string pending_;
 };
 
-// The file-system object of a run, opened by the runtime window object for the
-// file-system commands. Every operation takes names as programs give them ("\" or "/",
-// any letter case, see resolveFileName) and reports a refusal by its result.
+// The file-system object of a run, which the file-system commands open for it. Every
+// operation takes names as programs give them ("\" or "/", any letter case, see
+// resolveFileName) and reports a refusal by its result.
 class gxFileSystem {
 public:
     gxFileSystem() = default;

@@ -2,9 +2,9 @@
 
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
+#include "core/boundary/debug_flag.h"
 #include "core/boundary/object_handle.h"
 #include "core/files/stream.h"
-#include "media/window/gx_runtime.h"
 
 #include <algorithm>
 #include <cstdint>

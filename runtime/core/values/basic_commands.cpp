@@ -1,6 +1,7 @@
 #include "core/values/basic_commands.h"
 
 #include "core/boundary/boundary.h"
+#include "core/boundary/error_channel.h"
 #include "core/strings/number_text.h"
 #include "core/strings/runtime_string.h"
 #include "core/strings/string_routines.h"
@@ -12,7 +13,6 @@
 #include "core/values/object_order.h"
 #include "core/values/object_text.h"
 #include "core/values/value_layouts.h"
-#include "media/window/gx_runtime.h"
 
 namespace {
 
@@ -24,10 +24,9 @@ TypeDescriptor stringType{stringKind};
 TypeDescriptor cStringType{cStringKind};
 
 void RuntimeStats() {
-    gxRuntime* runtime = gxRuntime::current();
-    runtime->debugLog(("Active strings :" + intToString(activeStringCount())).c_str());
-    runtime->debugLog(("Active objects :" + intToString(liveObjectCount())).c_str());
-    runtime->debugLog(("Unreleased objs:" + intToString(unreleasedObjectCount())).c_str());
+    debugLog(("Active strings :" + intToString(activeStringCount())).c_str());
+    debugLog(("Active objects :" + intToString(liveObjectCount())).c_str());
+    debugLog(("Unreleased objs:" + intToString(unreleasedObjectCount())).c_str());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "media/canvas/canvas.h"
 
-#include "media/window/gx_runtime.h"
+#include "core/boundary/error_channel.h"
 
 #include <algorithm>
 
@@ -9,10 +9,6 @@ namespace {
 // Bit 31 of a mask word is the word's first pixel.
 uint32_t fromPosition(int k) { return 0xFFFFFFFFu >> k; }
 uint32_t toPosition(int k) { return 0xFFFFFFFFu << (31 - k); }
-
-void report(const char* message) {
-    if (gxRuntime* runtime = gxRuntime::current()) runtime->reportError(message);
-}
 
 int floorDiv32(int value) { return value >= 0 ? value / 32 : -((31 - value) / 32); }
 
@@ -27,7 +23,7 @@ void gxCanvas::updateBitMask(const CanvasRect& r) {
     for (int y = r.top; y < r.bottom; ++y) {
         for (int word = firstWord; word < endWord; ++word) {
             if (y < 0 || y >= bounds.bottom || word < 0 || word >= maskRowWords) {
-                report("gxCanvas::updateBitMask dest out of range");
+                reportError("gxCanvas::updateBitMask dest out of range");
                 continue;
             }
             uint32_t bits = 0;
@@ -89,11 +85,11 @@ bool gxCanvas::collide(int x1, int y1, gxCanvas* other, int x2, int y2, bool sol
     // The words read stay inside the mask arrays; the checks guard that invariant.
     auto word = [](const gxCanvas* canvas, long long index, uint32_t& out) {
         if (index < 0) {
-            report("gxCanvas::collide row underflow");
+            reportError("gxCanvas::collide row underflow");
             return false;
         }
         if (index >= static_cast<long long>(canvas->masks.size())) {
-            report("gxCanvas::collide row overflow");
+            reportError("gxCanvas::collide row overflow");
             return false;
         }
         out = canvas->masks[index];

@@ -1,3 +1,4 @@
+#include "core/boundary/debug_flag.h"
 #include "media/canvas/canvas.h"
 #include "media/canvas/font.h"
 #include "media/graphics/command_arguments.h"

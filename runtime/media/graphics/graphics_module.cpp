@@ -1,5 +1,6 @@
 #include "media/graphics/graphics_module.h"
 
+#include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
 #include "media/canvas/canvas.h"
 #include "media/graphics/graphics_commands.h"
@@ -56,8 +57,8 @@ void adoptGraphics(gxCanvas* buffer) {
 }
 
 gxGraphics* openStartupMode() {
-    return gxRuntime::current()->openGraphics(startupWidth, startupHeight, 0, 0,
-                                              graphicsWindowed);
+    return openGraphics(gxRuntime::current(), startupWidth, startupHeight, 0, 0,
+                        graphicsWindowed);
 }
 
 bool graphics_create() {

@@ -17,6 +17,11 @@ long long surfaceBytes(const gxCanvas& canvas) {
     return static_cast<long long>(surface.pitch()) * surface.height();
 }
 
+PresentedGraphics* makeGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
+                                std::shared_ptr<Surface> back, bool threeD) {
+    return new gxGraphics(runtime, std::move(front), std::move(back), threeD);
+}
+
 SurfaceSettings settingsFor(const Surface& front) {
     SurfaceSettings settings;
     settings.primaryFormat = front.format();
@@ -125,4 +130,10 @@ void gxGraphics::freeFont(gxFont* font) { store->freeFont(font); }
 void gxGraphics::copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx,
                       int sy, int sw, int sh) {
     store->copy(dest, dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+gxGraphics* openGraphics(gxRuntime* runtime, int width, int height, int depth, int driver,
+                         int flags) {
+    return static_cast<gxGraphics*>(
+        runtime->openGraphics(width, height, depth, driver, flags, makeGraphics));
 }

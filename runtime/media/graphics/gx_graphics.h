@@ -2,6 +2,7 @@
 
 #include "media/graphics/graphics_store.h"
 #include "media/graphics/vertical_blank.h"
+#include "media/window/presented_graphics.h"
 #include "platform/display/gamma_ramp.h"
 
 #include <memory>
@@ -17,27 +18,26 @@ class gxRuntime;
 // everything drawn on: the front and back canvases, every other canvas and every font
 // (through its store). It holds the gamma ramps, answers the display queries and saves
 // and restores its canvases around a suspension.
-class gxGraphics {
+class gxGraphics final : public PresentedGraphics {
 public:
     // Takes one reference to each surface. Windowed modes pass one surface as both front
     // and back; full screen passes two of one size and format. Whether the mode is a 3D
     // one makes no difference to the object.
     gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front, std::shared_ptr<Surface> back,
                bool threeD);
-    ~gxGraphics();
+    ~gxGraphics() override;
     gxGraphics(const gxGraphics&) = delete;
     gxGraphics& operator=(const gxGraphics&) = delete;
 
-    gxCanvas* getFrontCanvas() const { return frontCanvas.get(); }
-    gxCanvas* getBackCanvas() const { return backCanvas.get(); }
+    gxCanvas* getFrontCanvas() const override { return frontCanvas.get(); }
+    gxCanvas* getBackCanvas() const override { return backCanvas.get(); }
     gxFont* getDefaultFont() const { return store->getDefaultFont(); }
 
-    int getWidth() const;
-    int getHeight() const;
+    int getWidth() const override;
+    int getHeight() const override;
     int getDepth() const;
 
-    // Waits for the start of the display's next vertical blank.
-    void vwait();
+    void vwait() override;
     // Presents the back buffer (through the runtime window object).
     void flip(bool vwait);
     int getScanLine() const;
@@ -54,9 +54,8 @@ public:
                   float* destBlue) const;
     bool hasGammaControl() const { return gammaControl; }
 
-    // Saves every canvas before a suspension and puts them back after it.
-    void backup();
-    void restore();
+    void backup() override;
+    void restore() override;
 
     // The canvas and font factories of the store; the front and back canvases count as
     // canvases of this object too.
@@ -85,3 +84,8 @@ private:
     bool gammaControl = false;
     VerticalBlank verticalBlank;
 };
+
+// Opens a graphics mode through the runtime window object (see gxRuntime::openGraphics)
+// with a graphics object of this class; null when the mode cannot be had.
+gxGraphics* openGraphics(gxRuntime* runtime, int width, int height, int depth, int driver,
+                         int flags);

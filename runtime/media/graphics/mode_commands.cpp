@@ -1,3 +1,4 @@
+#include "core/boundary/debug_flag.h"
 #include "media/graphics/command_arguments.h"
 #include "media/graphics/graphics_commands.h"
 #include "media/graphics/graphics_module.h"
@@ -111,7 +112,7 @@ void switchMode(int width, int height, int depth, int flags) {
     releaseImages();
     runtime()->closeGraphics(gx_graphics);
     gx_canvas = nullptr;
-    gx_graphics = runtime()->openGraphics(width, height, depth, gfx_driver, flags);
+    gx_graphics = openGraphics(runtime(), width, height, depth, gfx_driver, flags);
     pump();
     if (!gx_graphics) raiseRuntimeError("Unable to set graphics mode");
 }

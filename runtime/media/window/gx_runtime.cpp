@@ -1,12 +1,10 @@
 #include "media/window/gx_runtime.h"
 
-#include "core/boundary/ex.h"
+#include "core/boundary/debugger.h"
 #include "media/audio/gx_audio.h"
-#include "media/graphics/gx_graphics.h"
 #include "media/input/gx_input.h"
 #include "media/window/gx_timer.h"
 #include "platform/window/millisecond_clock.h"
-#include "program/runtime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,12 +14,8 @@ namespace {
 
 // Read by an embedding tool's request operations, which may run on a thread of their own.
 std::atomic<gxRuntime*> currentRuntime{nullptr};
-bool debugFlagOn = false;
 
 } // namespace
-
-bool debugFlag() { return debugFlagOn; }
-void setDebugFlag(bool on) { debugFlagOn = on; }
 
 gxRuntime::gxRuntime(const std::string& commandLine, Debugger* debugger)
     : commandLine_(commandLine), debugger_(debugger), desktop_(desktopDisplay()),
@@ -37,11 +31,13 @@ gxRuntime::~gxRuntime() {
 gxRuntime* gxRuntime::openRuntime(void*, const std::string& commandLine, Debugger* debugger) {
     if (currentRuntime) return nullptr;
     currentRuntime = new gxRuntime(commandLine, debugger);
+    setErrorChannel(currentRuntime);
     return currentRuntime;
 }
 
 void gxRuntime::closeRuntime(gxRuntime* runtime) {
     if (!runtime || runtime != currentRuntime) return;
+    setErrorChannel(nullptr);
     delete runtime;
     currentRuntime = nullptr;
 }
@@ -179,9 +175,4 @@ void gxRuntime::debugEnterFrame(void* frame, const void* environment, const char
 
 void gxRuntime::debugLeaveFrame() {
     if (debugger_) debugger_->leaveFrame();
-}
-
-void raiseRuntimeError(const char* message) {
-    if (gxRuntime* runtime = currentRuntime; message && runtime) runtime->reportError(message);
-    throw ebEx{message};
 }

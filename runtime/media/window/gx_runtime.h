@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/boundary/error_channel.h"
 #include "media/window/gfx_driver.h"
 #include "media/window/pointer_scaling.h"
+#include "media/window/presented_graphics.h"
 #include "platform/display/display_modes.h"
 #include "platform/window/cursor.h"
 #include "platform/window/message_queue.h"
@@ -16,8 +18,6 @@
 
 class Debugger;
 class gxAudio;
-class gxFileSystem;
-class gxGraphics;
 class gxInput;
 class gxTimer;
 
@@ -47,9 +47,10 @@ enum GraphicsModeFlag : int {
 
 // The single runtime window object of a run. It owns the program's window and its
 // message pump, decides when the program is suspended, resumed or must end, is the
-// channel through which every module reports errors and log lines to the debugger, and
-// owns the platform objects that the command modules open through it.
-class gxRuntime {
+// channel through which every module reports errors and log lines to the debugger (the
+// error channel, installed while the object is open), and owns the platform objects
+// that the command modules open through it.
+class gxRuntime final : public ErrorChannel {
 public:
     // Null when one is open already. The instance is not used: the process is the
     // program's only instance.
@@ -71,9 +72,9 @@ public:
 
     // The debugger channel. Once the end request has been pumped there is no debugger:
     // reports and logs are then silent.
-    void reportError(const char* message);
+    void reportError(const char* message) override;
     void reportInfo(const char* message);
-    void debugLog(const char* text);
+    void debugLog(const char* text) override;
     void debugStatement(int position, const char* file);
     void debugEnterFrame(void* frame, const void* environment, const char* function);
     void debugLeaveFrame();
@@ -96,11 +97,13 @@ public:
     const DesktopDisplay& desktop() const { return desktop_; }
 
     // Opens a graphics mode (flags: graphicsWindowed, graphicsScaled, graphics3D) and
-    // makes its graphics object; null when one is open or the mode cannot be had (the
-    // window then stays as it was). Windowed modes take the desktop's format whatever
-    // the depth; full screen takes the depth asked for, or chooses one for depth 0.
-    gxGraphics* openGraphics(int width, int height, int depth, int driver, int flags);
-    void closeGraphics(gxGraphics* graphics);
+    // has the maker make its graphics object; null when one is open or the mode cannot
+    // be had (the window then stays as it was). Windowed modes take the desktop's format
+    // whatever the depth; full screen takes the depth asked for, or chooses one for
+    // depth 0.
+    PresentedGraphics* openGraphics(int width, int height, int depth, int driver, int flags,
+                                    GraphicsMaker make);
+    void closeGraphics(PresentedGraphics* graphics);
     GraphicsMode graphicsMode() const { return graphicsMode_; }
     // Presents the back buffer: windowed modes show the front canvas when it changed;
     // full screen exchanges the buffers and shows the new front one.
@@ -114,8 +117,6 @@ public:
     void closeAudio(gxAudio* audio);
     gxInput* openInput(int flags);
     void closeInput(gxInput* input);
-    gxFileSystem* openFileSystem(int flags);
-    void closeFileSystem(gxFileSystem* fileSystem);
 
     // Timers. hertz must not be 0.
     gxTimer* createTimer(int hertz);
@@ -130,7 +131,7 @@ public:
 
     std::string commandLine() const { return commandLine_; }
 
-    gxGraphics* graphics() const { return graphics_; }
+    PresentedGraphics* graphics() const { return graphics_; }
     gxInput* input() const { return input_; }
     RuntimeWindow& window() { return window_; }
     const RuntimeWindow& window() const { return window_; }
@@ -163,8 +164,9 @@ private:
     Extent graphicsExtent() const;
 
     // Graphics modes.
-    gxGraphics* openWindowed(int width, int height, int flags);
-    gxGraphics* openFullScreen(int width, int height, int depth, int flags);
+    PresentedGraphics* openWindowed(int width, int height, int flags, GraphicsMaker make);
+    PresentedGraphics* openFullScreen(int width, int height, int depth, int flags,
+                                      GraphicsMaker make);
     void flipFullScreen();
     void startRepaintTimer();
     // Shows the front buffer when it changed since it was last shown.
@@ -183,8 +185,7 @@ private:
 
     gxAudio* audio_ = nullptr;
     gxInput* input_ = nullptr;
-    gxGraphics* graphics_ = nullptr;
-    gxFileSystem* fileSystem_ = nullptr;
+    PresentedGraphics* graphics_ = nullptr;
     std::set<gxTimer*> timers_;
 
     WindowPlacement savedPlacement_;
@@ -210,8 +211,3 @@ private:
     // goes.
     std::unique_ptr<PeriodicTimer> repaintTimer_;
 };
-
-// True exactly when the run was given a debugger by its caller; the handle, index and
-// mode checks of the command modules run only then.
-bool debugFlag();
-void setDebugFlag(bool on);

@@ -1,7 +1,6 @@
 #include "media/window/gx_runtime.h"
 
 #include "media/canvas/canvas.h"
-#include "media/graphics/gx_graphics.h"
 #include "media/input/gx_input.h"
 #include "platform/surface/surface.h"
 
@@ -22,15 +21,16 @@ std::shared_ptr<Surface> displaySurface(int width, int height, const SurfaceForm
 
 } // namespace
 
-gxGraphics* gxRuntime::openGraphics(int width, int height, int depth, int driver, int flags) {
+PresentedGraphics* gxRuntime::openGraphics(int width, int height, int depth, int driver,
+                                           int flags, GraphicsMaker make) {
     if (graphics_) return nullptr;
     busy_ = true;
     const bool windowed = flags & graphicsWindowed;
     if (windowed) driver = 0;
     if (driver >= 0 && size_t(driver) < drivers_.size()) {
         currentDriver_ = &drivers_[driver];
-        graphics_ = windowed ? openWindowed(width, height, flags)
-                             : openFullScreen(width, height, depth, flags);
+        graphics_ = windowed ? openWindowed(width, height, flags, make)
+                             : openFullScreen(width, height, depth, flags, make);
     }
     if (!graphics_) currentDriver_ = nullptr;
     busy_ = false;
@@ -38,11 +38,11 @@ gxGraphics* gxRuntime::openGraphics(int width, int height, int depth, int driver
 }
 
 // The requested depth is not used: a window shows the desktop's format.
-gxGraphics* gxRuntime::openWindowed(int width, int height, int flags) {
+PresentedGraphics* gxRuntime::openWindowed(int width, int height, int flags, GraphicsMaker make) {
     std::shared_ptr<Surface> surface = displaySurface(width, height, desktop_.format);
     if (!surface) return nullptr;
     startRepaintTimer();
-    graphics_ = new gxGraphics(this, surface, surface, flags & graphics3D);
+    graphics_ = make(this, surface, surface, flags & graphics3D);
     const bool scaled = flags & graphicsScaled;
     graphicsMode_ = scaled ? windowedScaledMode : windowedMode;
     // The scaled mode stretches the buffer over the window as it is.
@@ -54,7 +54,8 @@ gxGraphics* gxRuntime::openWindowed(int width, int height, int flags) {
 // Full screen covers the desktop and stretches the buffers over it, so any offered mode
 // can be had. Its front buffer is not the screen itself: the repaint timer runs here as
 // in a window, to show what is drawn on the front buffer directly.
-gxGraphics* gxRuntime::openFullScreen(int width, int height, int depth, int flags) {
+PresentedGraphics* gxRuntime::openFullScreen(int width, int height, int depth, int flags,
+                                             GraphicsMaker make) {
     const bool threeD = flags & graphics3D;
     const int modeDepth = currentDriver_->fullScreenDepth(width, height, depth, threeD);
     if (!modeDepth) return nullptr;
@@ -67,7 +68,7 @@ gxGraphics* gxRuntime::openFullScreen(int width, int height, int depth, int flag
     cursor_.show(false);
     window_.showFullScreen();
     startRepaintTimer();
-    graphics_ = new gxGraphics(this, front, back, threeD);
+    graphics_ = make(this, front, back, threeD);
     graphicsMode_ = fullScreenMode;
     window_.warpPointer(0, 0);
     if (input_) {
@@ -84,7 +85,7 @@ void gxRuntime::startRepaintTimer() {
     });
 }
 
-void gxRuntime::closeGraphics(gxGraphics* graphics) {
+void gxRuntime::closeGraphics(PresentedGraphics* graphics) {
     if (!graphics || graphics != graphics_) return;
     busy_ = true;
     if (input_) {

@@ -1,6 +1,5 @@
 #include "media/window/gx_runtime.h"
 
-#include "core/files/gx_file_system.h"
 #include "media/audio/gx_audio.h"
 #include "media/input/gx_input.h"
 #include "media/window/gx_timer.h"
@@ -28,18 +27,6 @@ void gxRuntime::closeInput(gxInput* input) {
     input_->reset();
     delete input_;
     input_ = nullptr;
-}
-
-gxFileSystem* gxRuntime::openFileSystem(int) {
-    if (fileSystem_) return nullptr;
-    fileSystem_ = new gxFileSystem;
-    return fileSystem_;
-}
-
-void gxRuntime::closeFileSystem(gxFileSystem* fileSystem) {
-    if (!fileSystem || fileSystem != fileSystem_) return;
-    delete fileSystem_;
-    fileSystem_ = nullptr;
 }
 
 gxTimer* gxRuntime::createTimer(int hertz) {

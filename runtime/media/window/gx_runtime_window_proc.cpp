@@ -1,6 +1,5 @@
 #include "media/window/gx_runtime.h"
 
-#include "media/graphics/gx_graphics.h"
 #include "media/input/gx_input.h"
 #include "platform/dialogs/message_box.h"
 

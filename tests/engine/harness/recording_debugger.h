@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program/runtime.h"
+#include "core/boundary/debugger.h"
 
 #include <string>
 #include <vector>

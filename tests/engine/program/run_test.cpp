@@ -1,3 +1,4 @@
+#include "core/boundary/debug_flag.h"
 #include "media/window/gx_runtime.h"
 #include "platform/dialogs/message_box.h"
 #include "program/fpu_mode.h"

@@ -3,6 +3,7 @@
 #include "core/boundary/signature.h"
 #include "program/link_name.h"
 #include "program/runtime.h"
+#include "program/runtime_modules.h"
 #include "registered_signatures.h"
 
 #include <gtest/gtest.h>

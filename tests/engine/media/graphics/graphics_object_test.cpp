@@ -47,7 +47,7 @@ TEST_F(GraphicsObject, DriversAndModes) {
 }
 
 TEST_F(GraphicsObject, AWindowedModeHasTwoCanvasesOverOneSurfaceInTheDesktopFormat) {
-    gxGraphics* graphics = runtime->openGraphics(320, 200, 16, 0, graphicsWindowed);
+    gxGraphics* graphics = openGraphics(runtime, 320, 200, 16, 0, graphicsWindowed);
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(graphics->getWidth(), 320);
     EXPECT_EQ(graphics->getHeight(), 200);
@@ -78,7 +78,7 @@ TEST_F(GraphicsObject, FullScreenHasTwoSurfacesAtTheChosenDepth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.depth) + " " + std::to_string(c.flags));
-        gxGraphics* graphics = runtime->openGraphics(c.width, c.height, c.depth, 0, c.flags);
+        gxGraphics* graphics = openGraphics(runtime, c.width, c.height, c.depth, 0, c.flags);
         ASSERT_NE(graphics, nullptr);
         EXPECT_EQ(runtime->graphicsMode(), fullScreenMode);
         EXPECT_TRUE(runtime->window().fullScreen());
@@ -93,9 +93,9 @@ TEST_F(GraphicsObject, FullScreenHasTwoSurfacesAtTheChosenDepth) {
 }
 
 TEST_F(GraphicsObject, ImpossibleModesYieldNothingAndLeaveTheWindowAsItWas) {
-    gxGraphics* startup = runtime->openGraphics(400, 300, 0, 0, graphicsWindowed);
+    gxGraphics* startup = openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed);
     ASSERT_NE(startup, nullptr);
-    EXPECT_EQ(runtime->openGraphics(400, 300, 0, 0, graphicsWindowed), nullptr)
+    EXPECT_EQ(openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed), nullptr)
         << "one graphics object at a time";
     runtime->closeGraphics(startup);
     const WindowPlacement before = runtime->window().placement();
@@ -111,7 +111,7 @@ TEST_F(GraphicsObject, ImpossibleModesYieldNothingAndLeaveTheWindowAsItWas) {
         {"a window of negative height", 400, -1, 0, 0, graphicsWindowed | graphicsScaled},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(runtime->openGraphics(c.width, c.height, c.depth, c.driver, c.flags), nullptr)
+        EXPECT_EQ(openGraphics(runtime, c.width, c.height, c.depth, c.driver, c.flags), nullptr)
             << c.what;
         EXPECT_EQ(runtime->graphicsMode(), noGraphicsMode) << c.what;
         EXPECT_FALSE(runtime->window().fullScreen()) << c.what;
@@ -123,7 +123,7 @@ TEST_F(GraphicsObject, ImpossibleModesYieldNothingAndLeaveTheWindowAsItWas) {
 }
 
 TEST_F(GraphicsObject, CanvasesLiveWhileInTheSetAndAFreedOneIsIgnored) {
-    gxGraphics* graphics = runtime->openGraphics(400, 300, 0, 0, graphicsWindowed);
+    gxGraphics* graphics = openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed);
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(graphics->verifyCanvas(graphics->getFrontCanvas()), graphics->getFrontCanvas());
     EXPECT_EQ(graphics->verifyCanvas(graphics->getBackCanvas()), graphics->getBackCanvas());
@@ -145,7 +145,7 @@ TEST_F(GraphicsObject, CanvasesLiveWhileInTheSetAndAFreedOneIsIgnored) {
 }
 
 TEST_F(GraphicsObject, TheScanLineStaysOnTheDisplay) {
-    gxGraphics* graphics = runtime->openGraphics(640, 480, 16, 0, 0);
+    gxGraphics* graphics = openGraphics(runtime, 640, 480, 16, 0, 0);
     ASSERT_NE(graphics, nullptr);
     for (int i = 0; i < 20; ++i) {
         graphics->vwait();
@@ -157,7 +157,7 @@ TEST_F(GraphicsObject, TheScanLineStaysOnTheDisplay) {
 
 TEST_F(GraphicsObject, GammaWithoutAGammaControlIsKeptAndReadBack) {
     for (int flags : {int(graphicsWindowed), 0}) {
-        gxGraphics* graphics = runtime->openGraphics(640, 480, 32, 0, flags);
+        gxGraphics* graphics = openGraphics(runtime, 640, 480, 32, 0, flags);
         ASSERT_NE(graphics, nullptr);
         EXPECT_FALSE(graphics->hasGammaControl()) << "the dummy display takes no ramps";
         float r, g, b;
@@ -175,7 +175,7 @@ TEST_F(GraphicsObject, GammaWithoutAGammaControlIsKeptAndReadBack) {
 
 // What a suspension in full screen saves comes back on resumption.
 TEST_F(GraphicsObject, BackupAndRestoreKeepEveryCanvas) {
-    gxGraphics* graphics = runtime->openGraphics(640, 480, 32, 0, 0);
+    gxGraphics* graphics = openGraphics(runtime, 640, 480, 32, 0, 0);
     ASSERT_NE(graphics, nullptr);
     gxCanvas* front = graphics->getFrontCanvas();
     gxCanvas* back = graphics->getBackCanvas();
@@ -193,7 +193,7 @@ TEST_F(GraphicsObject, BackupAndRestoreKeepEveryCanvas) {
 }
 
 TEST_F(GraphicsObject, AFullScreenFlipExchangesTheBuffers) {
-    gxGraphics* graphics = runtime->openGraphics(640, 480, 32, 0, 0);
+    gxGraphics* graphics = openGraphics(runtime, 640, 480, 32, 0, 0);
     ASSERT_NE(graphics, nullptr);
     gxCanvas* front = graphics->getFrontCanvas();
     gxCanvas* back = graphics->getBackCanvas();
@@ -208,7 +208,7 @@ TEST_F(GraphicsObject, AFullScreenFlipExchangesTheBuffers) {
 }
 
 TEST_F(GraphicsObject, ALockedBufferDoesNotFlipAndTheFailureIsLogged) {
-    gxGraphics* graphics = runtime->openGraphics(640, 480, 16, 0, 0);
+    gxGraphics* graphics = openGraphics(runtime, 640, 480, 16, 0, 0);
     ASSERT_NE(graphics, nullptr);
     gxCanvas* back = graphics->getBackCanvas();
     back->setPixel(2, 2, green);
@@ -220,7 +220,7 @@ TEST_F(GraphicsObject, ALockedBufferDoesNotFlipAndTheFailureIsLogged) {
 }
 
 TEST_F(GraphicsObject, AWindowedFlipGivesTheFrontCanvasTheBackCanvasCount) {
-    gxGraphics* graphics = runtime->openGraphics(64, 48, 0, 0, graphicsWindowed);
+    gxGraphics* graphics = openGraphics(runtime, 64, 48, 0, 0, graphicsWindowed);
     ASSERT_NE(graphics, nullptr);
     graphics->getBackCanvas()->plot(1, 1);
     graphics->getBackCanvas()->plot(2, 1);

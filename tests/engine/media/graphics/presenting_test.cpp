@@ -77,7 +77,7 @@ protected:
 
     // Opens a mode and waits for the repaint that shows its cleared front buffer.
     gxGraphics* open(int width, int height, int depth, int flags) {
-        gxGraphics* graphics = runtime->openGraphics(width, height, depth, 0, flags);
+        gxGraphics* graphics = openGraphics(runtime, width, height, depth, 0, flags);
         if (graphics) awaitFrames();
         return graphics;
     }

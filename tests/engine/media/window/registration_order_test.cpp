@@ -1,4 +1,5 @@
 #include "core/boundary/command_registry.h"
+#include "program/runtime_modules.h"
 #include "registered_signatures.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
 #include "media/window/gx_runtime.h"
 #include "platform/window/event_translation.h"

@@ -123,7 +123,7 @@ TEST_F(WindowProcedure, MouseMovesNeedAGraphicsModeAndStayInsideIt) {
     pump();
     EXPECT_EQ(input->getMouse()->axes[0], 0.0f) << "no graphics object, no move";
 
-    gxGraphics* graphics = runtime->openGraphics(400, 300, 0, 0, graphicsWindowed);
+    gxGraphics* graphics = openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed);
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(runtime->graphicsMode(), windowedMode);
     int width = 0, height = 0;
@@ -141,8 +141,8 @@ TEST_F(WindowProcedure, MouseMovesNeedAGraphicsModeAndStayInsideIt) {
 }
 
 TEST_F(WindowProcedure, TheScaledModeMapsTheRightEdgeToTheLastColumn) {
-    runtime->closeGraphics(runtime->openGraphics(400, 300, 0, 0, graphicsWindowed));
-    gxGraphics* graphics = runtime->openGraphics(640, 480, 0, 0, graphicsWindowed | graphicsScaled);
+    runtime->closeGraphics(openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed));
+    gxGraphics* graphics = openGraphics(runtime, 640, 480, 0, 0, graphicsWindowed | graphicsScaled);
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(runtime->graphicsMode(), windowedScaledMode);
     int width = 0, height = 0;
@@ -178,7 +178,7 @@ TEST_F(WindowProcedure, ButtonsCaptureThePointerUntilTheLastIsReleased) {
 }
 
 TEST_F(WindowProcedure, AHiddenPointerIsHiddenOnlyInsideTheClientArea) {
-    runtime->openGraphics(400, 300, 0, 0, graphicsWindowed);
+    openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed);
     pushMotion(10, 10);
     pump();
     EXPECT_TRUE(runtime->cursor().visible());
@@ -196,8 +196,8 @@ TEST_F(WindowProcedure, AHiddenPointerIsHiddenOnlyInsideTheClientArea) {
 }
 
 TEST_F(WindowProcedure, MovingTheMouseScalesIntoTheClientArea) {
-    runtime->closeGraphics(runtime->openGraphics(400, 300, 0, 0, graphicsWindowed));
-    runtime->openGraphics(640, 480, 0, 0, graphicsWindowed | graphicsScaled);
+    runtime->closeGraphics(openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed));
+    openGraphics(runtime, 640, 480, 0, 0, graphicsWindowed | graphicsScaled);
     runtime->moveMouse(320, 240);
     pump();
     EXPECT_EQ(input->getMouse()->axes[0], 320.0f);
@@ -208,7 +208,7 @@ class FullScreen : public WindowProcedure {
 protected:
     void SetUp() override {
         WindowProcedure::SetUp();
-        graphics = runtime->openGraphics(640, 480, 0, 0, 0);
+        graphics = openGraphics(runtime, 640, 480, 0, 0, 0);
         ASSERT_NE(graphics, nullptr);
         ASSERT_EQ(runtime->graphicsMode(), fullScreenMode);
     }

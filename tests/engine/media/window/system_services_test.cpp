@@ -1,3 +1,4 @@
+#include "media/graphics/gx_graphics.h"
 #include "media/window/gx_runtime.h"
 #include "program/runtime.h"
 #include "program_runner.h"
@@ -137,7 +138,7 @@ TEST(SystemProperty, ObjectKeysAreEmptyUntilTheirObjectIsOpen) {
     EXPECT_EQ(runtime->systemProperty("directdraw7"), "");
     EXPECT_EQ(runtime->systemProperty("Direct3D7"), "");
     runtime->openInput(0);
-    runtime->openGraphics(64, 48, 0, 0, graphicsWindowed);
+    openGraphics(runtime, 64, 48, 0, 0, graphicsWindowed);
     EXPECT_NE(std::atoll(runtime->systemProperty("directinput7").c_str()), 0);
     EXPECT_NE(std::atoll(runtime->systemProperty("DIRECTDRAW7").c_str()), 0);
     EXPECT_EQ(runtime->systemProperty("direct3d7"), "0") << "no 3D scene";
