@@ -3,6 +3,7 @@
 #include "core/banks/eb_bank.h"
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
+#include "core/boundary/command_table.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/object_handle.h"
 #include "core/files/stream.h"
@@ -119,13 +120,33 @@ int WriteBytes(int bankHandle, int file, int offset, int count) {
 }
 
 int CallDLL(RuntimeString* dllName, RuntimeString* functionName, int inBank, int outBank) {
-    const ConsumedString library(dllName);
-    const ConsumedString function(functionName);
+    const std::string library = take(dllName);
+    const std::string function = take(functionName);
     ebBank* in = inBank ? bankOf(inBank) : nullptr;
     ebBank* out = outBank ? bankOf(outBank) : nullptr;
-    return callDLL(*library, *function, in ? in->data : nullptr, in ? in->size : 0,
+    return callDLL(library, function, in ? in->data : nullptr, in ? in->size : 0,
                    out ? out->data : nullptr, out ? out->size : 0);
 }
+
+// Registration order is part of the linking interface.
+const Command commands[] = {
+    {"%CreateBank%size=0", routine<CreateBank>},
+    {"FreeBank%bank", routine<FreeBank>},
+    {"%BankSize%bank", routine<BankSize>},
+    {"ResizeBank%bank%size", routine<ResizeBank>},
+    {"CopyBank%src_bank%src_offset%dest_bank%dest_offset%count", routine<CopyBank>},
+    {"%PeekByte%bank%offset", routine<PeekByte>},
+    {"%PeekShort%bank%offset", routine<PeekShort>},
+    {"%PeekInt%bank%offset", routine<PeekInt>},
+    {"#PeekFloat%bank%offset", routine<PeekFloat>},
+    {"PokeByte%bank%offset%value", routine<PokeByte>},
+    {"PokeShort%bank%offset%value", routine<PokeShort>},
+    {"PokeInt%bank%offset%value", routine<PokeInt>},
+    {"PokeFloat%bank%offset#value", routine<PokeFloat>},
+    {"%ReadBytes%bank%file%offset%count", routine<ReadBytes>},
+    {"%WriteBytes%bank%file%offset%count", routine<WriteBytes>},
+    {"%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", routine<CallDLL>},
+};
 
 } // namespace
 
@@ -138,21 +159,4 @@ bool bank_destroy() {
     return true;
 }
 
-void bank_register(RegisterSymbol callback) {
-    callback("%CreateBank%size=0", routine<CreateBank>());
-    callback("FreeBank%bank", routine<FreeBank>());
-    callback("%BankSize%bank", routine<BankSize>());
-    callback("ResizeBank%bank%size", routine<ResizeBank>());
-    callback("CopyBank%src_bank%src_offset%dest_bank%dest_offset%count", routine<CopyBank>());
-    callback("%PeekByte%bank%offset", routine<PeekByte>());
-    callback("%PeekShort%bank%offset", routine<PeekShort>());
-    callback("%PeekInt%bank%offset", routine<PeekInt>());
-    callback("#PeekFloat%bank%offset", routine<PeekFloat>());
-    callback("PokeByte%bank%offset%value", routine<PokeByte>());
-    callback("PokeShort%bank%offset%value", routine<PokeShort>());
-    callback("PokeInt%bank%offset%value", routine<PokeInt>());
-    callback("PokeFloat%bank%offset#value", routine<PokeFloat>());
-    callback("%ReadBytes%bank%file%offset%count", routine<ReadBytes>());
-    callback("%WriteBytes%bank%file%offset%count", routine<WriteBytes>());
-    callback("%CallDLL$dll_name$func_name%in_bank=0%out_bank=0", routine<CallDLL>());
-}
+void bank_register(RegisterSymbol callback) { registerCommands(callback, commands); }

@@ -2,8 +2,12 @@
 
 #include "core/strings/runtime_string.h"
 
-#include <memory>
+#include <string>
 
-// A string argument that a command consumes: released however the command ends, a
-// raised runtime error included.
-using ConsumedString = std::unique_ptr<RuntimeString>;
+// The text of a string argument. The command owns the string and releases it here, so
+// that nothing it does afterwards (a runtime error included) can leave it behind.
+inline std::string take(RuntimeString* text) {
+    std::string copy = *text;
+    delete text;
+    return copy;
+}

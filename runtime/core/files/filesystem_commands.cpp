@@ -2,6 +2,7 @@
 
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
+#include "core/boundary/command_table.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/object_handle.h"
 #include "core/files/file_stream.h"
@@ -18,8 +19,7 @@ gxFileSystem* fileSystem = nullptr;
 std::set<FileStream*> fileSet;
 
 int openFile(RuntimeString* name, FileOpenMode mode) {
-    const ConsumedString fileName(name);
-    FileBuffer* buffer = FileBuffer::open(resolveFileName(*fileName), mode);
+    FileBuffer* buffer = FileBuffer::open(resolveFileName(take(name)), mode);
     if (!buffer) return 0;
     auto* stream = new FileStream(buffer);
     fileSet.insert(stream);
@@ -57,8 +57,7 @@ int SeekFile(int handle, int pos) {
 }
 
 int ReadDir(RuntimeString* name) {
-    const ConsumedString folder(name);
-    return handleOf(fileSystem->openDir(*folder));
+    return handleOf(fileSystem->openDir(take(name)));
 }
 
 void CloseDir(int dir) { fileSystem->closeDir(objectOfHandle<gxDir>(dir)); }
@@ -71,18 +70,37 @@ RuntimeString* NextFile(int handle) {
 
 RuntimeString* CurrentDir() { return new RuntimeString(fileSystem->currentDir()); }
 
-void ChangeDir(RuntimeString* dir) { fileSystem->changeDir(*ConsumedString(dir)); }
-void CreateDir(RuntimeString* dir) { fileSystem->createDir(*ConsumedString(dir)); }
-void DeleteDir(RuntimeString* dir) { fileSystem->deleteDir(*ConsumedString(dir)); }
-int FileSize(RuntimeString* file) { return fileSystem->fileSize(*ConsumedString(file)); }
-int FileType(RuntimeString* file) { return fileSystem->fileType(*ConsumedString(file)); }
-void DeleteFile(RuntimeString* file) { fileSystem->deleteFile(*ConsumedString(file)); }
+void ChangeDir(RuntimeString* dir) { fileSystem->changeDir(take(dir)); }
+void CreateDir(RuntimeString* dir) { fileSystem->createDir(take(dir)); }
+void DeleteDir(RuntimeString* dir) { fileSystem->deleteDir(take(dir)); }
+int FileSize(RuntimeString* file) { return fileSystem->fileSize(take(file)); }
+int FileType(RuntimeString* file) { return fileSystem->fileType(take(file)); }
+void DeleteFile(RuntimeString* file) { fileSystem->deleteFile(take(file)); }
 
 void CopyFile(RuntimeString* file, RuntimeString* to) {
-    const ConsumedString source(file);
-    const ConsumedString destination(to);
-    fileSystem->copyFile(*source, *destination);
+    fileSystem->copyFile(take(file), take(to));
 }
+
+// Registration order is part of the linking interface.
+const Command commands[] = {
+    {"%OpenFile$filename", routine<OpenFile>},
+    {"%ReadFile$filename", routine<ReadFile>},
+    {"%WriteFile$filename", routine<WriteFile>},
+    {"CloseFile%file_stream", routine<CloseFile>},
+    {"%FilePos%file_stream", routine<FilePos>},
+    {"%SeekFile%file_stream%pos", routine<SeekFile>},
+    {"%ReadDir$dirname", routine<ReadDir>},
+    {"CloseDir%dir", routine<CloseDir>},
+    {"$NextFile%dir", routine<NextFile>},
+    {"$CurrentDir", routine<CurrentDir>},
+    {"ChangeDir$dir", routine<ChangeDir>},
+    {"CreateDir$dir", routine<CreateDir>},
+    {"DeleteDir$dir", routine<DeleteDir>},
+    {"%FileSize$file", routine<FileSize>},
+    {"%FileType$file", routine<FileType>},
+    {"CopyFile$file$to", routine<CopyFile>},
+    {"DeleteFile$file", routine<DeleteFile>},
+};
 
 } // namespace
 
@@ -102,22 +120,4 @@ bool filesystem_destroy() {
     return true;
 }
 
-void filesystem_register(RegisterSymbol callback) {
-    callback("%OpenFile$filename", routine<OpenFile>());
-    callback("%ReadFile$filename", routine<ReadFile>());
-    callback("%WriteFile$filename", routine<WriteFile>());
-    callback("CloseFile%file_stream", routine<CloseFile>());
-    callback("%FilePos%file_stream", routine<FilePos>());
-    callback("%SeekFile%file_stream%pos", routine<SeekFile>());
-    callback("%ReadDir$dirname", routine<ReadDir>());
-    callback("CloseDir%dir", routine<CloseDir>());
-    callback("$NextFile%dir", routine<NextFile>());
-    callback("$CurrentDir", routine<CurrentDir>());
-    callback("ChangeDir$dir", routine<ChangeDir>());
-    callback("CreateDir$dir", routine<CreateDir>());
-    callback("DeleteDir$dir", routine<DeleteDir>());
-    callback("%FileSize$file", routine<FileSize>());
-    callback("%FileType$file", routine<FileType>());
-    callback("CopyFile$file$to", routine<CopyFile>());
-    callback("DeleteFile$file", routine<DeleteFile>());
-}
+void filesystem_register(RegisterSymbol callback) { registerCommands(callback, commands); }

@@ -2,6 +2,7 @@
 
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
+#include "core/boundary/command_table.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/object_handle.h"
 #include "core/files/stream.h"
@@ -103,16 +104,16 @@ void WriteFloat(int stream, float value) {
 }
 
 void WriteString(int handle, RuntimeString* text) {
-    const ConsumedString bytes(text);
+    const std::string bytes = take(text);
     Stream* stream = streamOf(handle);
-    writeLittleEndian(stream, static_cast<uint32_t>(bytes->size()), 4);
-    if (!bytes->empty()) stream->write(bytes->data(), static_cast<int>(bytes->size()));
+    writeLittleEndian(stream, static_cast<uint32_t>(bytes.size()), 4);
+    if (!bytes.empty()) stream->write(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void WriteLine(int handle, RuntimeString* text) {
-    const ConsumedString bytes(text);
+    const std::string bytes = take(text);
     Stream* stream = streamOf(handle);
-    stream->write(bytes->data(), static_cast<int>(bytes->size()));
+    stream->write(bytes.data(), static_cast<int>(bytes.size()));
     stream->write("\r\n", 2);
 }
 
@@ -132,22 +133,25 @@ void CopyStream(int sourceHandle, int destinationHandle, int bufferSize) {
     }
 }
 
+// Registration order is part of the linking interface.
+const Command commands[] = {
+    {"%Eof%stream", routine<Eof>},
+    {"%ReadAvail%stream", routine<ReadAvail>},
+    {"%ReadByte%stream", routine<ReadByte>},
+    {"%ReadShort%stream", routine<ReadShort>},
+    {"%ReadInt%stream", routine<ReadInt>},
+    {"#ReadFloat%stream", routine<ReadFloat>},
+    {"$ReadString%stream", routine<ReadString>},
+    {"$ReadLine%stream", routine<ReadLine>},
+    {"WriteByte%stream%byte", routine<WriteByte>},
+    {"WriteShort%stream%short", routine<WriteShort>},
+    {"WriteInt%stream%int", routine<WriteInt>},
+    {"WriteFloat%stream#float", routine<WriteFloat>},
+    {"WriteString%stream$string", routine<WriteString>},
+    {"WriteLine%stream$string", routine<WriteLine>},
+    {"CopyStream%src_stream%dest_stream%buffer_size=16384", routine<CopyStream>},
+};
+
 } // namespace
 
-void stream_register(RegisterSymbol callback) {
-    callback("%Eof%stream", routine<Eof>());
-    callback("%ReadAvail%stream", routine<ReadAvail>());
-    callback("%ReadByte%stream", routine<ReadByte>());
-    callback("%ReadShort%stream", routine<ReadShort>());
-    callback("%ReadInt%stream", routine<ReadInt>());
-    callback("#ReadFloat%stream", routine<ReadFloat>());
-    callback("$ReadString%stream", routine<ReadString>());
-    callback("$ReadLine%stream", routine<ReadLine>());
-    callback("WriteByte%stream%byte", routine<WriteByte>());
-    callback("WriteShort%stream%short", routine<WriteShort>());
-    callback("WriteInt%stream%int", routine<WriteInt>());
-    callback("WriteFloat%stream#float", routine<WriteFloat>());
-    callback("WriteString%stream$string", routine<WriteString>());
-    callback("WriteLine%stream$string", routine<WriteLine>());
-    callback("CopyStream%src_stream%dest_stream%buffer_size=16384", routine<CopyStream>());
-}
+void stream_register(RegisterSymbol callback) { registerCommands(callback, commands); }

@@ -2,10 +2,12 @@
 
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
+#include "core/boundary/command_table.h"
 #include "core/boundary/ex.h"
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -25,13 +27,13 @@ void require(bool holds, RuntimeString* text, const char* message) {
 bool visible(unsigned char c) { return (c > 32 && c < 127) || c >= 128; }
 
 RuntimeString* String(RuntimeString* text, int repeat) {
-    const ConsumedString unit(text);
+    const std::string unit = take(text);
     std::unique_ptr<RuntimeString> result(new RuntimeString());
-    if (repeat <= 0 || unit->empty()) return result.release();
-    const unsigned long long total = static_cast<unsigned long long>(unit->size()) * repeat;
+    if (repeat <= 0 || unit.empty()) return result.release();
+    const unsigned long long total = static_cast<unsigned long long>(unit.size()) * repeat;
     if (total > result->max_size()) throw std::length_error("String");
     result->reserve(total);
-    for (int i = 0; i < repeat; ++i) *result += *unit;
+    for (int i = 0; i < repeat; ++i) *result += unit;
     return result.release();
 }
 
@@ -48,25 +50,25 @@ RuntimeString* Right(RuntimeString* text, int count) {
 }
 
 RuntimeString* Replace(RuntimeString* text, RuntimeString* from, RuntimeString* to) {
-    const ConsumedString find(from);
-    const ConsumedString replacement(to);
+    const std::string find = take(from);
+    const std::string replacement = take(to);
     // An empty search text would be found at every position forever.
-    if (find->empty()) return text;
+    if (find.empty()) return text;
     size_t position = 0;
     while (position < text->size()) {
-        position = text->find(*find, position);
+        position = text->find(find, position);
         if (position == std::string::npos) break;
-        text->replace(position, find->size(), *replacement);
-        position += replacement->size();
+        text->replace(position, find.size(), replacement);
+        position += replacement.size();
     }
     return text;
 }
 
 int Instr(RuntimeString* text, RuntimeString* find, int from) {
-    const ConsumedString haystack(text);
-    const ConsumedString needle(find);
+    const std::string haystack = take(text);
+    const std::string needle = take(find);
     if (from <= 0) raiseRuntimeError(mustBeGreaterThanZero);
-    const size_t found = haystack->find(*needle, from - 1);
+    const size_t found = haystack.find(needle, from - 1);
     return found == std::string::npos ? 0 : static_cast<int>(found) + 1;
 }
 
@@ -119,11 +121,11 @@ RuntimeString* RSet(RuntimeString* text, int size) {
 RuntimeString* Chr(int ascii) { return new RuntimeString(std::string(1, char(ascii))); }
 
 int Asc(RuntimeString* text) {
-    const ConsumedString bytes(text);
-    return bytes->empty() ? -1 : static_cast<unsigned char>((*bytes)[0]);
+    const std::string bytes = take(text);
+    return bytes.empty() ? -1 : static_cast<unsigned char>(bytes[0]);
 }
 
-int Len(RuntimeString* text) { return static_cast<int>(ConsumedString(text)->size()); }
+int Len(RuntimeString* text) { return static_cast<int>(take(text).size()); }
 
 // The value's digits of bitsPerDigit bits each, most significant first, all of them.
 RuntimeString* digitsOf(unsigned value, int bitsPerDigit) {
@@ -149,25 +151,28 @@ RuntimeString* localTimeText(const char* format) {
 RuntimeString* CurrentDate() { return localTimeText("%d %b %Y"); }
 RuntimeString* CurrentTime() { return localTimeText("%H:%M:%S"); }
 
+// Registration order is part of the linking interface.
+const Command commands[] = {
+    {"$String$string%repeat", routine<String>},
+    {"$Left$string%count", routine<Left>},
+    {"$Right$string%count", routine<Right>},
+    {"$Replace$string$from$to", routine<Replace>},
+    {"%Instr$string$find%from=1", routine<Instr>},
+    {"$Mid$string%start%count=-1", routine<Mid>},
+    {"$Upper$string", routine<Upper>},
+    {"$Lower$string", routine<Lower>},
+    {"$Trim$string", routine<Trim>},
+    {"$LSet$string%size", routine<LSet>},
+    {"$RSet$string%size", routine<RSet>},
+    {"$Chr%ascii", routine<Chr>},
+    {"%Asc$string", routine<Asc>},
+    {"%Len$string", routine<Len>},
+    {"$Hex%value", routine<Hex>},
+    {"$Bin%value", routine<Bin>},
+    {"$CurrentDate", routine<CurrentDate>},
+    {"$CurrentTime", routine<CurrentTime>},
+};
+
 } // namespace
 
-void string_register(RegisterSymbol callback) {
-    callback("$String$string%repeat", routine<String>());
-    callback("$Left$string%count", routine<Left>());
-    callback("$Right$string%count", routine<Right>());
-    callback("$Replace$string$from$to", routine<Replace>());
-    callback("%Instr$string$find%from=1", routine<Instr>());
-    callback("$Mid$string%start%count=-1", routine<Mid>());
-    callback("$Upper$string", routine<Upper>());
-    callback("$Lower$string", routine<Lower>());
-    callback("$Trim$string", routine<Trim>());
-    callback("$LSet$string%size", routine<LSet>());
-    callback("$RSet$string%size", routine<RSet>());
-    callback("$Chr%ascii", routine<Chr>());
-    callback("%Asc$string", routine<Asc>());
-    callback("%Len$string", routine<Len>());
-    callback("$Hex%value", routine<Hex>());
-    callback("$Bin%value", routine<Bin>());
-    callback("$CurrentDate", routine<CurrentDate>());
-    callback("$CurrentTime", routine<CurrentTime>());
-}
+void string_register(RegisterSymbol callback) { registerCommands(callback, commands); }

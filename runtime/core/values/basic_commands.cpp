@@ -1,6 +1,7 @@
 #include "core/values/basic_commands.h"
 
 #include "core/boundary/boundary.h"
+#include "core/boundary/command_table.h"
 #include "core/boundary/error_channel.h"
 #include "core/strings/number_text.h"
 #include "core/strings/runtime_string.h"
@@ -29,6 +30,62 @@ void RuntimeStats() {
     debugLog(("Unreleased objs:" + intToString(unreleasedObjectCount())).c_str());
 }
 
+// Registration order is part of the linking interface.
+const Command commands[] = {
+    {"_ebIntType", dataRecord<&intType>},
+    {"_ebFltType", dataRecord<&floatType>},
+    {"_ebStrType", dataRecord<&stringType>},
+    {"_ebCStrType", dataRecord<&cStringType>},
+    {"_ebStrLoad", routine<ebStrLoad>},
+    {"_ebStrRelease", routine<ebStrRelease>},
+    {"_ebStrStore", routine<ebStrStore>},
+    {"_ebStrCompare", routine<ebStrCompare>},
+    {"_ebStrConcat", routine<ebStrConcat>},
+    {"_ebStrToInt", routine<ebStrToInt>},
+    {"_ebStrFromInt", routine<ebStrFromInt>},
+    {"_ebStrToFloat", routine<ebStrToFloat>},
+    {"_ebStrFromFloat", routine<ebStrFromFloat>},
+    {"_ebStrConst", routine<ebStrConst>},
+    {"_ebDimArray", routine<ebDimArray>},
+    {"_ebUndimArray", routine<ebUndimArray>},
+    {"_ebArrayBoundsEx", routine<ebArrayBoundsEx>},
+    {"_ebVecAlloc", routine<ebVecAlloc>},
+    {"_ebVecFree", routine<ebVecFree>},
+    {"_ebVecBoundsEx", routine<ebVecBoundsEx>},
+    {"_ebObjNew", routine<ebObjNew>},
+    {"_ebObjDelete", routine<ebObjDelete>},
+    {"_ebObjDeleteEach", routine<ebObjDeleteEach>},
+    {"_ebObjRelease", routine<ebObjRelease>},
+    {"_ebObjStore", routine<ebObjStore>},
+    {"_ebObjCompare", routine<ebObjCompare>},
+    {"_ebObjNext", routine<ebObjNext>},
+    {"_ebObjPrev", routine<ebObjPrev>},
+    {"_ebObjFirst", routine<ebObjFirst>},
+    {"_ebObjLast", routine<ebObjLast>},
+    {"_ebObjInsBefore", routine<ebObjInsBefore>},
+    {"_ebObjInsAfter", routine<ebObjInsAfter>},
+    {"_ebObjEachFirst", routine<ebObjEachFirst>},
+    {"_ebObjEachNext", routine<ebObjEachNext>},
+    {"_ebObjEachFirst2", routine<ebObjEachFirst2>},
+    {"_ebObjEachNext2", routine<ebObjEachNext2>},
+    {"_ebObjToStr", routine<ebObjToStr>},
+    {"_ebObjToHandle", routine<ebObjToHandle>},
+    {"_ebObjFromHandle", routine<ebObjFromHandle>},
+    {"_ebNullObjEx", routine<ebNullObjEx>},
+    {"_ebRestore", routine<ebRestore>},
+    {"_ebReadInt", routine<ebReadInt>},
+    {"_ebReadFloat", routine<ebReadFloat>},
+    {"_ebReadStr", routine<ebReadStr>},
+    {"_ebAbs", routine<ebAbs>},
+    {"_ebSgn", routine<ebSgn>},
+    {"_ebMod", routine<ebMod>},
+    {"_ebFAbs", routine<ebFAbs>},
+    {"_ebFSgn", routine<ebFSgn>},
+    {"_ebFMod", routine<ebFMod>},
+    {"_ebFPow", routine<ebFPow>},
+    {"RuntimeStats", routine<RuntimeStats>},
+};
+
 } // namespace
 
 bool basic_create() {
@@ -46,57 +103,4 @@ bool basic_destroy() {
     return true;
 }
 
-void basic_register(RegisterSymbol callback) {
-    callback("_ebIntType", &intType);
-    callback("_ebFltType", &floatType);
-    callback("_ebStrType", &stringType);
-    callback("_ebCStrType", &cStringType);
-    callback("_ebStrLoad", routine<ebStrLoad>());
-    callback("_ebStrRelease", routine<ebStrRelease>());
-    callback("_ebStrStore", routine<ebStrStore>());
-    callback("_ebStrCompare", routine<ebStrCompare>());
-    callback("_ebStrConcat", routine<ebStrConcat>());
-    callback("_ebStrToInt", routine<ebStrToInt>());
-    callback("_ebStrFromInt", routine<ebStrFromInt>());
-    callback("_ebStrToFloat", routine<ebStrToFloat>());
-    callback("_ebStrFromFloat", routine<ebStrFromFloat>());
-    callback("_ebStrConst", routine<ebStrConst>());
-    callback("_ebDimArray", routine<ebDimArray>());
-    callback("_ebUndimArray", routine<ebUndimArray>());
-    callback("_ebArrayBoundsEx", routine<ebArrayBoundsEx>());
-    callback("_ebVecAlloc", routine<ebVecAlloc>());
-    callback("_ebVecFree", routine<ebVecFree>());
-    callback("_ebVecBoundsEx", routine<ebVecBoundsEx>());
-    callback("_ebObjNew", routine<ebObjNew>());
-    callback("_ebObjDelete", routine<ebObjDelete>());
-    callback("_ebObjDeleteEach", routine<ebObjDeleteEach>());
-    callback("_ebObjRelease", routine<ebObjRelease>());
-    callback("_ebObjStore", routine<ebObjStore>());
-    callback("_ebObjCompare", routine<ebObjCompare>());
-    callback("_ebObjNext", routine<ebObjNext>());
-    callback("_ebObjPrev", routine<ebObjPrev>());
-    callback("_ebObjFirst", routine<ebObjFirst>());
-    callback("_ebObjLast", routine<ebObjLast>());
-    callback("_ebObjInsBefore", routine<ebObjInsBefore>());
-    callback("_ebObjInsAfter", routine<ebObjInsAfter>());
-    callback("_ebObjEachFirst", routine<ebObjEachFirst>());
-    callback("_ebObjEachNext", routine<ebObjEachNext>());
-    callback("_ebObjEachFirst2", routine<ebObjEachFirst2>());
-    callback("_ebObjEachNext2", routine<ebObjEachNext2>());
-    callback("_ebObjToStr", routine<ebObjToStr>());
-    callback("_ebObjToHandle", routine<ebObjToHandle>());
-    callback("_ebObjFromHandle", routine<ebObjFromHandle>());
-    callback("_ebNullObjEx", routine<ebNullObjEx>());
-    callback("_ebRestore", routine<ebRestore>());
-    callback("_ebReadInt", routine<ebReadInt>());
-    callback("_ebReadFloat", routine<ebReadFloat>());
-    callback("_ebReadStr", routine<ebReadStr>());
-    callback("_ebAbs", routine<ebAbs>());
-    callback("_ebSgn", routine<ebSgn>());
-    callback("_ebMod", routine<ebMod>());
-    callback("_ebFAbs", routine<ebFAbs>());
-    callback("_ebFSgn", routine<ebFSgn>());
-    callback("_ebFMod", routine<ebFMod>());
-    callback("_ebFPow", routine<ebFPow>());
-    callback("RuntimeStats", routine<RuntimeStats>());
-}
+void basic_register(RegisterSymbol callback) { registerCommands(callback, commands); }

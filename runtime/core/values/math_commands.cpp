@@ -1,6 +1,7 @@
 #include "core/values/math_commands.h"
 
 #include "core/boundary/boundary.h"
+#include "core/boundary/command_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,27 @@ void SeedRnd(int seed) {
 
 int RndSeed() { return state; }
 
+// Registration order is part of the linking interface.
+const Command commands[] = {
+    {"#Sin#degrees", routine<Sin>},
+    {"#Cos#degrees", routine<Cos>},
+    {"#Tan#degrees", routine<Tan>},
+    {"#ASin#float", routine<ASin>},
+    {"#ACos#float", routine<ACos>},
+    {"#ATan#float", routine<ATan>},
+    {"#ATan2#floata#floatb", routine<ATan2>},
+    {"#Sqr#float", routine<Sqr>},
+    {"#Floor#float", routine<Floor>},
+    {"#Ceil#float", routine<Ceil>},
+    {"#Exp#float", routine<Exp>},
+    {"#Log#float", routine<Log>},
+    {"#Log10#float", routine<Log10>},
+    {"#Rnd#from#to=0", routine<Rnd>},
+    {"%Rand%from%to=1", routine<Rand>},
+    {"SeedRnd%seed", routine<SeedRnd>},
+    {"%RndSeed", routine<RndSeed>},
+};
+
 } // namespace
 
 bool math_create() {
@@ -71,22 +93,4 @@ bool math_create() {
     return true;
 }
 
-void math_register(RegisterSymbol callback) {
-    callback("#Sin#degrees", routine<Sin>());
-    callback("#Cos#degrees", routine<Cos>());
-    callback("#Tan#degrees", routine<Tan>());
-    callback("#ASin#float", routine<ASin>());
-    callback("#ACos#float", routine<ACos>());
-    callback("#ATan#float", routine<ATan>());
-    callback("#ATan2#floata#floatb", routine<ATan2>());
-    callback("#Sqr#float", routine<Sqr>());
-    callback("#Floor#float", routine<Floor>());
-    callback("#Ceil#float", routine<Ceil>());
-    callback("#Exp#float", routine<Exp>());
-    callback("#Log#float", routine<Log>());
-    callback("#Log10#float", routine<Log10>());
-    callback("#Rnd#from#to=0", routine<Rnd>());
-    callback("%Rand%from%to=1", routine<Rand>());
-    callback("SeedRnd%seed", routine<SeedRnd>());
-    callback("%RndSeed", routine<RndSeed>());
-}
+void math_register(RegisterSymbol callback) { registerCommands(callback, commands); }

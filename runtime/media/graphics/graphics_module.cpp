@@ -3,7 +3,6 @@
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
 #include "media/canvas/canvas.h"
-#include "media/graphics/graphics_commands.h"
 #include "media/graphics/gx_graphics.h"
 #include "media/window/gx_runtime.h"
 
@@ -84,8 +83,10 @@ bool graphics_destroy() {
     return true;
 }
 
+// Registration order is part of the linking interface.
 void graphics_register(RegisterSymbol callback) {
-    for (const CommandGroup& group : graphicsCommandGroups())
-        for (size_t i = 0; i < group.count; ++i)
-            callback(group.commands[i].signature, group.commands[i].address());
+    registerModeCommands(callback);
+    registerGraphicsObjectCommands(callback);
+    registerDrawingCommands(callback);
+    registerFontCommands(callback);
 }

@@ -1,10 +1,11 @@
+#include "core/boundary/boundary.h"
+#include "core/boundary/command_table.h"
 #include "core/boundary/debug_flag.h"
-#include "media/graphics/command_arguments.h"
-#include "media/graphics/graphics_commands.h"
+#include "core/strings/runtime_string.h"
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/gx_graphics.h"
-
-#include "core/boundary/boundary.h"
+#include "media/window/gx_runtime.h"
+#include "media/window/message_pump.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ void EndGraphics() {
     adoptGraphics(gx_graphics->getFrontCanvas());
 }
 
-const GraphicsCommand commands[] = {
+// Registration order is part of the linking interface.
+const Command commands[] = {
     {"%CountGfxDrivers", routine<CountGfxDrivers>},
     {"$GfxDriverName%driver", routine<GfxDriverName>},
     {"SetGfxDriver%driver", routine<SetGfxDriver>},
@@ -169,4 +171,4 @@ const GraphicsCommand commands[] = {
 
 } // namespace
 
-CommandGroup modeCommands() { return commandGroup(commands); }
+void registerModeCommands(RegisterSymbol callback) { registerCommands(callback, commands); }

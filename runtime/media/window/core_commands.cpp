@@ -1,29 +1,21 @@
 #include "media/window/core_commands.h"
 
 #include "core/boundary/boundary.h"
+#include "core/boundary/command_arguments.h"
+#include "core/boundary/command_table.h"
+#include "core/boundary/object_handle.h"
 #include "core/strings/runtime_string.h"
 #include "media/window/gx_runtime.h"
 #include "media/window/gx_timer.h"
+#include "media/window/message_pump.h"
 #include "platform/system/environment.h"
 #include "platform/window/millisecond_clock.h"
 
 #include <cstring>
-#include <cstdint>
 
 namespace {
 
 gxRuntime* runtime() { return gxRuntime::current(); }
-
-// The text of a string argument, which the command owns and releases here.
-std::string take(RuntimeString* text) {
-    const std::string copy = *text;
-    delete text;
-    return copy;
-}
-
-void pump() {
-    if (!runtime()->keepRunning()) throw ebEx{nullptr};
-}
 
 void End() { throw ebEx{nullptr}; }
 
@@ -74,18 +66,18 @@ void SetEnv(RuntimeString* name, RuntimeString* value) {
 
 int CreateTimer(int hertz) {
     if (hertz == 0) raiseRuntimeError("Integer divide by zero");
-    return int(reinterpret_cast<intptr_t>(runtime()->createTimer(hertz)));
+    return handleOf(runtime()->createTimer(hertz));
 }
 
 // A handle that is not a live timer (never made, or freed) has nothing to wait for.
 int WaitTimer(int handle) {
-    gxTimer* timer = reinterpret_cast<gxTimer*>(intptr_t(handle));
+    gxTimer* timer = objectOfHandle<gxTimer>(handle);
     const int ticks = runtime()->timerExists(timer) ? timer->wait() : 0;
     pump();
     return ticks;
 }
 
-void FreeTimer(int handle) { runtime()->freeTimer(reinterpret_cast<gxTimer*>(intptr_t(handle))); }
+void FreeTimer(int handle) { runtime()->freeTimer(objectOfHandle<gxTimer>(handle)); }
 
 void DebugLog(RuntimeString* text) { runtime()->debugLog(take(text).c_str()); }
 
@@ -100,13 +92,8 @@ void debugEnter(void* frame, const void* environment, const char* function) {
 
 void debugLeave() { runtime()->debugLeaveFrame(); }
 
-struct CoreRegistration {
-    const char* signature;
-    const void* (*address)();
-};
-
 // Registration order is part of the linking interface.
-const CoreRegistration coreRegistrations[] = {
+const Command commands[] = {
     {"End", routine<End>},
     {"Stop", routine<Stop>},
     {"AppTitle$title$close_prompt=\"\"", routine<AppTitle>},
@@ -129,7 +116,4 @@ const CoreRegistration coreRegistrations[] = {
 
 } // namespace
 
-void core_register(RegisterSymbol callback) {
-    for (const CoreRegistration& registration : coreRegistrations)
-        callback(registration.signature, registration.address());
-}
+void core_register(RegisterSymbol callback) { registerCommands(callback, commands); }

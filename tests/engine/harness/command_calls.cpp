@@ -34,12 +34,6 @@ const void* commandAddress(const std::string& name) {
 
 RuntimeString* text(const std::string& bytes) { return new RuntimeString(bytes); }
 
-std::string take(RuntimeString* returned) {
-    std::string bytes = *returned;
-    delete returned;
-    return bytes;
-}
-
 std::vector<std::string> runAsProgram(const std::function<void()>& body, bool withDebugger) {
     RecordingDebugger debugger;
     programBody = &body;
