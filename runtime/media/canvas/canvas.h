@@ -25,27 +25,27 @@ public:
     gxCanvas(const gxCanvas&) = delete;
     gxCanvas& operator=(const gxCanvas&) = delete;
 
-    int getFlags() const { return flags; }
-    int getWidth() const { return bounds.right; }
-    int getHeight() const { return bounds.bottom; }
-    int getDepth() const { return format.getDepth(); }
-    const gxPixelFormat& getFormat() const { return format; }
-    Surface* getSurface() const { return currentSurface; }
+    int getFlags() const { return flags_; }
+    int getWidth() const { return bounds_.right; }
+    int getHeight() const { return bounds_.bottom; }
+    int getDepth() const { return format_.getDepth(); }
+    const gxPixelFormat& getFormat() const { return format_; }
+    Surface* getSurface() const { return currentSurface_; }
     // The surface to bind as a texture, its mipmaps rebuilt first when stale.
     Surface* getTexSurface();
-    GraphicsStore* getGraphics() const { return graphics; }
+    GraphicsStore* getGraphics() const { return graphics_; }
 
-    void setModified(int count) { modCount = count; }
-    int getModified() const { return modCount; }
+    void setModified(int count) { modCount_ = count; }
+    int getModified() const { return modCount_; }
 
-    void setFont(gxFont* f) { font = f; }
-    gxFont* getFont() const { return font; }
+    void setFont(gxFont* f) { font_ = f; }
+    gxFont* getFont() const { return font_; }
     void setColor(uint32_t argb);
     void setClsColor(uint32_t argb);
     void setMask(uint32_t argb);
-    uint32_t getColor() const { return format.toArgb(color); }
-    uint32_t getMask() const { return format.toArgb(maskColor); }
-    uint32_t getClsColor() const { return format.toArgb(clsColor); }
+    uint32_t getColor() const { return format_.toArgb(color_); }
+    uint32_t getMask() const { return format_.toArgb(maskColor_); }
+    uint32_t getClsColor() const { return format_.toArgb(clsColor_); }
     void setOrigin(int x, int y);
     void getOrigin(int* x, int* y) const;
     void setHandle(int x, int y);
@@ -63,7 +63,7 @@ public:
 
     bool lock();
     void unlock();
-    int getLockCount() const { return lockCount; }
+    int getLockCount() const { return lockCount_; }
 
     void setPixel(int x, int y, uint32_t argb);
     uint32_t getPixel(int x, int y);
@@ -80,7 +80,7 @@ public:
     void ensureMasks();
     // A row of the collision masks (null until they exist): bit 31 of word k is pixel 32k.
     const uint32_t* getMaskRow(int y) const;
-    int getMaskRowWords() const { return maskRowWords; }
+    int getMaskRowWords() const { return maskRowWords_; }
     bool collide(int x1, int y1, gxCanvas* other, int x2, int y2, bool solid);
     bool rect_collide(int x, int y, int rx, int ry, int rw, int rh, bool solid);
 
@@ -88,12 +88,12 @@ public:
     void restore();
     bool attachZBuffer();
     void releaseZBuffer();
-    Surface* getZBuffer() const { return zbuffer; }
+    Surface* getZBuffer() const { return zbuffer_; }
 
     // Faces in the order -X, +Z, +X, -Z, +Y, -Y.
     void setCubeFace(int face);
-    void setCubeMode(int mode) { cubeMode = mode; }
-    int getCubeMode() const { return cubeMode; }
+    void setCubeMode(int mode) { cubeMode_ = mode; }
+    int getCubeMode() const { return cubeMode_; }
 
 private:
     void fillRect(const CanvasRect& r, uint32_t pixel);
@@ -102,37 +102,37 @@ private:
     void outlineOval(const CanvasRect& r, const CanvasRect& clipped, float halfH, float ratio,
                      float cx, float cy);
     uint8_t* pixelAddress(int x, int y) const {
-        return lockedBits + y * pitch + x * format.bytesPerPixel;
+        return lockedBits_ + y * pitch_ + x * format_.bytesPerPixel;
     }
     bool inViewport(int x, int y) const {
-        return x >= viewport.left && x < viewport.right && y >= viewport.top &&
-               y < viewport.bottom;
+        return x >= viewport_.left && x < viewport_.right && y >= viewport_.top &&
+               y < viewport_.bottom;
     }
 
-    int flags;
-    int cubeMode = 1;
-    GraphicsStore* graphics;
-    std::shared_ptr<Surface> surface;
-    Surface* currentSurface;
-    Surface* zbuffer = nullptr;
-    Surface* cubeFaces[6] = {};
-    int modCount = 0;
-    std::shared_ptr<Surface> backupSurface;
-    int pitch = 0;
-    int lockCount = 0;
-    int lockModCount = 0;
-    int mipModCount = 0;
-    uint8_t* lockedBits = nullptr;
-    int maskRowWords = 0;
-    std::vector<uint32_t> masks;
-    CanvasRect bounds; // {0, 0, width, height}
-    gxPixelFormat format;
-    gxFont* font = nullptr;
-    CanvasRect viewport;
-    int originX = 0, originY = 0;
-    int handleX = 0, handleY = 0;
-    uint32_t maskColor = 0;
-    uint32_t color = 0;
-    uint32_t colorArgb = 0;
-    uint32_t clsColor = 0;
+    int flags_;
+    int cubeMode_ = 1;
+    GraphicsStore* graphics_;
+    std::shared_ptr<Surface> surface_;
+    Surface* currentSurface_;
+    Surface* zbuffer_ = nullptr;
+    Surface* cubeFaces_[6] = {};
+    int modCount_ = 0;
+    std::shared_ptr<Surface> backupSurface_;
+    int pitch_ = 0;
+    int lockCount_ = 0;
+    int lockModCount_ = 0;
+    int mipModCount_ = 0;
+    uint8_t* lockedBits_ = nullptr;
+    int maskRowWords_ = 0;
+    std::vector<uint32_t> masks_;
+    CanvasRect bounds_; // {0, 0, width, height}
+    gxPixelFormat format_;
+    gxFont* font_ = nullptr;
+    CanvasRect viewport_;
+    int originX_ = 0, originY_ = 0;
+    int handleX_ = 0, handleY_ = 0;
+    uint32_t maskColor_ = 0;
+    uint32_t color_ = 0;
+    uint32_t colorArgb_ = 0;
+    uint32_t clsColor_ = 0;
 };

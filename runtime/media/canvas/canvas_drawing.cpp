@@ -122,53 +122,53 @@ bool clipLine(long long& x1, long long& y1, long long& x2, long long& y2, const 
 
 } // namespace
 
-void gxCanvas::fillRect(const CanvasRect& r, uint32_t pixel) { currentSurface->fill(r, pixel); }
+void gxCanvas::fillRect(const CanvasRect& r, uint32_t pixel) { currentSurface_->fill(r, pixel); }
 
 void gxCanvas::updateMasksOver(const CanvasRect& r) {
-    if (!masks.empty()) updateBitMask(r);
+    if (!masks_.empty()) updateBitMask(r);
 }
 
 void gxCanvas::cls() {
-    if (!viewport.empty()) fillRect(viewport, clsColor);
-    ++modCount;
-    updateMasksOver(viewport);
+    if (!viewport_.empty()) fillRect(viewport_, clsColor_);
+    ++modCount_;
+    updateMasksOver(viewport_);
 }
 
 void gxCanvas::plot(int x, int y) {
-    const long long px = 1LL * x + originX;
-    const long long py = 1LL * y + originY;
-    if (px < viewport.left || px >= viewport.right || py < viewport.top || py >= viewport.bottom)
+    const long long px = 1LL * x + originX_;
+    const long long py = 1LL * y + originY_;
+    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top || py >= viewport_.bottom)
         return;
     const CanvasRect pixel = makeRect(px, py, 1, 1);
-    fillRect(pixel, color);
-    ++modCount;
+    fillRect(pixel, color_);
+    ++modCount_;
     updateMasksOver(pixel);
 }
 
 void gxCanvas::rect(int x, int y, int w, int h, bool solid) {
-    const CanvasRect r = makeRect(1LL * x + originX, 1LL * y + originY, w, h);
-    const CanvasRect clipped = intersect(r, viewport);
+    const CanvasRect r = makeRect(1LL * x + originX_, 1LL * y + originY_, w, h);
+    const CanvasRect clipped = intersect(r, viewport_);
     if (clipped.empty()) return;
     if (solid) {
-        fillRect(clipped, color);
+        fillRect(clipped, color_);
     } else {
         const CanvasRect edges[4] = {{r.left, r.top, r.right, r.top + 1},
                                      {r.left, r.top, r.left + 1, r.bottom},
                                      {r.right - 1, r.top, r.right, r.bottom},
                                      {r.left, r.bottom - 1, r.right, r.bottom}};
         for (const CanvasRect& edge : edges) {
-            const CanvasRect visible = intersect(edge, viewport);
-            if (!visible.empty()) fillRect(visible, color);
+            const CanvasRect visible = intersect(edge, viewport_);
+            if (!visible.empty()) fillRect(visible, color_);
         }
     }
-    ++modCount;
+    ++modCount_;
     updateMasksOver(clipped);
 }
 
 void gxCanvas::line(int x1, int y1, int x2, int y2) {
-    long long ax = 1LL * x1 + originX, ay = 1LL * y1 + originY;
-    long long bx = 1LL * x2 + originX, by = 1LL * y2 + originY;
-    if (!clipLine(ax, ay, bx, by, viewport)) return;
+    long long ax = 1LL * x1 + originX_, ay = 1LL * y1 + originY_;
+    long long bx = 1LL * x2 + originX_, by = 1LL * y2 + originY_;
+    if (!clipLine(ax, ay, bx, by, viewport_)) return;
     drawLine(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx),
              static_cast<int>(by));
 }
@@ -184,8 +184,8 @@ void gxCanvas::drawLine(int x1, int y1, int x2, int y2) {
     if (dx > dy) {
         int error = -dx;
         for (int n = 0; n <= dx; ++n) {
-            format.plot(pixelAddress(x, y), colorArgb);
-            ++modCount;
+            format_.plot(pixelAddress(x, y), colorArgb_);
+            ++modCount_;
             error += 2 * dy;
             if (error >= 0) {
                 y += sy;
@@ -196,8 +196,8 @@ void gxCanvas::drawLine(int x1, int y1, int x2, int y2) {
     } else {
         int error = -dy;
         for (int n = 0; n <= dy; ++n) {
-            format.plot(pixelAddress(x, y), colorArgb);
-            ++modCount;
+            format_.plot(pixelAddress(x, y), colorArgb_);
+            ++modCount_;
             error += 2 * dx;
             if (error >= 0) {
                 x += sx;
@@ -211,8 +211,8 @@ void gxCanvas::drawLine(int x1, int y1, int x2, int y2) {
 
 void gxCanvas::oval(int x, int y, int w, int h, bool solid) {
     if (w <= 0 || h <= 0) return;
-    const CanvasRect r = makeRect(1LL * x + originX, 1LL * y + originY, w, h);
-    const CanvasRect clipped = intersect(r, viewport);
+    const CanvasRect r = makeRect(1LL * x + originX_, 1LL * y + originY_, w, h);
+    const CanvasRect clipped = intersect(r, viewport_);
     if (clipped.empty()) return;
 
     const float halfH = h * 0.5f;
@@ -224,15 +224,15 @@ void gxCanvas::oval(int x, int y, int w, int h, bool solid) {
             const float hw = halfWidth(halfH, ratio, row - cy);
             const int left = floorToInt(cx - hw);
             const int right = floorToInt(cx + hw);
-            if (left < right && left < viewport.right && viewport.left < right)
-                fillRect({std::max(left, viewport.left), row, std::min(right, viewport.right),
+            if (left < right && left < viewport_.right && viewport_.left < right)
+                fillRect({std::max(left, viewport_.left), row, std::min(right, viewport_.right),
                           row + 1},
-                         color);
+                         color_);
         }
     } else {
         outlineOval(r, clipped, halfH, ratio, cx, cy);
     }
-    ++modCount;
+    ++modCount_;
     updateMasksOver(clipped);
 }
 
@@ -253,8 +253,8 @@ void gxCanvas::outlineOval(const CanvasRect& r, const CanvasRect& clipped, float
         CanvasRect rightPiece{prevRight, row, right, row + 1};
         if (prevRight >= right) rightPiece.left = right - 1;
         for (const CanvasRect& piece : {leftPiece, rightPiece}) {
-            const CanvasRect visible = intersect(piece, viewport);
-            if (!visible.empty()) fillRect(visible, color);
+            const CanvasRect visible = intersect(piece, viewport_);
+            if (!visible.empty()) fillRect(visible, color_);
         }
         prevLeft = left;
         prevRight = right;
@@ -273,44 +273,44 @@ void gxCanvas::outlineOval(const CanvasRect& r, const CanvasRect& clipped, float
 }
 
 void gxCanvas::text(int x, int y, const std::string& text) {
-    if (!font) return;
-    const long long py = 1LL * y + originY;
-    if (py >= viewport.bottom || py + font->getHeight() <= viewport.top) return;
-    long long px = 1LL * x + originX;
-    if (px >= viewport.right) return;
+    if (!font_) return;
+    const long long py = 1LL * y + originY_;
+    if (py >= viewport_.bottom || py + font_->getHeight() <= viewport_.top) return;
+    long long px = 1LL * x + originX_;
+    if (px >= viewport_.right) return;
     size_t first = 0;
     while (first < text.size()) {
-        const int width = font->getWidth(static_cast<unsigned char>(text[first]));
-        if (px + width > viewport.left) break;
+        const int width = font_->getWidth(static_cast<unsigned char>(text[first]));
+        if (px + width > viewport_.left) break;
         px += width;
         x += width;
         ++first;
     }
     size_t end = first;
-    while (end < text.size() && px < viewport.right) {
-        px += font->getWidth(static_cast<unsigned char>(text[end]));
+    while (end < text.size() && px < viewport_.right) {
+        px += font_->getWidth(static_cast<unsigned char>(text[end]));
         ++end;
     }
     if (end > first)
-        font->render(this, format.toArgb(color), x, y, text.substr(first, end - first));
+        font_->render(this, format_.toArgb(color_), x, y, text.substr(first, end - first));
 }
 
 void gxCanvas::blit(int x, int y, gxCanvas* src, int sx, int sy, int w, int h, bool solid) {
-    WideRect wideDest = wideRect(1LL * x + originX - src->handleX, 1LL * y + originY - src->handleY,
+    WideRect wideDest = wideRect(1LL * x + originX_ - src->handleX_, 1LL * y + originY_ - src->handleY_,
                                  w, h);
     WideRect wideSource = wideRect(sx, sy, w, h);
-    clipBlitRects(wideDest, viewport, wideSource);
-    clipBlitRects(wideSource, src->bounds, wideDest);
+    clipBlitRects(wideDest, viewport_, wideSource);
+    clipBlitRects(wideSource, src->bounds_, wideDest);
     const CanvasRect dest = narrowRect(wideDest);
     const CanvasRect source = narrowRect(wideSource);
     if (dest.empty() || source.empty()) return;
-    const uint32_t* key = solid ? nullptr : &src->maskColor;
+    const uint32_t* key = solid ? nullptr : &src->maskColor_;
     // The blitter copies only between equal formats; text and images drawn on textures
     // of another format go through the converters.
-    if (src->currentSurface->format() == currentSurface->format())
-        currentSurface->blit(dest, *src->currentSurface, source, key);
+    if (src->currentSurface_->format() == currentSurface_->format())
+        currentSurface_->blit(dest, *src->currentSurface_, source, key);
     else
-        blitConverted(*currentSurface, dest, *src->currentSurface, source, key);
-    ++modCount;
+        blitConverted(*currentSurface_, dest, *src->currentSurface_, source, key);
+    ++modCount_;
     updateMasksOver(dest);
 }

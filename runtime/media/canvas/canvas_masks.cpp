@@ -15,51 +15,51 @@ int floorDiv32(int value) { return value >= 0 ? value / 32 : -((31 - value) / 32
 } // namespace
 
 void gxCanvas::updateBitMask(const CanvasRect& r) {
-    if (r.empty() || masks.empty()) return;
+    if (r.empty() || masks_.empty()) return;
     if (!lock()) return;
     const uint32_t key = getMask() & 0x00FFFFFF;
     const int firstWord = floorDiv32(r.left);
     const int endWord = floorDiv32(r.right + 31);
     for (int y = r.top; y < r.bottom; ++y) {
         for (int word = firstWord; word < endWord; ++word) {
-            if (y < 0 || y >= bounds.bottom || word < 0 || word >= maskRowWords) {
+            if (y < 0 || y >= bounds_.bottom || word < 0 || word >= maskRowWords_) {
                 reportError("gxCanvas::updateBitMask dest out of range");
                 continue;
             }
             uint32_t bits = 0;
-            const int end = std::min(word * 32 + 32, bounds.right);
+            const int end = std::min(word * 32 + 32, bounds_.right);
             for (int x = word * 32; x < end; ++x) {
-                if ((format.point(pixelAddress(x, y)) & 0x00FFFFFF) != key)
+                if ((format_.point(pixelAddress(x, y)) & 0x00FFFFFF) != key)
                     bits |= 0x80000000u >> (x - word * 32);
             }
-            masks[y * maskRowWords + word] = bits;
+            masks_[y * maskRowWords_ + word] = bits;
         }
     }
     unlock();
 }
 
 void gxCanvas::damage(const CanvasRect& r) {
-    ++modCount;
+    ++modCount_;
     updateMasksOver(r);
 }
 
 void gxCanvas::ensureMasks() {
-    if (!masks.empty()) return;
-    masks.assign(static_cast<size_t>(bounds.bottom) * maskRowWords, 0);
-    updateBitMask(bounds);
+    if (!masks_.empty()) return;
+    masks_.assign(static_cast<size_t>(bounds_.bottom) * maskRowWords_, 0);
+    updateBitMask(bounds_);
 }
 
 const uint32_t* gxCanvas::getMaskRow(int y) const {
-    if (masks.empty() || y < 0 || y >= bounds.bottom) return nullptr;
-    return &masks[y * maskRowWords];
+    if (masks_.empty() || y < 0 || y >= bounds_.bottom) return nullptr;
+    return &masks_[y * maskRowWords_];
 }
 
 bool gxCanvas::collide(int x1, int y1, gxCanvas* other, int x2, int y2, bool solid) {
-    const long long a = 1LL * x1 - handleX;
-    const long long b = 1LL * x2 - other->handleX;
+    const long long a = 1LL * x1 - handleX_;
+    const long long b = 1LL * x2 - other->handleX_;
     if (b >= a + getWidth() || a >= b + other->getWidth()) return false;
-    const long long ay = 1LL * y1 - handleY;
-    const long long by = 1LL * y2 - other->handleY;
+    const long long ay = 1LL * y1 - handleY_;
+    const long long by = 1LL * y2 - other->handleY_;
     if (by >= ay + getHeight() || ay >= by + other->getHeight()) return false;
     if (solid) return true;
 
@@ -88,17 +88,17 @@ bool gxCanvas::collide(int x1, int y1, gxCanvas* other, int x2, int y2, bool sol
             reportError("gxCanvas::collide row underflow");
             return false;
         }
-        if (index >= static_cast<long long>(canvas->masks.size())) {
+        if (index >= static_cast<long long>(canvas->masks_.size())) {
             reportError("gxCanvas::collide row overflow");
             return false;
         }
-        out = canvas->masks[index];
+        out = canvas->masks_[index];
         return true;
     };
 
     for (long long y = firstRow; y < endRow; ++y) {
-        const long long pRow = (y - pTop) * p->maskRowWords + w0;
-        const long long qRow = (y - qTop) * q->maskRowWords;
+        const long long pRow = (y - pTop) * p->maskRowWords_ + w0;
+        const long long qRow = (y - qTop) * q->maskRowWords_;
         uint32_t carry = 0;
         for (int j = 0; j < words; ++j) {
             uint32_t pw, qw;
@@ -113,11 +113,11 @@ bool gxCanvas::collide(int x1, int y1, gxCanvas* other, int x2, int y2, bool sol
 }
 
 bool gxCanvas::rect_collide(int x, int y, int rx, int ry, int rw, int rh, bool solid) {
-    const long long a = 1LL * x - handleX;
+    const long long a = 1LL * x - handleX_;
     const long long right = a + getWidth();
     const long long rectRight = 1LL * rx + rw;
     if (rx >= right || a >= rectRight) return false;
-    const long long b = 1LL * y - handleY;
+    const long long b = 1LL * y - handleY_;
     const long long rectBottom = 1LL * ry + rh;
     if (ry >= b + getHeight() || b >= rectBottom) return false;
     if (solid) return true;
@@ -134,7 +134,7 @@ bool gxCanvas::rect_collide(int x, int y, int rx, int ry, int rw, int rh, bool s
     const uint32_t rm = toPosition(static_cast<int>((r - a - 1) % 32));
     if (f == g) lm &= rm;
     for (long long row = t; row < bottom; ++row) {
-        const uint32_t* words = &masks[(row - b) * maskRowWords];
+        const uint32_t* words = &masks_[(row - b) * maskRowWords_];
         if (words[f] & lm) return true;
         for (int k = f + 1; k < g; ++k)
             if (words[k]) return true;

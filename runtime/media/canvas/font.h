@@ -22,27 +22,27 @@ public:
 
     int getWidth(int c) const;
     int getWidth(const std::string& text) const;
-    int getHeight() const { return height; }
-    int getMaxWidth() const { return maxWidth; }
-    bool isPrintable(int c) const { return c >= first && c < end; }
+    int getHeight() const { return height_; }
+    int getMaxWidth() const { return maxWidth_; }
+    bool isPrintable(int c) const { return c >= first_ && c < end_; }
 
     // Draws the text with its top-left corner at (x, y) of the target; the target's
     // origin and viewport apply.
     void render(gxCanvas* target, uint32_t argb, int x, int y, const std::string& text);
 
-    gxCanvas* getAtlas() const { return atlas; }
+    gxCanvas* getAtlas() const { return atlas_; }
 
 private:
     int indexOf(int c) const;
 
-    GraphicsStore* graphics;
-    gxCanvas* atlas;
-    gxCanvas* scratch;
-    int maxWidth;
-    int height;
-    int first;
-    int end;
-    int defaultChar;
-    std::vector<uint32_t> positions;
-    std::vector<int> widths;
+    GraphicsStore* graphics_;
+    gxCanvas* atlas_;
+    gxCanvas* scratch_;
+    int maxWidth_;
+    int height_;
+    int first_;
+    int end_;
+    int defaultChar_;
+    std::vector<uint32_t> positions_;
+    std::vector<int> widths_;
 };

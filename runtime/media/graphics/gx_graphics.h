@@ -29,9 +29,9 @@ public:
     gxGraphics(const gxGraphics&) = delete;
     gxGraphics& operator=(const gxGraphics&) = delete;
 
-    gxCanvas* getFrontCanvas() const override { return frontCanvas.get(); }
-    gxCanvas* getBackCanvas() const override { return backCanvas.get(); }
-    gxFont* getDefaultFont() const { return store->getDefaultFont(); }
+    gxCanvas* getFrontCanvas() const override { return frontCanvas_.get(); }
+    gxCanvas* getBackCanvas() const override { return backCanvas_.get(); }
+    gxFont* getDefaultFont() const { return store_->getDefaultFont(); }
 
     int getWidth() const override;
     int getHeight() const override;
@@ -52,7 +52,7 @@ public:
     void updateGamma(bool calibrate);
     void getGamma(int red, int green, int blue, float* destRed, float* destGreen,
                   float* destBlue) const;
-    bool hasGammaControl() const { return gammaControl; }
+    bool hasGammaControl() const { return gammaControl_; }
 
     void backup() override;
     void restore() override;
@@ -72,17 +72,17 @@ public:
 private:
     bool separateBuffers() const;
 
-    gxRuntime* runtime;
+    gxRuntime* runtime_;
     // The store before the canvases: their constructor takes the store's default font.
-    std::unique_ptr<GraphicsStore> store;
-    std::unique_ptr<gxCanvas> frontCanvas;
-    std::unique_ptr<gxCanvas> backCanvas;
-    GammaRamp gamma;
+    std::unique_ptr<GraphicsStore> store_;
+    std::unique_ptr<gxCanvas> frontCanvas_;
+    std::unique_ptr<gxCanvas> backCanvas_;
+    GammaRamp gamma_;
     // The ramps the display had when this object took its gamma control, given back when
     // the object goes.
-    GammaRamp displayGamma;
-    bool gammaControl = false;
-    VerticalBlank verticalBlank;
+    GammaRamp displayGamma_;
+    bool gammaControl_ = false;
+    VerticalBlank verticalBlank_;
 };
 
 // Opens a graphics mode through the runtime window object (see gxRuntime::openGraphics)

@@ -10,14 +10,14 @@
 class OpenRuntime : public ::testing::Test {
 protected:
     void SetUp() override {
-        runtime = gxRuntime::openRuntime(nullptr, "", &debugger);
-        ASSERT_NE(runtime, nullptr);
+        runtime_ = gxRuntime::openRuntime(nullptr, "", &debugger_);
+        ASSERT_NE(runtime_, nullptr);
     }
     void TearDown() override {
-        gxRuntime::closeRuntime(runtime);
+        gxRuntime::closeRuntime(runtime_);
         setMessageBoxHook(nullptr);
     }
 
-    RecordingDebugger debugger;
-    gxRuntime* runtime = nullptr;
+    RecordingDebugger debugger_;
+    gxRuntime* runtime_ = nullptr;
 };

@@ -42,12 +42,12 @@ class Objects : public ::testing::Test {
 protected:
     void SetUp() override {
         basic_create();
-        items.fields[LINK] = reinterpret_cast<TypeDescriptor*>(&items.type);
+        items_.fields[LINK] = reinterpret_cast<TypeDescriptor*>(&items_.type);
     }
     void TearDown() override { basic_destroy(); }
 
     ObjectCell* newItem(int id) {
-        ObjectCell* item = ebObjNew(&items.type);
+        ObjectCell* item = ebObjNew(&items_.type);
         item->fields[ID].i = id;
         return item;
     }
@@ -60,14 +60,14 @@ protected:
 
     std::vector<int> idsForward() {
         std::vector<int> ids;
-        for (ObjectCell* o = ebObjFirst(&items.type); o; o = ebObjNext(o))
+        for (ObjectCell* o = ebObjFirst(&items_.type); o; o = ebObjNext(o))
             ids.push_back(o->fields[ID].i);
         return ids;
     }
 
     std::vector<int> idsBackward() {
         std::vector<int> ids;
-        for (ObjectCell* o = ebObjLast(&items.type); o; o = ebObjPrev(o))
+        for (ObjectCell* o = ebObjLast(&items_.type); o; o = ebObjPrev(o))
             ids.push_back(o->fields[ID].i);
         return ids;
     }
@@ -79,7 +79,7 @@ protected:
         return copy;
     }
 
-    TypeRecord<4> items{{&intField, &stringField, nullptr, &floatField}};
+    TypeRecord<4> items_{{&intField, &stringField, nullptr, &floatField}};
 };
 
 static_assert(offsetof(TypeRecord<4>, fields) == 48, "field types follow the header");
@@ -125,7 +125,7 @@ TEST_F(Objects, ForEachGoesOnAfterTheCurrentObjectIsDeleted) {
     newItems(5);
     std::vector<int> visited;
     ObjectCell* item = nullptr;
-    for (bool more = ebObjEachFirst(&item, &items.type); more; more = ebObjEachNext(&item)) {
+    for (bool more = ebObjEachFirst(&item, &items_.type); more; more = ebObjEachNext(&item)) {
         visited.push_back(item->fields[ID].i);
         if (item->fields[ID].i % 2 == 0) ebObjDelete(item);
     }
@@ -140,7 +140,7 @@ TEST_F(Objects, UncountedForEachLeavesReferencesAlone) {
     const std::vector<ObjectCell*> o = newItems(3);
     std::vector<int> visited;
     ObjectCell* item = nullptr;
-    for (bool more = ebObjEachFirst2(&item, &items.type); more; more = ebObjEachNext2(&item)) {
+    for (bool more = ebObjEachFirst2(&item, &items_.type); more; more = ebObjEachNext2(&item)) {
         visited.push_back(item->fields[ID].i);
         EXPECT_EQ(item->refCount, 1);
     }
@@ -174,25 +174,25 @@ TEST_F(Objects, HandlesCountFromOneAndDieWithTheirObject) {
     EXPECT_EQ(ebObjToHandle(o[0]), 2);
     EXPECT_EQ(ebObjToHandle(o[1]), 1);
     EXPECT_EQ(ebObjToHandle(nullptr), 0);
-    EXPECT_EQ(ebObjFromHandle(2, &items.type), o[0]);
+    EXPECT_EQ(ebObjFromHandle(2, &items_.type), o[0]);
     EXPECT_EQ(ebObjFromHandle(2, &others.type), nullptr) << "a handle of another type";
-    EXPECT_EQ(ebObjFromHandle(3, &items.type), nullptr) << "never given out";
+    EXPECT_EQ(ebObjFromHandle(3, &items_.type), nullptr) << "never given out";
 
     ObjectCell* hold = nullptr;
     ebObjStore(&hold, o[0]);
     ebObjDelete(o[0]);
-    EXPECT_EQ(ebObjFromHandle(2, &items.type), nullptr);
+    EXPECT_EQ(ebObjFromHandle(2, &items_.type), nullptr);
     EXPECT_EQ(ebObjToHandle(o[0]), 0);
     EXPECT_EQ(ebObjToHandle(o[2]), 3) << "handles are not reused within a run";
 
     basic_destroy();
     basic_create();
-    EXPECT_EQ(ebObjFromHandle(1, &items.type), nullptr);
+    EXPECT_EQ(ebObjFromHandle(1, &items_.type), nullptr);
     EXPECT_EQ(ebObjToHandle(o[2]), 1) << "a new run counts from 1 again";
 }
 
 TEST_F(Objects, DeleteReleasesWhatItsFieldsHold) {
-    TypeRecord<3> holders{{&stringField, reinterpret_cast<TypeDescriptor*>(&items.type),
+    TypeRecord<3> holders{{&stringField, reinterpret_cast<TypeDescriptor*>(&items_.type),
                            reinterpret_cast<TypeDescriptor*>(&stringVector)}};
     ObjectCell* target = newItem(1);
     ObjectCell* holder = ebObjNew(&holders.type);
@@ -209,7 +209,7 @@ TEST_F(Objects, DeleteReleasesWhatItsFieldsHold) {
     ebObjDelete(holder);
     EXPECT_EQ(activeStringCount(), 0);
     EXPECT_EQ(unreleasedObjectCount(), 0);
-    EXPECT_EQ(ebObjFirst(&items.type), nullptr);
+    EXPECT_EQ(ebObjFirst(&items_.type), nullptr);
 }
 
 TEST_F(Objects, DeleteEachDeletesEveryLiveObject) {
@@ -218,11 +218,11 @@ TEST_F(Objects, DeleteEachDeletesEveryLiveObject) {
     // deleting the first frees it in the middle of the walk.
     ebObjStore(&o[0]->fields[LINK].object, o[1]);
     ebObjDelete(o[1]);
-    ebObjDeleteEach(&items.type);
+    ebObjDeleteEach(&items_.type);
     EXPECT_EQ(liveObjectCount(), 0);
     EXPECT_EQ(unreleasedObjectCount(), 0);
-    EXPECT_EQ(ebObjFirst(&items.type), nullptr);
-    EXPECT_EQ(ebObjLast(&items.type), nullptr);
+    EXPECT_EQ(ebObjFirst(&items_.type), nullptr);
+    EXPECT_EQ(ebObjLast(&items_.type), nullptr);
 }
 
 TEST_F(Objects, ManyObjectsKeepTheirOrderAcrossRefills) {
@@ -231,7 +231,7 @@ TEST_F(Objects, ManyObjectsKeepTheirOrderAcrossRefills) {
     std::vector<int> expected;
     for (int id = 1; id <= count; ++id) expected.push_back(id);
     EXPECT_EQ(idsForward(), expected);
-    ebObjDeleteEach(&items.type);
+    ebObjDeleteEach(&items_.type);
     newItems(count);
     EXPECT_EQ(idsForward(), expected) << "recycled cells";
     EXPECT_EQ(unreleasedObjectCount(), count);

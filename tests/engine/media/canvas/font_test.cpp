@@ -20,15 +20,15 @@ const char* const systemSerifFile =
 
 class Fonts : public ::testing::Test {
 protected:
-    GraphicsStore store{SurfaceSettings{}, 400};
+    GraphicsStore store_{SurfaceSettings{}, 400};
 };
 
 TEST_F(Fonts, DefaultFontExistsAndCanvasesStartWithIt) {
-    gxFont* font = store.getDefaultFont();
+    gxFont* font = store_.getDefaultFont();
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(store.verifyFont(font), font);
+    EXPECT_EQ(store_.verifyFont(font), font);
     EXPECT_EQ(font->getHeight(), 12);
-    gxCanvas* canvas = store.createCanvas(8, 8, 0);
+    gxCanvas* canvas = store_.createCanvas(8, 8, 0);
     EXPECT_EQ(canvas->getFont(), font);
 }
 
@@ -57,17 +57,17 @@ TEST(FontFaces, WindowsNamesFindTheirMetricCompatibleFaces) {
 }
 
 TEST_F(Fonts, HeightIsTheFullCellAndNegativeHeightTheEm) {
-    gxFont* font = store.loadFont("arial", 20, 0);
+    gxFont* font = store_.loadFont("arial", 20, 0);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getHeight(), 20);
-    gxFont* em = store.loadFont("arial", -20, 0);
+    gxFont* em = store_.loadFont("arial", -20, 0);
     ASSERT_NE(em, nullptr);
     EXPECT_GT(em->getHeight(), 20) << "the cell holds the em and the space around it";
-    EXPECT_EQ(store.loadFont("arial", 100000, 0), nullptr);
+    EXPECT_EQ(store_.loadFont("arial", 100000, 0), nullptr);
 }
 
 TEST_F(Fonts, WidthsAddUp) {
-    gxFont* font = store.loadFont("arial", 16, 0);
+    gxFont* font = store_.loadFont("arial", 16, 0);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getWidth(""), 0);
     EXPECT_EQ(font->getWidth("Wi!"),
@@ -90,7 +90,7 @@ TEST(FontFaces, BytesAreWindows1252) {
 }
 
 TEST_F(Fonts, CourierIsMonospaced) {
-    gxFont* font = store.getDefaultFont();
+    gxFont* font = store_.getDefaultFont();
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getWidth('i'), font->getWidth('W'));
     EXPECT_EQ(font->getWidth("iiii"), 4 * font->getWidth('W'));
@@ -102,7 +102,7 @@ TEST_F(Fonts, OverhangingGlyphsGetWiderCells) {
     request.height = 40;
     request.italic = true;
     auto face = FontFace::open(request);
-    gxFont* font = store.loadFont("arial", 40, 2);
+    gxFont* font = store_.loadFont("arial", 40, 2);
     ASSERT_NE(face, nullptr);
     ASSERT_NE(font, nullptr);
     int overhanging = 0;
@@ -134,26 +134,26 @@ TEST_F(Fonts, FontFileIsAddedOnce) {
     ScratchFolder folder;
     const std::string file = folder.file("LiberationSerif.ttf");
     std::filesystem::copy_file(systemSerifFile, file);
-    gxFont* first = store.loadFont(file, 12, 0);
+    gxFont* first = store_.loadFont(file, 12, 0);
     std::string windowsStyle = file;
     std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
-    gxFont* second = store.loadFont(windowsStyle, 12, 0);
+    gxFont* second = store_.loadFont(windowsStyle, 12, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(store.getFontFiles(), (std::set<std::string>{file}));
-    EXPECT_NE(store.loadFont(folder.file("missing.ttf"), 12, 0), nullptr)
+    EXPECT_EQ(store_.getFontFiles(), (std::set<std::string>{file}));
+    EXPECT_NE(store_.loadFont(folder.file("missing.ttf"), 12, 0), nullptr)
         << "a file that cannot be added is still tried by name";
-    EXPECT_EQ(store.getFontFiles().size(), 1u);
+    EXPECT_EQ(store_.getFontFiles().size(), 1u);
 }
 
 TEST_F(Fonts, FreeingIgnoresUnknownFonts) {
-    gxFont* font = store.loadFont("arial", 10, 0);
+    gxFont* font = store_.loadFont("arial", 10, 0);
     ASSERT_NE(font, nullptr);
     gxCanvas* atlas = font->getAtlas();
-    store.freeFont(font);
-    EXPECT_EQ(store.verifyFont(font), nullptr);
-    EXPECT_EQ(store.verifyCanvas(atlas), nullptr) << "the atlas went with it";
-    store.freeFont(font);
+    store_.freeFont(font);
+    EXPECT_EQ(store_.verifyFont(font), nullptr);
+    EXPECT_EQ(store_.verifyCanvas(atlas), nullptr) << "the atlas went with it";
+    store_.freeFont(font);
 }
 
 // Every pixel of the canvas as '#' (the colour), '.' (the background) or '?' (neither).
@@ -192,7 +192,7 @@ Extent extentOf(const Picture& rows, char mark) {
 }
 
 TEST_F(Fonts, TextIsDrawnInOneColourInsideItsCells) {
-    gxFont* font = store.loadFont("arial", 16, 0);
+    gxFont* font = store_.loadFont("arial", 16, 0);
     ASSERT_NE(font, nullptr);
     struct Case {
         const char* name;
@@ -226,7 +226,7 @@ TEST_F(Fonts, TextIsDrawnInOneColourInsideItsCells) {
 }
 
 TEST_F(Fonts, TextIsClippedToTheViewportAndFollowsTheOrigin) {
-    gxFont* font = store.loadFont("arial", 16, 0);
+    gxFont* font = store_.loadFont("arial", 16, 0);
     ASSERT_NE(font, nullptr);
     auto whole = makeCanvas(80, 30);
     whole->setFont(font);
@@ -244,8 +244,8 @@ TEST_F(Fonts, TextIsClippedToTheViewportAndFollowsTheOrigin) {
 }
 
 TEST_F(Fonts, UnderlineCoversTheCellWidth) {
-    gxFont* plain = store.loadFont("arial", 20, 0);
-    gxFont* underlined = store.loadFont("arial", 20, 4);
+    gxFont* plain = store_.loadFont("arial", 20, 0);
+    gxFont* underlined = store_.loadFont("arial", 20, 4);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(underlined, nullptr);
     for (gxFont* font : {plain, underlined}) {

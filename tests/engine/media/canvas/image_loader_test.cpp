@@ -27,23 +27,23 @@ std::vector<uint32_t> pixelsOf(Surface& surface) {
 class ImageLoading : public ::testing::Test {
 protected:
     std::shared_ptr<Surface> load(const std::string& name, int flags) {
-        return loadSurface(folder.file(name), flags, settings);
+        return loadSurface(folder_.file(name), flags, settings_);
     }
 
-    ScratchFolder folder;
-    SurfaceSettings settings;
+    ScratchFolder folder_;
+    SurfaceSettings settings_;
 };
 
 TEST_F(ImageLoading, BitmapComesRightSideUp) {
-    ASSERT_TRUE(writeBmp24(folder.file("rows.bmp"), twoRows()));
+    ASSERT_TRUE(writeBmp24(folder_.file("rows.bmp"), twoRows()));
     auto surface = load("rows.bmp", 0);
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surface->format(), settings.primaryFormat);
+    EXPECT_EQ(surface->format(), settings_.primaryFormat);
     EXPECT_EQ(pixelsOf(*surface), twoRows().pixels);
 }
 
 TEST_F(ImageLoading, FlagsDecideAlphaAndColour) {
-    ASSERT_TRUE(writeBmp24(folder.file("three.bmp"), threeColours()));
+    ASSERT_TRUE(writeBmp24(folder_.file("three.bmp"), threeColours()));
     struct Case {
         const char* name;
         int flags;
@@ -65,7 +65,7 @@ TEST_F(ImageLoading, FlagsDecideAlphaAndColour) {
 
 TEST_F(ImageLoading, PngKeepsItsOwnAlphaWhenAlphaIsAsked) {
     const TestImage image{3, 1, {0x80FF0000, 0x00123456, 0xFF00FF00}};
-    ASSERT_TRUE(writePngRgba(folder.file("alpha.png"), image));
+    ASSERT_TRUE(writePngRgba(folder_.file("alpha.png"), image));
     auto own = load("alpha.png", canvasAlpha | canvasSystemArgb);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(pixelsOf(*own), image.pixels);
@@ -76,8 +76,8 @@ TEST_F(ImageLoading, PngKeepsItsOwnAlphaWhenAlphaIsAsked) {
 
 TEST_F(ImageLoading, TargaWithAndWithoutAlpha) {
     const TestImage image{2, 2, {0x80102030, 0xFF405060, 0x00708090, 0xC0A0B0C0}};
-    ASSERT_TRUE(writeTga(folder.file("alpha.tga"), image, true));
-    ASSERT_TRUE(writeTga(folder.file("plain.tga"), image, false));
+    ASSERT_TRUE(writeTga(folder_.file("alpha.tga"), image, true));
+    ASSERT_TRUE(writeTga(folder_.file("plain.tga"), image, false));
     auto alpha = load("alpha.tga", canvasAlpha | canvasSystemArgb);
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(pixelsOf(*alpha), image.pixels);
@@ -94,9 +94,9 @@ const std::vector<uint32_t> wirelessPixels{0xFFFFFFFF, 0xFF000000, 0xFF000000, 0
                                            0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000};
 
 TEST_F(ImageLoading, ContentDecidesFirst) {
-    ASSERT_TRUE(writeBmp24(folder.file("nodot"), twoRows()));
-    ASSERT_TRUE(writePngRgba(folder.file("a.b.png"), twoRows()));
-    ASSERT_TRUE(writeBmp24(folder.file("named.png"), twoRows()));
+    ASSERT_TRUE(writeBmp24(folder_.file("nodot"), twoRows()));
+    ASSERT_TRUE(writePngRgba(folder_.file("a.b.png"), twoRows()));
+    ASSERT_TRUE(writeBmp24(folder_.file("named.png"), twoRows()));
     for (const char* name : {"nodot", "a.b.png", "named.png"}) {
         auto surface = load(name, 0);
         ASSERT_NE(surface, nullptr) << name;
@@ -106,7 +106,7 @@ TEST_F(ImageLoading, ContentDecidesFirst) {
 
 TEST_F(ImageLoading, UnrecognisedContentFallsBackToTheTextAfterTheFirstDot) {
     for (const char* name : {"plain.wbmp", "a.b.wbmp", "a.png.wbmp", "nodot", "a.wbmp.b"})
-        ASSERT_TRUE(writeBytes(folder.file(name), wirelessBitmap));
+        ASSERT_TRUE(writeBytes(folder_.file(name), wirelessBitmap));
     for (const char* name : {"plain.wbmp", "a.b.wbmp", "a.png.wbmp"}) {
         auto surface = load(name, 0);
         ASSERT_NE(surface, nullptr) << name;
@@ -117,17 +117,17 @@ TEST_F(ImageLoading, UnrecognisedContentFallsBackToTheTextAfterTheFirstDot) {
 }
 
 TEST_F(ImageLoading, WhatCannotBeReadGivesNull) {
-    ASSERT_TRUE(writeBytes(folder.file("garbage.png"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    ASSERT_TRUE(writeBytes(folder_.file("garbage.png"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(load("garbage.png", 0), nullptr);
     EXPECT_EQ(load("missing.bmp", 0), nullptr);
-    EXPECT_EQ(loadSurface(folder.path(), 0, settings), nullptr) << "a folder is not read";
+    EXPECT_EQ(loadSurface(folder_.path(), 0, settings_), nullptr) << "a folder is not read";
 }
 
 TEST_F(ImageLoading, TexturesAreScaledToTheFittedSize) {
-    ASSERT_TRUE(writeBmp24(folder.file("rows.bmp"), twoRows()));
+    ASSERT_TRUE(writeBmp24(folder_.file("rows.bmp"), twoRows()));
     static TextureCaps device;
-    settings.textureCaps = &device;
-    settings.textureFormats[colourFormat] = surface_formats::x8r8g8b8;
+    settings_.textureCaps = &device;
+    settings_.textureFormats[colourFormat] = surface_formats::x8r8g8b8;
     auto texture = load("rows.bmp", canvasTexture | canvasColor);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->width(), 4);

@@ -19,39 +19,39 @@ constexpr uint32_t black = 0xFF000000;
 using GraphicsObject = OpenRuntime;
 
 TEST_F(GraphicsObject, DriversAndModes) {
-    EXPECT_EQ(runtime->countGfxDrivers(), 1);
+    EXPECT_EQ(runtime_->countGfxDrivers(), 1);
     std::string name;
     bool has3D = false;
-    runtime->gfxDriverInfo(0, name, has3D);
+    runtime_->gfxDriverInfo(0, name, has3D);
     EXPECT_FALSE(name.empty());
     EXPECT_TRUE(has3D);
-    runtime->gfxDriverInfo(1, name, has3D);
+    runtime_->gfxDriverInfo(1, name, has3D);
     EXPECT_EQ(name, "") << "an unknown driver";
     EXPECT_FALSE(has3D);
 
-    const int count = runtime->countGfxModes(0);
+    const int count = runtime_->countGfxModes(0);
     ASSERT_GT(count, 0);
-    EXPECT_EQ(runtime->countGfxModes(1), 0);
+    EXPECT_EQ(runtime_->countGfxModes(1), 0);
     int width, height, depth;
-    runtime->gfxModeInfo(0, 0, width, height, depth, has3D);
+    runtime_->gfxModeInfo(0, 0, width, height, depth, has3D);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
     EXPECT_EQ(depth, 16);
     EXPECT_TRUE(has3D);
-    runtime->gfxModeInfo(0, 1, width, height, depth, has3D);
+    runtime_->gfxModeInfo(0, 1, width, height, depth, has3D);
     EXPECT_EQ(depth, 24);
     EXPECT_FALSE(has3D) << "the 3D device renders no 24-bit surface";
-    runtime->gfxModeInfo(0, count, width, height, depth, has3D);
+    runtime_->gfxModeInfo(0, count, width, height, depth, has3D);
     EXPECT_EQ(width + height + depth, 0) << "a mode beyond the list";
-    EXPECT_EQ(runtime->windowed3D(), runtime->desktop().format.depth != 24);
+    EXPECT_EQ(runtime_->windowed3D(), runtime_->desktop().format.depth != 24);
 }
 
 TEST_F(GraphicsObject, AWindowedModeHasTwoCanvasesOverOneSurfaceInTheDesktopFormat) {
-    gxGraphics* graphics = openGraphics(runtime, 320, 200, 16, 0, graphicsWindowed);
+    gxGraphics* graphics = openGraphics(runtime_, 320, 200, 16, 0, graphicsWindowed);
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(graphics->getWidth(), 320);
     EXPECT_EQ(graphics->getHeight(), 200);
-    EXPECT_EQ(graphics->getDepth(), runtime->desktop().format.depth) << "the depth is not used";
+    EXPECT_EQ(graphics->getDepth(), runtime_->desktop().format.depth) << "the depth is not used";
     gxCanvas* front = graphics->getFrontCanvas();
     gxCanvas* back = graphics->getBackCanvas();
     ASSERT_NE(front, back);
@@ -78,27 +78,27 @@ TEST_F(GraphicsObject, FullScreenHasTwoSurfacesAtTheChosenDepth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.depth) + " " + std::to_string(c.flags));
-        gxGraphics* graphics = openGraphics(runtime, c.width, c.height, c.depth, 0, c.flags);
+        gxGraphics* graphics = openGraphics(runtime_, c.width, c.height, c.depth, 0, c.flags);
         ASSERT_NE(graphics, nullptr);
-        EXPECT_EQ(runtime->graphicsMode(), fullScreenMode);
-        EXPECT_TRUE(runtime->window().fullScreen());
+        EXPECT_EQ(runtime_->graphicsMode(), fullScreenMode);
+        EXPECT_TRUE(runtime_->window().fullScreen());
         EXPECT_EQ(graphics->getDepth(), c.chosen);
         EXPECT_EQ(graphics->getBackCanvas()->getDepth(), c.chosen);
         EXPECT_NE(graphics->getFrontCanvas()->getSurface(),
                   graphics->getBackCanvas()->getSurface());
         EXPECT_EQ(graphics->getWidth(), c.width);
-        runtime->closeGraphics(graphics);
-        EXPECT_EQ(runtime->graphicsMode(), noGraphicsMode);
+        runtime_->closeGraphics(graphics);
+        EXPECT_EQ(runtime_->graphicsMode(), noGraphicsMode);
     }
 }
 
 TEST_F(GraphicsObject, ImpossibleModesYieldNothingAndLeaveTheWindowAsItWas) {
-    gxGraphics* startup = openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed);
+    gxGraphics* startup = openGraphics(runtime_, 400, 300, 0, 0, graphicsWindowed);
     ASSERT_NE(startup, nullptr);
-    EXPECT_EQ(openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed), nullptr)
+    EXPECT_EQ(openGraphics(runtime_, 400, 300, 0, 0, graphicsWindowed), nullptr)
         << "one graphics object at a time";
-    runtime->closeGraphics(startup);
-    const WindowPlacement before = runtime->window().placement();
+    runtime_->closeGraphics(startup);
+    const WindowPlacement before = runtime_->window().placement();
     struct Case {
         const char* what;
         int width, height, depth, driver, flags;
@@ -111,19 +111,19 @@ TEST_F(GraphicsObject, ImpossibleModesYieldNothingAndLeaveTheWindowAsItWas) {
         {"a window of negative height", 400, -1, 0, 0, graphicsWindowed | graphicsScaled},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(openGraphics(runtime, c.width, c.height, c.depth, c.driver, c.flags), nullptr)
+        EXPECT_EQ(openGraphics(runtime_, c.width, c.height, c.depth, c.driver, c.flags), nullptr)
             << c.what;
-        EXPECT_EQ(runtime->graphicsMode(), noGraphicsMode) << c.what;
-        EXPECT_FALSE(runtime->window().fullScreen()) << c.what;
-        EXPECT_TRUE(runtime->cursor().visible()) << c.what;
-        const WindowPlacement after = runtime->window().placement();
+        EXPECT_EQ(runtime_->graphicsMode(), noGraphicsMode) << c.what;
+        EXPECT_FALSE(runtime_->window().fullScreen()) << c.what;
+        EXPECT_TRUE(runtime_->cursor().visible()) << c.what;
+        const WindowPlacement after = runtime_->window().placement();
         EXPECT_EQ(after.clientWidth, before.clientWidth) << c.what;
         EXPECT_EQ(after.clientHeight, before.clientHeight) << c.what;
     }
 }
 
 TEST_F(GraphicsObject, CanvasesLiveWhileInTheSetAndAFreedOneIsIgnored) {
-    gxGraphics* graphics = openGraphics(runtime, 400, 300, 0, 0, graphicsWindowed);
+    gxGraphics* graphics = openGraphics(runtime_, 400, 300, 0, 0, graphicsWindowed);
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(graphics->verifyCanvas(graphics->getFrontCanvas()), graphics->getFrontCanvas());
     EXPECT_EQ(graphics->verifyCanvas(graphics->getBackCanvas()), graphics->getBackCanvas());
@@ -145,7 +145,7 @@ TEST_F(GraphicsObject, CanvasesLiveWhileInTheSetAndAFreedOneIsIgnored) {
 }
 
 TEST_F(GraphicsObject, TheScanLineStaysOnTheDisplay) {
-    gxGraphics* graphics = openGraphics(runtime, 640, 480, 16, 0, 0);
+    gxGraphics* graphics = openGraphics(runtime_, 640, 480, 16, 0, 0);
     ASSERT_NE(graphics, nullptr);
     for (int i = 0; i < 20; ++i) {
         graphics->vwait();
@@ -157,7 +157,7 @@ TEST_F(GraphicsObject, TheScanLineStaysOnTheDisplay) {
 
 TEST_F(GraphicsObject, GammaWithoutAGammaControlIsKeptAndReadBack) {
     for (int flags : {int(graphicsWindowed), 0}) {
-        gxGraphics* graphics = openGraphics(runtime, 640, 480, 32, 0, flags);
+        gxGraphics* graphics = openGraphics(runtime_, 640, 480, 32, 0, flags);
         ASSERT_NE(graphics, nullptr);
         EXPECT_FALSE(graphics->hasGammaControl()) << "the dummy display takes no ramps";
         float r, g, b;
@@ -169,13 +169,13 @@ TEST_F(GraphicsObject, GammaWithoutAGammaControlIsKeptAndReadBack) {
         graphics->updateGamma(true);
         graphics->getGamma(10, 10, 10, &r, &g, &b);
         EXPECT_EQ(r, 255.0f);
-        runtime->closeGraphics(graphics);
+        runtime_->closeGraphics(graphics);
     }
 }
 
 // What a suspension in full screen saves comes back on resumption.
 TEST_F(GraphicsObject, BackupAndRestoreKeepEveryCanvas) {
-    gxGraphics* graphics = openGraphics(runtime, 640, 480, 32, 0, 0);
+    gxGraphics* graphics = openGraphics(runtime_, 640, 480, 32, 0, 0);
     ASSERT_NE(graphics, nullptr);
     gxCanvas* front = graphics->getFrontCanvas();
     gxCanvas* back = graphics->getBackCanvas();
@@ -193,7 +193,7 @@ TEST_F(GraphicsObject, BackupAndRestoreKeepEveryCanvas) {
 }
 
 TEST_F(GraphicsObject, AFullScreenFlipExchangesTheBuffers) {
-    gxGraphics* graphics = openGraphics(runtime, 640, 480, 32, 0, 0);
+    gxGraphics* graphics = openGraphics(runtime_, 640, 480, 32, 0, 0);
     ASSERT_NE(graphics, nullptr);
     gxCanvas* front = graphics->getFrontCanvas();
     gxCanvas* back = graphics->getBackCanvas();
@@ -204,11 +204,11 @@ TEST_F(GraphicsObject, AFullScreenFlipExchangesTheBuffers) {
     EXPECT_EQ(front->getPixel(2, 2), green);
     EXPECT_EQ(back->getPixel(3, 3), red);
     EXPECT_NE(front->getModified(), frontCount) << "the front canvas changed";
-    EXPECT_THAT(debugger.events, IsEmpty());
+    EXPECT_THAT(debugger_.events, IsEmpty());
 }
 
 TEST_F(GraphicsObject, ALockedBufferDoesNotFlipAndTheFailureIsLogged) {
-    gxGraphics* graphics = openGraphics(runtime, 640, 480, 16, 0, 0);
+    gxGraphics* graphics = openGraphics(runtime_, 640, 480, 16, 0, 0);
     ASSERT_NE(graphics, nullptr);
     gxCanvas* back = graphics->getBackCanvas();
     back->setPixel(2, 2, green);
@@ -216,11 +216,11 @@ TEST_F(GraphicsObject, ALockedBufferDoesNotFlipAndTheFailureIsLogged) {
     graphics->flip(true);
     back->unlock();
     EXPECT_EQ(graphics->getFrontCanvas()->getPixel(2, 2), black);
-    EXPECT_THAT(debugger.events, ElementsAre("log Flip Failed! Return code:430"));
+    EXPECT_THAT(debugger_.events, ElementsAre("log Flip Failed! Return code:430"));
 }
 
 TEST_F(GraphicsObject, AWindowedFlipGivesTheFrontCanvasTheBackCanvasCount) {
-    gxGraphics* graphics = openGraphics(runtime, 64, 48, 0, 0, graphicsWindowed);
+    gxGraphics* graphics = openGraphics(runtime_, 64, 48, 0, 0, graphicsWindowed);
     ASSERT_NE(graphics, nullptr);
     graphics->getBackCanvas()->plot(1, 1);
     graphics->getBackCanvas()->plot(2, 1);

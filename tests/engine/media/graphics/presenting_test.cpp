@@ -63,21 +63,21 @@ private:
 class Presenting : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(getcwd(previousFolder, sizeof previousFolder));
-        ASSERT_EQ(chdir(folder.path().c_str()), 0);
+        ASSERT_TRUE(getcwd(previousFolder_, sizeof previousFolder_));
+        ASSERT_EQ(chdir(folder_.path().c_str()), 0);
         setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
-        runtime = gxRuntime::openRuntime(nullptr, "", &debugger);
-        ASSERT_NE(runtime, nullptr);
+        runtime_ = gxRuntime::openRuntime(nullptr, "", &debugger_);
+        ASSERT_NE(runtime_, nullptr);
     }
     void TearDown() override {
-        gxRuntime::closeRuntime(runtime);
+        gxRuntime::closeRuntime(runtime_);
         unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
-        ASSERT_EQ(chdir(previousFolder), 0);
+        ASSERT_EQ(chdir(previousFolder_), 0);
     }
 
     // Opens a mode and waits for the repaint that shows its cleared front buffer.
     gxGraphics* open(int width, int height, int depth, int flags) {
-        gxGraphics* graphics = openGraphics(runtime, width, height, depth, 0, flags);
+        gxGraphics* graphics = openGraphics(runtime_, width, height, depth, 0, flags);
         if (graphics) awaitFrames();
         return graphics;
     }
@@ -88,7 +88,7 @@ protected:
         std::vector<std::string> frames;
         for (int i = 0; i < 300 && frames.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            runtime->keepRunning();
+            runtime_->keepRunning();
             frames = newFrames();
         }
         return frames;
@@ -96,7 +96,7 @@ protected:
 
     std::vector<std::string> allFrames() const {
         std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
             files.push_back(entry.path().string());
         // "SDL_window<id>-<frame number, 8 digits>.bmp": the number orders them.
         std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
@@ -108,16 +108,16 @@ protected:
     // The frames presented since the last call.
     std::vector<std::string> newFrames() {
         std::vector<std::string> files = allFrames();
-        std::vector<std::string> fresh(files.begin() + framesSeen, files.end());
-        framesSeen = files.size();
+        std::vector<std::string> fresh(files.begin() + framesSeen_, files.end());
+        framesSeen_ = files.size();
         return fresh;
     }
 
-    ScratchFolder folder;
-    char previousFolder[4096] = {};
-    RecordingDebugger debugger;
-    gxRuntime* runtime = nullptr;
-    size_t framesSeen = 0;
+    ScratchFolder folder_;
+    char previousFolder_[4096] = {};
+    RecordingDebugger debugger_;
+    gxRuntime* runtime_ = nullptr;
+    size_t framesSeen_ = 0;
 };
 
 TEST_F(Presenting, AWindowedFlipShowsTheBackBufferOnceItChanged) {
@@ -142,7 +142,7 @@ TEST_F(Presenting, AWindowedFlipShowsTheBackBufferOnceItChanged) {
 }
 
 TEST_F(Presenting, TheScaledWindowStretchesTheBufferOverItsClientArea) {
-    runtime->closeGraphics(open(400, 300, 0, graphicsWindowed));
+    runtime_->closeGraphics(open(400, 300, 0, graphicsWindowed));
     gxGraphics* graphics = open(640, 480, 0, graphicsWindowed | graphicsScaled);
     ASSERT_NE(graphics, nullptr);
     gxCanvas* back = graphics->getBackCanvas();
@@ -172,8 +172,8 @@ TEST_F(Presenting, FullScreenStretchesEachFlippedFrameOverTheDesktop) {
     ASSERT_EQ(frames.size(), 2u) << "every flip shows a frame";
     Frame first(frames[0]);
     ASSERT_TRUE(first.valid());
-    EXPECT_EQ(first.width(), runtime->desktop().width);
-    EXPECT_EQ(first.height(), runtime->desktop().height);
+    EXPECT_EQ(first.width(), runtime_->desktop().width);
+    EXPECT_EQ(first.height(), runtime_->desktop().height);
     EXPECT_TRUE(nearly(first.pixel(10, first.height() - 10), 0x00FF00u));
     EXPECT_EQ(first.pixel(10, 10), 0u);
     Frame second(frames[1]);
@@ -200,7 +200,7 @@ TEST_F(Presenting, AnExposedWindowShowsTheFrontBufferAgain) {
     gxGraphics* graphics = open(64, 48, 0, graphicsWindowed);
     ASSERT_NE(graphics, nullptr);
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-    runtime->keepRunning();
+    runtime_->keepRunning();
     EXPECT_EQ(newFrames().size(), 1u);
 }
 

@@ -20,27 +20,27 @@ namespace {
 using RuntimePump = OpenRuntime;
 
 TEST_F(RuntimePump, OnlyOneRuntimeIsOpenAtATime) {
-    EXPECT_EQ(gxRuntime::current(), runtime);
-    EXPECT_EQ(gxRuntime::openRuntime(nullptr, "", &debugger), nullptr);
+    EXPECT_EQ(gxRuntime::current(), runtime_);
+    EXPECT_EQ(gxRuntime::openRuntime(nullptr, "", &debugger_), nullptr);
     gxRuntime::closeRuntime(nullptr);
-    EXPECT_EQ(gxRuntime::current(), runtime) << "closing anything but the open object does nothing";
+    EXPECT_EQ(gxRuntime::current(), runtime_) << "closing anything but the open object does nothing";
 }
 
 TEST_F(RuntimePump, RedundantSuspendAndResumeRequestsAreIgnored) {
-    runtime->postMessage(resumeRequest);
-    EXPECT_TRUE(runtime->keepRunning());
-    EXPECT_THAT(debugger.events, IsEmpty()) << "a resume request while running";
+    runtime_->postMessage(resumeRequest);
+    EXPECT_TRUE(runtime_->keepRunning());
+    EXPECT_THAT(debugger_.events, IsEmpty()) << "a resume request while running";
 
-    runtime->postMessage(suspendRequest);
-    runtime->postMessage(suspendRequest);
-    runtime->postMessage(resumeRequest);
-    EXPECT_TRUE(runtime->keepRunning());
-    EXPECT_THAT(debugger.events, ElementsAre("stop", "run"));
-    EXPECT_FALSE(runtime->suspended());
+    runtime_->postMessage(suspendRequest);
+    runtime_->postMessage(suspendRequest);
+    runtime_->postMessage(resumeRequest);
+    EXPECT_TRUE(runtime_->keepRunning());
+    EXPECT_THAT(debugger_.events, ElementsAre("stop", "run"));
+    EXPECT_FALSE(runtime_->suspended());
 
-    runtime->stop();
-    runtime->stop();
-    EXPECT_THAT(debugger.events, ElementsAre("stop", "run", "stop")) << "Stop while suspended";
+    runtime_->stop();
+    runtime_->stop();
+    EXPECT_THAT(debugger_.events, ElementsAre("stop", "run", "stop")) << "Stop while suspended";
 }
 
 // Posts the messages from another thread once the test's thread has had time to block.
@@ -52,54 +52,54 @@ std::thread postLater(gxRuntime* runtime, std::vector<int> messages) {
 }
 
 TEST_F(RuntimePump, WhileSuspendedThePumpWaitsForTheResumeRequest) {
-    runtime->stop();
-    std::thread poster = postLater(runtime, {suspendRequest, resumeRequest});
-    const bool running = runtime->keepRunning();
+    runtime_->stop();
+    std::thread poster = postLater(runtime_, {suspendRequest, resumeRequest});
+    const bool running = runtime_->keepRunning();
     poster.join();
     EXPECT_TRUE(running);
-    EXPECT_THAT(debugger.events, ElementsAre("stop", "run"));
+    EXPECT_THAT(debugger_.events, ElementsAre("stop", "run"));
 }
 
 TEST_F(RuntimePump, WhileSuspendedThePumpWaitsForTheEndRequest) {
-    runtime->stop();
-    std::thread poster = postLater(runtime, {endRequest});
-    const bool running = runtime->delay(0);
+    runtime_->stop();
+    std::thread poster = postLater(runtime_, {endRequest});
+    const bool running = runtime_->delay(0);
     poster.join();
     EXPECT_FALSE(running);
-    EXPECT_THAT(debugger.events, ElementsAre("stop"));
+    EXPECT_THAT(debugger_.events, ElementsAre("stop"));
 }
 
 TEST_F(RuntimePump, DelayZeroTakesWhatIsQueuedAndReturns) {
-    runtime->postMessage(suspendRequest);
-    runtime->postMessage(resumeRequest);
-    EXPECT_TRUE(runtime->delay(0));
-    EXPECT_THAT(debugger.events, ElementsAre("stop", "run"));
-    runtime->postMessage(endRequest);
-    EXPECT_FALSE(runtime->delay(0));
+    runtime_->postMessage(suspendRequest);
+    runtime_->postMessage(resumeRequest);
+    EXPECT_TRUE(runtime_->delay(0));
+    EXPECT_THAT(debugger_.events, ElementsAre("stop", "run"));
+    runtime_->postMessage(endRequest);
+    EXPECT_FALSE(runtime_->delay(0));
 }
 
 TEST_F(RuntimePump, DelayPumpsUntilTheEndRequest) {
-    std::thread poster = postLater(runtime, {endRequest});
-    const bool running = runtime->delay(60000);
+    std::thread poster = postLater(runtime_, {endRequest});
+    const bool running = runtime_->delay(60000);
     poster.join();
     EXPECT_FALSE(running);
 }
 
 TEST_F(RuntimePump, AReportEndsTheRunAfterSuspendingIt) {
-    runtime->reportError("bad");
-    EXPECT_FALSE(runtime->keepRunning());
-    EXPECT_THAT(debugger.events, ElementsAre("stop", "error bad"));
+    runtime_->reportError("bad");
+    EXPECT_FALSE(runtime_->keepRunning());
+    EXPECT_THAT(debugger_.events, ElementsAre("stop", "error bad"));
 }
 
 TEST_F(RuntimePump, AfterTheEndRequestTheDebuggerIsGoneButTheDebugFlagStays) {
     setDebugFlag(true);
-    runtime->postMessage(endRequest);
-    EXPECT_FALSE(runtime->keepRunning());
-    runtime->reportError("late");
-    runtime->reportInfo("later");
-    runtime->debugLog("log");
-    runtime->debugStatement(1, "file");
-    EXPECT_THAT(debugger.events, IsEmpty());
+    runtime_->postMessage(endRequest);
+    EXPECT_FALSE(runtime_->keepRunning());
+    runtime_->reportError("late");
+    runtime_->reportInfo("later");
+    runtime_->debugLog("log");
+    runtime_->debugStatement(1, "file");
+    EXPECT_THAT(debugger_.events, IsEmpty());
     EXPECT_TRUE(debugFlag());
     setDebugFlag(false);
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, EventTranslator::privateEventType(),

@@ -28,7 +28,7 @@ namespace {
 class BlankNamedFolder : public ::testing::Test {
 protected:
     std::string writeFile(const std::string& name, const std::string& text, bool executable) {
-        const std::string path = folder + "/" + name;
+        const std::string path = folder_ + "/" + name;
         std::ofstream(path) << text;
         chmod(path.c_str(), executable ? 0755 : 0644);
         return path;
@@ -61,15 +61,15 @@ protected:
         return debugger.events;
     }
 
-    const ScratchFolder scratch{"ember exec"};
-    const std::string folder = scratch.path();
+    const ScratchFolder scratch_{"ember exec"};
+    const std::string folder_ = scratch_.path();
 };
 
 using ExecFile = BlankNamedFolder;
 
 TEST_F(ExecFile, StartsAProgramWithItsArgumentsAndNoShell) {
     const std::string helper = writeMarkerHelper();
-    const std::string marker = folder + "/marker";
+    const std::string marker = folder_ + "/marker";
     const std::vector<std::string> events =
         runExecFile("\"" + helper + "\"  \"" + marker + "\" one \"two words\" $HOME *");
     EXPECT_THAT(events, ElementsAre("log before", "log after", "stop", "info Program has ended"));
@@ -78,23 +78,23 @@ TEST_F(ExecFile, StartsAProgramWithItsArgumentsAndNoShell) {
 
 TEST_F(ExecFile, TakesBackslashesAsFolderSeparators) {
     const std::string helper = writeMarkerHelper();
-    const std::string marker = folder + "/marker";
+    const std::string marker = folder_ + "/marker";
     std::string windowsStyle = helper;
-    windowsStyle[folder.size()] = '\\';
+    windowsStyle[folder_.size()] = '\\';
     runExecFile("\"" + windowsStyle + "\" \"" + marker + "\" backslash");
     EXPECT_THAT(awaitLines(marker), ElementsAre("backslash"));
 }
 
 TEST_F(ExecFile, HandsDocumentsAndAddressesToXdgOpen) {
-    mkdir((folder + "/bin").c_str(), 0755);
-    const std::string marker = folder + "/opened";
+    mkdir((folder_ + "/bin").c_str(), 0755);
+    const std::string marker = folder_ + "/opened";
     writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker + ".part' && mv '" +
                                   marker + ".part' '" + marker + "'\n",
               true);
     const std::string document = writeFile("read me.txt", "text", false);
     const char* oldPath = std::getenv("PATH");
     const std::string savedPath = oldPath ? oldPath : "";
-    setenv("PATH", (folder + "/bin:" + savedPath).c_str(), 1);
+    setenv("PATH", (folder_ + "/bin:" + savedPath).c_str(), 1);
 
     runExecFile("\"" + document + "\" ignored arguments");
     EXPECT_THAT(awaitLines(marker), ElementsAre(document));
@@ -117,7 +117,7 @@ TEST_F(ExecFile, AnEmptyCommandStartsNothingButStillPumps) {
 using SystemProperties = BlankNamedFolder;
 
 TEST_F(SystemProperties, AnswerKeysInAnyCaseAndTheEnvironmentRoundTrips) {
-    setenv("TMPDIR", folder.c_str(), 1);
+    setenv("TMPDIR", folder_.c_str(), 1);
     unsetenv("EMBER_VARIABLE_NEVER_SET");
     ScriptedDebugger debugger;
     ASSERT_TRUE(runModuleFile(testProgramModule("system_services"), " one two ", &debugger));
@@ -125,7 +125,7 @@ TEST_F(SystemProperties, AnswerKeysInAnyCaseAndTheEnvironmentRoundTrips) {
     const std::string appDir = std::string(TEST_BINARY_DIR) + "/";
     EXPECT_THAT(debugger.events,
                 ElementsAre("log set by the program", "log ", "log " + appDir, "log " + appDir,
-                            "log " + folder + "/", "log Linux",
+                            "log " + folder_ + "/", "log Linux",
                             MatchesRegex("log -?[1-9][0-9]*") /* the start-up mode's graphics */,
                             "log ", "log one two", "stop",
                             "info Program has ended"));

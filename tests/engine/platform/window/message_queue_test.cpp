@@ -26,11 +26,11 @@ protected:
     std::vector<Msg> drain() {
         std::vector<Msg> all;
         WindowMessage message;
-        while (queue.poll(message)) all.push_back({message.id, message.wParam, message.lParam});
+        while (queue_.poll(message)) all.push_back({message.id, message.wParam, message.lParam});
         return all;
     }
 
-    MessageQueue queue;
+    MessageQueue queue_;
 };
 
 TEST_F(MessagePump, KeysCarryTheScanCodeAndTheExtendedAndRepeatBits) {
@@ -99,7 +99,7 @@ TEST_F(MessagePump, WindowEventsBecomeActivationPaintAndClose) {
 
 TEST_F(MessagePump, PostedMessagesKeepTheirPlaceAmongEvents) {
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    queue.post({1026, 7, -8});
+    queue_.post({1026, 7, -8});
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     const std::vector<Msg> expected = {{closeMessage, 0, 0}, {1026, 7, -8}, {paintMessage, 0, 0}};
     EXPECT_EQ(drain(), expected);
@@ -108,20 +108,20 @@ TEST_F(MessagePump, PostedMessagesKeepTheirPlaceAmongEvents) {
 TEST_F(MessagePump, AMessagePostedFromAnotherThreadEndsAWait) {
     std::thread poster([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        queue.post({1027, 0, 0});
+        queue_.post({1027, 0, 0});
     });
-    const WindowMessage message = queue.wait();
+    const WindowMessage message = queue_.wait();
     poster.join();
     EXPECT_EQ(message.id, 1027);
 }
 
 TEST_F(MessagePump, ATimedWaitTellsWhetherAMessageIsThere) {
-    EXPECT_FALSE(queue.waitFor(0));
-    EXPECT_FALSE(queue.waitFor(5));
-    queue.post({1025, 0, 0});
-    EXPECT_TRUE(queue.waitFor(1000));
+    EXPECT_FALSE(queue_.waitFor(0));
+    EXPECT_FALSE(queue_.waitFor(5));
+    queue_.post({1025, 0, 0});
+    EXPECT_TRUE(queue_.waitFor(1000));
     WindowMessage message;
-    ASSERT_TRUE(queue.poll(message)) << "waiting leaves the message to be taken";
+    ASSERT_TRUE(queue_.poll(message)) << "waiting leaves the message to be taken";
     EXPECT_EQ(message.id, 1025);
 }
 
