@@ -83,12 +83,14 @@ void CopyFile(RuntimeString* file, RuntimeString* to) {
 
 // Registration order is part of the linking interface.
 const Command commands[] = {
+    // File streams.
     {"%OpenFile$filename", routine<OpenFile>},
     {"%ReadFile$filename", routine<ReadFile>},
     {"%WriteFile$filename", routine<WriteFile>},
     {"CloseFile%file_stream", routine<CloseFile>},
     {"%FilePos%file_stream", routine<FilePos>},
     {"%SeekFile%file_stream%pos", routine<SeekFile>},
+    // Folders.
     {"%ReadDir$dirname", routine<ReadDir>},
     {"CloseDir%dir", routine<CloseDir>},
     {"$NextFile%dir", routine<NextFile>},
@@ -96,6 +98,7 @@ const Command commands[] = {
     {"ChangeDir$dir", routine<ChangeDir>},
     {"CreateDir$dir", routine<CreateDir>},
     {"DeleteDir$dir", routine<DeleteDir>},
+    // Files by name.
     {"%FileSize$file", routine<FileSize>},
     {"%FileType$file", routine<FileType>},
     {"CopyFile$file$to", routine<CopyFile>},

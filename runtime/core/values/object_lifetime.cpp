@@ -20,7 +20,8 @@ ObjectCounts counts;
 // Blocks are never given back to the heap: their cells are recycled one by one.
 void refillFreeRing(ObjectType* type) {
     const size_t cellSize = sizeof(ObjectCell) + sizeof(Value) * type->fieldCount;
-    auto* block = static_cast<unsigned char*>(::operator new(cellSize * cellsPerRefill));
+    const size_t blockSize = cellSize * cellsPerRefill;
+    auto* block = static_cast<unsigned char*>(::operator new(blockSize));
     for (int i = 0; i < cellsPerRefill; ++i) {
         auto* cell = reinterpret_cast<ObjectCell*>(block + cellSize * i);
         *cell = ObjectCell{nullptr, nullptr, nullptr, type, 0};

@@ -3,10 +3,9 @@
 #include "core/banks/eb_bank.h"
 #include "core/boundary/object_handle.h"
 #include "memory_stream.h"
-
-#include <gmock/gmock.h>
 #include "registered_signatures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>

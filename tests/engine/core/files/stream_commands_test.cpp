@@ -2,10 +2,9 @@
 #include "core/boundary/object_handle.h"
 #include "core/files/stream_commands.h"
 #include "memory_stream.h"
-
-#include <gmock/gmock.h>
 #include "registered_signatures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,10 +1,9 @@
 #include "command_calls.h"
 #include "core/strings/string_commands.h"
 #include "platform/dialogs/message_box.h"
-
-#include <gmock/gmock.h>
 #include "registered_signatures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>

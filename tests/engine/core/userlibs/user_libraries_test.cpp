@@ -3,11 +3,10 @@
 #include "platform/libraries/shared_library.h"
 #include "program_runner.h"
 #include "recording_debugger.h"
+#include "registered_signatures.h"
 #include "scratch_folder.h"
 
 #include <gmock/gmock.h>
-#include "registered_signatures.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>

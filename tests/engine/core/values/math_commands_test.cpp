@@ -1,9 +1,8 @@
 #include "command_calls.h"
 #include "core/values/math_commands.h"
-
-#include <gmock/gmock.h>
 #include "registered_signatures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>

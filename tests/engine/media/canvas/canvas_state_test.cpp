@@ -40,6 +40,7 @@ TEST(CanvasState, ColoursAreQuantisedToTheSurfaceFormat) {
 
 TEST(CanvasState, EveryDrawingOperationCountsAsAModification) {
     auto source = makeCanvas(2, 2);
+    const CanvasRect corner{0, 0, 1, 1};
     struct Operation {
         const char* name;
         std::function<void(gxCanvas&)> run;
@@ -55,7 +56,7 @@ TEST(CanvasState, EveryDrawingOperationCountsAsAModification) {
         {"blit", [&](gxCanvas& c) { c.blit(0, 0, source.get(), 0, 0, 2, 2, true); }, 1},
         {"setPixel", [](gxCanvas& c) { c.setPixel(0, 0, white); }, 1},
         {"copyPixel", [&](gxCanvas& c) { c.copyPixel(0, 0, source.get(), 1, 1); }, 1},
-        {"damage", [](gxCanvas& c) { c.damage({0, 0, 1, 1}); }, 1},
+        {"damage", [&](gxCanvas& c) { c.damage(corner); }, 1},
         {"getPixel", [](gxCanvas& c) { c.getPixel(0, 0); }, 0},
     };
     for (const Operation& operation : operations) {

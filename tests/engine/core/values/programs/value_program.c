@@ -2,14 +2,18 @@
    the way compiled code uses them. Every result goes to the debug log. */
 #include "value_records.h"
 
-/* Type Item: Field id%, name$, link.Item */
+/* Type Item: Field id%, name$, link.Item. Its rings start empty: each sentinel points to
+   itself. */
 static struct ObjectType {
     int kind;
     struct ObjectCell used;
     struct ObjectCell free;
     int fieldCount;
     void* fieldTypes[3];
-} itemType = {5, EMPTY_RING(itemType.used), EMPTY_RING(itemType.free), 3,
+} itemType = {5,
+              {0, &itemType.used, &itemType.used, 0, 0},
+              {0, &itemType.free, &itemType.free, 0, 0},
+              3,
               {_ebIntType, _ebStrType, &itemType}};
 
 enum { ID, NAME, LINK };

@@ -20,9 +20,6 @@ union Value {
     struct ObjectCell* object;
 };
 
-/* An empty ring's sentinel points to itself. */
-#define EMPTY_RING(self) {0, &(self), &(self), 0, 0}
-
 struct DataEntry {
     int kind;
     union {
