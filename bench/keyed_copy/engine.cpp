@@ -4,7 +4,7 @@
 // source's mask colour, the call that drawing an image makes.
 #include "bench_hosted.h"
 
-#include "media/canvas.h"
+#include "media/canvas/canvas.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // command_header OUTPUT.h: writes the C declarations of every registered command and
 // internal routine, so that programs written in C call them by name with the right
 // convention. Fails when a handler's types disagree with its signature.
-#include "core/boundary.h"
-#include "core/link_name.h"
-#include "core/runtime_interface.h"
-#include "core/signature.h"
+#include "core/boundary/boundary.h"
+#include "core/boundary/signature.h"
+#include "program/link_name.h"
+#include "program/runtime.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/program_module.h"
+#include "program/program_module.h"
 
 #include <cstdint>
 #include <string>

@@ -1,15 +1,16 @@
-#include "audio_module.h"
+#include "media/audio/audio_module.h"
 
-#include "gx_audio.h"
-#include "gx_channel.h"
-#include "gx_sound.h"
+#include "media/audio/gx_audio.h"
+#include "media/audio/gx_channel.h"
+#include "media/audio/gx_sound.h"
 
-#include "core/boundary.h"
+#include "core/boundary/boundary.h"
 #include "core/boundary/command_table.h"
-#include "core/consumed_string.h"
-#include "core/ex.h"
-#include "core/gx_runtime.h"
-#include "core/object_handle.h"
+#include "core/boundary/command_arguments.h"
+#include "core/boundary/ex.h"
+#include "core/boundary/debug_flag.h"
+#include "core/boundary/object_handle.h"
+#include "media/window/gx_runtime.h"
 
 gxAudio* gx_audio = nullptr;
 
@@ -32,8 +33,8 @@ gxChannel* channel(int handle) {
 }
 
 int loadSound(RuntimeString* fileName, bool threeD) {
-    const ConsumedString name(fileName);
-    return gx_audio ? handleOf(gx_audio->loadSound(*name, threeD)) : 0;
+    const std::string name = take(fileName);
+    return gx_audio ? handleOf(gx_audio->loadSound(name, threeD)) : 0;
 }
 
 int LoadSound(RuntimeString* fileName) {
@@ -74,8 +75,8 @@ int PlaySound(int handle) {
 }
 
 int PlayMusic(RuntimeString* fileName) {
-    const ConsumedString name(fileName);
-    return gx_audio ? handleOf(gx_audio->playMusic(*name)) : 0;
+    const std::string name = take(fileName);
+    return gx_audio ? handleOf(gx_audio->playMusic(name)) : 0;
 }
 
 int PlayCDTrack(int track, int mode) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/command_registry.h"
+#include "core/boundary/command_registry.h"
 
 class gxAudio;
 

@@ -1,6 +1,6 @@
-#include "channel_kinds.h"
+#include "media/audio/channel_kinds.h"
 
-#include "audio_levels.h"
+#include "media/audio/audio_levels.h"
 
 #include "platform/sound/cd_audio.h"
 #include "platform/sound/music_song.h"

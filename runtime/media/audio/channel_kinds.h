@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gx_channel.h"
+#include "media/audio/gx_channel.h"
 
 class MusicSong;
 class SoundStream;

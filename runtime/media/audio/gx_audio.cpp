@@ -1,7 +1,9 @@
-#include "gx_audio.h"
+#include "media/audio/gx_audio.h"
 
-#include "channel_kinds.h"
-#include "gx_sound.h"
+#include "media/audio/channel_kinds.h"
+#include "media/audio/gx_sound.h"
+
+#include "core/strings/number_text.h"
 
 #include "platform/files/file_names.h"
 #include "platform/sound/cd_audio.h"
@@ -10,8 +12,6 @@
 #include "platform/sound/sound_output.h"
 #include "platform/sound/sound_sample.h"
 #include "platform/sound/sound_stream.h"
-
-#include <strings.h>
 
 namespace {
 
@@ -28,8 +28,8 @@ bool isStreamName(const std::string& name) {
 }
 
 bool isNetworkAddress(const std::string& name) {
-    return strncasecmp(name.c_str(), "http://", 7) == 0 ||
-           strncasecmp(name.c_str(), "https://", 8) == 0;
+    const std::string start = lowerCase(name.substr(0, 8));
+    return start.rfind("http://", 0) == 0 || start.rfind("https://", 0) == 0;
 }
 
 SoundStream* openStream(const std::string& name) {

@@ -1,7 +1,7 @@
-#include "gx_sound.h"
+#include "media/audio/gx_sound.h"
 
-#include "audio_levels.h"
-#include "gx_audio.h"
+#include "media/audio/audio_levels.h"
+#include "media/audio/gx_audio.h"
 
 #include "platform/sound/sound_sample.h"
 

@@ -1,28 +1,39 @@
-#include "command_arguments.h"
-#include "graphics_commands.h"
-#include "graphics_module.h"
-#include "gx_graphics.h"
-#include "media/canvas.h"
-#include "media/font.h"
+#include "core/boundary/boundary.h"
+#include "core/boundary/command_arguments.h"
+#include "core/boundary/command_table.h"
+#include "core/boundary/debug_flag.h"
+#include "core/boundary/object_handle.h"
+#include "media/canvas/canvas.h"
+#include "media/canvas/font.h"
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
 
-#include "core/boundary.h"
+#include <cstdint>
 
 namespace {
+
+// red << 16 | green << 8 | blue, unmasked: stray bits land where they land.
+uint32_t argbOf(int red, int green, int blue) {
+    return (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) |
+           static_cast<uint32_t>(blue);
+}
 
 // A buffer argument: 0 is the current buffer. With the debug flag set, another buffer
 // must be one the graphics object knows.
 gxCanvas* buffer(int handle) {
     if (!handle) return gx_canvas;
-    gxCanvas* canvas = fromHandle<gxCanvas>(handle);
+    gxCanvas* canvas = objectOfHandle<gxCanvas>(handle);
     if (debugFlag() && !gx_graphics->verifyCanvas(canvas))
         raiseRuntimeError("Buffer does not exist");
     return canvas;
 }
 
 // A buffer argument that is trusted as it is.
-gxCanvas* uncheckedBuffer(int handle) { return handle ? fromHandle<gxCanvas>(handle) : gx_canvas; }
+gxCanvas* uncheckedBuffer(int handle) {
+    return handle ? objectOfHandle<gxCanvas>(handle) : gx_canvas;
+}
 
-void SetBuffer(int handle) { setBuffer(fromHandle<gxCanvas>(handle)); }
+void SetBuffer(int handle) { setBuffer(objectOfHandle<gxCanvas>(handle)); }
 int GraphicsBuffer() { return handleOf(gx_canvas); }
 void LockBuffer(int handle) { buffer(handle)->lock(); }
 void UnlockBuffer(int handle) { buffer(handle)->unlock(); }
@@ -97,7 +108,8 @@ void CopyRect(int srcX, int srcY, int width, int height, int destX, int destY, i
     buffer(destHandle)->blit(destX, destY, source, srcX, srcY, width, height, true);
 }
 
-const GraphicsCommand commands[] = {
+// Registration order is part of the linking interface.
+const Command commands[] = {
     {"SetBuffer%buffer", routine<SetBuffer>},
     {"%GraphicsBuffer", routine<GraphicsBuffer>},
     {"LockBuffer%buffer=0", routine<LockBuffer>},
@@ -128,4 +140,4 @@ const GraphicsCommand commands[] = {
 
 } // namespace
 
-CommandGroup drawingCommands() { return commandGroup(commands); }
+void registerDrawingCommands(RegisterSymbol callback) { registerCommands(callback, commands); }

@@ -1,18 +1,19 @@
-#include "command_arguments.h"
-#include "graphics_commands.h"
-#include "graphics_module.h"
-#include "gx_graphics.h"
-#include "media/canvas.h"
-#include "media/font.h"
-
-#include "core/boundary.h"
+#include "core/boundary/boundary.h"
+#include "core/boundary/command_arguments.h"
+#include "core/boundary/command_table.h"
+#include "core/boundary/debug_flag.h"
+#include "core/boundary/object_handle.h"
+#include "media/canvas/canvas.h"
+#include "media/canvas/font.h"
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
 
 namespace {
 
 enum FontStyle : int { fontBold = 1, fontItalic = 2, fontUnderline = 4 };
 
 gxFont* checkedFont(int handle) {
-    gxFont* font = fromHandle<gxFont>(handle);
+    gxFont* font = objectOfHandle<gxFont>(handle);
     if (debugFlag() && !gx_graphics->verifyFont(font)) raiseRuntimeError("Font does not exist");
     return font;
 }
@@ -52,7 +53,8 @@ int StringHeight(RuntimeString* string) {
     return FontHeight();
 }
 
-const GraphicsCommand commands[] = {
+// Registration order is part of the linking interface.
+const Command commands[] = {
     {"%LoadFont$fontname%height=12%bold=0%italic=0%underline=0", routine<LoadFont>},
     {"FreeFont%font", routine<FreeFont>},
     {"SetFont%font", routine<SetFont>},
@@ -64,4 +66,4 @@ const GraphicsCommand commands[] = {
 
 } // namespace
 
-CommandGroup fontCommands() { return commandGroup(commands); }
+void registerFontCommands(RegisterSymbol callback) { registerCommands(callback, commands); }

@@ -1,4 +1,4 @@
-#include "gamma.h"
+#include "media/graphics/gamma.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "graphics_module.h"
+#include "media/graphics/graphics_module.h"
 
-#include "core/ex.h"
-#include "core/gx_runtime.h"
-#include "graphics_commands.h"
-#include "gx_graphics.h"
-#include "media/canvas.h"
+#include "core/boundary/debug_flag.h"
+#include "core/boundary/ex.h"
+#include "media/canvas/canvas.h"
+#include "media/graphics/gx_graphics.h"
+#include "media/window/gx_runtime.h"
 
 gxGraphics* gx_graphics = nullptr;
 gxCanvas* gx_canvas = nullptr;
@@ -56,8 +56,8 @@ void adoptGraphics(gxCanvas* buffer) {
 }
 
 gxGraphics* openStartupMode() {
-    return gxRuntime::current()->openGraphics(startupWidth, startupHeight, 0, 0,
-                                              graphicsWindowed);
+    return openGraphics(gxRuntime::current(), startupWidth, startupHeight, 0, 0,
+                        graphicsWindowed);
 }
 
 bool graphics_create() {
@@ -83,8 +83,10 @@ bool graphics_destroy() {
     return true;
 }
 
+// Registration order is part of the linking interface.
 void graphics_register(RegisterSymbol callback) {
-    for (const CommandGroup& group : graphicsCommandGroups())
-        for (size_t i = 0; i < group.count; ++i)
-            callback(group.commands[i].signature, group.commands[i].address());
+    registerModeCommands(callback);
+    registerGraphicsObjectCommands(callback);
+    registerDrawingCommands(callback);
+    registerFontCommands(callback);
 }

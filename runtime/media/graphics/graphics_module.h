@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/command_registry.h"
+#include "core/boundary/command_registry.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,7 +48,16 @@ extern GraphicsModeHooks graphicsModeHooks;
 // The module's steps. Creation opens the 400 x 300 windowed start-up mode.
 bool graphics_create();
 bool graphics_destroy();
+// Registers the module's tables in this order.
 void graphics_register(RegisterSymbol callback);
+
+// The module's tables, each in its own order: drivers, modes, Graphics, Graphics3D and
+// EndGraphics; gamma, buffers, Flip, VWait and the mode's size; buffers, pixels, drawing
+// state and primitives; fonts.
+void registerModeCommands(RegisterSymbol callback);
+void registerGraphicsObjectCommands(RegisterSymbol callback);
+void registerDrawingCommands(RegisterSymbol callback);
+void registerFontCommands(RegisterSymbol callback);
 
 // Makes a buffer current with a fresh drawing state: origin (0, 0), the whole buffer
 // as viewport, the current colours and font, the text cursor at its top-left corner.

@@ -1,9 +1,9 @@
-#include "command_arguments.h"
-#include "graphics_commands.h"
-#include "graphics_module.h"
-#include "gx_graphics.h"
-
-#include "core/boundary.h"
+#include "core/boundary/boundary.h"
+#include "core/boundary/command_table.h"
+#include "core/boundary/object_handle.h"
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
+#include "media/window/message_pump.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ int GraphicsWidth() { return gx_graphics->getWidth(); }
 int GraphicsHeight() { return gx_graphics->getHeight(); }
 int GraphicsDepth() { return gx_graphics->getDepth(); }
 
-const GraphicsCommand commands[] = {
+// Registration order is part of the linking interface.
+const Command commands[] = {
     {"SetGamma%src_red%src_green%src_blue#dest_red#dest_green#dest_blue", routine<SetGamma>},
     {"UpdateGamma%calibrate=0", routine<UpdateGamma>},
     {"#GammaRed%red", routine<GammaRed>},
@@ -69,4 +70,6 @@ const GraphicsCommand commands[] = {
 
 } // namespace
 
-CommandGroup graphicsObjectCommands() { return commandGroup(commands); }
+void registerGraphicsObjectCommands(RegisterSymbol callback) {
+    registerCommands(callback, commands);
+}

@@ -1,8 +1,8 @@
-#include "gx_graphics.h"
+#include "media/graphics/gx_graphics.h"
 
-#include "core/gx_runtime.h"
-#include "gamma.h"
-#include "media/canvas.h"
+#include "media/canvas/canvas.h"
+#include "media/graphics/gamma.h"
+#include "media/window/gx_runtime.h"
 #include "platform/surface/surface.h"
 
 #include <algorithm>
@@ -17,6 +17,11 @@ long long surfaceBytes(const gxCanvas& canvas) {
     return static_cast<long long>(surface.pitch()) * surface.height();
 }
 
+PresentedGraphics* makeGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
+                                std::shared_ptr<Surface> back, bool threeD) {
+    return new gxGraphics(runtime, std::move(front), std::move(back), threeD);
+}
+
 SurfaceSettings settingsFor(const Surface& front) {
     SurfaceSettings settings;
     settings.primaryFormat = front.format();
@@ -27,102 +32,108 @@ SurfaceSettings settingsFor(const Surface& front) {
 
 gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
                        std::shared_ptr<Surface> back, bool)
-    : runtime(runtime),
-      store(std::make_unique<GraphicsStore>(settingsFor(*front), front->width())),
-      verticalBlank(runtime->desktop().refreshRate,
+    : runtime_(runtime),
+      store_(std::make_unique<GraphicsStore>(settingsFor(*front), front->width())),
+      verticalBlank_(runtime->desktop().refreshRate,
                     front != back ? front->height() : runtime->desktop().height) {
     const bool separate = front != back;
-    frontCanvas = std::make_unique<gxCanvas>(store.get(), std::move(front), 0);
-    backCanvas = std::make_unique<gxCanvas>(store.get(), std::move(back), 0);
-    frontCanvas->cls();
-    backCanvas->cls();
+    frontCanvas_ = std::make_unique<gxCanvas>(store_.get(), std::move(front), 0);
+    backCanvas_ = std::make_unique<gxCanvas>(store_.get(), std::move(back), 0);
+    frontCanvas_->cls();
+    backCanvas_->cls();
 
     // Only full screen owns the display's gamma; windowed modes keep their ramps to
     // themselves.
-    gammaControl = separate && runtime->window().readGammaRamp(displayGamma);
-    gamma = gammaControl ? displayGamma : identityGammaRamp();
+    gammaControl_ = separate && runtime->window().readGammaRamp(displayGamma_);
+    gamma_ = gammaControl_ ? displayGamma_ : identityGammaRamp();
 }
 
 gxGraphics::~gxGraphics() {
-    if (gammaControl) runtime->window().writeGammaRamp(displayGamma);
-    store.reset();
-    backCanvas.reset();
-    frontCanvas.reset();
+    if (gammaControl_) runtime_->window().writeGammaRamp(displayGamma_);
+    store_.reset();
+    backCanvas_.reset();
+    frontCanvas_.reset();
 }
 
 bool gxGraphics::separateBuffers() const {
-    return frontCanvas->getSurface() != backCanvas->getSurface();
+    return frontCanvas_->getSurface() != backCanvas_->getSurface();
 }
 
-int gxGraphics::getWidth() const { return frontCanvas->getWidth(); }
-int gxGraphics::getHeight() const { return frontCanvas->getHeight(); }
-int gxGraphics::getDepth() const { return frontCanvas->getDepth(); }
+int gxGraphics::getWidth() const { return frontCanvas_->getWidth(); }
+int gxGraphics::getHeight() const { return frontCanvas_->getHeight(); }
+int gxGraphics::getDepth() const { return frontCanvas_->getDepth(); }
 
-void gxGraphics::vwait() { verticalBlank.wait(); }
+void gxGraphics::vwait() { verticalBlank_.wait(); }
 
-void gxGraphics::flip(bool vwait) { runtime->flip(vwait); }
+void gxGraphics::flip(bool vwait) { runtime_->flip(vwait); }
 
-int gxGraphics::getScanLine() const { return verticalBlank.scanLine(); }
+int gxGraphics::getScanLine() const { return verticalBlank_.scanLine(); }
 
 int gxGraphics::getTotalVidmem() const { return static_cast<int>(totalVideoMemory); }
 
 int gxGraphics::getAvailVidmem() const {
-    long long used = surfaceBytes(*frontCanvas) + store->surfaceBytes();
-    if (separateBuffers()) used += surfaceBytes(*backCanvas);
+    long long used = surfaceBytes(*frontCanvas_) + store_->surfaceBytes();
+    if (separateBuffers()) used += surfaceBytes(*backCanvas_);
     return static_cast<int>(std::max(0LL, totalVideoMemory - used));
 }
 
 void gxGraphics::setGamma(int srcRed, int srcGreen, int srcBlue, float destRed, float destGreen,
                           float destBlue) {
-    setGammaEntries(gamma, srcRed, srcGreen, srcBlue, destRed, destGreen, destBlue);
+    setGammaEntries(gamma_, srcRed, srcGreen, srcBlue, destRed, destGreen, destBlue);
 }
 
 // The display applies its ramps as they are: there is no calibration to ask for.
 void gxGraphics::updateGamma(bool) {
-    if (gammaControl) runtime->window().writeGammaRamp(gamma);
+    if (gammaControl_) runtime_->window().writeGammaRamp(gamma_);
 }
 
 void gxGraphics::getGamma(int red, int green, int blue, float* destRed, float* destGreen,
                           float* destBlue) const {
-    getGammaEntries(gamma, red, green, blue, destRed, destGreen, destBlue);
+    getGammaEntries(gamma_, red, green, blue, destRed, destGreen, destBlue);
 }
 
 void gxGraphics::backup() {
-    store->backup();
-    if (separateBuffers()) backCanvas->backup();
-    frontCanvas->backup();
+    store_->backup();
+    if (separateBuffers()) backCanvas_->backup();
+    frontCanvas_->backup();
 }
 
 void gxGraphics::restore() {
-    frontCanvas->restore();
-    if (separateBuffers()) backCanvas->restore();
-    store->restore();
+    frontCanvas_->restore();
+    if (separateBuffers()) backCanvas_->restore();
+    store_->restore();
 }
 
 gxCanvas* gxGraphics::createCanvas(int width, int height, int flags) {
-    return store->createCanvas(width, height, flags);
+    return store_->createCanvas(width, height, flags);
 }
 
 gxCanvas* gxGraphics::loadCanvas(const std::string& file, int flags) {
-    return store->loadCanvas(file, flags);
+    return store_->loadCanvas(file, flags);
 }
 
 gxCanvas* gxGraphics::verifyCanvas(gxCanvas* canvas) const {
-    if (canvas && (canvas == frontCanvas.get() || canvas == backCanvas.get())) return canvas;
-    return store->verifyCanvas(canvas);
+    if (canvas && (canvas == frontCanvas_.get() || canvas == backCanvas_.get())) return canvas;
+    return store_->verifyCanvas(canvas);
 }
 
-void gxGraphics::freeCanvas(gxCanvas* canvas) { store->freeCanvas(canvas); }
+void gxGraphics::freeCanvas(gxCanvas* canvas) { store_->freeCanvas(canvas); }
 
 gxFont* gxGraphics::loadFont(const std::string& name, int height, int flags) {
-    return store->loadFont(name, height, flags);
+    return store_->loadFont(name, height, flags);
 }
 
-gxFont* gxGraphics::verifyFont(gxFont* font) const { return store->verifyFont(font); }
+gxFont* gxGraphics::verifyFont(gxFont* font) const { return store_->verifyFont(font); }
 
-void gxGraphics::freeFont(gxFont* font) { store->freeFont(font); }
+void gxGraphics::freeFont(gxFont* font) { store_->freeFont(font); }
 
 void gxGraphics::copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx,
                       int sy, int sw, int sh) {
-    store->copy(dest, dx, dy, dw, dh, src, sx, sy, sw, sh);
+    store_->copy(dest, dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+gxGraphics* openGraphics(gxRuntime* runtime, int width, int height, int depth, int driver,
+                         int flags) {
+    return static_cast<gxGraphics*>(
+        runtime->openGraphics(width, height, depth, driver, flags, makeGraphics));
 }

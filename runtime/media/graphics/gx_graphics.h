@@ -1,8 +1,9 @@
 #pragma once
 
-#include "media/graphics_store.h"
+#include "media/graphics/graphics_store.h"
+#include "media/graphics/vertical_blank.h"
+#include "media/window/presented_graphics.h"
 #include "platform/display/gamma_ramp.h"
-#include "vertical_blank.h"
 
 #include <memory>
 #include <string>
@@ -17,27 +18,26 @@ class gxRuntime;
 // everything drawn on: the front and back canvases, every other canvas and every font
 // (through its store). It holds the gamma ramps, answers the display queries and saves
 // and restores its canvases around a suspension.
-class gxGraphics {
+class gxGraphics final : public PresentedGraphics {
 public:
     // Takes one reference to each surface. Windowed modes pass one surface as both front
     // and back; full screen passes two of one size and format. Whether the mode is a 3D
     // one makes no difference to the object.
     gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front, std::shared_ptr<Surface> back,
                bool threeD);
-    ~gxGraphics();
+    ~gxGraphics() override;
     gxGraphics(const gxGraphics&) = delete;
     gxGraphics& operator=(const gxGraphics&) = delete;
 
-    gxCanvas* getFrontCanvas() const { return frontCanvas.get(); }
-    gxCanvas* getBackCanvas() const { return backCanvas.get(); }
-    gxFont* getDefaultFont() const { return store->getDefaultFont(); }
+    gxCanvas* getFrontCanvas() const override { return frontCanvas_.get(); }
+    gxCanvas* getBackCanvas() const override { return backCanvas_.get(); }
+    gxFont* getDefaultFont() const { return store_->getDefaultFont(); }
 
-    int getWidth() const;
-    int getHeight() const;
+    int getWidth() const override;
+    int getHeight() const override;
     int getDepth() const;
 
-    // Waits for the start of the display's next vertical blank.
-    void vwait();
+    void vwait() override;
     // Presents the back buffer (through the runtime window object).
     void flip(bool vwait);
     int getScanLine() const;
@@ -52,11 +52,10 @@ public:
     void updateGamma(bool calibrate);
     void getGamma(int red, int green, int blue, float* destRed, float* destGreen,
                   float* destBlue) const;
-    bool hasGammaControl() const { return gammaControl; }
+    bool hasGammaControl() const { return gammaControl_; }
 
-    // Saves every canvas before a suspension and puts them back after it.
-    void backup();
-    void restore();
+    void backup() override;
+    void restore() override;
 
     // The canvas and font factories of the store; the front and back canvases count as
     // canvases of this object too.
@@ -73,15 +72,20 @@ public:
 private:
     bool separateBuffers() const;
 
-    gxRuntime* runtime;
+    gxRuntime* runtime_;
     // The store before the canvases: their constructor takes the store's default font.
-    std::unique_ptr<GraphicsStore> store;
-    std::unique_ptr<gxCanvas> frontCanvas;
-    std::unique_ptr<gxCanvas> backCanvas;
-    GammaRamp gamma;
+    std::unique_ptr<GraphicsStore> store_;
+    std::unique_ptr<gxCanvas> frontCanvas_;
+    std::unique_ptr<gxCanvas> backCanvas_;
+    GammaRamp gamma_;
     // The ramps the display had when this object took its gamma control, given back when
     // the object goes.
-    GammaRamp displayGamma;
-    bool gammaControl = false;
-    VerticalBlank verticalBlank;
+    GammaRamp displayGamma_;
+    bool gammaControl_ = false;
+    VerticalBlank verticalBlank_;
 };
+
+// Opens a graphics mode through the runtime window object (see gxRuntime::openGraphics)
+// with a graphics object of this class; null when the mode cannot be had.
+gxGraphics* openGraphics(gxRuntime* runtime, int width, int height, int depth, int driver,
+                         int flags);

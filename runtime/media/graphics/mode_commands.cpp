@@ -1,9 +1,11 @@
-#include "command_arguments.h"
-#include "graphics_commands.h"
-#include "graphics_module.h"
-#include "gx_graphics.h"
-
-#include "core/boundary.h"
+#include "core/boundary/boundary.h"
+#include "core/boundary/command_table.h"
+#include "core/boundary/debug_flag.h"
+#include "core/strings/runtime_string.h"
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
+#include "media/window/gx_runtime.h"
+#include "media/window/message_pump.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ void switchMode(int width, int height, int depth, int flags) {
     releaseImages();
     runtime()->closeGraphics(gx_graphics);
     gx_canvas = nullptr;
-    gx_graphics = runtime()->openGraphics(width, height, depth, gfx_driver, flags);
+    gx_graphics = openGraphics(runtime(), width, height, depth, gfx_driver, flags);
     pump();
     if (!gx_graphics) raiseRuntimeError("Unable to set graphics mode");
 }
@@ -145,7 +147,8 @@ void EndGraphics() {
     adoptGraphics(gx_graphics->getFrontCanvas());
 }
 
-const GraphicsCommand commands[] = {
+// Registration order is part of the linking interface.
+const Command commands[] = {
     {"%CountGfxDrivers", routine<CountGfxDrivers>},
     {"$GfxDriverName%driver", routine<GfxDriverName>},
     {"SetGfxDriver%driver", routine<SetGfxDriver>},
@@ -168,4 +171,4 @@ const GraphicsCommand commands[] = {
 
 } // namespace
 
-CommandGroup modeCommands() { return commandGroup(commands); }
+void registerModeCommands(RegisterSymbol callback) { registerCommands(callback, commands); }

@@ -1,4 +1,4 @@
-#include "vertical_blank.h"
+#include "media/graphics/vertical_blank.h"
 
 #include <thread>
 

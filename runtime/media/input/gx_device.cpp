@@ -1,4 +1,4 @@
-#include "gx_device.h"
+#include "media/input/gx_device.h"
 
 #include <algorithm>
 #include <iterator>

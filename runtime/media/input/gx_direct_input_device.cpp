@@ -1,6 +1,6 @@
-#include "gx_direct_input_device.h"
+#include "media/input/gx_direct_input_device.h"
 
-#include "core/gx_runtime.h"
-#include "gx_input.h"
+#include "media/window/gx_runtime.h"
+#include "media/input/gx_input.h"
 
 void gxDirectInputDevice::pumpMessages() { input_->runtime()->keepRunning(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gx_device.h"
+#include "media/input/gx_device.h"
 
 class gxInput;
 

@@ -1,6 +1,6 @@
-#include "gx_input.h"
+#include "media/input/gx_input.h"
 
-#include "core/gx_runtime.h"
+#include "media/window/gx_runtime.h"
 #include "platform/input/keyboard_layout.h"
 
 namespace {

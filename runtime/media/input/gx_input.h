@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gx_joystick.h"
-#include "gx_keyboard.h"
-#include "gx_mouse.h"
+#include "media/input/gx_joystick.h"
+#include "media/input/gx_keyboard.h"
+#include "media/input/gx_mouse.h"
 #include "platform/input/joystick_device.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "gx_joystick.h"
+#include "media/input/gx_joystick.h"
 
 #include "platform/window/millisecond_clock.h"
 

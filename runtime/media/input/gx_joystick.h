@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gx_direct_input_device.h"
+#include "media/input/gx_direct_input_device.h"
 #include "platform/input/joystick_device.h"
 
 #include <memory>

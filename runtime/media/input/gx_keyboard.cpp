@@ -1,6 +1,6 @@
-#include "gx_keyboard.h"
+#include "media/input/gx_keyboard.h"
 
-#include "gx_input.h"
+#include "media/input/gx_input.h"
 
 #include <iterator>
 

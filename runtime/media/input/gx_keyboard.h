@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gx_direct_input_device.h"
+#include "media/input/gx_direct_input_device.h"
 #include "platform/input/keyboard_device.h"
 
 // The keyboard. Acquired, it takes the key events that the platform's keyboard kept.

@@ -1,8 +1,8 @@
-#include "gx_mouse.h"
+#include "media/input/gx_mouse.h"
 
-#include "core/gx_runtime.h"
-#include "gx_input.h"
-#include "media/graphics/gx_graphics.h"
+#include "media/window/gx_runtime.h"
+#include "media/input/gx_input.h"
+#include "media/window/presented_graphics.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ void gxMouse::update() {
     if (!acquired) return;
     MouseState state;
     if (!device_.readState(state)) return;
-    if (const gxGraphics* graphics = input_->runtime()->graphics()) {
+    if (const PresentedGraphics* graphics = input_->runtime()->graphics()) {
         const int x = int(axes[0] + float(state.moveX));
         const int y = int(axes[1] + float(state.moveY));
         axes[0] = float(std::clamp(x, 0, graphics->getWidth() - 1));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gx_direct_input_device.h"
+#include "media/input/gx_direct_input_device.h"
 #include "platform/input/mouse_device.h"
 
 // The mouse: axis 0 x, axis 1 y (both within the graphics mode), axis 2 the wheel in

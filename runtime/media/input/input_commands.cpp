@@ -1,9 +1,9 @@
-#include "input_commands.h"
+#include "media/input/input_commands.h"
 
-#include "core/boundary.h"
+#include "core/boundary/boundary.h"
 #include "core/boundary/command_table.h"
-#include "core/gx_runtime.h"
-#include "gx_input.h"
+#include "media/window/gx_runtime.h"
+#include "media/input/gx_input.h"
 
 namespace {
 

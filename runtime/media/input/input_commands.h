@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/command_registry.h"
+#include "core/boundary/command_registry.h"
 
 // The input module's steps. Creation opens the input object through the runtime window
 // object and fails when it cannot.

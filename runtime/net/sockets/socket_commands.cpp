@@ -1,19 +1,19 @@
-#include "core/boundary.h"
+#include "core/boundary/boundary.h"
 #include "core/boundary/command_table.h"
-#include "core/consumed_string.h"
-#include "core/ex.h"
-#include "core/gx_runtime.h"
-#include "core/number_text.h"
-#include "core/object_handle.h"
-#include "core/runtime_string.h"
+#include "core/boundary/command_arguments.h"
+#include "core/boundary/ex.h"
+#include "core/boundary/debug_flag.h"
+#include "core/strings/number_text.h"
+#include "core/boundary/object_handle.h"
+#include "core/strings/runtime_string.h"
 #include "platform/sockets/host_addresses.h"
 #include "platform/sockets/ip_sockets.h"
-#include "socket_timeouts.h"
-#include "sockets_module.h"
-#include "sockets_state.h"
-#include "tcp_server.h"
-#include "tcp_stream.h"
-#include "udp_stream.h"
+#include "net/sockets/socket_timeouts.h"
+#include "net/sockets/sockets_module.h"
+#include "net/sockets/sockets_state.h"
+#include "net/sockets/tcp_server.h"
+#include "net/sockets/tcp_stream.h"
+#include "net/sockets/udp_stream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,9 +65,9 @@ RuntimeString* DottedIP(int ip) {
 }
 
 int CountHostIPs(RuntimeString* hostName) {
-    const ConsumedString name(hostName);
+    const std::string name = take(hostName);
     sockets.hostIPList.clear();
-    for (uint32_t ip : resolveHostName(*name)) sockets.hostIPList.push_back(static_cast<int>(ip));
+    for (uint32_t ip : resolveHostName(name)) sockets.hostIPList.push_back(static_cast<int>(ip));
     return static_cast<int>(sockets.hostIPList.size());
 }
 
@@ -111,9 +111,9 @@ bool serverAddress(const std::string& server, uint32_t& ip) {
 }
 
 int OpenTCPStream(RuntimeString* serverText, int serverPort, int localPort) {
-    const ConsumedString server(serverText);
+    const std::string server = take(serverText);
     uint32_t ip;
-    if (!serverAddress(*server, ip)) return 0;
+    if (!serverAddress(server, ip)) return 0;
     const int socket = openConnectedSocket({ip, serverPort}, localPort);
     if (socket == noSocket) return 0;
     auto* stream = new TCPStream(socket, nullptr);

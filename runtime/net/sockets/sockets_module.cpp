@@ -1,10 +1,10 @@
-#include "sockets_module.h"
+#include "net/sockets/sockets_module.h"
 
-#include "socket_timeouts.h"
-#include "sockets_state.h"
-#include "tcp_server.h"
-#include "tcp_stream.h"
-#include "udp_stream.h"
+#include "net/sockets/socket_timeouts.h"
+#include "net/sockets/sockets_state.h"
+#include "net/sockets/tcp_server.h"
+#include "net/sockets/tcp_stream.h"
+#include "net/sockets/udp_stream.h"
 
 SocketTimeouts socketTimeouts;
 SocketsState sockets;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/command_registry.h"
+#include "core/boundary/command_registry.h"
 
 // The window object lives above the sockets: AcceptTCPStream pumps its messages once
 // through this, which returns false once the run must end.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sockets_module.h"
+#include "net/sockets/sockets_module.h"
 
 #include <set>
 #include <vector>

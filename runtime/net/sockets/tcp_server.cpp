@@ -1,8 +1,8 @@
-#include "tcp_server.h"
+#include "net/sockets/tcp_server.h"
 
 #include "platform/sockets/ip_sockets.h"
-#include "socket_timeouts.h"
-#include "tcp_stream.h"
+#include "net/sockets/socket_timeouts.h"
+#include "net/sockets/tcp_stream.h"
 
 TCPServer::~TCPServer() { closeSocket(socket_); }
 

@@ -1,8 +1,8 @@
-#include "tcp_stream.h"
+#include "net/sockets/tcp_stream.h"
 
-#include "socket_timeouts.h"
-#include "tcp_server.h"
-#include "wait_deadline.h"
+#include "net/sockets/socket_timeouts.h"
+#include "net/sockets/tcp_server.h"
+#include "net/sockets/wait_deadline.h"
 
 // The peer stays 0 and 0 when the system cannot tell it.
 TCPStream::TCPStream(int socket, TCPServer* owner) : socket_(socket), owner_(owner) {

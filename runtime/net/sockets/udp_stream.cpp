@@ -1,7 +1,7 @@
-#include "udp_stream.h"
+#include "net/sockets/udp_stream.h"
 
-#include "socket_timeouts.h"
-#include "wait_deadline.h"
+#include "net/sockets/socket_timeouts.h"
+#include "net/sockets/wait_deadline.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stream.h"
+#include "core/files/stream.h"
 #include "platform/sockets/ip_sockets.h"
 
 #include <vector>

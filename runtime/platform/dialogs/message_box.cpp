@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "platform/dialogs/message_box.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "display_modes.h"
+#include "platform/display/display_modes.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "guarded_call.h"
+#include "platform/faults/guarded_call.h"
 
 #include <csetjmp>
 #include <csignal>
@@ -102,7 +102,7 @@ void leaveGuardedCall(const char* message) {
 void installFaultHandlers() {
     if (installCount++ > 0) return;
     ensureAlternateStack();
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_sigaction = onFault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);

@@ -1,4 +1,4 @@
-#include "directory_listing.h"
+#include "platform/files/directory_listing.h"
 
 #include <dirent.h>
 

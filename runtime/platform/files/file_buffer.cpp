@@ -1,4 +1,4 @@
-#include "file_buffer.h"
+#include "platform/files/file_buffer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "file_names.h"
+#include "platform/files/file_names.h"
 
-#include "directory_listing.h"
+#include "platform/files/directory_listing.h"
 
 #include <strings.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "file_operations.h"
+#include "platform/files/file_operations.h"
 
-#include "directory_listing.h"
+#include "platform/files/directory_listing.h"
 
 #include <cerrno>
 #include <fcntl.h>

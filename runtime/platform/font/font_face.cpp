@@ -1,6 +1,6 @@
-#include "font_face.h"
+#include "platform/font/font_face.h"
 
-#include "windows1252.h"
+#include "platform/font/windows1252.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,6 +1,6 @@
-#include "input_feed.h"
+#include "platform/input/input_feed.h"
 
-#include "input_feed_state.h"
+#include "platform/input/input_feed_state.h"
 
 InputFeedState& inputFeedState() {
     static InputFeedState state;

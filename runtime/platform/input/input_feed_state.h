@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keyboard_device.h"
-#include "mouse_device.h"
+#include "platform/input/keyboard_device.h"
+#include "platform/input/mouse_device.h"
 
 #include <deque>
 

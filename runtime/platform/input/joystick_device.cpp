@@ -1,4 +1,4 @@
-#include "joystick_device.h"
+#include "platform/input/joystick_device.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "keyboard_device.h"
+#include "platform/input/keyboard_device.h"
 
-#include "input_feed_state.h"
+#include "platform/input/input_feed_state.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "keyboard_layout.h"
+#include "platform/input/keyboard_layout.h"
 
 namespace {
 

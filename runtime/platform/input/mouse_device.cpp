@@ -1,6 +1,6 @@
-#include "mouse_device.h"
+#include "platform/input/mouse_device.h"
 
-#include "input_feed_state.h"
+#include "platform/input/input_feed_state.h"
 
 #include <SDL.h>
 

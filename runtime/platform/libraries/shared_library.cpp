@@ -1,4 +1,4 @@
-#include "shared_library.h"
+#include "platform/libraries/shared_library.h"
 
 #include "platform/files/file_names.h"
 

@@ -1,4 +1,4 @@
-#include "executable_memory.h"
+#include "platform/memory/executable_memory.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "executable_section.h"
+#include "platform/resources/executable_section.h"
 
 #include <elf.h>
 

@@ -1,4 +1,4 @@
-#include "host_addresses.h"
+#include "platform/sockets/host_addresses.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

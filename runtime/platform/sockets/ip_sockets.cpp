@@ -1,4 +1,4 @@
-#include "ip_sockets.h"
+#include "platform/sockets/ip_sockets.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

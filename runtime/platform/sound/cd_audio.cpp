@@ -1,6 +1,6 @@
-#include "cd_audio.h"
+#include "platform/sound/cd_audio.h"
 
-#include "cd_drive.h"
+#include "platform/sound/cd_drive.h"
 
 #include <cdio/cdio.h>
 // The audio calls need the types of cdio.h first.

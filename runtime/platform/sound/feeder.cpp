@@ -1,7 +1,7 @@
-#include "feeder.h"
+#include "platform/sound/feeder.h"
 
-#include "cd_drive.h"
-#include "streaming_playback.h"
+#include "platform/sound/cd_drive.h"
+#include "platform/sound/streaming_playback.h"
 
 #include <algorithm>
 #include <chrono>

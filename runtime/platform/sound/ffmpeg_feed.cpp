@@ -1,4 +1,4 @@
-#include "ffmpeg_feed.h"
+#include "platform/sound/ffmpeg_feed.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "midi_feed.h"
+#include "platform/sound/midi_feed.h"
 
 #include <fluidsynth.h>
 

@@ -1,4 +1,4 @@
-#include "module_feed.h"
+#include "platform/sound/module_feed.h"
 
 #include <libopenmpt/libopenmpt.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pcm_feed.h"
+#include "platform/sound/pcm_feed.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "sound_channels.h"
+#include "platform/sound/sound_channels.h"
 
-#include "sound_kit.h"
-#include "sound_sample.h"
-#include "streaming_playback.h"
+#include "platform/sound/sound_kit.h"
+#include "platform/sound/sound_sample.h"
+#include "platform/sound/streaming_playback.h"
 
 #include <AL/alext.h>
 

@@ -1,8 +1,8 @@
-#include "sound_output.h"
+#include "platform/sound/sound_output.h"
 
-#include "cd_drive.h"
-#include "feeder.h"
-#include "sound_kit.h"
+#include "platform/sound/cd_drive.h"
+#include "platform/sound/feeder.h"
+#include "platform/sound/sound_kit.h"
 
 #include <AL/alc.h>
 #include <AL/alext.h>

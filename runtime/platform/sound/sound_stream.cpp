@@ -1,8 +1,8 @@
-#include "sound_stream.h"
+#include "platform/sound/sound_stream.h"
 
-#include "ffmpeg_feed.h"
+#include "platform/sound/ffmpeg_feed.h"
 #include "platform/files/file_buffer.h"
-#include "streaming_playback.h"
+#include "platform/sound/streaming_playback.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "streaming_playback.h"
+#include "platform/sound/streaming_playback.h"
 
-#include "feeder.h"
+#include "platform/sound/feeder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pcm_feed.h"
-#include "sound_kit.h"
+#include "platform/sound/pcm_feed.h"
+#include "platform/sound/sound_kit.h"
 
 #include <array>
 #include <memory>

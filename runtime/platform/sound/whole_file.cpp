@@ -1,4 +1,4 @@
-#include "whole_file.h"
+#include "platform/sound/whole_file.h"
 
 #include "platform/files/file_buffer.h"
 

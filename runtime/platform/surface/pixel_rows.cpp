@@ -1,4 +1,4 @@
-#include "pixel_rows.h"
+#include "platform/surface/pixel_rows.h"
 
 #include <emmintrin.h>
 

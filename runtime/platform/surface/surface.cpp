@@ -1,6 +1,6 @@
-#include "surface.h"
+#include "platform/surface/surface.h"
 
-#include "pixel_rows.h"
+#include "platform/surface/pixel_rows.h"
 
 #include <cstring>
 #include <new>

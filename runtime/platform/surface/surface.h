@@ -1,7 +1,7 @@
 #pragma once
 
-#include "surface_format.h"
-#include "surface_rect.h"
+#include "platform/surface/surface_format.h"
+#include "platform/surface/surface_rect.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "process_start.h"
+#include "platform/system/process_start.h"
 
 #include <signal.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "auto_reset_event.h"
+#include "platform/window/auto_reset_event.h"
 
 #include <chrono>
 

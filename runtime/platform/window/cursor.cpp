@@ -1,4 +1,4 @@
-#include "cursor.h"
+#include "platform/window/cursor.h"
 
 #include <SDL.h>
 

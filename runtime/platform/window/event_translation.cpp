@@ -1,7 +1,7 @@
-#include "event_translation.h"
+#include "platform/window/event_translation.h"
 
 #include "platform/input/input_feed.h"
-#include "scan_codes.h"
+#include "platform/window/scan_codes.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_message.h"
+#include "platform/window/window_message.h"
 
 #include <deque>
 

@@ -1,6 +1,6 @@
-#include "message_queue.h"
+#include "platform/window/message_queue.h"
 
-#include "millisecond_clock.h"
+#include "platform/window/millisecond_clock.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "event_translation.h"
-#include "window_message.h"
+#include "platform/window/event_translation.h"
+#include "platform/window/window_message.h"
 
 #include <deque>
 

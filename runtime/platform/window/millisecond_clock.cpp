@@ -1,4 +1,4 @@
-#include "millisecond_clock.h"
+#include "platform/window/millisecond_clock.h"
 
 #include <time.h>
 

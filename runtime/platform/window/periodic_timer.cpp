@@ -1,4 +1,4 @@
-#include "periodic_timer.h"
+#include "platform/window/periodic_timer.h"
 
 PeriodicTimer::PeriodicTimer(int periodMilliseconds, std::function<void()> tick)
     : period_(periodMilliseconds), tick_(std::move(tick)), thread_([this] { run(); }) {}

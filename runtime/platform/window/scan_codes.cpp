@@ -1,4 +1,4 @@
-#include "scan_codes.h"
+#include "platform/window/scan_codes.h"
 
 #include <SDL_scancode.h>
 

@@ -1,4 +1,4 @@
-#include "runtime_window.h"
+#include "platform/window/runtime_window.h"
 
 #include "platform/surface/surface.h"
 

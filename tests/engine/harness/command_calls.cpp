@@ -1,6 +1,6 @@
 #include "command_calls.h"
 
-#include "core/runtime_interface.h"
+#include "program/runtime.h"
 #include "program_runner.h"
 #include "recording_debugger.h"
 
@@ -33,12 +33,6 @@ const void* commandAddress(const std::string& name) {
 }
 
 RuntimeString* text(const std::string& bytes) { return new RuntimeString(bytes); }
-
-std::string take(RuntimeString* returned) {
-    std::string bytes = *returned;
-    delete returned;
-    return bytes;
-}
 
 std::vector<std::string> runAsProgram(const std::function<void()>& body, bool withDebugger) {
     RecordingDebugger debugger;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/runtime_string.h"
+#include "core/boundary/command_arguments.h"
+#include "core/strings/runtime_string.h"
 
 #include <functional>
 #include <string>
@@ -19,10 +20,9 @@ template <typename R = void, typename... A> R call(const std::string& name, A...
     return reinterpret_cast<Routine>(const_cast<void*>(commandAddress(name)))(args...);
 }
 
-// A new runtime string holding the bytes (it belongs to whoever it is passed to).
+// A new runtime string holding the bytes (it belongs to whoever it is passed to). A
+// string that a routine returns is read and released with take (command_arguments.h).
 RuntimeString* text(const std::string& bytes);
-// The bytes of a string that a routine returned; releases it.
-std::string take(RuntimeString* returned);
 
 // Runs body as the program of a run, with a recording debugger attached (the debug
 // checks then run) or with none, and gives the debugger's events. A runtime error ends

@@ -1,6 +1,6 @@
 #include "program_runner.h"
 
-#include "core/runtime_interface.h"
+#include "program/runtime.h"
 
 #include <fstream>
 #include <iterator>

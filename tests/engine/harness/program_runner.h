@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/module_linker.h"
+#include "program/module_linker.h"
 
 #include <cstdint>
 #include <string>

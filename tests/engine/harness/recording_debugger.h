@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/runtime_interface.h"
+#include "core/boundary/debugger.h"
 
 #include <string>
 #include <vector>

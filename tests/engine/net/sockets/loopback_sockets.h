@@ -1,8 +1,8 @@
 #pragma once
 
 #include "command_calls.h"
-#include "core/object_handle.h"
-#include "core/stream.h"
+#include "core/boundary/object_handle.h"
+#include "core/files/stream.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "command_calls.h"
-#include "core/gx_runtime.h"
+#include "media/window/gx_runtime.h"
 #include "loopback_sockets.h"
 #include "net/sockets/sockets_module.h"
 #include "registered_signatures.h"

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "command_registry.h"
-
-bool bank_destroy();
-void bank_register(RegisterSymbol callback);

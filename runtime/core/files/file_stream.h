@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/files/stream.h"
+
+class FileBuffer;
+
+// A stream over one open disk file; it owns the file's buffer.
+class FileStream final : public Stream {
+public:
+    explicit FileStream(FileBuffer* buffer) : buffer_(buffer) {}
+    // Flushes and closes the file, then leaves the stream registry.
+    ~FileStream() override;
+
+    int read(char* buffer, int count) override;
+    int write(const char* buffer, int count) override;
+    // What the read-ahead holds; never the bytes of the file beyond it.
+    int avail() override;
+    // 1 at the end of the file, and always for a file that is not open for reading.
+    int eof() override;
+    long long bytesRemaining() override;
+
+    // The current byte position, or -1.
+    int position();
+    // Moves to pos counted from the start (past the end is allowed); the new position,
+    // or -1 when the move fails.
+    int seek(int pos);
+
+private:
+    FileBuffer* buffer_;
+};

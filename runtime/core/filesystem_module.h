@@ -1,7 +1,0 @@
-#pragma once
-
-#include "command_registry.h"
-
-bool filesystem_create();
-bool filesystem_destroy();
-void filesystem_register(RegisterSymbol callback);

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "command_registry.h"
-
-bool math_create();
-void math_register(RegisterSymbol callback);

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "core/boundary/command_registry.h"
+
+void string_register(RegisterSymbol callback);

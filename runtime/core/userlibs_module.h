@@ -1,6 +1,0 @@
-#pragma once
-
-#include "command_registry.h"
-
-bool userlibs_destroy();
-void userlibs_register(RegisterSymbol callback);

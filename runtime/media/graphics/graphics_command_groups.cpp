@@ -1,6 +1,0 @@
-#include "graphics_commands.h"
-
-// Registration order is part of the linking interface.
-std::vector<CommandGroup> graphicsCommandGroups() {
-    return {modeCommands(), graphicsObjectCommands(), drawingCommands(), fontCommands()};
-}

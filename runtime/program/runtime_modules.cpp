@@ -1,0 +1,127 @@
+#include "program/runtime_modules.h"
+
+#include "core/banks/bank_commands.h"
+#include "core/boundary/debug_flag.h"
+#include "core/boundary/ex.h"
+#include "core/files/filesystem_commands.h"
+#include "core/files/stream_commands.h"
+#include "core/strings/string_commands.h"
+#include "core/userlibs/userlibs_commands.h"
+#include "core/values/basic_commands.h"
+#include "core/values/math_commands.h"
+#include "media/audio/audio_module.h"
+#include "media/graphics/graphics_module.h"
+#include "media/input/input_commands.h"
+#include "media/window/core_commands.h"
+#include "media/window/gx_runtime.h"
+#include "net/multiplay_commands.h"
+#include "net/sockets/sockets_module.h"
+#include "platform/faults/guarded_call.h"
+#include "program/fpu_mode.h"
+
+#include <string>
+
+namespace {
+
+void registerNothing(RegisterSymbol) {}
+
+// The sockets sit below the window object, so they are handed its message pump.
+bool pumpRuntimeMessages() { return gxRuntime::current()->keepRunning(); }
+bool createSockets() { return sockets_create(pumpRuntimeMessages); }
+
+RuntimeModule modules[runtimeModuleCount] = {
+    {"basic", basic_create, basic_destroy, basic_register, "basic_create failed"},
+    {"math", math_create, returnTrue, math_register, "math_create failed"},
+    {"string", returnTrue, returnTrue, string_register, "string_create failed"},
+    {"stream", returnTrue, returnTrue, stream_register, "stream_create failed"},
+    {"sockets", createSockets, sockets_destroy, sockets_register, "sockets_create failed"},
+    {"filesystem", filesystem_create, filesystem_destroy, filesystem_register,
+     "filesystem_create failed"},
+    {"bank", returnTrue, bank_destroy, bank_register, "bank_create failed"},
+    {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
+    {"input", input_create, input_destroy, input_register, "input_create failed"},
+    {"audio", audio_create, audio_destroy, audio_register, "audio_create failed"},
+    {"multiplay", multiplay_create, multiplay_destroy, multiplay_register,
+     "multiplay_create failed"},
+    {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
+    {"userlibs", returnTrue, userlibs_destroy, userlibs_register, "userlibs_create failed"},
+};
+
+const char* faultMessage(ProcessorFault fault) {
+    switch (fault) {
+    case ProcessorFault::AccessViolation: return "Memory access violation";
+    case ProcessorFault::IllegalInstruction: return "Illegal instruction";
+    case ProcessorFault::IntegerDivideByZero: return "Integer divide by zero";
+    case ProcessorFault::StackOverflow: return "Stack overflow!";
+    default: return "Unknown runtime exception";
+    }
+}
+
+struct ProgramRun {
+    gxRuntime* runtime;
+    void (*entry)();
+    const char* message = nullptr;
+};
+
+void runBody(void* context) {
+    auto* run = static_cast<ProgramRun*>(context);
+    try {
+        if (!run->runtime->keepRunning()) throw ebEx{nullptr};
+        run->entry();
+        run->runtime->reportInfo("Program has ended");
+    } catch (const ebEx& ex) {
+        run->message = ex.err;
+    }
+}
+
+void tearDownFrom(int last) {
+    for (int i = last; i >= 0; --i) modules[i].destroy();
+}
+
+} // namespace
+
+RuntimeModule* runtimeModules() { return modules; }
+
+bool returnTrue() { return true; }
+
+void registerAllCommands(RegisterSymbol callback) {
+    core_register(callback);
+    for (const RuntimeModule& module : modules) module.registrar(callback);
+}
+
+void reportStartupError(const char* text) {
+    const std::string message = std::string("Startup Error: ") + text;
+    gxRuntime::current()->reportInfo(message.c_str());
+}
+
+bool createRuntimeModules() {
+    for (int k = 0; k < runtimeModuleCount; ++k) {
+        if (!modules[k].create()) {
+            reportStartupError(modules[k].createFailure);
+            tearDownFrom(k - 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+void destroyRuntimeModules() { tearDownFrom(runtimeModuleCount - 1); }
+
+const char* runProgram(gxRuntime* runtime, void (*entry)(), bool debug) {
+    setDebugFlag(debug);
+    if (!createRuntimeModules()) return "Unable to start program";
+
+    ProgramRun run{runtime, entry};
+    const GuardedOutcome outcome = runGuarded(runBody, &run);
+    const char* result = run.message;
+    if (outcome.left) {
+        setRunFpuMode(); // the program may have left the FPU in any state
+        result = outcome.message;
+        if (outcome.fault != ProcessorFault::None) {
+            result = faultMessage(outcome.fault);
+            runtime->reportError(result);
+        }
+    }
+    destroyRuntimeModules();
+    return result;
+}
