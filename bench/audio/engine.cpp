@@ -70,8 +70,7 @@ void mixLoopingSounds(gxSound* sound) {
     for (int part = 0; part < seconds * rate / partFrames; ++part)
         renderLoopbackSound(frames.data(), partFrames);
     benchRow("Mix 256 looping 3D sounds, a second of audio", seconds, benchNow() - start);
-    for (gxChannel* channel : channels)
-        channel->stop();
+    for (gxChannel* channel : channels) channel->stop();
 }
 
 void startAndStop(gxSound* sound) {

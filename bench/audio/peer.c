@@ -31,10 +31,19 @@ static void openLoopback(void) {
     renderSamples = (LPALCRENDERSAMPLESSOFT)alcGetProcAddress(NULL, "alcRenderSamplesSOFT");
     device = openDevice ? openDevice(NULL) : NULL;
     if (!device || !renderSamples) fail("no loopback device");
-    const ALCint attributes[] = {ALC_FREQUENCY, RATE, ALC_MONO_SOURCES, SOURCE_COUNT,
-                                 ALC_STEREO_SOURCES, 0, ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_HRTF_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FREQUENCY,
+                                 RATE,
+                                 ALC_MONO_SOURCES,
+                                 SOURCE_COUNT,
+                                 ALC_STEREO_SOURCES,
+                                 0,
+                                 ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) fail("no context");
     alGenSources(SOURCE_COUNT, sources);

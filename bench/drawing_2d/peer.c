@@ -157,8 +157,9 @@ static void measurePixels(SDL_Surface* back, int depth) {
         for (y = 0; y < 480; ++y)
             for (x = 0; x < 640; ++x) {
                 const Uint32 argb = (Uint32)(x * 0x010203 ^ y * 0x030201);
-                putPixel(back, x, y,
-                         SDL_MapRGB(back->format, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF));
+                putPixel(
+                    back, x, y,
+                    SDL_MapRGB(back->format, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF));
             }
     finish("WritePixelFast frame", depth, n);
 

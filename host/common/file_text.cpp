@@ -18,8 +18,7 @@ constexpr int kMostLinks = 40;
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -28,12 +27,10 @@ std::string folderOf(const std::string& path) {
 std::optional<std::string> endOfLinks(std::string path) {
     for (int link = 0; link < kMostLinks; ++link) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
         std::error_code error;
         const std::string target = std::filesystem::read_symlink(path, error).string();
-        if (error || target.empty())
-            return std::nullopt;
+        if (error || target.empty()) return std::nullopt;
         path = target.front() == '/' ? target : folderOf(path) + "/" + target;
     }
     return std::nullopt;
@@ -43,10 +40,8 @@ bool writeAll(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
         written += static_cast<std::size_t>(n);
     }
     return true;
@@ -57,8 +52,7 @@ std::optional<std::string> readAll(int fd) {
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return text;
+        if (n == 0) return text;
         if (n > 0)
             text.append(buffer, static_cast<std::size_t>(n));
         else if (errno != EINTR)
@@ -71,30 +65,25 @@ std::optional<std::string> readAll(int fd) {
 FileText readFileText(const std::string& path) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}};
+    if (fd < 0) return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}};
     std::optional<std::string> text;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        text = readAll(fd);
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) text = readAll(fd);
     ::close(fd);
-    if (!text)
-        return {FileState::Unreadable, {}};
+    if (!text) return {FileState::Unreadable, {}};
     return {FileState::Read, std::move(*text)};
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& text) {
     const auto target = endOfLinks(path);
-    if (!target)
-        return false;
+    if (!target) return false;
     const std::size_t slash = target->rfind('/');
     const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
     std::string temporary = folderOf(*target) + "/." + name + ".XXXXXX";
     std::vector<char> pattern(temporary.begin(), temporary.end());
     pattern.push_back('\0');
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     temporary = pattern.data();
 
     struct stat existing {};

@@ -19,7 +19,6 @@ std::string hostFile(std::string_view name) {
 std::optional<std::string> settingFolder(std::string_view text) {
     std::string folder(text);
     std::replace(folder.begin(), folder.end(), '\\', '/');
-    if (folder.empty() || folder.front() != '/')
-        return std::nullopt;
+    if (folder.empty() || folder.front() != '/') return std::nullopt;
     return folder;
 }

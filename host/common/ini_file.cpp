@@ -39,8 +39,7 @@ std::vector<std::string> piecesBeforeNuls(const std::string& list) {
 // The file's text; none when there is no file to read, or it cannot be read.
 std::optional<ProfileText> readProfile(const std::string& path) {
     const FileText file = readFileText(path);
-    if (file.state != FileState::Read)
-        return std::nullopt;
+    if (file.state != FileState::Read) return std::nullopt;
     return ProfileText(file.text);
 }
 
@@ -88,8 +87,7 @@ std::string cInifile::INISection() const {
 void cInifile::INISection(const std::string& sSection) {
     std::vector<std::string> entries;
     for (const std::string& entry : piecesBeforeNuls(sSection + '\0'))
-        if (!entry.empty())
-            entries.push_back(withoutLineBreaking(entry));
+        if (!entry.empty()) entries.push_back(withoutLineBreaking(entry));
     edit([this, &entries](ProfileText& text) {
         text.replaceSection(section_, entries);
         return true;
@@ -116,7 +114,6 @@ void cInifile::EnumerateAllSections(std::vector<std::string>& sSections,
 
 std::int32_t cInifile::CLngDefault(const std::string& sString, std::int32_t lDefault) {
     const auto number = readNumber(sString);
-    if (!number)
-        return lDefault;
+    if (!number) return lDefault;
     return roundToInt32(*number).value_or(lDefault);
 }

@@ -12,7 +12,7 @@ class ProfileText;
 // Value or assign it. Every operation goes to the file itself; nothing is cached, because the
 // renderer program reads and the run mode writes the same file.
 class cInifile {
-  public:
+public:
     std::int32_t LastReturnCode() const { return lastReturnCode_; }
     bool Success() const { return lastReturnCode_ != 0; }
 
@@ -49,7 +49,7 @@ class cInifile {
     // The text as a rounded 32-bit number, or lDefault when it is not one.
     static std::int32_t CLngDefault(const std::string& sString, std::int32_t lDefault);
 
-  private:
+private:
     // Loads the file, applies the change and writes the file when the change says it changed
     // something; sets the last return code.
     void edit(const std::function<bool(ProfileText&)>& change);

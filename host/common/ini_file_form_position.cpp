@@ -16,14 +16,11 @@ const std::string kMissingMarker = "FAIL";
 
 // Moves [start, start + extent) inside [margin, screen - margin], shrinking it when it cannot fit.
 void keepOnScreen(long& start, long& extent, long screen) {
-    if (start < kScreenMargin)
-        start = kScreenMargin;
+    if (start < kScreenMargin) start = kScreenMargin;
     if (start + extent > screen - kScreenMargin) {
         start = screen - kScreenMargin - extent;
-        if (start < kScreenMargin)
-            start = kScreenMargin;
-        if (start + extent > screen - kScreenMargin)
-            extent = screen - start - kScreenMargin;
+        if (start < kScreenMargin) start = kScreenMargin;
+        if (start + extent > screen - kScreenMargin) extent = screen - start - kScreenMargin;
     }
 }
 
@@ -69,12 +66,10 @@ void cInifile::LoadFormPosition(PositionedForm& frmThis, long lMinWidth, long lM
 
         keepOnScreen(left, width, frmThis.screenWidth());
         keepOnScreen(top, height, frmThis.screenHeight());
-        if (width >= lMinWidth && height >= lMinHeight)
-            frmThis.move(left, top, width, height);
+        if (width >= lMinWidth && height >= lMinHeight) frmThis.move(left, top, width, height);
 
         Key("Maximised");
-        if (CLngDefault(Value(), 0) != 0)
-            frmThis.setWindowState(WindowState::Maximised);
+        if (CLngDefault(Value(), 0) != 0) frmThis.setWindowState(WindowState::Maximised);
     } catch (...) {
         lastReturnCode_ = 0;
     }

@@ -4,7 +4,7 @@
 
 // The host's message boxes, a service so that the logic behind them runs without a user.
 class Messages {
-  public:
+public:
     virtual ~Messages() = default;
 
     // A question with Yes and No buttons; true for Yes.

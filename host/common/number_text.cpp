@@ -9,13 +9,10 @@
 
 namespace {
 
-bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 std::size_t skipDigits(std::string_view text, std::size_t at) {
-    while (at < text.size() && isDigit(text[at]))
-        ++at;
+    while (at < text.size() && isDigit(text[at])) ++at;
     return at;
 }
 
@@ -23,8 +20,7 @@ std::size_t skipDigits(std::string_view text, std::size_t at) {
 // only ever sees plain decimal numbers.
 bool isDecimalNumber(std::string_view text) {
     std::size_t at = 0;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
     const std::size_t integerEnd = skipDigits(text, at);
     std::size_t digits = integerEnd - at;
     at = integerEnd;
@@ -33,15 +29,12 @@ bool isDecimalNumber(std::string_view text) {
         digits += fractionEnd - at - 1;
         at = fractionEnd;
     }
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         ++at;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-            ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
         const std::size_t exponentEnd = skipDigits(text, at);
-        if (exponentEnd == at)
-            return false;
+        if (exponentEnd == at) return false;
         at = exponentEnd;
     }
     return at == text.size();
@@ -51,14 +44,11 @@ bool isDecimalNumber(std::string_view text) {
 
 std::optional<double> readNumber(std::string_view text) {
     text = trimBlanks(text);
-    if (!isDecimalNumber(text))
-        return std::nullopt;
-    if (text.front() == '+')
-        text.remove_prefix(1); // from_chars takes no plus sign
+    if (!isDecimalNumber(text)) return std::nullopt;
+    if (text.front() == '+') text.remove_prefix(1); // from_chars takes no plus sign
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 

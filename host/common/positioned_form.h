@@ -4,7 +4,7 @@
 enum class WindowState { Normal, Minimised, Maximised };
 
 class PositionedForm {
-  public:
+public:
     virtual ~PositionedForm() = default;
 
     virtual WindowState windowState() const = 0;

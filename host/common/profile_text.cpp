@@ -13,8 +13,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<std::string_view> sectionHeaderName(std::string_view line) {
     line = trimBlanks(line);
-    if (line.empty() || line.front() != '[')
-        return std::nullopt;
+    if (line.empty() || line.front() != '[') return std::nullopt;
     line.remove_prefix(1);
     return trimBlanks(line.substr(0, line.find(']')));
 }
@@ -26,14 +25,11 @@ struct Entry {
 
 std::optional<Entry> keyEntry(std::string_view line) {
     const std::string_view trimmed = trimBlanks(line);
-    if (trimmed.empty() || trimmed.front() == '[' || trimmed.front() == ';')
-        return std::nullopt;
+    if (trimmed.empty() || trimmed.front() == '[' || trimmed.front() == ';') return std::nullopt;
     const std::size_t equals = trimmed.find('=');
-    if (equals == std::string_view::npos)
-        return std::nullopt;
+    if (equals == std::string_view::npos) return std::nullopt;
     const std::string_view name = trimBlanks(trimmed.substr(0, equals));
-    if (name.empty())
-        return std::nullopt;
+    if (name.empty()) return std::nullopt;
     return Entry{name, trimBlanks(trimmed.substr(equals + 1))};
 }
 
@@ -91,11 +87,9 @@ std::string ProfileText::content() const {
 std::optional<ProfileText::Range> ProfileText::findSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto name = sectionHeaderName(lines_[i].text);
-        if (!name || !equalsIgnoringCase(*name, section))
-            continue;
+        if (!name || !equalsIgnoringCase(*name, section)) continue;
         std::size_t end = i + 1;
-        while (end < lines_.size() && !sectionHeaderName(lines_[end].text))
-            ++end;
+        while (end < lines_.size() && !sectionHeaderName(lines_[end].text)) ++end;
         return Range{i, end};
     }
     return std::nullopt;
@@ -104,8 +98,7 @@ std::optional<ProfileText::Range> ProfileText::findSection(std::string_view sect
 std::optional<std::size_t> ProfileText::findKey(const Range& range, std::string_view key) const {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const auto entry = keyEntry(lines_[i].text);
-        if (entry && equalsIgnoringCase(entry->name, key))
-            return i;
+        if (entry && equalsIgnoringCase(entry->name, key)) return i;
     }
     return std::nullopt;
 }
@@ -113,19 +106,16 @@ std::optional<std::size_t> ProfileText::findKey(const Range& range, std::string_
 // Blank lines that end a section belong to the gap before the next one.
 std::size_t ProfileText::endOfContent(const Range& range) const {
     std::size_t end = range.end;
-    while (end > range.header + 1 && trimBlanks(lines_[end - 1].text).empty())
-        --end;
+    while (end > range.header + 1 && trimBlanks(lines_[end - 1].text).empty()) --end;
     return end;
 }
 
 std::optional<std::string> ProfileText::value(std::string_view section,
                                               std::string_view key) const {
     const auto range = findSection(section);
-    if (!range)
-        return std::nullopt;
+    if (!range) return std::nullopt;
     const auto at = findKey(*range, key);
-    if (!at)
-        return std::nullopt;
+    if (!at) return std::nullopt;
     return std::string(keyEntry(lines_[*at].text)->value);
 }
 
@@ -133,8 +123,7 @@ std::vector<std::string> ProfileText::keyNames(std::string_view section) const {
     std::vector<std::string> names;
     if (const auto range = findSection(section)) {
         for (std::size_t i = range->header + 1; i < range->end; ++i)
-            if (const auto entry = keyEntry(lines_[i].text))
-                names.emplace_back(entry->name);
+            if (const auto entry = keyEntry(lines_[i].text)) names.emplace_back(entry->name);
     }
     return names;
 }
@@ -142,17 +131,14 @@ std::vector<std::string> ProfileText::keyNames(std::string_view section) const {
 std::vector<std::string> ProfileText::sectionNames() const {
     std::vector<std::string> names;
     for (const Line& line : lines_)
-        if (const auto name = sectionHeaderName(line.text))
-            names.emplace_back(*name);
+        if (const auto name = sectionHeaderName(line.text)) names.emplace_back(*name);
     return names;
 }
 
 void ProfileText::insertLines(std::size_t at, const std::vector<std::string>& texts) {
-    if (at > 0 && lines_[at - 1].ending.empty())
-        lines_[at - 1].ending = newline_;
+    if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = newline_;
     std::vector<Line> inserted;
-    for (const std::string& text : texts)
-        inserted.push_back(Line{text, newline_});
+    for (const std::string& text : texts) inserted.push_back(Line{text, newline_});
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(),
                   inserted.end());
 }
@@ -193,19 +179,16 @@ void ProfileText::replaceSection(std::string_view section,
 
 bool ProfileText::removeKey(std::string_view section, std::string_view key) {
     const auto range = findSection(section);
-    if (!range)
-        return false;
+    if (!range) return false;
     const auto at = findKey(*range, key);
-    if (!at)
-        return false;
+    if (!at) return false;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
     return true;
 }
 
 bool ProfileText::removeSection(std::string_view section) {
     const auto range = findSection(section);
-    if (!range)
-        return false;
+    if (!range) return false;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
     return true;

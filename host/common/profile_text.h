@@ -11,7 +11,7 @@
 // they concern, so comments, foreign keys and lines that are not understood stay as they were;
 // a UTF-8 byte-order mark at the start is kept in front of the text.
 class ProfileText {
-  public:
+public:
     explicit ProfileText(std::string_view content);
 
     std::string content() const;
@@ -28,7 +28,7 @@ class ProfileText {
     bool removeKey(std::string_view section, std::string_view key);
     bool removeSection(std::string_view section);
 
-  private:
+private:
     struct Line {
         std::string text;
         std::string ending; // "\r\n", "\n", or empty for a last line without one

@@ -291,18 +291,13 @@ const std::array<SettingKey, kKeyCount> kSettingKeys = {{
 
 } // namespace
 
-const std::array<SettingKey, kKeyCount>& settingKeys() {
-    return kSettingKeys;
-}
+const std::array<SettingKey, kKeyCount>& settingKeys() { return kSettingKeys; }
 
-const char* sectionName(Section section) {
-    return kSectionNames[static_cast<int>(section)];
-}
+const char* sectionName(Section section) { return kSectionNames[static_cast<int>(section)]; }
 
 std::size_t keyIndex(Section section, std::string_view name) {
     for (std::size_t i = 0; i < kSettingKeys.size(); ++i)
-        if (kSettingKeys[i].section == section && kSettingKeys[i].name == name)
-            return i;
+        if (kSettingKeys[i].section == section && kSettingKeys[i].name == name) return i;
     throw std::out_of_range(std::string("no setting ") + sectionName(section) + "/" +
                             std::string(name));
 }

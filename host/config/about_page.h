@@ -6,6 +6,6 @@
 class AboutPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit AboutPage(PageContext& context);
 };

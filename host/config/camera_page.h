@@ -6,6 +6,6 @@
 class CameraPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit CameraPage(PageContext& context);
 };

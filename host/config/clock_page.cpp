@@ -66,15 +66,13 @@ QButtonGroup* optionPair(QWidget* owner, const char* name, const char* first, co
     auto* group = new QButtonGroup(owner);
     group->addButton(new QRadioButton(first), 0);
     group->addButton(new QRadioButton(second), 1);
-    for (int id : {0, 1})
-        group->button(id)->setObjectName(name + QString::number(id));
+    for (int id : {0, 1}) group->button(id)->setObjectName(name + QString::number(id));
     return group;
 }
 
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     auto* made = new QHBoxLayout;
-    for (QWidget* widget : widgets)
-        made->addWidget(widget);
+    for (QWidget* widget : widgets) made->addWidget(widget);
     made->addStretch();
     return made;
 }
@@ -132,8 +130,7 @@ ClockPage::ClockPage(PageContext& context) : ConfigurationPage(context) {
 
     auto* general = frame("frmClock_General", "General");
     auto* generalLayout = new QVBoxLayout(general);
-    for (const char* key : {"DimBackground", "Zoom", "Enable"})
-        generalLayout->addWidget(box[key]);
+    for (const char* key : {"DimBackground", "Zoom", "Enable"}) generalLayout->addWidget(box[key]);
 
     auto* appearance = frame("frmClock_Appearance", "Appearance");
     auto* appearanceLayout = new QVBoxLayout(appearance);

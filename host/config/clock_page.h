@@ -9,10 +9,10 @@ class QLineEdit;
 class ClockPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit ClockPage(PageContext& context);
 
-  private:
+private:
     void txtClock_SyncServer_Change();
 
     QLineEdit* txtClock_SyncServer;

@@ -110,22 +110,19 @@ void configuration::InitDialog() {
     // Made hidden, the news window starts loading its page now.
     if (services_.newsBrowser)
         frmNews_ = new frmNews(services_.newsBrowser(), services_.openUrl, this);
-    for (ConfigurationPage* page : pages_)
-        page->dialogOpened();
+    for (ConfigurationPage* page : pages_) page->dialogOpened();
 }
 
 // Pages are filled in the order of their sections in the settings file.
 void configuration::SettingsToControls() {
     for (const settings::Section section : settings::kSections)
         for (std::size_t index = 0; index < settings::kPageCount; ++index)
-            if (settings::kDialogPages[index].section == section)
-                pages_[index]->showSettings();
+            if (settings::kDialogPages[index].section == section) pages_[index]->showSettings();
 }
 
 bool configuration::ValidateSettings() {
     ValidationInput input;
-    for (const ConfigurationPage* page : pages_)
-        page->addValidationInput(input);
+    for (const ConfigurationPage* page : pages_) page->addValidationInput(input);
     const std::vector<ValidationProblem> problems = validateSettings(input);
     for (const ValidationProblem& problem : problems)
         services_.messages.showWarning(texts::kConfigurationErrorTitle, validationMessage(problem));
@@ -134,8 +131,7 @@ bool configuration::ValidateSettings() {
 
 bool configuration::SaveSettings() {
     const SaveOutcome outcome = store_.save(values_);
-    if (outcome == SaveOutcome::Saved)
-        return true;
+    if (outcome == SaveOutcome::Saved) return true;
     const bool unreadable = outcome == SaveOutcome::FileUnreadable;
     services_.messages.showWarning(
         texts::kConfigurationErrorTitle,
@@ -146,21 +142,18 @@ bool configuration::SaveSettings() {
 }
 
 void configuration::cmdOK_Click() {
-    if (ValidateSettings() && SaveSettings())
-        accept();
+    if (ValidateSettings() && SaveSettings()) accept();
 }
 
 void configuration::cmdApply_Click() {
-    if (ValidateSettings())
-        SaveSettings();
+    if (ValidateSettings()) SaveSettings();
 }
 
 void configuration::cmdRestoreDefaults_Click() {
     const auto index = static_cast<std::size_t>(tab->currentIndex());
     const RestoreDefaultsChoice choice =
         services_.askRestoreDefaults(this, index, settings::kDialogPages[index].caption);
-    if (choice == RestoreDefaultsChoice::Nothing)
-        return;
+    if (choice == RestoreDefaultsChoice::Nothing) return;
     restoreDefaults(values_, choice, index);
     try {
         SettingsToControls();

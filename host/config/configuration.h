@@ -20,11 +20,11 @@ class frmNews;
 class configuration : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     configuration(std::string settingsFile, ConfigurationServices services,
                   QWidget* parent = nullptr);
 
-  private:
+private:
     void InitDialog();
     void SettingsToControls();
     bool ValidateSettings();

@@ -12,8 +12,7 @@ ConfigurationPage::ConfigurationPage(PageContext& context)
 void ConfigurationPage::chooseColour(ColourSwatch* swatch, settings::Section section,
                                      const char* red, const char* green, const char* blue) {
     const auto colour = context_.services.chooseColour(context_.dialog, context_.chosenColour);
-    if (!colour)
-        return;
+    if (!colour) return;
     context_.chosenColour = *colour;
     swatch->setFillColour(*colour);
     splitColour(*colour, binding_.text(section, red), binding_.text(section, green),

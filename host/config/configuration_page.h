@@ -24,7 +24,7 @@ struct PageContext {
 class ConfigurationPage : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit ConfigurationPage(PageContext& context);
 
     // The page's share of showing every setting; throws SettingNotShown where it stops.
@@ -36,7 +36,7 @@ class ConfigurationPage : public QWidget {
     // Once the dialog has opened, after every setting has been shown.
     virtual void dialogOpened() {}
 
-  protected:
+protected:
     // Asks for a colour; a chosen one becomes the dialog's colour, fills the swatch and is
     // stored as its three components.
     void chooseColour(ColourSwatch* swatch, settings::Section section, const char* red,

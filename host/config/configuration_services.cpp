@@ -13,8 +13,7 @@ namespace {
 
 std::optional<std::int32_t> chooseColourWithQt(QWidget* owner, std::int32_t start) {
     const QColor colour = QColorDialog::getColor(swatchColour(start), owner);
-    if (!colour.isValid())
-        return std::nullopt;
+    if (!colour.isValid()) return std::nullopt;
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }
 

@@ -31,9 +31,7 @@ constexpr int kSpinMaximum = 50;
 constexpr int kFadeMaximum = 40000;
 constexpr int kFadeLargeStep = 100;
 
-std::string numbered(const char* name, int face) {
-    return name + std::to_string(face);
-}
+std::string numbered(const char* name, int face) { return name + std::to_string(face); }
 
 QString faceName(const char* name, int face) {
     return QString::fromStdString(numbered(name, face));
@@ -183,13 +181,11 @@ QWidget* CubePage::facePage(int face) {
 // file shows that file. Other faces keep what they showed.
 void CubePage::showFacePictures() {
     if (binding_.text(Section::Cube, "ImageFile1") == settings::kLogoMarker)
-        for (int face = 1; face <= kFaceCount; ++face)
-            faces_[face].preview->setPicture(logo_);
+        for (int face = 1; face <= kFaceCount; ++face) faces_[face].preview->setPicture(logo_);
     for (int face = 1; face <= kFaceCount; ++face) {
         const std::string key = numbered("ImageFile", face);
         const std::string& file = binding_.text(Section::Cube, key);
-        if (!isFile(file))
-            continue;
+        if (!isFile(file)) continue;
         QPixmap picture;
         if (!picture.load(QString::fromStdString(file)))
             throw SettingNotShown(settingName(Section::Cube, key), file);
@@ -202,11 +198,9 @@ void CubePage::showFacePictures() {
 void CubePage::cmdCubeImageFile_Click(int face) {
     const std::string file =
         context_.services.chooseFile(context_.dialog, texts::kImageFilesFilter);
-    if (file.empty())
-        return;
+    if (file.empty()) return;
     QPixmap picture;
-    if (!picture.load(QString::fromStdString(file)))
-        return;
+    if (!picture.load(QString::fromStdString(file))) return;
     faces_[face].file->setText(QString::fromStdString(file));
     faces_[face].preview->setPicture(picture);
     binding_.text(Section::Cube, numbered("ImageFile", face)) = file;

@@ -15,10 +15,10 @@ class QLineEdit;
 class CubePage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit CubePage(PageContext& context);
 
-  private:
+private:
     static constexpr int kFaceCount = 6;
 
     struct Face {

@@ -195,44 +195,26 @@ void logo(QPainter& p) {
 
 QIcon pagePicture(std::size_t pageIndex) {
     switch (pageIndex) {
-    case 0:
-        return QIcon(drawn(gear));
-    case 1:
-        return QIcon(drawn(camera));
-    case 2:
-        return QIcon(drawn(bulb));
-    case 3:
-        return QIcon(drawn(checker));
-    case 4:
-        return QIcon(drawn(tunnel));
-    case 5:
-        return QIcon(drawn(cube));
-    case 6:
-        return QIcon(drawn(clockFace));
-    case 7:
-        return QIcon(drawn(palette));
-    case 8:
-        return QIcon(drawn([](QPainter& p) { letter(p, "?", kGreen); }));
-    default:
-        return QIcon(drawn([](QPainter& p) { letter(p, "i", kBlue); }));
+    case 0: return QIcon(drawn(gear));
+    case 1: return QIcon(drawn(camera));
+    case 2: return QIcon(drawn(bulb));
+    case 3: return QIcon(drawn(checker));
+    case 4: return QIcon(drawn(tunnel));
+    case 5: return QIcon(drawn(cube));
+    case 6: return QIcon(drawn(clockFace));
+    case 7: return QIcon(drawn(palette));
+    case 8: return QIcon(drawn([](QPainter& p) { letter(p, "?", kGreen); }));
+    default: return QIcon(drawn([](QPainter& p) { letter(p, "i", kBlue); }));
     }
 }
 
-QIcon folderPicture() {
-    return QIcon(drawn(folder));
-}
+QIcon folderPicture() { return QIcon(drawn(folder)); }
 
-QIcon colourPicture() {
-    return QIcon(drawn(palette));
-}
+QIcon colourPicture() { return QIcon(drawn(palette)); }
 
-QIcon newsPicture() {
-    return QIcon(drawn(newspaper));
-}
+QIcon newsPicture() { return QIcon(drawn(newspaper)); }
 
-QPixmap restoreDefaultsPicture() {
-    return drawn(restoring, 48);
-}
+QPixmap restoreDefaultsPicture() { return drawn(restoring, 48); }
 
 QPixmap cubeLogoPicture() {
     constexpr int kLogoSide = 96;
@@ -272,14 +254,8 @@ QPixmap aboutPicture() {
     return picture;
 }
 
-QIcon webSitePicture() {
-    return QIcon(drawn(globe));
-}
+QIcon webSitePicture() { return QIcon(drawn(globe)); }
 
-QIcon mailPicture() {
-    return QIcon(drawn(envelope));
-}
+QIcon mailPicture() { return QIcon(drawn(envelope)); }
 
-QIcon forumsPicture() {
-    return QIcon(drawn(speechBubbles));
-}
+QIcon forumsPicture() { return QIcon(drawn(speechBubbles)); }

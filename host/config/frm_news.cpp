@@ -55,12 +55,10 @@ frmNews::frmNews(NewsBrowser* browser, std::function<void(const std::string&)> o
 
     // OK only hides the window, which keeps its page for the next showing.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    if (!browser)
-        return;
+    if (!browser) return;
     connect(browser, &NewsBrowser::linkFollowed, this,
             [openUrl = std::move(openUrl)](const QString& address) {
-                if (isWebAddress(address))
-                    openUrl(address.toStdString());
+                if (isWebAddress(address)) openUrl(address.toStdString());
             });
     browser->navigate(links::kNews);
 }

@@ -14,6 +14,6 @@ class NewsBrowser;
 class frmNews : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     frmNews(NewsBrowser* browser, std::function<void(const std::string&)> openUrl, QWidget* parent);
 };

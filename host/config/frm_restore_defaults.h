@@ -12,14 +12,14 @@ class QRadioButton;
 class frmRestoreDefaults : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     frmRestoreDefaults(std::size_t pageIndex, const std::string& pageCaption,
                        QWidget* parent = nullptr);
 
     // Nothing unless OK was pressed.
     RestoreDefaultsChoice choice() const { return choice_; }
 
-  private:
+private:
     void cmdOK_Click();
 
     QRadioButton* currentPageOption_;

@@ -14,8 +14,7 @@ frmThanksTo::frmThanksTo(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* thanks = frame("FramePlus1", texts::kThanksTo);
     auto* lines = new QVBoxLayout(thanks);
-    for (const char* credit : texts::kCredits)
-        lines->addWidget(new QLabel(credit));
+    for (const char* credit : texts::kCredits) lines->addWidget(new QLabel(credit));
     auto* cmdOK = named(new QPushButton(texts::kOk), "cmdOK");
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

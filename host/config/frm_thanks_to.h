@@ -6,6 +6,6 @@
 class frmThanksTo : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     explicit frmThanksTo(QWidget* parent);
 };

@@ -211,8 +211,7 @@ void GeneralPage::showResolution() {
 }
 
 void GeneralPage::cboGeneral_Res_Click(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= settings::kResolutionModes.size())
-        return;
+    if (index < 0 || static_cast<std::size_t>(index) >= settings::kResolutionModes.size()) return;
     const settings::ResolutionMode& mode = settings::kResolutionModes[std::size_t(index)];
     binding_.text(Section::General, "ResWidth") = mode.width;
     binding_.text(Section::General, "ResHeight") = mode.height;
@@ -222,8 +221,7 @@ void GeneralPage::cboGeneral_Res_Click(int index) {
 void GeneralPage::cmd_ScreenshotsDirSelect_Click() {
     const std::string folder =
         context_.services.browseForFolder(context_.dialog, texts::kFolderPrompt);
-    if (folder.empty())
-        return;
+    if (folder.empty()) return;
     txtGenral_ScreenshotsDir->setText(QString::fromStdString(folder));
     binding_.text(Section::General, "ScreenshotsDir") =
         txtGenral_ScreenshotsDir->text().toStdString();

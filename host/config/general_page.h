@@ -16,13 +16,13 @@ class Slider;
 class GeneralPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit GeneralPage(PageContext& context);
 
     // The minimum speed must not lie above the maximum.
     void addValidationInput(ValidationInput& input) const override;
 
-  private:
+private:
     QCheckBox* box(std::string_view key) const { return checkBoxes_.at(key); }
     void bindSettings();
     void showResolution();

@@ -8,10 +8,10 @@ class QTableWidget;
 class HelpPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit HelpPage(PageContext& context);
 
-  private:
+private:
     void FillKeysHelp();
 
     QTableWidget* flexKeys;

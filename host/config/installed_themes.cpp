@@ -42,15 +42,12 @@ bool comesBefore(const InstalledTheme& a, const InstalledTheme& b) {
 std::vector<InstalledTheme> installedThemes(std::string_view folderText) {
     std::vector<InstalledTheme> themes;
     const auto folder = settingFolder(folderText);
-    if (!folder)
-        return themes;
+    if (!folder) return themes;
     for (const fs::path& file : visibleFiles(*folder)) {
         const std::string fileName = file.filename().string();
-        if (!endsWithIgnoringCase(fileName, kThemeExtension))
-            continue;
+        if (!endsWithIgnoringCase(fileName, kThemeExtension)) continue;
         std::string name = fileName.substr(0, fileName.size() - kThemeExtension.size());
-        if (name != kLastTheme)
-            themes.push_back({std::move(name), file.string()});
+        if (name != kLastTheme) themes.push_back({std::move(name), file.string()});
     }
     std::sort(themes.begin(), themes.end(), comesBefore);
     return themes;
@@ -62,10 +59,8 @@ std::optional<std::string> themePreviewFile(const InstalledTheme& theme) {
     std::optional<std::string> found;
     for (const fs::path& file : visibleFiles(folder)) {
         const std::string name = file.filename().string();
-        if (name == wanted)
-            return file.string();
-        if (!found && equalsIgnoringCase(name, wanted))
-            found = file.string();
+        if (name == wanted) return file.string();
+        if (!found && equalsIgnoringCase(name, wanted)) found = file.string();
     }
     return found;
 }
@@ -74,6 +69,5 @@ void deleteTheme(const InstalledTheme& theme) {
     const std::optional<std::string> preview = themePreviewFile(theme);
     std::error_code ignored;
     fs::remove(theme.file, ignored);
-    if (preview)
-        fs::remove(*preview, ignored);
+    if (preview) fs::remove(*preview, ignored);
 }

@@ -57,9 +57,7 @@ std::string sliderSuffix(std::size_t slider) {
     return std::string(kSliderFrames[slider / 3].suffix) + kComponents[slider % 3].letter;
 }
 
-std::string sliderName(std::size_t slider) {
-    return "slrLights" + sliderSuffix(slider);
-}
+std::string sliderName(std::size_t slider) { return "slrLights" + sliderSuffix(slider); }
 
 QRadioButton* option(QButtonGroup* group, int id, const char* caption, const std::string& name) {
     auto* button = new QRadioButton(caption);
@@ -109,24 +107,20 @@ LightsPage::LightsPage(PageContext& context) : ConfigurationPage(context) {
             Slider* slider = sliders_[at * 3 + component];
             row->addWidget(label(kComponents[component].label, slider));
             row->addWidget(slider, 1);
-            if (component + 1 < kComponents.size())
-                row->addSpacing(16);
+            if (component + 1 < kComponents.size()) row->addSpacing(16);
         }
         layout->addWidget(sliderFrame);
     }
     layout->addStretch();
 
     connect(optLightsLight, &QButtonGroup::idToggled, this, [this](int id, bool chosen) {
-        if (chosen)
-            optLightsLight_Click(id);
+        if (chosen) optLightsLight_Click(id);
     });
     connect(chkLightsEnabled, &QCheckBox::stateChanged, this, [this](int state) {
-        if (std::string* enable = chosenText("Enable"))
-            *enable = switchText(state == Qt::Checked);
+        if (std::string* enable = chosenText("Enable")) *enable = switchText(state == Qt::Checked);
     });
     connect(optLightsFixedRandomLight, &QButtonGroup::idToggled, this, [this](int id, bool chosen) {
-        if (chosen)
-            optLightsFixedRandomLight_Click(id);
+        if (chosen) optLightsFixedRandomLight_Click(id);
     });
     for (std::size_t slider = 0; slider < kSliderCount; ++slider)
         connect(sliders_[slider], &Slider::valueChanged, this, [this, slider](int value) {
@@ -147,8 +141,7 @@ LightsPage::LightsPage(PageContext& context) : ConfigurationPage(context) {
 
 std::optional<std::size_t> LightsPage::chosenLight() const {
     for (std::size_t light = 0; light < kLights.size(); ++light)
-        if (optLightsLight->button(int(light))->isChecked())
-            return light;
+        if (optLightsLight->button(int(light))->isChecked()) return light;
     return std::nullopt;
 }
 
@@ -162,8 +155,7 @@ std::string* LightsPage::chosenText(const std::string& suffix) {
 }
 
 void LightsPage::optLightsLight_Click(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= kLights.size())
-        return;
+    if (index < 0 || static_cast<std::size_t>(index) >= kLights.size()) return;
     try {
         showLight(static_cast<std::size_t>(index));
     } catch (const SettingNotShown& error) {
@@ -192,8 +184,7 @@ void LightsPage::showLight(std::size_t light) {
 void LightsPage::optLightsFixedRandomLight_Click(int index) {
     std::string* fixed = chosenText("FixedLight");
     std::string* random = chosenText("RandomLight");
-    if (!fixed || (index != 0 && index != 1))
-        return;
+    if (!fixed || (index != 0 && index != 1)) return;
     if (index == 0) {
         *fixed = switchText(true);
         *random = switchText(false);

@@ -15,10 +15,10 @@ class Slider;
 class LightsPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit LightsPage(PageContext& context);
 
-  private:
+private:
     static constexpr std::size_t kSliderCount = 12;
 
     // The first light whose option is set; none before the first showing.

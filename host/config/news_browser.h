@@ -7,13 +7,13 @@
 class NewsBrowser : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     using QWidget::QWidget;
 
     // Starts loading the page at the address.
     virtual void navigate(const QString& address) = 0;
 
-  signals:
+signals:
     // The user followed a link inside the page, which the browser did not load itself.
     void linkFollowed(const QString& address);
 };

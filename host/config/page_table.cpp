@@ -17,9 +17,7 @@ namespace page_table {
 namespace {
 
 // Columns of a frame's grid: left label, left control, right label, right control.
-int labelColumn(Side side) {
-    return side * 2;
-}
+int labelColumn(Side side) { return side * 2; }
 
 // A row's part in one frame: frame, row, side.
 using Part = std::tuple<int, int, int>;
@@ -89,8 +87,7 @@ void build(QWidget* page, SettingsBinding& binding, settings::Section section,
             break;
         }
     }
-    for (auto& [place, row] : checkBoxRows)
-        row->addStretch();
+    for (auto& [place, row] : checkBoxRows) row->addStretch();
     // The same label width in every frame lines the sliders up from frame to frame.
     for (QGridLayout* grid : grids)
         for (const Side side : {Left, Right})

@@ -8,7 +8,6 @@ CaptionFrame* frame(const char* name, const char* caption, CaptionBox box) {
 
 QLabel* label(const char* text, QWidget* buddy) {
     auto* shown = new QLabel(text);
-    if (buddy)
-        shown->setBuddy(buddy);
+    if (buddy) shown->setBuddy(buddy);
     return shown;
 }

@@ -22,10 +22,8 @@ void restoreDefaults(SettingsValues& values, RestoreDefaultsChoice choice, std::
             values.restoreDefaults(*settings::kDialogPages[pageIndex].section);
         break;
     case RestoreDefaultsChoice::AllPages:
-        for (const settings::Section section : settings::kSections)
-            values.restoreDefaults(section);
+        for (const settings::Section section : settings::kSections) values.restoreDefaults(section);
         break;
-    case RestoreDefaultsChoice::Nothing:
-        break;
+    case RestoreDefaultsChoice::Nothing: break;
     }
 }

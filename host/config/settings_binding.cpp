@@ -21,8 +21,7 @@ std::string settingName(settings::Section section, std::string_view key) {
 void showInSlider(Slider* slider, const std::string& text, const std::string& name,
                   std::optional<std::int32_t> (*rounding)(std::string_view)) {
     const auto position = rounding(text);
-    if (!position)
-        throw SettingNotShown(name, text);
+    if (!position) throw SettingNotShown(name, text);
     slider->showValue(*position);
 }
 
@@ -55,8 +54,7 @@ void SettingsBinding::slider(Slider* slider, settings::Section section, std::str
                              std::function<bool(int)> stores) {
     std::string* member = &text(section, key);
     QObject::connect(slider, &Slider::valueChanged, [member, stores](int value) {
-        if (!stores || stores(value))
-            *member = std::to_string(value);
+        if (!stores || stores(value)) *member = std::to_string(value);
     });
     steps_.push_back([slider, member, name = settingName(section, key)] {
         showInSlider(slider, *member, name, sliderPosition);
@@ -95,8 +93,7 @@ void SettingsBinding::list(QComboBox* list, settings::Section section, std::stri
     });
     steps_.push_back([list, member, &names] {
         const auto found = std::find(names.begin(), names.end(), *member);
-        if (found != names.end())
-            list->setCurrentIndex(static_cast<int>(found - names.begin()));
+        if (found != names.end()) list->setCurrentIndex(static_cast<int>(found - names.begin()));
     });
 }
 
@@ -115,11 +112,8 @@ void SettingsBinding::optionPair(QButtonGroup* options, settings::Section sectio
     });
 }
 
-void SettingsBinding::step(std::function<void()> show) {
-    steps_.push_back(std::move(show));
-}
+void SettingsBinding::step(std::function<void()> show) { steps_.push_back(std::move(show)); }
 
 void SettingsBinding::show() const {
-    for (const auto& step : steps_)
-        step();
+    for (const auto& step : steps_) step();
 }

@@ -23,13 +23,13 @@ class Slider;
 // A setting whose text its control cannot show (a slider given a text that is no number; a
 // colour component beyond 16 bits).
 class SettingNotShown : public std::runtime_error {
-  public:
+public:
     SettingNotShown(std::string key, const std::string& text);
 
     // Section/Key
     const std::string& key() const { return key_; }
 
-  private:
+private:
     std::string key_;
 };
 
@@ -47,7 +47,7 @@ void showInSlider(Slider* slider, const std::string& text, const std::string& na
 // that showing a setting the control cannot hold faithfully stores what it then shows.
 // show() puts every setting into its control in the order the controls were bound.
 class SettingsBinding {
-  public:
+public:
     explicit SettingsBinding(SettingsValues& values);
 
     // Ticked for exactly "True"; stores "True" when ticked, "False" in any other state.
@@ -82,7 +82,7 @@ class SettingsBinding {
 
     std::string& text(settings::Section section, std::string_view key);
 
-  private:
+private:
     SettingsValues& values_;
     std::vector<std::function<void()>> steps_;
 };

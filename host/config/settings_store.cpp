@@ -11,8 +11,7 @@ SettingsStore::SettingsStore(std::string settingsFile) : settingsFile_(std::move
 
 // A section is assigned once, when the walk reaches its first key.
 void SettingsStore::enterSection(const char* name, const char*& current) {
-    if (current && std::strcmp(current, name) == 0)
-        return;
+    if (current && std::strcmp(current, name) == 0) return;
     current = name;
     INIfile.Section(name);
 }
@@ -39,8 +38,7 @@ SaveOutcome SettingsStore::save(const SettingsValues& values) {
         enterSection(settings::sectionName(keys[i].section), section);
         INIfile.Key(keys[i].savedAs);
         INIfile.Value(values[i]);
-        if (!INIfile.Success())
-            return SaveOutcome::NotWritten;
+        if (!INIfile.Success()) return SaveOutcome::NotWritten;
     }
     return SaveOutcome::Saved;
 }

@@ -10,7 +10,7 @@ enum class SaveOutcome { Saved, FileUnreadable, NotWritten };
 
 // Moves every setting between the settings file and the dialog's texts, one key at a time.
 class SettingsStore {
-  public:
+public:
     explicit SettingsStore(std::string settingsFile);
 
     // Each text becomes what the file holds, or the key's default where the file lacks it.
@@ -24,7 +24,7 @@ class SettingsStore {
 
     const std::string& settingsFile() const { return settingsFile_; }
 
-  private:
+private:
     void enterSection(const char* name, const char*& current);
 
     std::string settingsFile_;

@@ -11,6 +11,5 @@ const std::string& SettingsValues::text(settings::Section section, std::string_v
 void SettingsValues::restoreDefaults(settings::Section section) {
     const auto& keys = settings::settingKeys();
     for (std::size_t i = 0; i < keys.size(); ++i)
-        if (keys[i].section == section)
-            texts_[i] = keys[i].defaultText;
+        if (keys[i].section == section) texts_[i] = keys[i].defaultText;
 }

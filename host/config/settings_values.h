@@ -9,7 +9,7 @@
 // The text of every setting, one per key, exactly as read, typed or chosen: nothing here is
 // a number, a flag or a picture.
 class SettingsValues {
-  public:
+public:
     std::string& operator[](std::size_t index) { return texts_[index]; }
     const std::string& operator[](std::size_t index) const { return texts_[index]; }
 
@@ -19,6 +19,6 @@ class SettingsValues {
     // Puts the defaults of one section back: the work behind a page's "restore defaults".
     void restoreDefaults(settings::Section section);
 
-  private:
+private:
     std::array<std::string, settings::kKeyCount> texts_;
 };

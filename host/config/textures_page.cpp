@@ -37,13 +37,9 @@ constexpr int kChanceLargeStep = 400;
 constexpr int kPercentMaximum = 100;
 constexpr int kPercentStep = 10;
 
-bool has(Layers layers, int layer) {
-    return (layers >> (layer - 1)) & 1u;
-}
+bool has(Layers layers, int layer) { return (layers >> (layer - 1)) & 1u; }
 
-Slider* speed(const char* name) {
-    return named(new Slider(0, kSpeedMaximum), name);
-}
+Slider* speed(const char* name) { return named(new Slider(0, kSpeedMaximum), name); }
 
 Slider* chance(const char* name) {
     return named(new Slider(0, kChanceMaximum, kChanceSmallStep, kChanceLargeStep), name);
@@ -163,8 +159,7 @@ TexturesPage::TexturesPage(PageContext& context) : ConfigurationPage(context) {
     layout->addStretch();
 
     connect(optTextures_Texture, &QButtonGroup::idToggled, this, [this](int id, bool chosen) {
-        if (chosen)
-            optTextures_Texture_Click(id);
+        if (chosen) optTextures_Texture_Click(id);
     });
     for (const LayerBox* box : {&enabled_, &rotation_, &unfilledRectangles_})
         connect(box->box, &QCheckBox::stateChanged, this, [this, box](int state) {
@@ -198,22 +193,19 @@ TexturesPage::TexturesPage(PageContext& context) : ConfigurationPage(context) {
 
 std::optional<int> TexturesPage::selectedLayer() const {
     for (int index = 0; index < kLayerCount; ++index)
-        if (optTextures_Texture->button(index)->isChecked())
-            return index + 1;
+        if (optTextures_Texture->button(index)->isChecked()) return index + 1;
     return std::nullopt;
 }
 
 std::string* TexturesPage::layerText(std::string_view suffix, Layers layers) {
     const auto layer = selectedLayer();
-    if (!layer || !has(layers, *layer))
-        return nullptr;
+    if (!layer || !has(layers, *layer)) return nullptr;
     return &binding_.text(Section::Textures,
                           "Layer" + std::to_string(*layer) + std::string(suffix));
 }
 
 void TexturesPage::optTextures_Texture_Click(int index) {
-    if (index < 0 || index >= kLayerCount)
-        return;
+    if (index < 0 || index >= kLayerCount) return;
     try {
         showLayer(index + 1);
     } catch (const SettingNotShown& error) {
@@ -230,8 +222,7 @@ void TexturesPage::showLayer(int layer) {
                  settingName(Section::Textures, "MaximumVisibleTextures"), sliderPosition);
 
     showBoxState(enabled_, layer);
-    for (const LayerBox* box : {&unfilledRectangles_, &rotation_})
-        showBoxState(*box, layer);
+    for (const LayerBox* box : {&unfilledRectangles_, &rotation_}) showBoxState(*box, layer);
     for (const LayerSlider& shared : sliders_) {
         shared.slider->setEnabled(has(shared.layers, layer));
         shared.label->setEnabled(has(shared.layers, layer));
@@ -271,8 +262,7 @@ void TexturesPage::showBoxTick(const LayerBox& box, int layer) {
 
 // A slider whose key the layer lacks keeps the value it shows.
 void TexturesPage::showSliderValue(const LayerSlider& shared, int layer) {
-    if (!has(shared.layers, layer))
-        return;
+    if (!has(shared.layers, layer)) return;
     const std::string key = "Layer" + std::to_string(layer) + shared.suffix;
     showInSlider(shared.slider, binding_.text(Section::Textures, key),
                  settingName(Section::Textures, key),

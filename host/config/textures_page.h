@@ -20,13 +20,13 @@ class Slider;
 class TexturesPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit TexturesPage(PageContext& context);
 
     // Layers as bits: layer 1 is bit 0.
     using Layers = unsigned;
 
-  private:
+private:
     struct LayerSlider {
         Slider* slider;
         QLabel* label;

@@ -113,8 +113,7 @@ void ThemesPage::ListInstalledThemes() {
         lstThemes_Installed->clear();
         for (const InstalledTheme& theme : themes_)
             lstThemes_Installed->addItem(QString::fromStdString(theme.name));
-        if (!themes_.empty())
-            lstThemes_Installed->setCurrentRow(0);
+        if (!themes_.empty()) lstThemes_Installed->setCurrentRow(0);
     }
     lstThemes_Installed_Click(lstThemes_Installed->currentRow());
 }
@@ -131,8 +130,7 @@ void ThemesPage::lstThemes_Installed_Click(int row) {
 void ThemesPage::btnThemes_Uninstall_Click() {
     const int count = lstThemes_Installed->count();
     for (int row = 0; row < count; ++row) {
-        if (!lstThemes_Installed->item(row)->isSelected())
-            continue;
+        if (!lstThemes_Installed->item(row)->isSelected()) continue;
         const InstalledTheme& theme = themes_[std::size_t(row)];
         if (context_.services.messages.askYesNo(texts::kDeleteThemeTitle,
                                                 texts::kDeleteThemeQuestionBefore + theme.name +
@@ -147,8 +145,7 @@ void ThemesPage::btnThemes_Uninstall_Click() {
 void ThemesPage::cmd_ThemesDirSelect_Click() {
     const std::string folder =
         context_.services.browseForFolder(context_.dialog, texts::kFolderPrompt);
-    if (folder.empty())
-        return;
+    if (folder.empty()) return;
     txtThemes_Dir->setText(QString::fromStdString(folder));
     binding_.text(Section::Themes, "Dir") = txtThemes_Dir->text().toStdString();
     ListInstalledThemes();

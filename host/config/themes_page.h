@@ -14,12 +14,12 @@ class QListWidget;
 class ThemesPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit ThemesPage(PageContext& context);
 
     void dialogOpened() override { ListInstalledThemes(); }
 
-  private:
+private:
     void ListInstalledThemes();
     void lstThemes_Installed_Click(int row);
     void btnThemes_Uninstall_Click();

@@ -6,7 +6,7 @@
 class TunnelPage : public ConfigurationPage {
     Q_OBJECT
 
-  public:
+public:
     explicit TunnelPage(PageContext& context);
 
     // At least one number of sides must stay allowed.

@@ -10,8 +10,7 @@ namespace {
 bool hasNoSandboxFlag(const char* flags) {
     std::istringstream words(flags ? flags : "");
     for (std::string word; words >> word;)
-        if (word == "--no-sandbox")
-            return true;
+        if (word == "--no-sandbox") return true;
     return false;
 }
 

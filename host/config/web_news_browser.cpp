@@ -13,28 +13,28 @@ using LinkHandler = std::function<void(const QUrl&)>;
 
 // Made for a link that asks for a window of its own: it only learns where the link leads.
 class NewWindowPage : public QWebEnginePage {
-  public:
+public:
     NewWindowPage(LinkHandler follow, QObject* parent)
         : QWebEnginePage(parent), follow_(std::move(follow)) {}
 
-  protected:
+protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
         follow_(url);
         deleteLater();
         return false;
     }
 
-  private:
+private:
     LinkHandler follow_;
 };
 
 // Stays on the news page: a followed link goes to the handler instead.
 class NewsPage : public QWebEnginePage {
-  public:
+public:
     NewsPage(LinkHandler follow, QObject* parent)
         : QWebEnginePage(parent), follow_(std::move(follow)) {}
 
-  protected:
+protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (type == NavigationTypeLinkClicked) {
             follow_(url);
@@ -47,7 +47,7 @@ class NewsPage : public QWebEnginePage {
         return new NewWindowPage(follow_, this);
     }
 
-  private:
+private:
     LinkHandler follow_;
 };
 
@@ -62,10 +62,6 @@ WebNewsBrowser::WebNewsBrowser(QWidget* parent) : NewsBrowser(parent) {
     layout->addWidget(view_);
 }
 
-void WebNewsBrowser::navigate(const QString& address) {
-    view_->load(QUrl(address));
-}
+void WebNewsBrowser::navigate(const QString& address) { view_->load(QUrl(address)); }
 
-NewsBrowser* makeWebNewsBrowser() {
-    return webEngineCanStartHere() ? new WebNewsBrowser : nullptr;
-}
+NewsBrowser* makeWebNewsBrowser() { return webEngineCanStartHere() ? new WebNewsBrowser : nullptr; }

@@ -10,12 +10,12 @@ class QWebEngineView;
 class WebNewsBrowser : public NewsBrowser {
     Q_OBJECT
 
-  public:
+public:
     explicit WebNewsBrowser(QWidget* parent = nullptr);
 
     void navigate(const QString& address) override;
 
-  private:
+private:
     QWebEngineView* view_;
 };
 

@@ -15,8 +15,7 @@ constexpr std::string_view kConfigureSwitch = "/C";
 std::string joinArguments(int argc, const char* const* argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
+        if (i > 1) line += ' ';
         line += argv[i];
     }
     return line;
@@ -31,12 +30,9 @@ HostRequest requestFor(std::string_view commandLine) {
     if (text.compare(0, kDeleteThemesSwitch.size(), kDeleteThemesSwitch) == 0)
         return HostRequest::DeleteThemes;
     const std::string_view head = std::string_view(text).substr(0, 2);
-    if (head == kRunSwitch)
-        return HostRequest::Run;
-    if (head == kPreviewSwitch)
-        return HostRequest::Preview;
-    if (head.empty() || head == kConfigureSwitch)
-        return HostRequest::Configure;
+    if (head == kRunSwitch) return HostRequest::Run;
+    if (head == kPreviewSwitch) return HostRequest::Preview;
+    if (head.empty() || head == kConfigureSwitch) return HostRequest::Configure;
     return HostRequest::Nothing;
 }
 

@@ -39,9 +39,7 @@ std::string readFolder(const std::string& settingsFile, settings::Section sectio
     return ini.Value();
 }
 
-bool equalChars(char a, char b) {
-    return equalsIgnoringCase({&a, 1}, {&b, 1});
-}
+bool equalChars(char a, char b) { return equalsIgnoringCase({&a, 1}, {&b, 1}); }
 
 } // namespace
 
@@ -63,28 +61,24 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
+    while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
 }
 
 void deleteMatchingFiles(std::string_view folderText, std::string_view pattern) {
     const auto folder = settingFolder(folderText);
-    if (!folder)
-        return;
+    if (!folder) return;
     std::error_code error;
     for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
-        if (fs::is_directory(it->symlink_status(ignored)))
-            continue;
+        if (fs::is_directory(it->symlink_status(ignored))) continue;
         if (matchesPattern(it->path().filename().string(), pattern))
             fs::remove(it->path(), ignored);
     }
 }
 
 void deleteThemesRequest(Messages& messages, const std::string& settingsFile) {
-    if (!messages.askYesNo(texts::kDeleteThemesTitle, texts::kDeleteThemesQuestion))
-        return;
+    if (!messages.askYesNo(texts::kDeleteThemesTitle, texts::kDeleteThemesQuestion)) return;
     const std::string themes = readFolder(settingsFile, settings::Section::Themes, "Dir");
     const std::string screenshots =
         readFolder(settingsFile, settings::Section::General, "ScreenshotsDir");

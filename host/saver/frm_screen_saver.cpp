@@ -56,8 +56,7 @@ bool frmScreenSaver::setupPreviewMode(const std::string& commandLine) {
     const auto window = static_cast<unsigned long>(parsePreviewHandle(commandLine));
     previewWindow_ = std::make_unique<X11WindowWatch>(window);
     const auto size = previewWindow_->size();
-    if (!size)
-        return false;
+    if (!size) return false;
 
     ImageList1 = loadPreviewPictures();
     winId();
@@ -74,8 +73,7 @@ void frmScreenSaver::watchPreviewWindow() {
     previewWindowNews_ =
         new QSocketNotifier(previewWindow_->fileDescriptor(), QSocketNotifier::Read, this);
     const auto lookAtPreviewWindow = [this] {
-        if (previewWindow_->windowGone())
-            endPreview();
+        if (previewWindow_->windowGone()) endPreview();
     };
     connect(previewWindowNews_, &QSocketNotifier::activated, this, lookAtPreviewWindow);
     // News that came with the set-up's own requests is already read and waits in the queue;
@@ -95,13 +93,11 @@ void frmScreenSaver::animatePreview() {
 }
 
 void frmScreenSaver::keyPressEvent(QKeyEvent* event) {
-    if (!event->text().isEmpty() && inputRules_.closesOnCharacter())
-        close();
+    if (!event->text().isEmpty() && inputRules_.closesOnCharacter()) close();
 }
 
 void frmScreenSaver::mousePressEvent(QMouseEvent*) {
-    if (inputRules_.closesOnMouseButton())
-        close();
+    if (inputRules_.closesOnMouseButton()) close();
 }
 
 void frmScreenSaver::mouseMoveEvent(QMouseEvent* event) {

@@ -20,7 +20,7 @@ struct DesktopMode;
 class frmScreenSaver : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     frmScreenSaver();
     ~frmScreenSaver() override;
 
@@ -29,13 +29,13 @@ class frmScreenSaver : public QWidget {
     // False when the command line names no window to show the preview in.
     bool setupPreviewMode(const std::string& commandLine);
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     void animatePreview();
     void watchPreviewWindow();
     void endPreview();

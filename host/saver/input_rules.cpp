@@ -1,8 +1,7 @@
 #include "saver/input_rules.h"
 
 bool InputRules::closesOnMouseMove(float x, float y) {
-    if (preview_)
-        return false;
+    if (preview_) return false;
     // A position of 0, 0 means none seen yet, as it always has: a first report at the very
     // corner is therefore recorded again by the next one.
     if (firstX_ == 0 && firstY_ == 0) {

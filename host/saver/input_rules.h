@@ -3,7 +3,7 @@
 // When the start-up form closes on the user's input: on a typed character, a mouse button or a
 // mouse movement away from the first position seen; never while it shows the preview.
 class InputRules {
-  public:
+public:
     void setPreview(bool preview) { preview_ = preview; }
 
     bool closesOnCharacter() const { return !preview_; }
@@ -11,7 +11,7 @@ class InputRules {
     // The first report only records where the mouse is.
     bool closesOnMouseMove(float x, float y);
 
-  private:
+private:
     bool preview_ = false;
     float firstX_ = 0;
     float firstY_ = 0;

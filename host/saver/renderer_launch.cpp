@@ -20,10 +20,8 @@ pid_t startProgram(const std::string& program) {
     char* const argv[] = {argument0.data(), nullptr};
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error == ENOENT)
-        throw LaunchError(texts::kFileNotFound);
-    if (error != 0)
-        throw LaunchError(std::strerror(error));
+    if (error == ENOENT) throw LaunchError(texts::kFileNotFound);
+    if (error != 0) throw LaunchError(std::strerror(error));
     return pid;
 }
 

@@ -6,7 +6,7 @@
 
 // A program that could not be started; what() is the description shown to the user.
 class LaunchError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

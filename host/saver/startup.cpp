@@ -33,11 +33,8 @@ AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::stri
         // Without a window to show it in there is no preview to keep running for.
         return previewing ? AfterStartup::KeepRunning : AfterStartup::EndProgram;
     }
-    case HostRequest::Configure:
-        openConfiguration();
-        return AfterStartup::EndProgram;
-    case HostRequest::Nothing:
-        break;
+    case HostRequest::Configure: openConfiguration(); return AfterStartup::EndProgram;
+    case HostRequest::Nothing: break;
     }
     return AfterStartup::EndProgram;
 }

@@ -5,6 +5,5 @@
 X11Connection::X11Connection() : display_(XOpenDisplay(nullptr)) {}
 
 X11Connection::~X11Connection() {
-    if (display_)
-        XCloseDisplay(display_);
+    if (display_) XCloseDisplay(display_);
 }

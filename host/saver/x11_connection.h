@@ -5,7 +5,7 @@ struct _XDisplay;
 
 // A connection of the host's own to the X server that $DISPLAY names, closed with the object.
 class X11Connection {
-  public:
+public:
     X11Connection();
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
@@ -14,6 +14,6 @@ class X11Connection {
     _XDisplay* display() const { return display_; }
     explicit operator bool() const { return display_ != nullptr; }
 
-  private:
+private:
     _XDisplay* display_;
 };

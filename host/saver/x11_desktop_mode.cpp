@@ -11,10 +11,8 @@ int bitsPerPixelOfDepth(Display* display, int depth) {
     XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
     int bits = depth;
     for (int i = 0; i < count; ++i)
-        if (formats[i].depth == depth)
-            bits = formats[i].bits_per_pixel;
-    if (formats)
-        XFree(formats);
+        if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    if (formats) XFree(formats);
     return bits;
 }
 
@@ -22,8 +20,7 @@ int bitsPerPixelOfDepth(Display* display, int depth) {
 
 DesktopMode readDesktopMode() {
     const X11Connection connection;
-    if (!connection)
-        return {};
+    if (!connection) return {};
     Display* display = connection.display();
     const int screen = DefaultScreen(display);
     DesktopMode mode;

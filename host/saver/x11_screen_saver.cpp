@@ -13,8 +13,7 @@ constexpr int kServerDefaultTimeout = -1;
 
 std::optional<ScreenSaverSetting> currentScreenSaver() {
     const X11Connection connection;
-    if (!connection)
-        return std::nullopt;
+    if (!connection) return std::nullopt;
     ScreenSaverSetting setting;
     XGetScreenSaver(connection.display(), &setting.timeout, &setting.interval,
                     &setting.preferBlanking, &setting.allowExposures);
@@ -23,8 +22,7 @@ std::optional<ScreenSaverSetting> currentScreenSaver() {
 
 void applyScreenSaver(const ScreenSaverSetting& setting) {
     const X11Connection connection;
-    if (!connection)
-        return;
+    if (!connection) return;
     XSetScreenSaver(connection.display(), setting.timeout, setting.interval, setting.preferBlanking,
                     setting.allowExposures);
     XSync(connection.display(), False);
@@ -32,21 +30,18 @@ void applyScreenSaver(const ScreenSaverSetting& setting) {
 
 void switchScreenSaverOn() {
     auto setting = currentScreenSaver();
-    if (!setting || setting->timeout != 0)
-        return;
+    if (!setting || setting->timeout != 0) return;
     setting->timeout = kServerDefaultTimeout;
     applyScreenSaver(*setting);
 }
 
 ScreenSaverPause::ScreenSaverPause() : previous_(currentScreenSaver()) {
-    if (!previous_)
-        return;
+    if (!previous_) return;
     ScreenSaverSetting off = *previous_;
     off.timeout = 0;
     applyScreenSaver(off);
 }
 
 ScreenSaverPause::~ScreenSaverPause() {
-    if (previous_)
-        applyScreenSaver(*previous_);
+    if (previous_) applyScreenSaver(*previous_);
 }

@@ -19,12 +19,12 @@ void switchScreenSaverOn();
 
 // Keeps the screensaver off while it lives, then puts back the setting it found.
 class ScreenSaverPause {
-  public:
+public:
     ScreenSaverPause();
     ~ScreenSaverPause();
     ScreenSaverPause(const ScreenSaverPause&) = delete;
     ScreenSaverPause& operator=(const ScreenSaverPause&) = delete;
 
-  private:
+private:
     std::optional<ScreenSaverSetting> previous_;
 };

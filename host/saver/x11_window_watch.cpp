@@ -4,14 +4,12 @@
 
 namespace {
 
-int ignoreError(Display*, XErrorEvent*) {
-    return 0;
-}
+int ignoreError(Display*, XErrorEvent*) { return 0; }
 
 // A window of another program can vanish at any moment: the errors that this causes are
 // answers here, not faults, and Xlib's own handler would end the process.
 class ErrorsIgnored {
-  public:
+public:
     explicit ErrorsIgnored(Display* display)
         : display_(display), previous_(XSetErrorHandler(ignoreError)) {}
     ~ErrorsIgnored() {
@@ -21,7 +19,7 @@ class ErrorsIgnored {
     ErrorsIgnored(const ErrorsIgnored&) = delete;
     ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
 
-  private:
+private:
     Display* display_;
     XErrorHandler previous_;
 };
@@ -29,13 +27,11 @@ class ErrorsIgnored {
 } // namespace
 
 X11WindowWatch::X11WindowWatch(unsigned long window) : window_(window) {
-    if (!connection_)
-        return;
+    if (!connection_) return;
     Display* display = connection_.display();
     const ErrorsIgnored errorsIgnored(display);
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window_, &attributes))
-        return;
+    if (!XGetWindowAttributes(display, window_, &attributes)) return;
     XSelectInput(display, window_, StructureNotifyMask);
     // Looked at again after the selection: a window destroyed in between sends no notice.
     if (XGetWindowAttributes(display, window_, &attributes))
@@ -47,14 +43,12 @@ int X11WindowWatch::fileDescriptor() const {
 }
 
 bool X11WindowWatch::windowGone() {
-    if (!connection_)
-        return true;
+    if (!connection_) return true;
     Display* display = connection_.display();
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == DestroyNotify && event.xdestroywindow.window == window_)
-            gone_ = true;
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window_) gone_ = true;
     }
     return gone_;
 }

@@ -7,7 +7,7 @@
 // Watches a window of another program (the preview window that the host is embedded in)
 // through the host's own X connection, so its end is seen whatever the toolkit does.
 class X11WindowWatch {
-  public:
+public:
     struct Size {
         int width;
         int height;
@@ -22,7 +22,7 @@ class X11WindowWatch {
     // Reads what has arrived; true once the window has been destroyed.
     bool windowGone();
 
-  private:
+private:
     X11Connection connection_;
     unsigned long window_;
     std::optional<Size> size_;

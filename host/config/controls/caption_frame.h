@@ -10,7 +10,7 @@ enum class CaptionBox { None, CheckBox };
 class CaptionFrame : public QGroupBox {
     Q_OBJECT
 
-  public:
+public:
     explicit CaptionFrame(const QString& caption, CaptionBox box = CaptionBox::None,
                           QWidget* parent = nullptr);
 };

@@ -11,9 +11,7 @@ void ColourSwatch::setFillColour(std::int32_t colour) {
     update();
 }
 
-QSize ColourSwatch::sizeHint() const {
-    return {40, 20};
-}
+QSize ColourSwatch::sizeHint() const { return {40, 20}; }
 
 void ColourSwatch::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

@@ -8,7 +8,7 @@
 class ColourSwatch : public QFrame {
     Q_OBJECT
 
-  public:
+public:
     explicit ColourSwatch(QWidget* parent = nullptr);
 
     std::int32_t fillColour() const { return fillColour_; }
@@ -16,10 +16,10 @@ class ColourSwatch : public QFrame {
 
     QSize sizeHint() const override;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     std::int32_t fillColour_ = 0;
 };
 

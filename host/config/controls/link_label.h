@@ -7,12 +7,12 @@
 class LinkLabel : public QLabel {
     Q_OBJECT
 
-  public:
+public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
 
-  signals:
+signals:
     void clicked();
 
-  protected:
+protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };

@@ -8,7 +8,7 @@
 class PicturePreview : public QLabel {
     Q_OBJECT
 
-  public:
+public:
     explicit PicturePreview(QSize size, QWidget* parent = nullptr);
 
     // A null picture empties the place.
@@ -16,6 +16,6 @@ class PicturePreview : public QLabel {
     // As given, before it was fitted.
     const QPixmap& picture() const { return picture_; }
 
-  private:
+private:
     QPixmap picture_;
 };

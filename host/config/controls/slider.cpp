@@ -20,12 +20,10 @@ void Slider::showValue(int value) {
     const int before = this->value();
     setValue(value);
     // Clamped to where it stood already, QSlider reports nothing.
-    if (this->value() == before && before != value)
-        emit valueChanged(before);
+    if (this->value() == before && before != value) emit valueChanged(before);
 }
 
 bool Slider::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip)
-        setToolTip(QString::number(value()));
+    if (event->type() == QEvent::ToolTip) setToolTip(QString::number(value()));
     return QSlider::event(event);
 }

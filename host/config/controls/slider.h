@@ -7,7 +7,7 @@
 class Slider : public QSlider {
     Q_OBJECT
 
-  public:
+public:
     Slider(int minimum, int maximum, int smallStep = 1, int largeStep = 10,
            QWidget* parent = nullptr);
 
@@ -16,6 +16,6 @@ class Slider : public QSlider {
     // there already, so that whoever stores its value stores what it shows.
     void showValue(int value);
 
-  protected:
+protected:
     bool event(QEvent* event) override;
 };

@@ -5,10 +5,10 @@
 #include "media/audio/gx_sound.h"
 
 #include "core/boundary/boundary.h"
-#include "core/boundary/command_table.h"
 #include "core/boundary/command_arguments.h"
-#include "core/boundary/ex.h"
+#include "core/boundary/command_table.h"
 #include "core/boundary/debug_flag.h"
+#include "core/boundary/ex.h"
 #include "core/boundary/object_handle.h"
 #include "media/window/gx_runtime.h"
 
@@ -19,54 +19,41 @@ namespace {
 // A sound argument: null for 0 and without an audio object. With the debug flag set,
 // another handle must be a sound of the audio object.
 gxSound* sound(int handle) {
-    if (!gx_audio || !handle)
-        return nullptr;
+    if (!gx_audio || !handle) return nullptr;
     gxSound* sound = objectOfHandle<gxSound>(handle);
-    if (debugFlag() && !gx_audio->verifySound(sound))
-        raiseRuntimeError("Sound does not exist");
+    if (debugFlag() && !gx_audio->verifySound(sound)) raiseRuntimeError("Sound does not exist");
     return sound;
 }
 
 // Channel handles are trusted: only the audio object hands them out.
-gxChannel* channel(int handle) {
-    return objectOfHandle<gxChannel>(handle);
-}
+gxChannel* channel(int handle) { return objectOfHandle<gxChannel>(handle); }
 
 int loadSound(RuntimeString* fileName, bool threeD) {
     const std::string name = take(fileName);
     return gx_audio ? handleOf(gx_audio->loadSound(name, threeD)) : 0;
 }
 
-int LoadSound(RuntimeString* fileName) {
-    return loadSound(fileName, false);
-}
-int Load3DSound(RuntimeString* fileName) {
-    return loadSound(fileName, true);
-}
+int LoadSound(RuntimeString* fileName) { return loadSound(fileName, false); }
+int Load3DSound(RuntimeString* fileName) { return loadSound(fileName, true); }
 
 void FreeSound(int handle) {
-    if (gxSound* s = sound(handle))
-        gx_audio->freeSound(s);
+    if (gxSound* s = sound(handle)) gx_audio->freeSound(s);
 }
 
 void LoopSound(int handle) {
-    if (gxSound* s = sound(handle))
-        s->setLoop(true);
+    if (gxSound* s = sound(handle)) s->setLoop(true);
 }
 
 void SoundPitch(int handle, int pitch) {
-    if (gxSound* s = sound(handle))
-        s->setPitch(pitch);
+    if (gxSound* s = sound(handle)) s->setPitch(pitch);
 }
 
 void SoundVolume(int handle, float volume) {
-    if (gxSound* s = sound(handle))
-        s->setVolume(volume);
+    if (gxSound* s = sound(handle)) s->setVolume(volume);
 }
 
 void SoundPan(int handle, float pan) {
-    if (gxSound* s = sound(handle))
-        s->setPan(pan);
+    if (gxSound* s = sound(handle)) s->setPan(pan);
 }
 
 int PlaySound(int handle) {
@@ -84,38 +71,30 @@ int PlayCDTrack(int track, int mode) {
 }
 
 void StopChannel(int handle) {
-    if (handle)
-        channel(handle)->stop();
+    if (handle) channel(handle)->stop();
 }
 
 void PauseChannel(int handle) {
-    if (handle)
-        channel(handle)->setPaused(true);
+    if (handle) channel(handle)->setPaused(true);
 }
 
 void ResumeChannel(int handle) {
-    if (handle)
-        channel(handle)->setPaused(false);
+    if (handle) channel(handle)->setPaused(false);
 }
 
 void ChannelPitch(int handle, int pitch) {
-    if (handle)
-        channel(handle)->setPitch(pitch);
+    if (handle) channel(handle)->setPitch(pitch);
 }
 
 void ChannelVolume(int handle, float volume) {
-    if (handle)
-        channel(handle)->setVolume(volume);
+    if (handle) channel(handle)->setVolume(volume);
 }
 
 void ChannelPan(int handle, float pan) {
-    if (handle)
-        channel(handle)->setPan(pan);
+    if (handle) channel(handle)->setPan(pan);
 }
 
-int ChannelPlaying(int handle) {
-    return handle && channel(handle)->isPlaying() ? 1 : 0;
-}
+int ChannelPlaying(int handle) { return handle && channel(handle)->isPlaying() ? 1 : 0; }
 
 const Command audioCommands[] = {
     {"%LoadSound$filename", routine<LoadSound>},
@@ -145,12 +124,9 @@ bool audio_create() {
 }
 
 bool audio_destroy() {
-    if (gx_audio)
-        gxRuntime::current()->closeAudio(gx_audio);
+    if (gx_audio) gxRuntime::current()->closeAudio(gx_audio);
     gx_audio = nullptr;
     return true;
 }
 
-void audio_register(RegisterSymbol callback) {
-    registerCommands(callback, audioCommands);
-}
+void audio_register(RegisterSymbol callback) { registerCommands(callback, audioCommands); }

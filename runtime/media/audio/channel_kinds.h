@@ -8,7 +8,7 @@ class SoundStream;
 // A sound sample's play on a kit channel; the audio object binds it to one play after
 // another.
 class gxSoundChannel final : public gxChannel {
-  public:
+public:
     void bind(int kitChannel) { kitChannel_ = kitChannel; }
 
     void stop() override;
@@ -19,13 +19,13 @@ class gxSoundChannel final : public gxChannel {
     void set3d(const float* position, const float* velocity) override;
     bool isPlaying() override;
 
-  private:
+private:
     int kitChannel_ = -1;
 };
 
 // A stream and the kit channel it plays on; closes the stream when deleted.
 class gxStreamChannel final : public gxRestartableChannel {
-  public:
+public:
     explicit gxStreamChannel(SoundStream* stream) : stream_(stream) {}
     ~gxStreamChannel() override;
 
@@ -39,14 +39,14 @@ class gxStreamChannel final : public gxRestartableChannel {
     // Plays the stream again on a free kit channel.
     void restart() override;
 
-  private:
+private:
     SoundStream* const stream_;
     int kitChannel_ = -1;
 };
 
 // A music song (module or MIDI); frees the song when deleted.
 class gxMusicChannel final : public gxRestartableChannel {
-  public:
+public:
     explicit gxMusicChannel(MusicSong* song) : song_(song) {}
     ~gxMusicChannel() override;
 
@@ -59,13 +59,13 @@ class gxMusicChannel final : public gxRestartableChannel {
     bool isPlaying() override;
     void restart() override;
 
-  private:
+private:
     MusicSong* const song_;
 };
 
 // CD audio on the first drive. It counts as playing whether a disc plays or not.
 class gxCDChannel final : public gxChannel {
-  public:
+public:
     void stop() override;
     void setPaused(bool paused) override;
     void setPitch(int) override {}

@@ -22,8 +22,7 @@ constexpr const char* streamNameParts[] = {".raw", ".wav", ".mp2", ".mp3", ".ogg
 
 bool isStreamName(const std::string& name) {
     for (const char* part : streamNameParts)
-        if (name.find(part) != std::string::npos)
-            return true;
+        if (name.find(part) != std::string::npos) return true;
     return false;
 }
 
@@ -37,18 +36,13 @@ SoundStream* openStream(const std::string& name) {
                                   : SoundStream::openFile(resolveFileName(name));
 }
 
-SoundVector vectorOf(const float* xyz) {
-    return {xyz[0], xyz[1], xyz[2]};
-}
+SoundVector vectorOf(const float* xyz) { return {xyz[0], xyz[1], xyz[2]}; }
 
 CdPlayMode cdPlayMode(int mode) {
     switch (mode) {
-    case 2:
-        return CdPlayMode::Looped;
-    case 3:
-        return CdPlayMode::Continuous;
-    default:
-        return CdPlayMode::Once;
+    case 2: return CdPlayMode::Looped;
+    case 3: return CdPlayMode::Continuous;
+    default: return CdPlayMode::Once;
     }
 }
 
@@ -60,8 +54,7 @@ gxAudio::gxAudio(gxRuntime* runtime)
 }
 
 gxAudio::~gxAudio() {
-    for (auto channel = channels_.rbegin(); channel != channels_.rend(); ++channel)
-        delete *channel;
+    for (auto channel = channels_.rbegin(); channel != channels_.rend(); ++channel) delete *channel;
     while (!sounds_.empty()) {
         gxSound* lowest = *sounds_.begin();
         sounds_.erase(sounds_.begin());
@@ -74,8 +67,7 @@ gxAudio::~gxAudio() {
 
 gxSound* gxAudio::loadSound(const std::string& name, bool threeD) {
     SoundSample* sample = SoundSample::load(resolveFileName(name), threeD);
-    if (!sample)
-        return nullptr;
+    if (!sample) return nullptr;
     gxSound* sound = new gxSound(this, sample);
     sounds_.insert(sound);
     return sound;
@@ -86,8 +78,7 @@ gxSound* gxAudio::verifySound(gxSound* sound) const {
 }
 
 void gxAudio::freeSound(gxSound* sound) {
-    if (sounds_.erase(sound))
-        delete sound;
+    if (sounds_.erase(sound)) delete sound;
 }
 
 gxChannel* gxAudio::playSample(const SoundSample& sample) {
@@ -134,8 +125,7 @@ gxChannel* gxAudio::playMusic(const std::string& name) {
         return cached->second;
     }
     gxRestartableChannel* channel = openMusic(name);
-    if (!channel)
-        return nullptr;
+    if (!channel) return nullptr;
     channel->restart(); // the first play
     channels_.push_back(channel);
     musicCache_[name] = channel;

@@ -18,7 +18,7 @@ class SoundSample;
 // recycled through a ring, so that starting a sound allocates nothing once the ring has
 // an idle object for it.
 class gxAudio {
-  public:
+public:
     explicit gxAudio(gxRuntime* runtime);
     // Deletes every channel object (the newest first), frees every sound (the lowest
     // address first) and closes the kit's output.
@@ -59,7 +59,7 @@ class gxAudio {
     void pause() {}
     void resume() {}
 
-  private:
+private:
     gxRestartableChannel* openMusic(const std::string& name);
 
     gxRuntime* const runtime_;

@@ -3,7 +3,7 @@
 // A playing channel as the program holds it: sounds, streams, music and CD audio all
 // answer these operations. Channel handles are these objects' addresses.
 class gxChannel {
-  public:
+public:
     virtual ~gxChannel() = default;
     virtual void stop() = 0;
     virtual void setPaused(bool paused) = 0;
@@ -20,6 +20,6 @@ class gxChannel {
 
 // Stream and music channels start their sound again from the beginning.
 class gxRestartableChannel : public gxChannel {
-  public:
+public:
     virtual void restart() = 0;
 };

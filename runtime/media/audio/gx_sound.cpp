@@ -9,13 +9,10 @@ gxSound::gxSound(gxAudio* audio, SoundSample* sample)
     : audio_(audio), frequency_(sample->defaults().frequency), volume_(sample->defaults().volume),
       pan_(sample->defaults().pan), priority_(sample->defaults().priority), sample_(sample) {}
 
-gxSound::~gxSound() {
-    delete sample_;
-}
+gxSound::~gxSound() { delete sample_; }
 
 void gxSound::applyDefaults() {
-    if (applied_)
-        return;
+    if (applied_) return;
     sample_->setDefaults({frequency_, volume_, pan_, priority_});
     applied_ = true;
 }
@@ -30,9 +27,7 @@ gxChannel* gxSound::play3d(const float* position, const float* velocity) {
     return audio_->play3dSample(*sample_, position, velocity);
 }
 
-void gxSound::setLoop(bool loop) {
-    sample_->setLooping(loop);
-}
+void gxSound::setLoop(bool loop) { sample_->setLooping(loop); }
 
 void gxSound::setPitch(int pitch) {
     frequency_ = pitch;

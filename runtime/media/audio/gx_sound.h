@@ -7,7 +7,7 @@ class SoundSample;
 // A loaded sound. Its pitch, volume and pan reach only the channels started after a
 // change: they are written into the kit sample's defaults at the next play, once.
 class gxSound {
-  public:
+public:
     // Takes the sample; starts from its defaults.
     gxSound(gxAudio* audio, SoundSample* sample);
     // Frees the sample, which stops its channels.
@@ -27,7 +27,7 @@ class gxSound {
     // -1 left to 1 right.
     void setPan(float pan);
 
-  private:
+private:
     void applyDefaults();
 
     gxAudio* const audio_;

@@ -54,17 +54,20 @@ constexpr int topBit(uint32_t mask) {
 // back, so each channel is one constant shift and one AND.
 template <const SurfaceFormat& Format> struct FixedLayout {
     template <uint32_t Mask, int ByteTop> static constexpr uint32_t encodeChannel(uint32_t argb) {
-        if constexpr (Mask == 0) return 0;
-        else return moveBits(argb, ByteTop, topBit(Mask)) & Mask;
+        if constexpr (Mask == 0)
+            return 0;
+        else
+            return moveBits(argb, ByteTop, topBit(Mask)) & Mask;
     }
     template <uint32_t Mask, int ByteTop> static constexpr uint32_t decodeChannel(uint32_t pixel) {
-        if constexpr (Mask == 0) return 0;
-        else return moveBits(pixel & Mask, topBit(Mask), ByteTop);
+        if constexpr (Mask == 0)
+            return 0;
+        else
+            return moveBits(pixel & Mask, topBit(Mask), ByteTop);
     }
-    static constexpr uint32_t fill = (Format.alphaMask ? 0 : 0xFF000000) |
-                                     (Format.redMask ? 0 : 0x00FF0000) |
-                                     (Format.greenMask ? 0 : 0x0000FF00) |
-                                     (Format.blueMask ? 0 : 0x000000FF);
+    static constexpr uint32_t fill =
+        (Format.alphaMask ? 0 : 0xFF000000) | (Format.redMask ? 0 : 0x00FF0000) |
+        (Format.greenMask ? 0 : 0x0000FF00) | (Format.blueMask ? 0 : 0x000000FF);
 
     static uint32_t encode(const gxPixelFormat&, uint32_t argb) {
         return encodeChannel<Format.alphaMask, 31>(argb) | encodeChannel<Format.redMask, 23>(argb) |
@@ -89,9 +92,7 @@ uint32_t encodeByMasks(const gxPixelFormat& format, uint32_t argb) { return form
 uint32_t decodeUnchanged(const gxPixelFormat& format, uint32_t value) {
     return value | format.fill;
 }
-uint32_t decodeByMasks(const gxPixelFormat& format, uint32_t value) {
-    return format.toArgb(value);
-}
+uint32_t decodeByMasks(const gxPixelFormat& format, uint32_t value) { return format.toArgb(value); }
 
 using Encoder = uint32_t (*)(const gxPixelFormat&, uint32_t);
 using Decoder = uint32_t (*)(const gxPixelFormat&, uint32_t);
@@ -138,8 +139,7 @@ template <Encoder Encode, Decoder Decode> const Converters& convertersFor(int de
     }
 }
 
-template <const SurfaceFormat& Format>
-constexpr Converters fixedConverters =
+template <const SurfaceFormat& Format> constexpr Converters fixedConverters =
     convertersWith<FixedLayout<Format>::encode, FixedLayout<Format>::decode, Format.depth / 8>;
 
 struct NamedFormat {

@@ -16,8 +16,8 @@ public:
     using PointRoutine = uint32_t (*)(const gxPixelFormat& format, const void* address);
     using PlotRowRoutine = void (*)(const gxPixelFormat& format, void* row, const uint32_t* argb,
                                     int count);
-    using PointRowRoutine = void (*)(const gxPixelFormat& format, const void* row,
-                                     uint32_t* argb, int count);
+    using PointRowRoutine = void (*)(const gxPixelFormat& format, const void* row, uint32_t* argb,
+                                     int count);
 
     gxPixelFormat() { setFormat(SurfaceFormat{}); }
     explicit gxPixelFormat(const SurfaceFormat& format) { setFormat(format); }

@@ -20,15 +20,15 @@ template <int Bytes> uint32_t rawPixel(const uint8_t* at) {
 }
 
 // Plots the converted pixels of a row whose raw source value differs from the key.
-template <int Bytes>
-void plotUnkeyedOf(const gxPixelFormat& format, uint8_t* to, const uint8_t* from, uint32_t key,
-                   const uint32_t* argb, int count) {
+template <int Bytes> void plotUnkeyedOf(const gxPixelFormat& format, uint8_t* to,
+                                        const uint8_t* from, uint32_t key, const uint32_t* argb,
+                                        int count) {
     for (int x = 0; x < count; ++x, from += Bytes, to += format.bytesPerPixel)
         if (rawPixel<Bytes>(from) != key) format.plot(to, argb[x]);
 }
 
-void plotUnkeyed(const gxPixelFormat& format, uint8_t* to, const uint8_t* from,
-                 int sourceBytes, uint32_t key, const uint32_t* argb, int count) {
+void plotUnkeyed(const gxPixelFormat& format, uint8_t* to, const uint8_t* from, int sourceBytes,
+                 uint32_t key, const uint32_t* argb, int count) {
     switch (sourceBytes) {
     case 2: return plotUnkeyedOf<2>(format, to, from, key, argb, count);
     case 3: return plotUnkeyedOf<3>(format, to, from, key, argb, count);

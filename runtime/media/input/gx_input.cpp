@@ -12,12 +12,12 @@ struct NavigationKey {
 };
 
 constexpr NavigationKey navigationKeys[] = {
-    {199, 1}, // Home
-    {207, 2}, // End
-    {210, 3}, // Insert
-    {211, 4}, // Delete
-    {201, 5}, // Page Up
-    {209, 6}, // Page Down
+    {199, 1},  // Home
+    {207, 2},  // End
+    {210, 3},  // Insert
+    {211, 4},  // Delete
+    {201, 5},  // Page Up
+    {209, 6},  // Page Down
     {200, 28}, // Up
     {208, 29}, // Down
     {205, 30}, // Right

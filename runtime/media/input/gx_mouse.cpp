@@ -1,7 +1,7 @@
 #include "media/input/gx_mouse.h"
 
-#include "media/window/gx_runtime.h"
 #include "media/input/gx_input.h"
+#include "media/window/gx_runtime.h"
 #include "media/window/presented_graphics.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_table.h"
-#include "media/window/gx_runtime.h"
 #include "media/input/gx_input.h"
+#include "media/window/gx_runtime.h"
 
 namespace {
 

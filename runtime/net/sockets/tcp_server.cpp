@@ -1,8 +1,8 @@
 #include "net/sockets/tcp_server.h"
 
-#include "platform/sockets/ip_sockets.h"
 #include "net/sockets/socket_timeouts.h"
 #include "net/sockets/tcp_stream.h"
+#include "platform/sockets/ip_sockets.h"
 
 TCPServer::~TCPServer() { closeSocket(socket_); }
 

@@ -47,8 +47,7 @@ bool playSpan(CdIo_t* cd, track_t track, track_t endTrack) {
 // Where a play of the track in this mode ends.
 track_t endOf(CdIo_t* cd, track_t track, CdPlayMode mode) {
     const track_t last = cdio_get_last_track_num(cd);
-    if (mode == CdPlayMode::Continuous || track >= last)
-        return CDIO_CDROM_LEADOUT_TRACK;
+    if (mode == CdPlayMode::Continuous || track >= last) return CDIO_CDROM_LEADOUT_TRACK;
     return static_cast<track_t>(track + 1);
 }
 
@@ -58,17 +57,13 @@ void playCdTrack(int track, CdPlayMode mode) {
     std::lock_guard<std::mutex> lock(driveMutex);
     loopTrack = 0;
     CdIo_t* cd = firstDrive();
-    if (!cd)
-        return;
+    if (!cd) return;
     const track_t first = cdio_get_first_track_num(cd);
     const track_t last = cdio_get_last_track_num(cd);
-    if (first == CDIO_INVALID_TRACK || track < first || track > last)
-        return;
+    if (first == CDIO_INVALID_TRACK || track < first || track > last) return;
     const auto number = static_cast<track_t>(track);
-    if (cdio_get_track_format(cd, number) != TRACK_FORMAT_AUDIO)
-        return;
-    if (!playSpan(cd, number, endOf(cd, number, mode)))
-        return;
+    if (cdio_get_track_format(cd, number) != TRACK_FORMAT_AUDIO) return;
+    if (!playSpan(cd, number, endOf(cd, number, mode))) return;
     if (mode == CdPlayMode::Looped) {
         loopTrack = number;
         nextLoopCheck = std::chrono::steady_clock::now() + loopCheckPeriod;
@@ -78,14 +73,12 @@ void playCdTrack(int track, CdPlayMode mode) {
 void stopCd() {
     std::lock_guard<std::mutex> lock(driveMutex);
     loopTrack = 0;
-    if (drive)
-        cdio_audio_stop(drive);
+    if (drive) cdio_audio_stop(drive);
 }
 
 void setCdPaused(bool paused) {
     std::lock_guard<std::mutex> lock(driveMutex);
-    if (!drive)
-        return;
+    if (!drive) return;
     if (paused)
         cdio_audio_pause(drive);
     else
@@ -94,8 +87,7 @@ void setCdPaused(bool paused) {
 
 void setCdVolume(int volume) {
     std::lock_guard<std::mutex> lock(driveMutex);
-    if (!drive)
-        return;
+    if (!drive) return;
     const auto level = static_cast<uint8_t>(std::clamp(volume, 0, 255));
     cdio_audio_volume_t levels = {{level, level, level, level}};
     cdio_audio_set_volume(drive, &levels);
@@ -103,23 +95,19 @@ void setCdVolume(int volume) {
 
 void keepCdLooping() {
     std::lock_guard<std::mutex> lock(driveMutex);
-    if (!drive || !loopTrack)
-        return;
+    if (!drive || !loopTrack) return;
     const auto now = std::chrono::steady_clock::now();
-    if (now < nextLoopCheck)
-        return;
+    if (now < nextLoopCheck) return;
     nextLoopCheck = now + loopCheckPeriod;
     cdio_subchannel_t position{};
-    if (cdio_audio_read_subchannel(drive, &position) != DRIVER_OP_SUCCESS)
-        return;
+    if (cdio_audio_read_subchannel(drive, &position) != DRIVER_OP_SUCCESS) return;
     if (position.audio_status == CDIO_MMC_READ_SUB_ST_COMPLETED)
         playSpan(drive, loopTrack, endOf(drive, loopTrack, CdPlayMode::Looped));
 }
 
 void closeCdDrive() {
     std::lock_guard<std::mutex> lock(driveMutex);
-    if (drive)
-        cdio_destroy(drive);
+    if (drive) cdio_destroy(drive);
     drive = nullptr;
     driveLookedFor = false;
     loopTrack = 0;

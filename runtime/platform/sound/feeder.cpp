@@ -49,8 +49,7 @@ void Feeder::run() {
             wake_.wait(lock, [this] { return stopping_ || passesAsked_ != passesDone_; });
         else
             wake_.wait_for(lock, passPeriod, [this] { return stopping_; });
-        if (stopping_)
-            return;
+        if (stopping_) return;
         lock.unlock();
         pass();
         lock.lock();
@@ -61,7 +60,6 @@ void Feeder::run() {
 
 void Feeder::pass() {
     std::lock_guard<std::mutex> lock(passMutex_);
-    for (StreamingPlayback* playback : playbacks_)
-        playback->feed();
+    for (StreamingPlayback* playback : playbacks_) playback->feed();
     keepCdLooping();
 }

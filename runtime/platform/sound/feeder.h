@@ -10,7 +10,7 @@ class StreamingPlayback;
 // The feeding thread: it feeds every registered stream and song, then keeps a CD track
 // looping. It runs a pass every few milliseconds, or, stepped, only when step() asks.
 class Feeder {
-  public:
+public:
     explicit Feeder(bool stepped);
     ~Feeder();
     Feeder(const Feeder&) = delete;
@@ -23,7 +23,7 @@ class Feeder {
     // Stepped: runs one pass on the feeding thread and returns when it is done.
     void step();
 
-  private:
+private:
     void run();
     void pass();
 

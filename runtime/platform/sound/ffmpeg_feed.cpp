@@ -76,18 +76,15 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const std::string& address,
 bool FfmpegDecoder::openInput(const std::string& address, const char* protocols,
                               std::atomic<bool>* cancelled) {
     format = avformat_alloc_context();
-    if (!format)
-        return false;
+    if (!format) return false;
     format->interrupt_callback = {interruptRequested, cancelled};
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", protocols, 0);
     av_dict_set(&options, "rw_timeout", networkTimeout, 0);
     const int opened = avformat_open_input(&format, address.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0)
-        return false; // the context is freed by the failed open
-    if (avformat_find_stream_info(format, nullptr) < 0)
-        return false;
+    if (opened < 0) return false; // the context is freed by the failed open
+    if (avformat_find_stream_info(format, nullptr) < 0) return false;
     stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     return stream >= 0;
 }
@@ -95,8 +92,7 @@ bool FfmpegDecoder::openInput(const std::string& address, const char* protocols,
 bool FfmpegDecoder::openCodec() {
     const AVCodecParameters* parameters = format->streams[stream]->codecpar;
     const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
-    if (!decoder)
-        return false;
+    if (!decoder) return false;
     codec = avcodec_alloc_context3(decoder);
     return codec && avcodec_parameters_to_context(codec, parameters) >= 0 &&
            avcodec_open2(codec, decoder, nullptr) >= 0 && codec->sample_rate > 0 &&
@@ -141,8 +137,7 @@ bool FfmpegDecoder::decodeMore() {
         if (received == 0) {
             convert(frame);
             av_frame_unref(frame);
-            if (!pending.empty())
-                return true;
+            if (!pending.empty()) return true;
             continue;
         }
         if (received != AVERROR(EAGAIN) || draining) {
@@ -156,8 +151,7 @@ bool FfmpegDecoder::decodeMore() {
             continue;
         }
         // A damaged packet is skipped; the sound goes on with the next one.
-        if (packet->stream_index == stream)
-            avcodec_send_packet(codec, packet);
+        if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
         av_packet_unref(packet);
     }
     return false;
@@ -167,8 +161,7 @@ std::unique_ptr<FfmpegFeed> FfmpegFeed::open(const std::string& address, const c
     quietLibraries();
     std::unique_ptr<FfmpegFeed> feed(new FfmpegFeed(address, protocols));
     feed->decoder_ = FfmpegDecoder::open(address, protocols, &feed->cancelled_);
-    if (!feed->decoder_)
-        return nullptr;
+    if (!feed->decoder_) return nullptr;
     feed->rate_ = feed->decoder_->codec->sample_rate;
     feed->channelCount_ = feed->decoder_->channelCount;
     return feed;
@@ -184,8 +177,7 @@ int FfmpegFeed::read(int16_t* samples, int frames) {
     int done = 0;
     while (decoder_ && done < frames) {
         FfmpegDecoder& d = *decoder_;
-        if (d.pendingAt == d.pending.size() && !d.decodeMore())
-            break;
+        if (d.pendingAt == d.pending.size() && !d.decodeMore()) break;
         const size_t wanted = static_cast<size_t>(frames - done) * channelCount_;
         const size_t taken = std::min(wanted, d.pending.size() - d.pendingAt);
         std::memcpy(samples + static_cast<size_t>(done) * channelCount_,
@@ -197,8 +189,7 @@ int FfmpegFeed::read(int16_t* samples, int frames) {
 }
 
 bool FfmpegFeed::rewind() {
-    if (untouched_)
-        return decoder_ != nullptr;
+    if (untouched_) return decoder_ != nullptr;
     untouched_ = true;
     decoder_ = FfmpegDecoder::open(address_, protocols_, &cancelled_);
     // The queue was made for one format: a source that changed it cannot go on.

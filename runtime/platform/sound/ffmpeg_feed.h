@@ -13,7 +13,7 @@ struct FfmpegDecoder;
 // nor one on the network a file). Mono stays mono, anything else becomes stereo, at the
 // source's own rate.
 class FfmpegFeed final : public PcmFeed {
-  public:
+public:
     // `protocols`: FFmpeg's protocol names, comma-separated. Null when the address does
     // not open or holds no audio that decodes.
     static std::unique_ptr<FfmpegFeed> open(const std::string& address, const char* protocols);
@@ -26,7 +26,7 @@ class FfmpegFeed final : public PcmFeed {
     bool rewind() override;
     void cancel() override { cancelled_ = true; }
 
-  private:
+private:
     FfmpegFeed(std::string address, const char* protocols);
 
     const std::string address_;

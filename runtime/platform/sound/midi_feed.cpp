@@ -27,10 +27,8 @@ struct MidiFeed::Synth {
             fluid_player_stop(player);
             delete_fluid_player(player);
         }
-        if (synth)
-            delete_fluid_synth(synth);
-        if (settings)
-            delete_fluid_settings(settings);
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
     }
 };
 
@@ -42,8 +40,7 @@ std::unique_ptr<MidiFeed> MidiFeed::open(std::vector<uint8_t> bytes, int rate) {
     quietSynthesiser();
     auto synth = std::make_unique<Synth>();
     synth->settings = new_fluid_settings();
-    if (!synth->settings)
-        return nullptr;
+    if (!synth->settings) return nullptr;
     fluid_settings_setnum(synth->settings, "synth.sample-rate", rate);
     // The player advances with the samples rendered, not with the clock: it is fed
     // ahead of time on the feeding thread, or in step by tests.
@@ -57,8 +54,7 @@ std::unique_ptr<MidiFeed> MidiFeed::open(std::vector<uint8_t> bytes, int rate) {
     const bool loaded =
         synth->synth && fluid_synth_sfload(synth->synth, soundfont, 1) != FLUID_FAILED;
     fluid_free(soundfont);
-    if (!loaded)
-        return nullptr;
+    if (!loaded) return nullptr;
     std::unique_ptr<MidiFeed> feed(new MidiFeed(std::move(synth), std::move(bytes), rate));
     return feed->startPlayer() ? std::move(feed) : nullptr;
 }
@@ -88,6 +84,4 @@ int MidiFeed::read(int16_t* samples, int frames) {
     return frames;
 }
 
-bool MidiFeed::rewind() {
-    return startPlayer();
-}
+bool MidiFeed::rewind() { return startPlayer(); }

@@ -9,7 +9,7 @@
 // A MIDI file played by FluidSynth with the system's default soundfont, in stereo at
 // the output's rate, once.
 class MidiFeed final : public PcmFeed {
-  public:
+public:
     static bool isMidi(const std::vector<uint8_t>& bytes);
     // Null when no soundfont is installed or the synthesiser cannot start.
     static std::unique_ptr<MidiFeed> open(std::vector<uint8_t> bytes, int rate);
@@ -20,7 +20,7 @@ class MidiFeed final : public PcmFeed {
     int read(int16_t* samples, int frames) override;
     bool rewind() override;
 
-  private:
+private:
     struct Synth;
     MidiFeed(std::unique_ptr<Synth> synth, std::vector<uint8_t> bytes, int rate);
     bool startPlayer();

@@ -10,7 +10,7 @@ struct openmpt_module;
 
 // A tracker module rendered by libopenmpt in stereo at the output's rate, played once.
 class ModuleFeed final : public PcmFeed {
-  public:
+public:
     // Null when the bytes are no module it knows.
     static std::unique_ptr<ModuleFeed> open(const std::vector<uint8_t>& bytes, int rate);
     ~ModuleFeed() override;
@@ -20,7 +20,7 @@ class ModuleFeed final : public PcmFeed {
     int read(int16_t* samples, int frames) override;
     bool rewind() override;
 
-  private:
+private:
     ModuleFeed(openmpt_module* module, int rate) : module_(module), rate_(rate) {}
 
     openmpt_module* const module_;

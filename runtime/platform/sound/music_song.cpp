@@ -9,8 +9,7 @@
 MusicSong* MusicSong::load(const std::string& hostPath) {
     SoundKit* kit = soundKit();
     std::vector<uint8_t> bytes;
-    if (!kit || !readWholeFile(hostPath, bytes))
-        return nullptr;
+    if (!kit || !readWholeFile(hostPath, bytes)) return nullptr;
     std::unique_ptr<PcmFeed> feed;
     if (MidiFeed::isMidi(bytes))
         feed = MidiFeed::open(std::move(bytes), kit->rate);
@@ -29,19 +28,13 @@ void MusicSong::play() {
     setChannelVolume(channel_, volume_);
 }
 
-void MusicSong::stop() {
-    playback_->stop();
-}
+void MusicSong::stop() { playback_->stop(); }
 
-void MusicSong::setPaused(bool paused) {
-    setChannelPaused(channel_, paused);
-}
+void MusicSong::setPaused(bool paused) { setChannelPaused(channel_, paused); }
 
 void MusicSong::setMasterVolume(int volume) {
     volume_ = volume;
     setChannelVolume(channel_, volume);
 }
 
-bool MusicSong::finished() const {
-    return !playback_->active();
-}
+bool MusicSong::finished() const { return !playback_->active(); }

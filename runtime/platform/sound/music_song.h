@@ -9,7 +9,7 @@ class StreamingPlayback;
 // other formats of the module player) or a MIDI file, which needs an installed
 // soundfont. It plays once, in stereo, at full volume unless told otherwise.
 class MusicSong {
-  public:
+public:
     // Null when the output is closed, the file is not a regular file, it is neither a
     // module nor MIDI, or it is MIDI and no soundfont is installed.
     static MusicSong* load(const std::string& hostPath);
@@ -26,7 +26,7 @@ class MusicSong {
     // True once it has played to its end or was stopped, and before its first play.
     bool finished() const;
 
-  private:
+private:
     explicit MusicSong(std::unique_ptr<StreamingPlayback> playback);
 
     std::unique_ptr<StreamingPlayback> playback_;

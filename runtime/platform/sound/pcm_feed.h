@@ -5,7 +5,7 @@
 // A decoder that a stream or song is fed from: interleaved 16-bit frames in a format
 // that stays the same from opening to closing. Used on the feeding thread only.
 class PcmFeed {
-  public:
+public:
     virtual ~PcmFeed() = default;
     virtual int rate() const = 0;
     virtual int channelCount() const = 0; // 1 or 2

@@ -69,12 +69,10 @@ void setVoicePan(const Voice& voice, int pan) {
 int startSample(const SoundSample& sample, const SoundVector& position,
                 const SoundVector& velocity) {
     SoundKit* kit = soundKit();
-    if (!kit)
-        return -1;
+    if (!kit) return -1;
     std::lock_guard<std::mutex> lock(kit->mutex);
     Voice* voice = takeFreeVoice(*kit);
-    if (!voice)
-        return -1;
+    if (!voice) return -1;
     voice->sample = &sample;
     voice->threeD = sample.threeD();
     voice->stereo = sample.stereo();
@@ -96,21 +94,17 @@ int startSample(const SoundSample& sample, const SoundVector& position,
 // play is over.
 template <typename Op> void onChannel(int channel, Op op) {
     SoundKit* kit = soundKit();
-    if (!kit)
-        return;
+    if (!kit) return;
     std::lock_guard<std::mutex> lock(kit->mutex);
-    if (Voice* voice = voiceOfChannel(*kit, channel))
-        op(*kit, *voice);
+    if (Voice* voice = voiceOfChannel(*kit, channel)) op(*kit, *voice);
 }
 
 } // namespace
 
 Voice* voiceOfChannel(SoundKit& kit, int channel) {
-    if (channel < 0)
-        return nullptr;
+    if (channel < 0) return nullptr;
     const size_t index = static_cast<unsigned>(channel) & ((1u << indexBits) - 1);
-    if (index >= kit.voices.size())
-        return nullptr;
+    if (index >= kit.voices.size()) return nullptr;
     Voice& voice = kit.voices[index];
     return (voice.generation & generationMask) == static_cast<unsigned>(channel) >> indexBits
                ? &voice
@@ -127,8 +121,7 @@ Voice* takeFreeVoice(SoundKit& kit) {
     for (size_t tried = 0; tried < count; ++tried) {
         Voice& voice = kit.voices[kit.nextVoice];
         kit.nextVoice = (kit.nextVoice + 1) % count;
-        if (voice.playback || sourceBusy(voice.source))
-            continue;
+        if (voice.playback || sourceBusy(voice.source)) continue;
         ++voice.generation;
         voice.sample = nullptr;
         voice.threeD = false;
@@ -155,9 +148,7 @@ void setVoiceFrequency(const Voice& voice, int hertz) {
     alSourcef(voice.source, AL_PITCH, std::max(hertz, 0) / static_cast<float>(voice.nativeRate));
 }
 
-int playSample(const SoundSample& sample) {
-    return startSample(sample, {}, {});
-}
+int playSample(const SoundSample& sample) { return startSample(sample, {}, {}); }
 
 int playSample3d(const SoundSample& sample, const SoundVector& position,
                  const SoundVector& velocity) {
@@ -181,10 +172,8 @@ void setChannelPaused(int channel, bool paused) {
         }
         // Playing a playing source would start it again from its beginning.
         const ALint state = sourceState(voice.source);
-        if (paused && state == AL_PLAYING)
-            alSourcePause(voice.source);
-        if (!paused && state == AL_PAUSED)
-            alSourcePlay(voice.source);
+        if (paused && state == AL_PLAYING) alSourcePause(voice.source);
+        if (!paused && state == AL_PAUSED) alSourcePlay(voice.source);
     });
 }
 
@@ -198,15 +187,13 @@ void setChannelVolume(int channel, int volume) {
 
 void setChannelPan(int channel, int pan) {
     onChannel(channel, [pan](SoundKit&, Voice& voice) {
-        if (!voice.threeD)
-            setVoicePan(voice, pan);
+        if (!voice.threeD) setVoicePan(voice, pan);
     });
 }
 
 void setChannel3d(int channel, const SoundVector& position, const SoundVector& velocity) {
     onChannel(channel, [&](SoundKit& kit, Voice& voice) {
-        if (voice.threeD)
-            placeInScene(kit, voice, position, velocity);
+        if (voice.threeD) placeInScene(kit, voice, position, velocity);
     });
 }
 

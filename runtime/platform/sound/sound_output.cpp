@@ -37,27 +37,19 @@ ALCdevice* openLoopbackDevice() {
 }
 
 // Scene coordinates are left-handed, OpenAL's right-handed: z changes sign.
-void setListenerVector(ALenum what, const SoundVector& v) {
-    alListener3f(what, v.x, v.y, -v.z);
-}
+void setListenerVector(ALenum what, const SoundVector& v) { alListener3f(what, v.x, v.y, -v.z); }
 
 } // namespace
 
-SoundKit* soundKit() {
-    return output ? &output->kit : nullptr;
-}
+SoundKit* soundKit() { return output ? &output->kit : nullptr; }
 
-void useLoopbackSoundOutput(bool loopback) {
-    loopbackChosen = loopback;
-}
+void useLoopbackSoundOutput(bool loopback) { loopbackChosen = loopback; }
 
 bool openSoundOutput(int rate, int channels) {
-    if (output)
-        return false;
+    if (output) return false;
     const bool loopback = loopbackChosen;
     ALCdevice* device = loopback ? openLoopbackDevice() : alcOpenDevice(nullptr);
-    if (!device)
-        return false;
+    if (!device) return false;
     // Loopback output is plain stereo, so that tests see the same panning everywhere.
     const ALCint loopbackAttributes[] = {
         ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
@@ -70,8 +62,7 @@ bool openSoundOutput(int rate, int channels) {
     attributes.push_back(0);
     ALCcontext* context = alcCreateContext(device, attributes.data());
     if (!context || !alcMakeContextCurrent(context)) {
-        if (context)
-            alcDestroyContext(context);
+        if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return false;
     }
@@ -90,20 +81,17 @@ bool openSoundOutput(int rate, int channels) {
         return false;
     }
     kit.voices.resize(sources.size());
-    for (size_t i = 0; i < sources.size(); ++i)
-        kit.voices[i].source = sources[i];
+    for (size_t i = 0; i < sources.size(); ++i) kit.voices[i].source = sources[i];
     kit.feeder = std::make_unique<Feeder>(loopback);
     return true;
 }
 
 void closeSoundOutput() {
-    if (!output)
-        return;
+    if (!output) return;
     SoundKit& kit = output->kit;
     kit.feeder.reset();
     closeCdDrive();
-    for (const Voice& voice : kit.voices)
-        alDeleteSources(1, &voice.source);
+    for (const Voice& voice : kit.voices) alDeleteSources(1, &voice.source);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(output->context);
     alcCloseDevice(output->device);
@@ -112,8 +100,7 @@ void closeSoundOutput() {
 }
 
 bool renderLoopbackSound(int16_t* samples, int frames) {
-    if (!output || !output->loopback)
-        return false;
+    if (!output || !output->loopback) return false;
     static const auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
         alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     for (int done = 0; done < frames;) {
@@ -127,21 +114,18 @@ bool renderLoopbackSound(int16_t* samples, int frames) {
 
 void setSound3dFactors(float rolloff, float doppler, float distance) {
     SoundKit* kit = soundKit();
-    if (!kit)
-        return;
+    if (!kit) return;
     std::lock_guard<std::mutex> lock(kit->mutex);
     kit->rolloff = rolloff;
     for (const Voice& voice : kit->voices)
-        if (voice.threeD)
-            alSourcef(voice.source, AL_ROLLOFF_FACTOR, rolloff);
+        if (voice.threeD) alSourcef(voice.source, AL_ROLLOFF_FACTOR, rolloff);
     alDopplerFactor(doppler);
     alSpeedOfSound(speedOfSound * distance);
 }
 
 void setSoundListener(const SoundVector& position, const SoundVector& velocity,
                       const SoundVector& forward, const SoundVector& up) {
-    if (!output)
-        return;
+    if (!output) return;
     setListenerVector(AL_POSITION, position);
     setListenerVector(AL_VELOCITY, velocity);
     const ALfloat orientation[] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};

@@ -35,8 +35,7 @@ sf_count_t memorySeek(sf_count_t offset, int whence, void* file) {
                             : whence == SEEK_CUR ? memory->position
                                                  : memoryLength(file);
     const sf_count_t target = base + offset;
-    if (target < 0 || target > memoryLength(file))
-        return -1;
+    if (target < 0 || target > memoryLength(file)) return -1;
     return memory->position = target;
 }
 
@@ -50,13 +49,9 @@ sf_count_t memoryRead(void* into, sf_count_t count, void* file) {
     return taken;
 }
 
-sf_count_t memoryWrite(const void*, sf_count_t, void*) {
-    return 0;
-}
+sf_count_t memoryWrite(const void*, sf_count_t, void*) { return 0; }
 
-sf_count_t memoryTell(void* file) {
-    return static_cast<MemoryFile*>(file)->position;
-}
+sf_count_t memoryTell(void* file) { return static_cast<MemoryFile*>(file)->position; }
 
 uint32_t littleEndian32(const uint8_t* bytes) {
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
@@ -86,8 +81,7 @@ bool decode(const std::vector<uint8_t>& bytes, Pcm& pcm) {
     SF_INFO info{};
     const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(
         sf_open_virtual(&io, SFM_READ, &info, &memory), sf_close);
-    if (!file)
-        return false;
+    if (!file) return false;
     pcm.channels = info.channels;
     pcm.rate = info.samplerate;
     // The header's length is not trusted for the allocation: decode in parts.
@@ -97,8 +91,7 @@ bool decode(const std::vector<uint8_t>& bytes, Pcm& pcm) {
         pcm.samples.resize(static_cast<size_t>((frames + partFrames) * info.channels));
         const sf_count_t got =
             sf_readf_short(file.get(), pcm.samples.data() + frames * info.channels, partFrames);
-        if (got <= 0)
-            break;
+        if (got <= 0) break;
         frames += got;
     }
     pcm.samples.resize(static_cast<size_t>(frames * info.channels));
@@ -107,13 +100,11 @@ bool decode(const std::vector<uint8_t>& bytes, Pcm& pcm) {
 }
 
 void mixToMono(Pcm& pcm) {
-    if (pcm.channels == 1)
-        return;
+    if (pcm.channels == 1) return;
     const size_t frames = pcm.samples.size() / static_cast<size_t>(pcm.channels);
     for (size_t frame = 0; frame < frames; ++frame) {
         int sum = 0;
-        for (int c = 0; c < pcm.channels; ++c)
-            sum += pcm.samples[frame * pcm.channels + c];
+        for (int c = 0; c < pcm.channels; ++c) sum += pcm.samples[frame * pcm.channels + c];
         pcm.samples[frame] = static_cast<int16_t>(sum / pcm.channels);
     }
     pcm.samples.resize(frames);
@@ -128,8 +119,7 @@ SoundSample::SoundSample(unsigned buffer, int rate, bool stereo, bool threeD)
 }
 
 SoundSample* SoundSample::load(const std::string& hostPath, bool threeD) {
-    if (!soundKit())
-        return nullptr;
+    if (!soundKit()) return nullptr;
     Pcm pcm;
     try {
         std::vector<uint8_t> bytes;
@@ -139,8 +129,7 @@ SoundSample* SoundSample::load(const std::string& hostPath, bool threeD) {
         return nullptr; // decoded, it is too big for the memory left
     }
     // Only 2D sounds keep two channels: a 3D sound is one point in the scene.
-    if (threeD || pcm.channels > 2)
-        mixToMono(pcm);
+    if (threeD || pcm.channels > 2) mixToMono(pcm);
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
@@ -155,12 +144,10 @@ SoundSample* SoundSample::load(const std::string& hostPath, bool threeD) {
 
 SoundSample::~SoundSample() {
     SoundKit* kit = soundKit();
-    if (!kit)
-        return;
+    if (!kit) return;
     std::lock_guard<std::mutex> lock(kit->mutex);
     for (Voice& voice : kit->voices) {
-        if (voice.sample != this)
-            continue;
+        if (voice.sample != this) continue;
         alSourceStop(voice.source);
         alSourcei(voice.source, AL_BUFFER, 0);
         voice.sample = nullptr;

@@ -6,7 +6,7 @@
 // the decoder reads). A 2D sample plays beside the listener, panned; a 3D sample is mixed
 // to mono and placed in the scene.
 class SoundSample {
-  public:
+public:
     // What each play starts with: frequency in Hz, volume 0 to 255, pan 0 left, 128
     // middle, 255 right, priority 0 to 255.
     struct Defaults {
@@ -35,7 +35,7 @@ class SoundSample {
     int rate() const { return rate_; }
     unsigned buffer() const { return buffer_; }
 
-  private:
+private:
     SoundSample(unsigned buffer, int rate, bool stereo, bool threeD);
 
     const unsigned buffer_;

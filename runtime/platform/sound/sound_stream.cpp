@@ -1,7 +1,7 @@
 #include "platform/sound/sound_stream.h"
 
-#include "platform/sound/ffmpeg_feed.h"
 #include "platform/files/file_buffer.h"
+#include "platform/sound/ffmpeg_feed.h"
 #include "platform/sound/streaming_playback.h"
 
 namespace {
@@ -18,8 +18,7 @@ bool isRegularFile(const std::string& hostPath) {
 } // namespace
 
 SoundStream* SoundStream::open(const std::string& address, const char* protocols) {
-    if (!soundKit())
-        return nullptr;
+    if (!soundKit()) return nullptr;
     std::unique_ptr<FfmpegFeed> feed = FfmpegFeed::open(address, protocols);
     return feed ? new SoundStream(std::make_unique<StreamingPlayback>(std::move(feed))) : nullptr;
 }
@@ -38,10 +37,6 @@ SoundStream::SoundStream(std::unique_ptr<StreamingPlayback> playback)
 
 SoundStream::~SoundStream() = default;
 
-int SoundStream::play() {
-    return playback_->start();
-}
+int SoundStream::play() { return playback_->start(); }
 
-void SoundStream::stop() {
-    playback_->stop();
-}
+void SoundStream::stop() { playback_->stop(); }

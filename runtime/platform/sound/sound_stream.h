@@ -9,7 +9,7 @@ class StreamingPlayback;
 // or from an http or https address. What a file names (a playlist, say) is read only
 // from files, what an address names only from the web.
 class SoundStream {
-  public:
+public:
     // Null when the output is closed or the source cannot be opened or holds no sound.
     static SoundStream* openFile(const std::string& hostPath);
     static SoundStream* openAddress(const std::string& address);
@@ -22,7 +22,7 @@ class SoundStream {
     // Stops it; the next play starts from the beginning again.
     void stop();
 
-  private:
+private:
     explicit SoundStream(std::unique_ptr<StreamingPlayback> playback);
     static SoundStream* open(const std::string& address, const char* protocols);
 

@@ -37,8 +37,7 @@ int StreamingPlayback::start() {
     std::lock_guard<std::mutex> lock(kit.mutex);
     stopLocked();
     Voice* voice = takeFreeVoice(kit);
-    if (!voice)
-        return -1;
+    if (!voice) return -1;
     voice->playback = this;
     voice->stereo = channelCount_ == 2;
     voice->nativeRate = rate_;
@@ -63,8 +62,7 @@ bool StreamingPlayback::active() {
 }
 
 void StreamingPlayback::setPausedLocked(bool paused) {
-    if (!voice_ || paused == paused_)
-        return;
+    if (!voice_ || paused == paused_) return;
     paused_ = paused;
     if (paused)
         alSourcePause(voice_->source);
@@ -77,8 +75,7 @@ void StreamingPlayback::setPausedLocked(bool paused) {
 void StreamingPlayback::stopLocked() {
     ++session_;
     rewindPending_ = true;
-    if (!voice_)
-        return;
+    if (!voice_) return;
     alSourceStop(voice_->source);
     alSourcei(voice_->source, AL_BUFFER, 0);
     idle_.assign(buffers_.begin(), buffers_.end());
@@ -89,10 +86,8 @@ void StreamingPlayback::stopLocked() {
 // Starts the voice when it has something queued and is not playing: at the first
 // buffers, and again after it ran dry because feeding fell behind.
 void StreamingPlayback::keepPlayingLocked() {
-    if (paused_ || sourceInt(voice_->source, AL_SOURCE_STATE) == AL_PLAYING)
-        return;
-    if (sourceInt(voice_->source, AL_BUFFERS_QUEUED) > 0)
-        alSourcePlay(voice_->source);
+    if (paused_ || sourceInt(voice_->source, AL_SOURCE_STATE) == AL_PLAYING) return;
+    if (sourceInt(voice_->source, AL_BUFFERS_QUEUED) > 0) alSourcePlay(voice_->source);
 }
 
 void StreamingPlayback::feed() {
@@ -104,8 +99,7 @@ void StreamingPlayback::feed() {
         std::lock_guard<std::mutex> lock(kit.mutex);
         // Only a started play rewinds: a stream that ended is not opened again for nothing.
         rewind = rewindPending_ && voice_;
-        if (rewind)
-            rewindPending_ = false;
+        if (rewind) rewindPending_ = false;
         session = session_;
         wanted = 0;
         if (voice_ && !paused_) {
@@ -119,8 +113,7 @@ void StreamingPlayback::feed() {
                 stopLocked(); // played to its end
                 return;
             }
-            if (!ended_)
-                wanted = idle_.size();
+            if (!ended_) wanted = idle_.size();
         }
     }
 
@@ -131,20 +124,17 @@ void StreamingPlayback::feed() {
         const int frames = feed_->read(part.data(), bufferFrames);
         part.resize(static_cast<size_t>(frames) * channelCount_);
         reachedEnd = frames == 0;
-        if (frames > 0)
-            parts.push_back(std::move(part));
+        if (frames > 0) parts.push_back(std::move(part));
     }
 
     std::lock_guard<std::mutex> lock(kit.mutex);
-    if (session != session_ || !voice_)
-        return;
+    if (session != session_ || !voice_) return;
     for (const std::vector<int16_t>& part : parts) {
         const ALuint buffer = idle_.back();
         idle_.pop_back();
         alBufferData(buffer, format_, part.data(), static_cast<ALsizei>(part.size() * 2), rate_);
         alSourceQueueBuffers(voice_->source, 1, &buffer);
     }
-    if (reachedEnd)
-        ended_ = true;
+    if (reachedEnd) ended_ = true;
     keepPlayingLocked();
 }

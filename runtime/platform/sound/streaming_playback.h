@@ -12,7 +12,7 @@
 // keeps full. The program's thread starts, stops and pauses it; only the feeding thread
 // decodes (and rewinds), so the program never waits for a decoder or a network.
 class StreamingPlayback {
-  public:
+public:
     // Registers with the feeder of the open output (which must be open).
     explicit StreamingPlayback(std::unique_ptr<PcmFeed> feed);
     // Stops and leaves the feeder; waits for a feeding pass under way.
@@ -34,7 +34,7 @@ class StreamingPlayback {
     // One feeding step, on the feeding thread.
     void feed();
 
-  private:
+private:
     static constexpr int bufferCount = 4;
     static constexpr int bufferFrames = 4096;
 

@@ -38,9 +38,7 @@ template <> struct Pixel<3> {
 
 template <> struct Pixel<4> {
     static uint32_t load(const uint8_t* at) { return *reinterpret_cast<const Unaligned32*>(at); }
-    static void store(uint8_t* at, uint32_t value) {
-        *reinterpret_cast<Unaligned32*>(at) = value;
-    }
+    static void store(uint8_t* at, uint32_t value) { *reinterpret_cast<Unaligned32*>(at) = value; }
     static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi32(a, b); }
 };
 
@@ -105,18 +103,16 @@ void copyPicked(uint8_t* to, const uint8_t* from, const int* columns, int count)
         Pixel<Bytes>::store(to, Pixel<Bytes>::load(from + columns[i] * Bytes));
 }
 
-template <int Bytes>
-void copyPickedKeyed(uint8_t* to, const uint8_t* from, const int* columns, uint32_t key,
-                     int count) {
+template <int Bytes> void copyPickedKeyed(uint8_t* to, const uint8_t* from, const int* columns,
+                                          uint32_t key, int count) {
     for (int i = 0; i < count; ++i, to += Bytes) {
         const uint32_t value = Pixel<Bytes>::load(from + columns[i] * Bytes);
         if (value != key) Pixel<Bytes>::store(to, value);
     }
 }
 
-template <int Bytes>
-constexpr PixelRowOps opsFor{fill<Bytes>, copyKeyed<Bytes>, copyPicked<Bytes>,
-                             copyPickedKeyed<Bytes>};
+template <int Bytes> constexpr PixelRowOps opsFor{fill<Bytes>, copyKeyed<Bytes>, copyPicked<Bytes>,
+                                                  copyPickedKeyed<Bytes>};
 
 } // namespace
 

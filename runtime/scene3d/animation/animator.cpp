@@ -151,9 +151,7 @@ void Animator::update(float elapsed) {
     }
     time += elapsed * speed;
     switch (mode) {
-    case loop:
-        time = wrap(time, length);
-        break;
+    case loop: time = wrap(time, length); break;
     case pingPong:
         time = wrap(time, 2.0f * length);
         if (time >= length) {

@@ -58,7 +58,8 @@ TEST(AtomicWrite, FlushesTheTemporaryFileInTheTargetsFolderBeforeTheRename) {
     EXPECT_EQ(calls[1].to, target);
     const fs::path temporary = calls[1].path;
     EXPECT_EQ(temporary.parent_path(), fs::path(folder.file("store")));
-    EXPECT_EQ(fs::path(calls[0].path), fs::canonical(temporary.parent_path()) / temporary.filename());
+    EXPECT_EQ(fs::path(calls[0].path),
+              fs::canonical(temporary.parent_path()) / temporary.filename());
     EXPECT_EQ(readFile(target), "[A]\na=2\n");
 }
 

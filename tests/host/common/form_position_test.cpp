@@ -20,7 +20,7 @@ std::ostream& operator<<(std::ostream& out, const Placement& p) {
 }
 
 class FakeForm : public PositionedForm {
-  public:
+public:
     WindowState windowState() const override { return state; }
     void setWindowState(WindowState s) override { state = s; }
     long left() const override { return place.left; }
@@ -40,7 +40,7 @@ class FakeForm : public PositionedForm {
 };
 
 class FormPosition : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ini.Path(folder.file("forms.ini"));
         ini.Section("Window");

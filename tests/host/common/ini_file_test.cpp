@@ -18,8 +18,7 @@ constexpr const char* kMissing = nullptr;
 cInifile iniOn(const TempFolder& folder, const char* fileText, const char* section,
                const char* key) {
     const std::string path = folder.file("Kaleidon.ini");
-    if (fileText)
-        writeFile(path, fileText);
+    if (fileText) writeFile(path, fileText);
     cInifile ini;
     ini.Path(path);
     ini.Section(section);
@@ -107,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ForeignLinesSurvive", "; note\njunk\n[A]\nnot a key\nx=1\n[Other]\no=1\n", "A",
                   "y", "2", "; note\njunk\n[A]\nnot a key\nx=1\ny=2\n[Other]\no=1\n"},
         WriteCase{"EmptyValueStored", "[A]\na=1\n", "A", "a", "", "[A]\na=\n"},
-        WriteCase{"NulCrLfDropped", "[A]\n", "A", "a", std::string("x\0y\r\nz", 6),
-                  "[A]\na=xyz\n"},
+        WriteCase{"NulCrLfDropped", "[A]\n", "A", "a", std::string("x\0y\r\nz", 6), "[A]\na=xyz\n"},
         WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[General]\r\nAA=True\r\n[B]\r\n", "General",
                   "AA", "False", "\xEF\xBB\xBF[General]\r\nAA=False\r\n[B]\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -153,17 +151,14 @@ TEST(IniWrite, WritesThroughSymbolicLinks) {
     } cases[] = {
         {"Relative", {{"Kaleidon.ini", "store/settings.ini"}}, true},
         {"Absolute", {{"Kaleidon.ini", "@/store/settings.ini"}}, true},
-        {"Chain",
-         {{"Kaleidon.ini", "store/link.ini"}, {"store/link.ini", "settings.ini"}},
-         true},
+        {"Chain", {{"Kaleidon.ini", "store/link.ini"}, {"store/link.ini", "settings.ini"}}, true},
         {"ToAFileNotYetThere", {{"Kaleidon.ini", "store/settings.ini"}}, false},
     };
     for (const auto& c : cases) {
         TempFolder folder;
         const std::string target = folder.file("store/settings.ini");
         std::filesystem::create_directory(folder.file("store"));
-        if (c.fileThere)
-            writeFile(target, "[A]\na=1\n");
+        if (c.fileThere) writeFile(target, "[A]\na=1\n");
         for (const auto& [link, held] : c.links) {
             const std::string text = held[0] == '@' ? folder.path() + held.substr(1) : held;
             std::filesystem::create_symlink(text, folder.file(link));
@@ -188,7 +183,7 @@ TEST(IniWrite, WritesThroughSymbolicLinks) {
 // What is there but cannot be read stays as it is: taken for an empty file, it would be
 // replaced by a file of the one key written.
 class IniUnreadable : public ::testing::Test {
-  protected:
+protected:
     void expectLeftAlone(const char* what) {
         struct stat before {};
         ASSERT_EQ(::lstat(path.c_str(), &before), 0) << what;
@@ -248,7 +243,7 @@ TEST_F(IniUnreadable, AFileWithoutReadPermissionIsLeftAlone) {
 }
 
 class IniFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ini.Path(folder.file("Kaleidon.ini")); }
     void write(const std::string& text) { writeFile(ini.Path(), text); }
     std::string text() const { return readFile(ini.Path()); }

@@ -19,8 +19,7 @@ TEST(SettingsKeys, SectionsHoldTheirKeysInFileOrder) {
     std::map<Section, int> counts;
     std::size_t sectionAt = 0;
     for (const SettingKey& key : settingKeys()) {
-        while (sectionAt < kSections.size() && kSections[sectionAt] != key.section)
-            ++sectionAt;
+        while (sectionAt < kSections.size() && kSections[sectionAt] != key.section) ++sectionAt;
         ASSERT_LT(sectionAt, kSections.size()) << key.name << " out of section order";
         ++counts[key.section];
     }
@@ -41,9 +40,7 @@ TEST(SettingsKeys, DefaultsAreOfTheirKeysForm) {
         const std::string text = key.defaultText;
         SCOPED_TRACE(std::string(sectionName(key.section)) + "/" + key.name);
         switch (key.form) {
-        case ValueForm::Switch:
-            EXPECT_TRUE(text == "True" || text == "False");
-            break;
+        case ValueForm::Switch: EXPECT_TRUE(text == "True" || text == "False"); break;
         case ValueForm::Integer:
             EXPECT_TRUE(!text.empty() && std::all_of(text.begin(), text.end(), ::isdigit));
             break;
@@ -57,9 +54,7 @@ TEST(SettingsKeys, DefaultsAreOfTheirKeysForm) {
             break;
         case ValueForm::Folder:
         case ValueForm::Picture:
-        case ValueForm::HostName:
-            EXPECT_FALSE(text.empty());
-            break;
+        case ValueForm::HostName: EXPECT_FALSE(text.empty()); break;
         }
         EXPECT_EQ(key.names != nullptr, key.form == ValueForm::Name);
     }

@@ -21,8 +21,7 @@ constexpr const char* kErrorTitle = "Kaleidon Configuration Error";
 std::size_t savedKeyCount(const std::string& path) {
     const ProfileText text(readFile(path));
     std::size_t count = 0;
-    for (const std::string& section : text.sectionNames())
-        count += text.keyNames(section).size();
+    for (const std::string& section : text.sectionNames()) count += text.keyNames(section).size();
     return count;
 }
 

@@ -26,8 +26,7 @@ TEST(SliderControl, KeepsItsRangeAndStepsAndShowsTheNearestValueInIt) {
         slider.showValue(asked[i]);
         EXPECT_EQ(slider.value(), shown[i]) << asked[i];
     }
-    for (const QList<QVariant>& change : changes)
-        reported.push_back(change[0].toInt());
+    for (const QList<QVariant>& change : changes) reported.push_back(change[0].toInt());
     EXPECT_EQ(reported, (std::vector<int>{6, 90, 50}));
 }
 

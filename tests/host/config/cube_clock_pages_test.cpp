@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kLogo = "---===< KALEIDON LOGO >===---";
 
 class CubePage : public DialogTest {
-  protected:
+protected:
     // A small picture of one colour, in the format its name says.
     std::string picture(const std::string& name, Qt::GlobalColor colour) {
         QImage image(7, 5, QImage::Format_RGB32);
@@ -36,8 +36,7 @@ class CubePage : public DialogTest {
     // The colour of the picture the face shows, or none.
     std::optional<QColor> shownColour(int face) {
         const QPixmap& shown = preview(face)->picture();
-        if (shown.isNull() || showsLogo(face))
-            return std::nullopt;
+        if (shown.isNull() || showsLogo(face)) return std::nullopt;
         return shown.toImage().pixelColor(0, 0);
     }
     QLineEdit* fileBox(int face) {
@@ -73,14 +72,12 @@ TEST_F(CubePage, OnlyFaceOnesMarkerBringsTheLogoAndFilesShowOnTheirFaces) {
 
     writeSettings("[Cube]\nImageFile3=" + green + "\n");
     open();
-    for (const int face : {1, 2, 4, 5, 6})
-        EXPECT_TRUE(showsLogo(face)) << face;
+    for (const int face : {1, 2, 4, 5, 6}) EXPECT_TRUE(showsLogo(face)) << face;
     EXPECT_EQ(shownColour(3), QColor(Qt::green));
 
     writeSettings("[Cube]\nImageFile1=---===< kaleidon logo >===---\n");
     open();
-    for (int face = 1; face <= 6; ++face)
-        EXPECT_TRUE(preview(face)->picture().isNull()) << face;
+    for (int face = 1; face <= 6; ++face) EXPECT_TRUE(preview(face)->picture().isNull()) << face;
 }
 
 TEST_F(CubePage, ChoosingAFileChangesThatFaceOnly) {
@@ -93,8 +90,7 @@ TEST_F(CubePage, ChoosingAFileChangesThatFaceOnly) {
     EXPECT_EQ(fileBox(4)->text().toStdString(), fileAnswer);
     ASSERT_TRUE(shownColour(4));
     EXPECT_GT(shownColour(4)->blue(), 200);
-    for (const int face : {1, 2, 3, 5, 6})
-        EXPECT_TRUE(showsLogo(face)) << face;
+    for (const int face : {1, 2, 3, 5, 6}) EXPECT_TRUE(showsLogo(face)) << face;
 }
 
 TEST_F(CubePage, ACancelledChoiceOrAFileThatIsNoPictureChangesNothing) {
@@ -183,7 +179,7 @@ TEST(FileFilter, ReadsAsQtsFileDialogWantsIt) {
 }
 
 class ClockPage : public DialogTest {
-  protected:
+protected:
     QRadioButton* option(const char* name) { return control<QRadioButton>(name); }
     QComboBox* list(const char* name) { return control<QComboBox>(name); }
 };

@@ -51,8 +51,7 @@ TEST(RestoreDefaults, TheCurrentPageChoiceNamesThePageInCapitals) {
 
 SettingsValues allTexts(const std::string& text) {
     SettingsValues values;
-    for (std::size_t i = 0; i < settings::kKeyCount; ++i)
-        values[i] = text;
+    for (std::size_t i = 0; i < settings::kKeyCount; ++i) values[i] = text;
     return values;
 }
 

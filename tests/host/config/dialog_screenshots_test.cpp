@@ -32,21 +32,19 @@ bool isControl(const QWidget* widget) {
 bool insideAControl(const QWidget* widget, const QWidget* area) {
     for (const QWidget* above = widget->parentWidget(); above && above != area;
          above = above->parentWidget())
-        if (isControl(above))
-            return true;
+        if (isControl(above)) return true;
     return false;
 }
 
 QString describe(const QWidget* widget) {
-    if (!widget->objectName().isEmpty())
-        return widget->objectName();
+    if (!widget->objectName().isEmpty()) return widget->objectName();
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return "label \"" + label->text() + "\"";
     return widget->metaObject()->className();
 }
 
 class DialogScreenshots : public DialogTest {
-  protected:
+protected:
     void SetUp() override {
         QDir().mkpath(SCREENSHOT_FOLDER);
         newsBrowser = standInBrowsers();
@@ -101,8 +99,7 @@ class DialogScreenshots : public DialogTest {
         QSet<QRgb> colours;
         const QRect inside = rect.intersected(shot.rect());
         for (int y = inside.top(); y <= inside.bottom() && colours.size() < 2; ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                colours.insert(shot.pixel(x, y));
+            for (int x = inside.left(); x <= inside.right(); ++x) colours.insert(shot.pixel(x, y));
         return int(colours.size());
     }
 };
@@ -117,8 +114,7 @@ TEST_F(DialogScreenshots, EveryPageShowsItsControlsWithinTheScreen) {
         QWidget* page = tab->widget(index);
         const QString pageName = QString("%1-%2").arg(index).arg(tab->tabText(index).trimmed());
         const QList<QTabWidget*> inner = page->findChildren<QTabWidget*>();
-        if (inner.isEmpty())
-            shootAndCheck(dialog.get(), page, pageName);
+        if (inner.isEmpty()) shootAndCheck(dialog.get(), page, pageName);
         for (QTabWidget* tabs : inner)
             for (int at = 0; at < tabs->count(); ++at) {
                 tabs->setCurrentIndex(at);

@@ -22,14 +22,12 @@ TEST_F(GeneralPage, TheSpeedLockGreysTheSpeedControlsButNotTheMessageDelay) {
                                   "Label78",
                                   "Label79",
                                   "Label81"};
-    for (const char* name : locked)
-        EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
+    for (const char* name : locked) EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
     EXPECT_TRUE(control<QWidget>("slrGeneral_MessageDelay")->isEnabled());
     EXPECT_EQ(control<QLabel>("Label78")->text(), "Minimum speed ");
 
     control<QCheckBox>("chkGeneral_SpeedLock")->click();
-    for (const char* name : locked)
-        EXPECT_TRUE(control<QWidget>(name)->isEnabled()) << name;
+    for (const char* name : locked) EXPECT_TRUE(control<QWidget>(name)->isEnabled()) << name;
     click("cmdApply");
     EXPECT_EQ(saved("General", "SpeedLock"), "False");
     EXPECT_EQ(saved("General", "SpeedVariable"), "False");

@@ -16,7 +16,7 @@
 namespace {
 
 class HelpAndAboutPages : public DialogTest {
-  protected:
+protected:
     void clickLink(const char* name) {
         auto* link = control<LinkLabel>(name);
         link->resize(link->sizeHint());
@@ -89,7 +89,7 @@ TEST_F(HelpAndAboutPages, ThanksToShowsAFreshCreditsWindowEachTime) {
 }
 
 class NewsWindow : public DialogTest {
-  protected:
+protected:
     void SetUp() override { newsBrowser = standInBrowsers(); }
     QDialog* news() { return dialog->findChild<QDialog*>("frmNews"); }
 };
@@ -128,8 +128,7 @@ TEST_F(NewsWindow, OnlyWebLinksFollowedInTheNewsOpenWithTheDesktop) {
         "www.kaleidon.example/no-scheme.htm",
         "",
     };
-    for (const char* address : followed)
-        emit browser->linkFollowed(address);
+    for (const char* address : followed) emit browser->linkFollowed(address);
     EXPECT_EQ(openedUrls,
               (std::vector<std::string>{"http://www.kaleidon.example/kaleidon/story.htm",
                                         "HTTPS://www.kaleidon.example/kaleidon/secure.htm"}));

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class InstalledThemes : public ::testing::Test {
-  protected:
+protected:
     void add(const std::string& name) { writeFile(folder.file(name), name); }
 
     std::vector<std::string> names(const std::string& folderText) {

@@ -16,7 +16,7 @@ const char* const kLightSliders[] = {
     "RandomLightMaxColourR",    "RandomLightMaxColourG",    "RandomLightMaxColourB"};
 
 class LightsPage : public DialogTest {
-  protected:
+protected:
     void chooseLight(int light) {
         control<QRadioButton>(("optLightsLight" + std::to_string(light)).c_str())->click();
     }
@@ -191,7 +191,7 @@ TEST_F(LightsPage, AnAmbientLightThatCannotBeShownStopsTheOpeningFilling) {
 }
 
 class TexturesPage : public DialogTest {
-  protected:
+protected:
     void chooseLayer(int layer) {
         control<QRadioButton>(("optTextures_Texture" + std::to_string(layer - 1)).c_str())->click();
     }

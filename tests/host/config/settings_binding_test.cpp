@@ -15,7 +15,7 @@ using settings::Section;
 namespace {
 
 class Binding : public ::testing::Test {
-  protected:
+protected:
     std::string& text(Section section, const char* key) { return values.text(section, key); }
 
     SettingsValues values;

@@ -17,13 +17,12 @@ namespace {
 
 SettingsValues allDefaults() {
     SettingsValues values;
-    for (const Section section : settings::kSections)
-        values.restoreDefaults(section);
+    for (const Section section : settings::kSections) values.restoreDefaults(section);
     return values;
 }
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     SettingsValues load() {
         SettingsValues values;
         SettingsStore(path).load(values);
@@ -147,8 +146,7 @@ TEST_F(SettingsStoreTest, ASaveIntoAFileThatCannotBeReadWritesNothing) {
 
 TEST(SettingsValuesTest, RestoringASectionChangesOnlyItsKeys) {
     SettingsValues values;
-    for (std::size_t i = 0; i < settings::kKeyCount; ++i)
-        values[i] = "changed";
+    for (std::size_t i = 0; i < settings::kKeyCount; ++i) values[i] = "changed";
     values.restoreDefaults(Section::Tunnel);
     for (const char* sides : {"Sides4", "Sides5", "Sides6", "Sides7", "Sides8", "Sides16",
                               "Sides24", "Sides32", "Sides48", "Sides64"})
@@ -160,8 +158,7 @@ TEST(SettingsValuesTest, RestoringASectionChangesOnlyItsKeys) {
     EXPECT_EQ(values.text(Section::Themes, "Dir"), "changed");
 
     std::size_t restored = 0;
-    for (std::size_t i = 0; i < settings::kKeyCount; ++i)
-        restored += values[i] != "changed";
+    for (std::size_t i = 0; i < settings::kKeyCount; ++i) restored += values[i] != "changed";
     EXPECT_EQ(restored, 41u);
 }
 
@@ -170,8 +167,7 @@ TEST(SettingsValuesTest, AllSectionsRestoredEqualALoadOfNothing) {
     SettingsValues loaded;
     SettingsStore(folder.file("none.ini")).load(loaded);
     const SettingsValues restored = allDefaults();
-    for (std::size_t i = 0; i < settings::kKeyCount; ++i)
-        EXPECT_EQ(restored[i], loaded[i]);
+    for (std::size_t i = 0; i < settings::kKeyCount; ++i) EXPECT_EQ(restored[i], loaded[i]);
     EXPECT_EQ(restored.text(Section::General, "ScreenshotsDir"),
               "c:\\program files\\kaleidon\\screenshots");
 }

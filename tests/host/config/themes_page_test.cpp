@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ThemesPage : public DialogTest {
-  protected:
+protected:
     // A theme in the folder, with a preview picture of the colour when one is given.
     void addTheme(const std::string& themes, const std::string& name,
                   std::optional<Qt::GlobalColor> preview = std::nullopt,
@@ -43,8 +43,7 @@ class ThemesPage : public DialogTest {
     }
     std::optional<QColor> previewColour() {
         const QPixmap& shown = control<PicturePreview>("imgTheme_preview")->picture();
-        if (shown.isNull())
-            return std::nullopt;
+        if (shown.isNull()) return std::nullopt;
         return shown.toImage().pixelColor(0, 0);
     }
 
@@ -75,8 +74,7 @@ TEST_F(ThemesPage, AFolderThatIsNotThereListsNothing) {
 }
 
 TEST_F(ThemesPage, DeleteAsksOncePerSelectedThemeAndRefillsTheList) {
-    for (const char* name : {"one", "two", "three"})
-        addTheme(themes, name, Qt::red);
+    for (const char* name : {"one", "two", "three"}) addTheme(themes, name, Qt::red);
     openOn(themes);
     list()->clearSelection();
     addTheme(themes, "four");

@@ -56,8 +56,6 @@ TEST(CommandLine, ArgumentsAfterTheProgramJoinedByBlanks) {
     EXPECT_EQ(joinArguments(1, argv), "");
 }
 
-TEST(CommandLine, TextIsTrimmedAndInCapitals) {
-    EXPECT_EQ(commandText("  /p:12a "), "/P:12A");
-}
+TEST(CommandLine, TextIsTrimmedAndInCapitals) { EXPECT_EQ(commandText("  /p:12a "), "/P:12A"); }
 
 } // namespace

@@ -19,7 +19,7 @@ std::set<std::string> filesIn(const std::string& folder) {
 }
 
 class DeleteThemes : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fs::create_directory(themes);
         fs::create_directory(screenshots);
@@ -58,8 +58,8 @@ TEST_F(DeleteThemes, YesDeletesThemesPicturesScreenShotsAndCaches) {
     EXPECT_EQ(messages.kinds, std::vector<MessageKind>{MessageKind::Question});
     EXPECT_EQ(messages.titles[0], "Delete all Kaleidon themes and screen shots?");
     EXPECT_EQ(messages.texts[0].rfind("Do you want to remove all user generated Kaleidon themes "
-                                       "and screen shots?\r\n\r\nNB:  ",
-                                       0),
+                                      "and screen shots?\r\n\r\nNB:  ",
+                                      0),
               0u);
 }
 

@@ -8,7 +8,7 @@ namespace {
 // Outside preview the form is shown only after a failed start, and the user's first input
 // closes it.
 class StartupFormInput : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         form.resize(200, 100);
         form.show();

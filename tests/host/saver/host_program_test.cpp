@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class HostProgram : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fs::copy_file(KALEIDON_EXE, host);
         fs::create_directory(runtimeFolder);

@@ -9,8 +9,7 @@ std::vector<int> firstPictures(int count) {
     PreviewAnimation animation;
     animation.restart();
     std::vector<int> shown;
-    for (int i = 0; i < count; ++i)
-        shown.push_back(animation.advance());
+    for (int i = 0; i < count; ++i) shown.push_back(animation.advance());
     return shown;
 }
 
@@ -28,8 +27,7 @@ TEST(PreviewAnimation, RunsForwardsThenBackwardsShowingEachEndOnce) {
 
 TEST(PreviewAnimation, RestartBeginsAgainAtTheFirstPicture) {
     PreviewAnimation animation;
-    for (int i = 0; i < 150; ++i)
-        animation.advance();
+    for (int i = 0; i < 150; ++i) animation.advance();
     animation.restart();
     EXPECT_EQ(animation.advance(), 2);
     EXPECT_EQ(animation.advance(), 3);

@@ -11,7 +11,7 @@
 namespace {
 
 class Startup : public ::testing::Test {
-  protected:
+protected:
     AfterStartup dispatch(const char* commandLine) {
         return dispatchCommandLine(form, commandLine, messages, [this] { ++dialogsShown; });
     }

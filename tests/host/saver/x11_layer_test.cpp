@@ -13,7 +13,7 @@ namespace {
 
 // The host's X calls reach the server that $DISPLAY names, here a private one.
 class X11Layer : public ::testing::Test {
-  protected:
+protected:
     explicit X11Layer(const std::string& screen = "1280x1024x24") : server(screen) {
         ::setenv("DISPLAY", server.display().c_str(), 1);
     }
@@ -30,7 +30,7 @@ TEST_F(X11Layer, DesktopModeOfATrueColourScreen) {
 }
 
 class X11LayerHighColour : public X11Layer {
-  protected:
+protected:
     X11LayerHighColour() : X11Layer("800x600x16") {}
 };
 

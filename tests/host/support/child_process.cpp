@@ -16,18 +16,15 @@ std::vector<std::string> environmentWith(const std::map<std::string, std::string
     std::vector<std::string> entries;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (extra.count(text.substr(0, text.find('='))) == 0)
-            entries.push_back(text);
+        if (extra.count(text.substr(0, text.find('='))) == 0) entries.push_back(text);
     }
-    for (const auto& [name, value] : extra)
-        entries.push_back(name + "=" + value);
+    for (const auto& [name, value] : extra) entries.push_back(name + "=" + value);
     return entries;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
-    for (std::string& text : texts)
-        result.push_back(text.data());
+    for (std::string& text : texts) result.push_back(text.data());
     result.push_back(nullptr);
     return result;
 }
@@ -37,8 +34,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return condition();
+        if (std::chrono::steady_clock::now() > deadline) return condition();
         std::this_thread::sleep_for(kPollStep);
     }
     return true;
@@ -66,10 +62,8 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds patience)
     int status = 0;
     const bool ended =
         waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, patience);
-    if (!ended)
-        return std::nullopt;
+    if (!ended) return std::nullopt;
     pid_ = -1;
-    if (!WIFEXITED(status))
-        return std::nullopt;
+    if (!WIFEXITED(status)) return std::nullopt;
     return WEXITSTATUS(status);
 }

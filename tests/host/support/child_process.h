@@ -18,7 +18,7 @@ bool waitUntil(const std::function<bool()>& condition,
 // A program started by a test with extra environment variables, killed if still running when
 // the object goes.
 class ChildProcess {
-  public:
+public:
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& environment = {});
     ~ChildProcess();
@@ -28,6 +28,6 @@ class ChildProcess {
     // The exit code once the program has ended by itself; none when it had to be killed.
     std::optional<int> waitForExit(std::chrono::milliseconds patience = kPatience);
 
-  private:
+private:
     pid_t pid_ = -1;
 };

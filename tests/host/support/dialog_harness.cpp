@@ -26,9 +26,7 @@ configuration& DialogTest::open() {
     return *dialog;
 }
 
-void DialogTest::click(const char* button) {
-    control<QPushButton>(button)->click();
-}
+void DialogTest::click(const char* button) { control<QPushButton>(button)->click(); }
 
 std::string DialogTest::saved(const char* section, const char* key) const {
     return ProfileText(readFile(path)).value(section, key).value_or("<none>");

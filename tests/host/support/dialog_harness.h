@@ -20,18 +20,18 @@
 
 // A news browser that records where it was sent instead of going there.
 class StandInBrowser : public NewsBrowser {
-  public:
+public:
     explicit StandInBrowser(std::vector<QString>& navigations) : navigations_(navigations) {}
     void navigate(const QString& address) override { navigations_.push_back(address); }
 
-  private:
+private:
     std::vector<QString>& navigations_;
 };
 
 // The configuration dialog on a settings file of the test's own, with choosers that give the
 // answers the test has set and record what they were asked.
 class DialogTest : public ::testing::Test {
-  protected:
+protected:
     void writeSettings(const std::string& text) { writeFile(path, text); }
     configuration& open();
     ConfigurationServices services();
@@ -42,8 +42,7 @@ class DialogTest : public ::testing::Test {
 
     template <class Widget> Widget* control(const char* name) {
         auto* found = dialog->findChild<Widget*>(name);
-        if (!found)
-            throw std::runtime_error(std::string("no control ") + name);
+        if (!found) throw std::runtime_error(std::string("no control ") + name);
         return found;
     }
     void showPage(int index) { control<QTabWidget>("tab")->setCurrentIndex(index); }

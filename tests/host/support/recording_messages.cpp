@@ -2,8 +2,7 @@
 
 bool RecordingMessages::askYesNo(const std::string& title, const std::string& text) {
     record(MessageKind::Question, title, text);
-    if (answers.empty())
-        return false;
+    if (answers.empty()) return false;
     const bool answer = answers.front();
     answers.erase(answers.begin());
     return answer;

@@ -13,8 +13,7 @@ TempFolder::TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "kaleidon-test-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (!::mkdtemp(buffer.data()))
-        throw std::runtime_error("cannot make a temporary folder");
+    if (!::mkdtemp(buffer.data())) throw std::runtime_error("cannot make a temporary folder");
     path_ = buffer.data();
 }
 
@@ -29,13 +28,10 @@ void writeFile(const std::string& path, const std::string& text) {
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "<missing>";
+    if (!in) return "<missing>";
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-bool fileExists(const std::string& path) {
-    return fs::exists(path);
-}
+bool fileExists(const std::string& path) { return fs::exists(path); }

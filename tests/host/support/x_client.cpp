@@ -7,13 +7,10 @@
 #include <vector>
 
 XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
-    if (!display_)
-        throw std::runtime_error("cannot open display " + display);
+    if (!display_) throw std::runtime_error("cannot open display " + display);
 }
 
-XClient::~XClient() {
-    XCloseDisplay(display_);
-}
+XClient::~XClient() { XCloseDisplay(display_); }
 
 XWindow XClient::createWindow(int width, int height) {
     const int screen = DefaultScreen(display_);
@@ -34,11 +31,9 @@ XWindow XClient::firstChild(XWindow window) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, window, &root, &parent, &children, &count))
-        return 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
     const Window first = count > 0 ? children[0] : 0;
-    if (children)
-        XFree(children);
+    if (children) XFree(children);
     return first;
 }
 
@@ -52,11 +47,9 @@ bool XClient::isViewable(XWindow window, int width, int height) {
 std::vector<unsigned long> XClient::pixels(XWindow window, int width, int height) {
     std::vector<unsigned long> result;
     XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!image)
-        return result;
+    if (!image) return result;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            result.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+        for (int x = 0; x < width; ++x) result.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
     XDestroyImage(image);
     return result;
 }

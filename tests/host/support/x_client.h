@@ -9,7 +9,7 @@ using XWindow = unsigned long;
 
 // The test's own connection to an X server, for making windows and reading its state.
 class XClient {
-  public:
+public:
     explicit XClient(const std::string& display);
     ~XClient();
     XClient(const XClient&) = delete;
@@ -29,6 +29,6 @@ class XClient {
     int screenSaverTimeout();
     void setScreenSaverTimeout(int timeout);
 
-  private:
+private:
     _XDisplay* display_;
 };

@@ -22,8 +22,7 @@ std::string readDisplayNumber(int fd) {
     pollfd waiting{fd, POLLIN, 0};
     while (::poll(&waiting, 1, kStartPatienceMs) > 0) {
         char c = 0;
-        if (::read(fd, &c, 1) != 1 || c == '\n')
-            break;
+        if (::read(fd, &c, 1) != 1 || c == '\n') break;
         number += c;
     }
     return number;
@@ -33,8 +32,7 @@ std::string readDisplayNumber(int fd) {
 
 XvfbServer::XvfbServer(const std::string& screen) {
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe");
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kDisplayFd);
@@ -44,8 +42,7 @@ XvfbServer::XvfbServer(const std::string& screen) {
                                    "-screen",   "0",          screen,
                                    "-nolisten", "tcp",        "-noreset"};
     std::vector<char*> argv;
-    for (std::string& text : texts)
-        argv.push_back(text.data());
+    for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
     const int error = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -7,7 +7,7 @@
 // itself among the free ones, so that tests running side by side never meet. It keeps its
 // settings when its last client leaves (-noreset), as a desktop session does.
 class XvfbServer {
-  public:
+public:
     // screen: "WIDTHxHEIGHTxDEPTH".
     explicit XvfbServer(const std::string& screen = "1280x1024x24");
     ~XvfbServer();
@@ -17,7 +17,7 @@ class XvfbServer {
     // ":N"
     const std::string& display() const { return display_; }
 
-  private:
+private:
     pid_t pid_ = -1;
     std::string display_;
 };

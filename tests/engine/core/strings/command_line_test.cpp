@@ -57,8 +57,6 @@ TEST(CommandLine, ArgumentsWithBlanksKeepTheirQuotesThroughTheSplit) {
     }
 }
 
-TEST(CommandLine, TrimKeepsTabsAtBothEnds) {
-    EXPECT_EQ(trimBlanks(" \t x \t "), "\t x \t");
-}
+TEST(CommandLine, TrimKeepsTabsAtBothEnds) { EXPECT_EQ(trimBlanks(" \t x \t "), "\t x \t"); }
 
 } // namespace

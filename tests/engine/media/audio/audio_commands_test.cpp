@@ -27,7 +27,7 @@ namespace {
 
 // Runs programs whose sound goes to the loopback output.
 class SoundCommands : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         useLoopbackSoundOutput(true);
@@ -276,8 +276,7 @@ TEST_P(MusicFiles, PlayThroughTheOutputAndRestartUnderTheirName) {
         const int channel = playMusic(file);
         ASSERT_NE(channel, 0);
         EXPECT_FALSE(silent(listen(4096)));
-        for (int part = 0; part < 50 && playing(channel); ++part)
-            listen(4096);
+        for (int part = 0; part < 50 && playing(channel); ++part) listen(4096);
         EXPECT_FALSE(playing(channel)) << "it ends";
         settle();
         EXPECT_TRUE(silent(listen(1024)));
@@ -353,8 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"Noise", "noise",
                    [](const Bytes&, const Bytes&) {
                        Bytes bytes(4000);
-                       for (size_t i = 0; i < bytes.size(); ++i)
-                           bytes[i] = uint8_t(i * 7919 >> 3);
+                       for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7919 >> 3);
                        return bytes;
                    }},
         BrokenFile{"WavCutInItsHeader", "a WAV cut in its header",
@@ -364,8 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"WavWithAGarbageFormatChunk", "a WAV whose format chunk is garbage",
                    [](const Bytes& wav, const Bytes&) {
                        Bytes bytes = wav;
-                       for (size_t i = 20; i < 36; ++i)
-                           bytes[i] = 0xFF;
+                       for (size_t i = 20; i < 36; ++i) bytes[i] = 0xFF;
                        return bytes;
                    }},
         BrokenFile{"OggCutInItsHeader", "an OGG cut in its header",

@@ -28,7 +28,7 @@ namespace {
 
 // An audio object over the loopback output, as the runtime makes it.
 class AudioObject : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         useLoopbackSoundOutput(true);
         ASSERT_TRUE(openSoundOutput(44100, 1024));
@@ -75,8 +75,7 @@ TEST_F(AudioObject, TheRingDoublesWhenEverySlotPlays) {
     ASSERT_GE(kitChannel, 0);
 
     std::set<gxChannel*> ring;
-    for (int slot = 0; slot < 4096; ++slot)
-        ring.insert(audio->allocSoundChannel(kitChannel));
+    for (int slot = 0; slot < 4096; ++slot) ring.insert(audio->allocSoundChannel(kitChannel));
     ASSERT_EQ(ring.size(), 4096u) << "every slot holds an object bound to a playing channel";
     gxChannel* grown = audio->allocSoundChannel(kitChannel);
     EXPECT_EQ(ring.count(grown), 0u);
@@ -177,7 +176,7 @@ TEST_F(AudioObject, OnlyExactLowerCaseExtensionsMakeStreams) {
 
 // A listening socket on the loopback address that tells whether anyone connected.
 class LoopbackListener {
-  public:
+public:
     LoopbackListener() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -194,12 +193,11 @@ class LoopbackListener {
     int port() const { return port_; }
     bool connected() {
         const int peer = accept(socket_, nullptr, nullptr);
-        if (peer >= 0)
-            close(peer);
+        if (peer >= 0) close(peer);
         return peer >= 0;
     }
 
-  private:
+private:
     int socket_;
     int port_ = 0;
 };

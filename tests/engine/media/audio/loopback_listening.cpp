@@ -13,9 +13,7 @@ std::vector<int16_t> listen(int frames) {
     return samples;
 }
 
-void settle() {
-    listen(2048);
-}
+void settle() { listen(2048); }
 
 StereoLevels levelsOf(const std::vector<int16_t>& frames) {
     double left = 0, right = 0;
@@ -29,7 +27,6 @@ StereoLevels levelsOf(const std::vector<int16_t>& frames) {
 
 bool silent(const std::vector<int16_t>& frames) {
     for (int16_t sample : frames)
-        if (std::abs(sample) > 2)
-            return false;
+        if (std::abs(sample) > 2) return false;
     return true;
 }

@@ -150,8 +150,8 @@ TEST(CanvasOval, HugeSizesStayBounded) {
         {"solid below and right of the canvas", 0, 0, INT_MAX, INT_MAX, true, false},
         {"solid with its left and top edges beyond the clamp", -2000000000, -2000000000, INT_MAX,
          INT_MAX, true, false},
-        {"solid reaching over the canvas from far left", -2000000000, -1073741824, INT_MAX,
-         INT_MAX, true, true},
+        {"solid reaching over the canvas from far left", -2000000000, -1073741824, INT_MAX, INT_MAX,
+         true, true},
     };
     for (const HugeCase& c : cases) {
         auto canvas = makeCanvas(64, 48);

@@ -12,27 +12,47 @@ namespace formats = surface_formats;
 struct PixelCase {
     const char* name;
     SurfaceFormat format;
-    uint32_t plotted;              // ARGB given to plot
-    std::vector<uint8_t> stored;   // the bytes plot must write
-    std::vector<uint8_t> read;     // bytes given to point
-    uint32_t expected;             // ARGB point must return
+    uint32_t plotted;            // ARGB given to plot
+    std::vector<uint8_t> stored; // the bytes plot must write
+    std::vector<uint8_t> read;   // bytes given to point
+    uint32_t expected;           // ARGB point must return
 };
 
 const PixelCase pixelCases[] = {
-    {"X8R8G8B8", formats::x8r8g8b8, 0x80112233, {0x33, 0x22, 0x11, 0x00},
-     {0x33, 0x22, 0x11, 0x00}, 0xFF112233},
-    {"A8R8G8B8", formats::a8r8g8b8, 0x80112233, {0x33, 0x22, 0x11, 0x80},
-     {0x33, 0x22, 0x11, 0x80}, 0x80112233},
+    {"X8R8G8B8",
+     formats::x8r8g8b8,
+     0x80112233,
+     {0x33, 0x22, 0x11, 0x00},
+     {0x33, 0x22, 0x11, 0x00},
+     0xFF112233},
+    {"A8R8G8B8",
+     formats::a8r8g8b8,
+     0x80112233,
+     {0x33, 0x22, 0x11, 0x80},
+     {0x33, 0x22, 0x11, 0x80},
+     0x80112233},
     {"R5G6B5 white", formats::r5g6b5, 0xFFFFFFFF, {0xFF, 0xFF}, {0xFF, 0xFF}, 0xFFF8FCF8},
-    {"X1R5G5B5 top bit ignored", formats::x1r5g5b5, 0xFFFFFFFF, {0xFF, 0x7F}, {0xFF, 0xFF},
+    {"X1R5G5B5 top bit ignored",
+     formats::x1r5g5b5,
+     0xFFFFFFFF,
+     {0xFF, 0x7F},
+     {0xFF, 0xFF},
      0xFFF8F8F8},
     {"R8G8B8", formats::r8g8b8, 0x00ABCDEF, {0xEF, 0xCD, 0xAB}, {0xEF, 0xCD, 0xAB}, 0xFFABCDEF},
     {"A4R4G4B4", formats::a4r4g4b4, 0x80112233, {0x23, 0x81}, {0x23, 0x81}, 0x80102030},
     {"R5G6B5 channels", formats::r5g6b5, 0xFF123456, {0xAA, 0x11}, {0xAA, 0x11}, 0xFF103450},
-    {"A1R5G5B5 opaque red, alpha back as its top bit", formats::a1r5g5b5, 0xFFFF0000,
-     {0x00, 0xFC}, {0x00, 0xFC}, 0x80F80000},
-    {"A1R5G5B5 alpha below half is clear", formats::a1r5g5b5, 0x7F00FF00, {0xE0, 0x03},
-     {0xE0, 0x03}, 0x0000F800},
+    {"A1R5G5B5 opaque red, alpha back as its top bit",
+     formats::a1r5g5b5,
+     0xFFFF0000,
+     {0x00, 0xFC},
+     {0x00, 0xFC},
+     0x80F80000},
+    {"A1R5G5B5 alpha below half is clear",
+     formats::a1r5g5b5,
+     0x7F00FF00,
+     {0xE0, 0x03},
+     {0xE0, 0x03},
+     0x0000F800},
     {"X1R5G5B5 blue", formats::x1r5g5b5, 0x000000FF, {0x1F, 0x00}, {0x1F, 0x80}, 0xFF0000F8},
 };
 
@@ -91,9 +111,14 @@ TEST(PixelFormat, SetFormatAgainReplacesTheRoutines) {
 // ones: whichever a format gets, single pixels and rows must agree with the formulas.
 TEST(PixelFormat, RoutinesAndRowsAgreeWithTheFormulas) {
     const SurfaceFormat cases[] = {
-        formats::a8r8g8b8, formats::x8r8g8b8, formats::r8g8b8, formats::r5g6b5,
-        formats::x1r5g5b5, formats::a1r5g5b5, formats::a4r4g4b4,
-        SurfaceFormat{16, 0, 0x001F, 0x07E0, 0xF800},             // blue on top: general
+        formats::a8r8g8b8,
+        formats::x8r8g8b8,
+        formats::r8g8b8,
+        formats::r5g6b5,
+        formats::x1r5g5b5,
+        formats::a1r5g5b5,
+        formats::a4r4g4b4,
+        SurfaceFormat{16, 0, 0x001F, 0x07E0, 0xF800}, // blue on top: general
         SurfaceFormat{32, 0xFF000000, 0x000000FF, 0x0000FF00, 0x00FF0000},
         SurfaceFormat{8, 0, 0xE0, 0x1C, 0x03},
     };

@@ -1,7 +1,7 @@
 #include "command_calls.h"
-#include "media/window/gx_runtime.h"
 #include "media/input/gx_input.h"
 #include "media/input/input_commands.h"
+#include "media/window/gx_runtime.h"
 #include "registered_signatures.h"
 #include "sdl_events.h"
 #include "virtual_joysticks.h"
@@ -42,13 +42,12 @@ TEST(InputCommands, AreRegisteredInTheirOrder) {
                             "%MouseWait", "%MouseX", "%MouseY", "%MouseZ", "%MouseXSpeed",
                             "%MouseYSpeed", "%MouseZSpeed", "FlushMouse", "MoveMouse%x%y",
                             "%JoyType%port=0", "%JoyDown%button%port=0", "%JoyHit%button%port=0",
-                            "%GetJoy%port=0", "%WaitJoy%port=0", "%JoyWait%port=0",
-                            "#JoyX%port=0", "#JoyY%port=0", "#JoyZ%port=0", "#JoyU%port=0",
-                            "#JoyV%port=0", "#JoyPitch%port=0", "#JoyYaw%port=0",
-                            "#JoyRoll%port=0", "%JoyHat%port=0", "%JoyXDir%port=0",
-                            "%JoyYDir%port=0", "%JoyZDir%port=0", "%JoyUDir%port=0",
-                            "%JoyVDir%port=0", "FlushJoy", "EnableDirectInput%enable",
-                            "%DirectInputEnabled"));
+                            "%GetJoy%port=0", "%WaitJoy%port=0", "%JoyWait%port=0", "#JoyX%port=0",
+                            "#JoyY%port=0", "#JoyZ%port=0", "#JoyU%port=0", "#JoyV%port=0",
+                            "#JoyPitch%port=0", "#JoyYaw%port=0", "#JoyRoll%port=0",
+                            "%JoyHat%port=0", "%JoyXDir%port=0", "%JoyYDir%port=0",
+                            "%JoyZDir%port=0", "%JoyUDir%port=0", "%JoyVDir%port=0", "FlushJoy",
+                            "EnableDirectInput%enable", "%DirectInputEnabled"));
     EXPECT_EQ(commandAddress("MouseWait"), commandAddress("WaitMouse"));
     EXPECT_EQ(commandAddress("JoyWait"), commandAddress("WaitJoy"));
 }
@@ -226,7 +225,7 @@ TEST(InputCommands, TheMousePositionStaysInsideTheGraphicsMode) {
         int mouseX, mouseY;
     };
     const Case cases[] = {
-        {0, 50, 60, 50, 60},    {0, 450, -20, 399, 0},  {0, -5, 310, 0, 299},
+        {0, 50, 60, 50, 60},     {0, 450, -20, 399, 0},   {0, -5, 310, 0, 299},
         {3, 400, 300, 639, 479}, {3, 200, 150, 320, 240}, {3, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -393,8 +392,9 @@ TEST_F(JoystickCommands, AxesRunFromMinusOneToOne) {
         float result;
     };
     const Case cases[] = {
-        {0, -32768, "JoyX", -1.0f},  {0, 32767, "JoyX", 1.0f},    {1, 32767, "JoyY", 1.0f},
-        {2, -32768, "JoyZ", -1.0f},  {6, 32767, "JoyU", 1.0f},    {7, -32768, "JoyV", -1.0f},
+        {0, -32768, "JoyX", -1.0f},     {0, 32767, "JoyX", 1.0f},
+        {1, 32767, "JoyY", 1.0f},       {2, -32768, "JoyZ", -1.0f},
+        {6, 32767, "JoyU", 1.0f},       {7, -32768, "JoyV", -1.0f},
         {3, 32767, "JoyPitch", 180.0f}, {4, -32768, "JoyYaw", -180.0f},
         {5, 32767, "JoyRoll", 180.0f},
     };
@@ -425,8 +425,8 @@ TEST_F(JoystickCommands, DirectionsNeedAThirdOfTheWay) {
         int direction;
     };
     const Case cases[] = {
-        {0, 9830, "JoyXDir", 0},   {0, 11141, "JoyXDir", 1}, {0, -16384, "JoyXDir", -1},
-        {1, 11141, "JoyYDir", 1},  {2, -16384, "JoyZDir", -1}, {6, 11141, "JoyUDir", 1},
+        {0, 9830, "JoyXDir", 0},    {0, 11141, "JoyXDir", 1},   {0, -16384, "JoyXDir", -1},
+        {1, 11141, "JoyYDir", 1},   {2, -16384, "JoyZDir", -1}, {6, 11141, "JoyUDir", 1},
         {7, -16384, "JoyVDir", -1},
     };
     std::vector<int> directions, expected;

@@ -1,6 +1,6 @@
-#include "media/window/gx_runtime.h"
 #include "media/graphics/gx_graphics.h"
 #include "media/input/gx_input.h"
+#include "media/window/gx_runtime.h"
 #include "platform/input/keyboard_device.h"
 #include "platform/input/mouse_device.h"
 #include "runtime_fixture.h"

@@ -1,6 +1,6 @@
 #include "command_calls.h"
-#include "media/window/gx_runtime.h"
 #include "loopback_sockets.h"
+#include "media/window/gx_runtime.h"
 #include "net/sockets/sockets_module.h"
 #include "registered_signatures.h"
 

@@ -60,8 +60,8 @@ TEST(SurfaceRows, FillWritesEveryPixelOfTheRectangleAndNothingElse) {
     for (const SurfaceFormat& format : everySize) {
         for (int left : {0, 1, 3}) {
             for (int width = 1; width <= 52; ++width) {
-                SCOPED_TRACE(testing::Message() << format.depth << " bits, left " << left
-                                                << ", width " << width);
+                SCOPED_TRACE(testing::Message()
+                             << format.depth << " bits, left " << left << ", width " << width);
                 const int surfaceWidth = left + width;
                 GuardedSurface target(surfaceWidth, 3, format);
                 ASSERT_TRUE(target.surface->fill({left, 1, left + width, 3}, 0x89ABCDEF));
@@ -82,9 +82,9 @@ TEST(SurfaceRows, FillWritesEveryPixelOfTheRectangleAndNothingElse) {
 
 struct KeyedRowCase {
     const char* name;
-    int left;      // of both rectangles
+    int left; // of both rectangles
     int width;
-    int keyEvery;  // source pixels at multiples of this are the key; 0: none
+    int keyEvery; // source pixels at multiples of this are the key; 0: none
     bool keyFirstAndLast;
 };
 
@@ -171,8 +171,8 @@ struct MoveCase {
 };
 
 const MoveCase moveCases[] = {
-    {"down", {1, 2, 7, 6}, {1, 0, 7, 4}},         {"up", {0, 0, 6, 4}, {0, 2, 6, 6}},
-    {"right", {2, 1, 8, 5}, {0, 1, 6, 5}},        {"left", {0, 1, 6, 5}, {2, 1, 8, 5}},
+    {"down", {1, 2, 7, 6}, {1, 0, 7, 4}},          {"up", {0, 0, 6, 4}, {0, 2, 6, 6}},
+    {"right", {2, 1, 8, 5}, {0, 1, 6, 5}},         {"left", {0, 1, 6, 5}, {2, 1, 8, 5}},
     {"down and left", {0, 3, 5, 7}, {2, 1, 7, 5}}, {"onto itself", {1, 1, 6, 6}, {1, 1, 6, 6}},
 };
 
@@ -181,8 +181,8 @@ TEST(SurfaceRows, CopiesWithinOneSurfaceReadTheSourceAsItWas) {
     for (const SurfaceFormat& format : everySize) {
         for (const MoveCase& c : moveCases) {
             for (bool keyed : {false, true}) {
-                SCOPED_TRACE(testing::Message() << format.depth << " bits, " << c.name
-                                                << (keyed ? ", keyed" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << format.depth << " bits, " << c.name << (keyed ? ", keyed" : ""));
                 GuardedSurface surface(8, 7, format);
                 for (int y = 0; y < 7; ++y)
                     for (int x = 0; x < 8; ++x)
