@@ -27,9 +27,8 @@ int ebWinMain(int argc, char** argv) {
 
     const SymbolMap symbols = runtimeSymbolMap(*runtime);
     const auto module = readOwnExecutableSection(programModuleSection);
-    const LinkResult link = module
-        ? linkProgramModule(module->data(), module->size(), symbols)
-        : LinkResult{nullptr, moduleLoadFailure, moduleLoadExitCode};
+    const LinkResult link = module ? linkProgramModule(module->data(), module->size(), symbols)
+                                   : LinkResult{nullptr, moduleLoadFailure, moduleLoadExitCode};
     if (!link.entry) {
         showMessageBox("", link.failure.c_str(), MessageBoxStyle::Plain);
         return link.exitCode;

@@ -42,7 +42,8 @@ LinkResult linkProgramModule(const uint8_t* data, size_t size, const SymbolMap& 
     const uint32_t base = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(code));
 
     SymbolMap moduleSymbols;
-    for (const ModuleEntry& symbol : module->symbols) moduleSymbols[symbol.name] = base + symbol.offset;
+    for (const ModuleEntry& symbol : module->symbols)
+        moduleSymbols[symbol.name] = base + symbol.offset;
 
     auto resolve = [&](const std::string& name, uint32_t& address) {
         const SymbolMap* maps[] = {&moduleSymbols, &runtimeSymbols};

@@ -71,8 +71,7 @@ std::optional<ProgramModule> readProgramModule(const uint8_t* data, size_t size)
     ModuleReader reader(data, size);
     ProgramModule module;
     uint32_t codeSize;
-    if (!reader.readWord(codeSize) || !reader.readBytes(codeSize, module.code))
-        return std::nullopt;
+    if (!reader.readWord(codeSize) || !reader.readBytes(codeSize, module.code)) return std::nullopt;
     // A symbol needs one byte of code at its offset; a fixup field needs four.
     if (!readTable(reader, module.symbols, codeSize, 1) ||
         !readTable(reader, module.relativeFixups, codeSize, 4) ||

@@ -35,7 +35,8 @@ RuntimeModule modules[runtimeModuleCount] = {
     {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
     {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
-    {"multiplay", multiplay_create, multiplay_destroy, multiplay_register, "multiplay_create failed"},
+    {"multiplay", multiplay_create, multiplay_destroy, multiplay_register,
+     "multiplay_create failed"},
     {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
     {"userlibs", returnTrue, userlibs_destroy, userlibs_register, "userlibs_create failed"},
 };

@@ -26,10 +26,11 @@ const char* cType(char code) {
 
 std::string cName(const std::string& name) {
     static const std::set<std::string> keywords = {
-        "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else",
-        "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long", "register",
-        "restrict", "return", "short", "signed", "sizeof", "static", "struct", "switch",
-        "typedef", "union", "unsigned", "void", "volatile", "while"};
+        "auto",    "break",  "case",     "char",   "const",    "continue", "default",
+        "do",      "double", "else",     "enum",   "extern",   "float",    "for",
+        "goto",    "if",     "inline",   "int",    "long",     "register", "restrict",
+        "return",  "short",  "signed",   "sizeof", "static",   "struct",   "switch",
+        "typedef", "union",  "unsigned", "void",   "volatile", "while"};
     return keywords.count(name) ? name + "_" : name;
 }
 
@@ -54,18 +55,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     Runtime* runtime = runtimeGetRuntime();
-    std::string text =
-        "/* Generated from the engine's command registry. */\n"
-        "#pragma once\n"
-        "struct RuntimeString;\n\n";
+    std::string text = "/* Generated from the engine's command registry. */\n"
+                       "#pragma once\n"
+                       "struct RuntimeString;\n\n";
     bool ok = true;
     while (const char* signature = runtime->nextSymbol()) {
         const void* address = reinterpret_cast<const void*>(runtime->symbolValue(signature));
         const char* types = boundaryTypes(address);
         const std::string link = linkName(signature);
         if (isInternalSymbol(signature)) {
-            text += types ? routineDeclaration(signature, types, nullptr, link)
-                          : "extern char " + std::string(signature) + "[] __asm__(\"" + link + "\");\n";
+            text +=
+                types ? routineDeclaration(signature, types, nullptr, link)
+                      : "extern char " + std::string(signature) + "[] __asm__(\"" + link + "\");\n";
             continue;
         }
         CommandSignature parsed;

@@ -10,7 +10,8 @@ namespace {
 // Helpers that C compilers may call on their own; no program module can reach a C
 // library, so their use is refused with a clear message.
 const std::set<std::string> compilerHelpers = {
-    "memcpy", "memset", "memmove", "memcmp", "__divdi3", "__udivdi3", "__moddi3", "__umoddi3",
+    "memcpy",       "memset",      "memmove",          "memcmp",
+    "__divdi3",     "__udivdi3",   "__moddi3",         "__umoddi3",
     "__udivmoddi4", "__divmoddi4", "__stack_chk_fail", "_GLOBAL_OFFSET_TABLE_",
 };
 
@@ -79,7 +80,8 @@ private:
             return fail("not a 32-bit little-endian ELF file");
         if (header_.e_type != ET_REL || header_.e_machine != EM_386)
             return fail("not an i386 relocatable object");
-        if (header_.e_shentsize != sizeof(Elf32_Shdr)) return fail("unexpected section header size");
+        if (header_.e_shentsize != sizeof(Elf32_Shdr))
+            return fail("unexpected section header size");
         return true;
     }
 
@@ -89,7 +91,8 @@ private:
             if (!file_.read(header_.e_shoff + uint64_t(i) * sizeof(Elf32_Shdr), sections_[i]))
                 return fail("section table outside the file");
             const Elf32_Shdr& s = sections_[i];
-            if (s.sh_type != SHT_NOBITS && s.sh_type != SHT_NULL && !file_.range(s.sh_offset, s.sh_size))
+            if (s.sh_type != SHT_NOBITS && s.sh_type != SHT_NULL &&
+                !file_.range(s.sh_offset, s.sh_size))
                 return fail("section contents outside the file");
         }
         if (header_.e_shstrndx >= sections_.size()) return fail("no section name table");
@@ -108,9 +111,11 @@ private:
             if (table.sh_link >= sections_.size()) return fail("symbol table without names");
             const Elf32_Shdr& strings = sections_[table.sh_link];
             symbolTable_ = i;
-            for (uint32_t at = 0; at + sizeof(Elf32_Sym) <= table.sh_size; at += sizeof(Elf32_Sym)) {
+            for (uint32_t at = 0; at + sizeof(Elf32_Sym) <= table.sh_size;
+                 at += sizeof(Elf32_Sym)) {
                 Elf32_Sym raw;
-                if (!file_.read(uint64_t(table.sh_offset) + at, raw)) return fail("bad symbol table");
+                if (!file_.read(uint64_t(table.sh_offset) + at, raw))
+                    return fail("bad symbol table");
                 Symbol symbol;
                 if (!file_.name(strings.sh_offset, strings.sh_size, raw.st_name, symbol.name))
                     return fail("bad symbol name");
@@ -129,8 +134,9 @@ private:
 
     bool placed(size_t section) const {
         const Elf32_Shdr& s = sections_[section];
-        return (s.sh_flags & SHF_ALLOC) && (s.sh_type == SHT_PROGBITS || s.sh_type == SHT_NOBITS ||
-                                             s.sh_type == SHT_INIT_ARRAY) &&
+        return (s.sh_flags & SHF_ALLOC) &&
+               (s.sh_type == SHT_PROGBITS || s.sh_type == SHT_NOBITS ||
+                s.sh_type == SHT_INIT_ARRAY) &&
                names_[section] != ".eh_frame";
     }
 
@@ -187,7 +193,8 @@ private:
             if (rel.sh_type == SHT_RELA) return fail("RELA relocations are not supported");
             if (rel.sh_type != SHT_REL || rel.sh_info >= sections_.size()) continue;
             if (offsets_[rel.sh_info] == notPlaced) continue; // relocations of skipped sections
-            if (rel.sh_link != symbolTable_) return fail("relocations against a foreign symbol table");
+            if (rel.sh_link != symbolTable_)
+                return fail("relocations against a foreign symbol table");
             for (uint32_t at = 0; at + sizeof(Elf32_Rel) <= rel.sh_size; at += sizeof(Elf32_Rel)) {
                 Elf32_Rel entry;
                 if (!file_.read(uint64_t(rel.sh_offset) + at, entry)) return fail("bad relocation");
@@ -201,7 +208,8 @@ private:
         const uint32_t symbolIndex = ELF32_R_SYM(entry.r_info);
         const uint32_t type = ELF32_R_TYPE(entry.r_info);
         if (symbolIndex >= symbols_.size()) return fail("relocation names no symbol");
-        if (entry.r_offset > sections_[section].sh_size || sections_[section].sh_size - entry.r_offset < 4)
+        if (entry.r_offset > sections_[section].sh_size ||
+            sections_[section].sh_size - entry.r_offset < 4)
             return fail("relocation outside its section");
         const Symbol& symbol = symbols_[symbolIndex];
         const uint32_t field = offsets_[section] + entry.r_offset;
@@ -232,7 +240,8 @@ private:
         if (symbol.section != SHN_UNDEF) return fail("reference to unplaced symbol " + symbol.name);
         if (compilerHelpers.count(symbol.name))
             return fail(symbol.name + " is a C library routine that program modules cannot call");
-        auto& table = type == R_386_32 ? result_.module.absoluteFixups : result_.module.relativeFixups;
+        auto& table =
+            type == R_386_32 ? result_.module.absoluteFixups : result_.module.relativeFixups;
         table.push_back({symbol.name, field});
         return true;
     }

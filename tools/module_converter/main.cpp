@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<uint8_t> bytes = writeProgramModule(result.module);
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return 1;

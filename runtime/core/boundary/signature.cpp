@@ -46,7 +46,8 @@ bool parseCommandSignature(const char* signature, CommandSignature& out) {
                 parameter.defaultValue = text.substr(at, close + 1 - at);
                 at = close + 1;
             } else {
-                while (at < text.size() && !isTypeCharacter(text[at])) parameter.defaultValue += text[at++];
+                while (at < text.size() && !isTypeCharacter(text[at]))
+                    parameter.defaultValue += text[at++];
                 if (parameter.defaultValue.empty()) return false;
             }
         }
@@ -58,6 +59,7 @@ bool parseCommandSignature(const char* signature, CommandSignature& out) {
 std::string boundaryTypesOfSignature(const CommandSignature& signature) {
     std::string codes(1, codeOfType(signature.result));
     codes += ':';
-    for (const SignatureParameter& parameter : signature.parameters) codes += codeOfType(parameter.type);
+    for (const SignatureParameter& parameter : signature.parameters)
+        codes += codeOfType(parameter.type);
     return codes;
 }

@@ -56,9 +56,7 @@ int SeekFile(int handle, int pos) {
     return stream ? stream->seek(pos) : -1;
 }
 
-int ReadDir(RuntimeString* name) {
-    return handleOf(fileSystem->openDir(take(name)));
-}
+int ReadDir(RuntimeString* name) { return handleOf(fileSystem->openDir(take(name))); }
 
 void CloseDir(int dir) { fileSystem->closeDir(objectOfHandle<gxDir>(dir)); }
 

@@ -140,7 +140,8 @@ void gxCanvas::unlock() {
 void gxCanvas::setPixel(int x, int y, uint32_t argb) {
     const long long px = 1LL * x + originX_;
     const long long py = 1LL * y + originY_;
-    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top || py >= viewport_.bottom)
+    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top ||
+        py >= viewport_.bottom)
         return;
     if (!lock()) return;
     format_.plot(pixelAddress(static_cast<int>(px), static_cast<int>(py)), argb);
@@ -151,7 +152,8 @@ void gxCanvas::setPixel(int x, int y, uint32_t argb) {
 uint32_t gxCanvas::getPixel(int x, int y) {
     const long long px = 1LL * x + originX_;
     const long long py = 1LL * y + originY_;
-    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top || py >= viewport_.bottom)
+    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top ||
+        py >= viewport_.bottom)
         return getMask();
     if (!lock()) return getMask();
     const uint32_t argb = format_.point(pixelAddress(static_cast<int>(px), static_cast<int>(py)));
@@ -195,7 +197,8 @@ void gxCanvas::copyPixel(int x, int y, gxCanvas* src, int sx, int sy) {
     const long long py = 1LL * y + originY_;
     const long long spx = 1LL * sx + src->originX_;
     const long long spy = 1LL * sy + src->originY_;
-    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top || py >= viewport_.bottom)
+    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top ||
+        py >= viewport_.bottom)
         return;
     const CanvasRect& sv = src->viewport_;
     if (spx < sv.left || spx >= sv.right || spy < sv.top || spy >= sv.bottom) return;

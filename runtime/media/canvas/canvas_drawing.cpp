@@ -17,8 +17,7 @@ int clampCoordinate(long long value) {
 }
 
 CanvasRect makeRect(long long x, long long y, long long w, long long h) {
-    return {clampCoordinate(x), clampCoordinate(y), clampCoordinate(x + w),
-            clampCoordinate(y + h)};
+    return {clampCoordinate(x), clampCoordinate(y), clampCoordinate(x + w), clampCoordinate(y + h)};
 }
 
 CanvasRect intersect(const CanvasRect& a, const CanvasRect& b) {
@@ -137,7 +136,8 @@ void gxCanvas::cls() {
 void gxCanvas::plot(int x, int y) {
     const long long px = 1LL * x + originX_;
     const long long py = 1LL * y + originY_;
-    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top || py >= viewport_.bottom)
+    if (px < viewport_.left || px >= viewport_.right || py < viewport_.top ||
+        py >= viewport_.bottom)
         return;
     const CanvasRect pixel = makeRect(px, py, 1, 1);
     fillRect(pixel, color_);
@@ -239,8 +239,8 @@ void gxCanvas::oval(int x, int y, int w, int h, bool solid) {
 // Each half is walked from its outer row toward the middle; every row joins its ends to
 // those of the row before, so steep parts of the curve stay closed. A half cut by the
 // viewport starts one row outside it, a row that only seeds the joins.
-void gxCanvas::outlineOval(const CanvasRect& r, const CanvasRect& clipped, float halfH,
-                           float ratio, float cx, float cy) {
+void gxCanvas::outlineOval(const CanvasRect& r, const CanvasRect& clipped, float halfH, float ratio,
+                           float cx, float cy) {
     const int mid = floorToInt(cy);
     // Truncated toward zero, not floored.
     const int start = cx < 0 ? -floorToInt(-cx) : floorToInt(cx);
@@ -296,8 +296,8 @@ void gxCanvas::text(int x, int y, const std::string& text) {
 }
 
 void gxCanvas::blit(int x, int y, gxCanvas* src, int sx, int sy, int w, int h, bool solid) {
-    WideRect wideDest = wideRect(1LL * x + originX_ - src->handleX_, 1LL * y + originY_ - src->handleY_,
-                                 w, h);
+    WideRect wideDest =
+        wideRect(1LL * x + originX_ - src->handleX_, 1LL * y + originY_ - src->handleY_, w, h);
     WideRect wideSource = wideRect(sx, sy, w, h);
     clipBlitRects(wideDest, viewport_, wideSource);
     clipBlitRects(wideSource, src->bounds_, wideDest);

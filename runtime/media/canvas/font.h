@@ -14,8 +14,8 @@ class gxFont {
 public:
     // Takes the atlas and both tables; each table has one entry per code from first to
     // end - 1. A position holds the glyph cell's x in its high 16 bits, y in the low 16.
-    gxFont(GraphicsStore* graphics, gxCanvas* atlas, int maxWidth, int height, int first,
-           int end, int defaultChar, std::vector<uint32_t> positions, std::vector<int> widths);
+    gxFont(GraphicsStore* graphics, gxCanvas* atlas, int maxWidth, int height, int first, int end,
+           int defaultChar, std::vector<uint32_t> positions, std::vector<int> widths);
     ~gxFont();
     gxFont(const gxFont&) = delete;
     gxFont& operator=(const gxFont&) = delete;

@@ -118,9 +118,9 @@ gxFont* GraphicsStore::loadFont(const std::string& name, int height, int flags) 
         positions.push_back(static_cast<uint32_t>(cell.x) << 16 | static_cast<uint32_t>(cell.y));
         widths.push_back(cell.width);
     }
-    gxFont* font = new gxFont(this, atlas, metrics.maxCharWidth, metrics.height,
-                              metrics.firstChar, metrics.lastChar + 1, metrics.defaultChar,
-                              std::move(positions), std::move(widths));
+    gxFont* font = new gxFont(this, atlas, metrics.maxCharWidth, metrics.height, metrics.firstChar,
+                              metrics.lastChar + 1, metrics.defaultChar, std::move(positions),
+                              std::move(widths));
     fontSet_.insert(font);
     return font;
 }

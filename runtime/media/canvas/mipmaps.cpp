@@ -27,9 +27,9 @@ void averageInto(const LockedSurface& upper, int upperWidth, int upperHeight,
         for (int j = 0; j < lowerWidth; ++j) {
             uint32_t value;
             if (upperWidth != 1 && upperHeight != 1) {
-                value = averageOfFour(upper.point(2 * j, 2 * i), upper.point(2 * j + 1, 2 * i),
-                                      upper.point(2 * j + 1, 2 * i + 1),
-                                      upper.point(2 * j, 2 * i + 1));
+                value =
+                    averageOfFour(upper.point(2 * j, 2 * i), upper.point(2 * j + 1, 2 * i),
+                                  upper.point(2 * j + 1, 2 * i + 1), upper.point(2 * j, 2 * i + 1));
             } else if (upperWidth != 1) {
                 value = averageOfTwo(upper.point(2 * j, 0), upper.point(2 * j + 1, 0));
             } else {

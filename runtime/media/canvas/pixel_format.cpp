@@ -47,9 +47,7 @@ uint32_t encodeByMasks(const gxPixelFormat& format, uint32_t argb) { return form
 uint32_t decodeUnchanged(const gxPixelFormat& format, uint32_t value) {
     return value | format.fill;
 }
-uint32_t decodeByMasks(const gxPixelFormat& format, uint32_t value) {
-    return format.toArgb(value);
-}
+uint32_t decodeByMasks(const gxPixelFormat& format, uint32_t value) { return format.toArgb(value); }
 
 using Encoder = uint32_t (*)(const gxPixelFormat&, uint32_t);
 using Decoder = uint32_t (*)(const gxPixelFormat&, uint32_t);

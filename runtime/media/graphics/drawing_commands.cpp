@@ -53,8 +53,8 @@ void CopyPixel(int srcX, int srcY, int srcHandle, int destX, int destY, int dest
 }
 
 void CopyPixelFast(int srcX, int srcY, int srcHandle, int destX, int destY, int destHandle) {
-    uncheckedBuffer(destHandle)->copyPixelFast(destX, destY, uncheckedBuffer(srcHandle), srcX,
-                                               srcY);
+    uncheckedBuffer(destHandle)
+        ->copyPixelFast(destX, destY, uncheckedBuffer(srcHandle), srcX, srcY);
 }
 
 void Origin(int x, int y) { gx_canvas->setOrigin(x, y); }

@@ -19,8 +19,8 @@ gxFont* checkedFont(int handle) {
 }
 
 int LoadFont(RuntimeString* name, int height, int bold, int italic, int underline) {
-    const int style = (bold ? fontBold : 0) | (italic ? fontItalic : 0) |
-                      (underline ? fontUnderline : 0);
+    const int style =
+        (bold ? fontBold : 0) | (italic ? fontItalic : 0) | (underline ? fontUnderline : 0);
     return handleOf(gx_graphics->loadFont(take(name), height, style));
 }
 

@@ -26,8 +26,8 @@ GammaRamp identityGammaRamp() {
     return ramp;
 }
 
-void setGammaEntries(GammaRamp& ramp, int red, int green, int blue, float destRed,
-                     float destGreen, float destBlue) {
+void setGammaEntries(GammaRamp& ramp, int red, int green, int blue, float destRed, float destGreen,
+                     float destBlue) {
     ramp.red[red & 255] = rampLevel(destRed);
     ramp.green[green & 255] = rampLevel(destGreen);
     ramp.blue[blue & 255] = rampLevel(destBlue);

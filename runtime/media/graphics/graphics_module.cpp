@@ -56,8 +56,7 @@ void adoptGraphics(gxCanvas* buffer) {
 }
 
 gxGraphics* openStartupMode() {
-    return openGraphics(gxRuntime::current(), startupWidth, startupHeight, 0, 0,
-                        graphicsWindowed);
+    return openGraphics(gxRuntime::current(), startupWidth, startupHeight, 0, 0, graphicsWindowed);
 }
 
 bool graphics_create() {

@@ -19,17 +19,17 @@ struct ModeListEntry {
 
 // The state of the 2D graphics command module, shared by its command groups; the 3D
 // engine reads gx_graphics and gx_canvas too.
-extern gxGraphics* gx_graphics;         // the graphics object of the open mode
-extern gxCanvas* gx_canvas;             // the current drawing buffer
-extern int gfx_driver;                  // 0-based driver chosen by SetGfxDriver
-extern bool gfx_modeset;                // the program opened a mode of its own
-extern uint32_t curr_color;             // given to every new current buffer
-extern uint32_t curr_cls_color;         // given to every new current buffer
-extern gxFont* curr_font;               // given to every new current buffer
-extern bool auto_midhandle;             // new images get their handle in their middle
-extern bool tform_filter;               // transformed images are filtered
+extern gxGraphics* gx_graphics;          // the graphics object of the open mode
+extern gxCanvas* gx_canvas;              // the current drawing buffer
+extern int gfx_driver;                   // 0-based driver chosen by SetGfxDriver
+extern bool gfx_modeset;                 // the program opened a mode of its own
+extern uint32_t curr_color;              // given to every new current buffer
+extern uint32_t curr_cls_color;          // given to every new current buffer
+extern gxFont* curr_font;                // given to every new current buffer
+extern bool auto_midhandle;              // new images get their handle in their middle
+extern bool tform_filter;                // transformed images are filtered
 extern int text_cursor_x, text_cursor_y; // the text console's cursor
-extern gxCanvas* input_canvas;          // the text console's scratch canvas, or none
+extern gxCanvas* input_canvas;           // the text console's scratch canvas, or none
 extern std::vector<ModeListEntry> mode_list;
 
 // What other parts of the engine do at every change of graphics mode. Each part sets

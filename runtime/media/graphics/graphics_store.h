@@ -47,8 +47,8 @@ public:
     void restore();
 
     // Scaled copy between canvases of any formats, then the destination is marked damaged.
-    void copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy,
-              int sw, int sh);
+    void copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy, int sw,
+              int sh);
 
 private:
     gxCanvas* adopt(gxCanvas* canvas);

@@ -35,7 +35,7 @@ gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
     : runtime_(runtime),
       store_(std::make_unique<GraphicsStore>(settingsFor(*front), front->width())),
       verticalBlank_(runtime->desktop().refreshRate,
-                    front != back ? front->height() : runtime->desktop().height) {
+                     front != back ? front->height() : runtime->desktop().height) {
     const bool separate = front != back;
     frontCanvas_ = std::make_unique<gxCanvas>(store_.get(), std::move(front), 0);
     backCanvas_ = std::make_unique<gxCanvas>(store_.get(), std::move(back), 0);
@@ -127,8 +127,8 @@ gxFont* gxGraphics::verifyFont(gxFont* font) const { return store_->verifyFont(f
 
 void gxGraphics::freeFont(gxFont* font) { store_->freeFont(font); }
 
-void gxGraphics::copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx,
-                      int sy, int sw, int sh) {
+void gxGraphics::copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy,
+                      int sw, int sh) {
     store_->copy(dest, dx, dy, dw, dh, src, sx, sy, sw, sh);
 }
 

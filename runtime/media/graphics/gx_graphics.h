@@ -66,8 +66,8 @@ public:
     gxFont* loadFont(const std::string& name, int height, int flags);
     gxFont* verifyFont(gxFont* font) const;
     void freeFont(gxFont* font);
-    void copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy,
-              int sw, int sh);
+    void copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy, int sw,
+              int sh);
 
 private:
     bool separateBuffers() const;

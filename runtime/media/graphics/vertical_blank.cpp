@@ -5,8 +5,7 @@
 using std::chrono::steady_clock;
 
 VerticalBlank::VerticalBlank(int hertz, int lines)
-    : period_(std::chrono::duration_cast<steady_clock::duration>(std::chrono::seconds(1)) /
-              hertz),
+    : period_(std::chrono::duration_cast<steady_clock::duration>(std::chrono::seconds(1)) / hertz),
       lines_(lines) {}
 
 // Refreshes are counted from the clock's epoch, so that every object of a process sees

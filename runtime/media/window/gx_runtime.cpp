@@ -18,8 +18,8 @@ std::atomic<gxRuntime*> currentRuntime{nullptr};
 } // namespace
 
 gxRuntime::gxRuntime(const std::string& commandLine, Debugger* debugger)
-    : commandLine_(commandLine), debugger_(debugger), desktop_(desktopDisplay()),
-      drivers_{primaryDisplayDriver(desktop_)} {}
+    : commandLine_(commandLine), debugger_(debugger),
+      desktop_(desktopDisplay()), drivers_{primaryDisplayDriver(desktop_)} {}
 
 gxRuntime::~gxRuntime() {
     for (gxTimer* timer : timers_) delete timer;

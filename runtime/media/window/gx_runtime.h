@@ -90,8 +90,7 @@ public:
     int countGfxDrivers() const;
     void gfxDriverInfo(int driver, std::string& name, bool& has3D) const;
     int countGfxModes(int driver) const;
-    void gfxModeInfo(int driver, int mode, int& width, int& height, int& depth,
-                     bool& has3D) const;
+    void gfxModeInfo(int driver, int mode, int& width, int& height, int& depth, bool& has3D) const;
     // Whether the first driver's 3D device renders at the desktop's depth.
     bool windowed3D() const;
     const DesktopDisplay& desktop() const { return desktop_; }

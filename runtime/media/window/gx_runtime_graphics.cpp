@@ -21,8 +21,8 @@ std::shared_ptr<Surface> displaySurface(int width, int height, const SurfaceForm
 
 } // namespace
 
-PresentedGraphics* gxRuntime::openGraphics(int width, int height, int depth, int driver,
-                                           int flags, GraphicsMaker make) {
+PresentedGraphics* gxRuntime::openGraphics(int width, int height, int depth, int driver, int flags,
+                                           GraphicsMaker make) {
     if (graphics_) return nullptr;
     busy_ = true;
     const bool windowed = flags & graphicsWindowed;

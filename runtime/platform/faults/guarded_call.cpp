@@ -40,15 +40,12 @@ ProcessorFault classify(int signal, const siginfo_t* info, const void* context) 
     case SIGSEGV:
         return looksLikeStackOverflow(info, context) ? ProcessorFault::StackOverflow
                                                      : ProcessorFault::AccessViolation;
-    case SIGBUS:
-        return ProcessorFault::AccessViolation;
-    case SIGILL:
-        return ProcessorFault::IllegalInstruction;
+    case SIGBUS: return ProcessorFault::AccessViolation;
+    case SIGILL: return ProcessorFault::IllegalInstruction;
     case SIGFPE:
         return info->si_code == FPE_INTDIV ? ProcessorFault::IntegerDivideByZero
                                            : ProcessorFault::Other;
-    default:
-        return ProcessorFault::Other;
+    default: return ProcessorFault::Other;
     }
 }
 

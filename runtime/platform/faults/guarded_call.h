@@ -4,12 +4,18 @@
 // exceptions (it has no unwind tables), so the way out of it is a jump back to the
 // guarded call, taken either by leaveGuardedCall or by a processor fault.
 
-enum class ProcessorFault { None, AccessViolation, IllegalInstruction, IntegerDivideByZero,
-                            StackOverflow, Other };
+enum class ProcessorFault {
+    None,
+    AccessViolation,
+    IllegalInstruction,
+    IntegerDivideByZero,
+    StackOverflow,
+    Other
+};
 
 struct GuardedOutcome {
-    bool left = false;                       // ended by leaveGuardedCall or a fault
-    const char* message = nullptr;           // the text given to leaveGuardedCall
+    bool left = false;             // ended by leaveGuardedCall or a fault
+    const char* message = nullptr; // the text given to leaveGuardedCall
     ProcessorFault fault = ProcessorFault::None;
 };
 

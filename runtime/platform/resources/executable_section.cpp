@@ -8,8 +8,7 @@
 
 namespace {
 
-template <typename T>
-bool readAt(const std::vector<uint8_t>& file, uint64_t offset, T& out) {
+template <typename T> bool readAt(const std::vector<uint8_t>& file, uint64_t offset, T& out) {
     if (offset > file.size() || file.size() - offset < sizeof(T)) return false;
     std::memcpy(&out, file.data() + offset, sizeof(T));
     return true;

@@ -154,8 +154,8 @@ bool Surface::blit(const SurfaceRect& destRect, Surface& source, const SurfaceRe
     const int destHeight = destRect.height();
     const bool stretched = destWidth != sourceWidth || destHeight != sourceHeight;
     for (int row = 0; row < destHeight; ++row) {
-        const int sourceRow = stretched ? static_cast<int>(1LL * row * sourceHeight / destHeight)
-                                        : row;
+        const int sourceRow =
+            stretched ? static_cast<int>(1LL * row * sourceHeight / destHeight) : row;
         const uint8_t* from = sourceBits + sourceRow * sourcePitch;
         uint8_t* to = address(destRect.left, destRect.top + row);
         if (!stretched && !sourceKey) {

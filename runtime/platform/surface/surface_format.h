@@ -15,9 +15,9 @@ struct SurfaceFormat {
     int bytesPerPixel() const { return depth / 8; }
 
     bool operator==(const SurfaceFormat& other) const {
-        return depth == other.depth && alphaMask == other.alphaMask &&
-               redMask == other.redMask && greenMask == other.greenMask &&
-               blueMask == other.blueMask && depthBuffer == other.depthBuffer;
+        return depth == other.depth && alphaMask == other.alphaMask && redMask == other.redMask &&
+               greenMask == other.greenMask && blueMask == other.blueMask &&
+               depthBuffer == other.depthBuffer;
     }
     bool operator!=(const SurfaceFormat& other) const { return !(*this == other); }
 };

@@ -12,7 +12,8 @@ void AutoResetEvent::signal() {
 
 bool AutoResetEvent::waitFor(int milliseconds) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!signalled_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return set_; }))
+    if (!signalled_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                             [this] { return set_; }))
         return false;
     set_ = false;
     return true;

@@ -159,7 +159,8 @@ struct ScanCodeIndex {
     KeyScanCode byKey[SDL_NUM_SCANCODES] = {};
 
     ScanCodeIndex() {
-        for (const ScanCodeEntry& entry : scanCodeTable) byKey[entry.key] = {entry.code, entry.extended};
+        for (const ScanCodeEntry& entry : scanCodeTable)
+            byKey[entry.key] = {entry.code, entry.extended};
     }
 };
 

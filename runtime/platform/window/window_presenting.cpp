@@ -45,8 +45,8 @@ bool RuntimeWindow::present(Surface& surface, const SurfaceRect& source, bool st
     if (SDL_Surface* view = viewOf(surface, bits)) {
         SDL_Rect from{source.left, source.top, source.width(), source.height()};
         SDL_Rect to{0, 0, from.w, from.h};
-        const int result = stretch ? stretchOnto(screen, view, &from)
-                                   : SDL_BlitSurface(view, &from, screen, &to);
+        const int result =
+            stretch ? stretchOnto(screen, view, &from) : SDL_BlitSurface(view, &from, screen, &to);
         shown = result == 0 && SDL_UpdateWindowSurface(window_) == 0;
         SDL_FreeSurface(view);
     }

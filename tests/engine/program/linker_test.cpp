@@ -61,13 +61,15 @@ TEST(Linker, ModuleSymbolTakesPrecedenceOverRuntimeSymbol) {
 }
 
 TEST(Linker, OnlyLinkNamesResolve) {
-    for (const char* name : {"End", "_fend", "__ebDebugStmt", "_ebDebugStmt", "RuntimeError$message"}) {
+    for (const char* name :
+         {"End", "_fend", "__ebDebugStmt", "_ebDebugStmt", "RuntimeError$message"}) {
         SCOPED_TRACE(name);
         ProgramModule module;
         module.code.assign(4, 0);
         module.absoluteFixups = {{name, 0}};
         const LinkResult link = linkModule(writeProgramModule(module));
-        const bool isLinkName = std::strncmp(name, "_f", 2) == 0 || std::strncmp(name, "__eb", 4) == 0;
+        const bool isLinkName =
+            std::strncmp(name, "_f", 2) == 0 || std::strncmp(name, "__eb", 4) == 0;
         if (isLinkName) {
             ASSERT_NE(link.entry, nullptr);
             EXPECT_EQ(wordAt(link.entry, 0), address(routineAddress(name)));
@@ -115,7 +117,8 @@ TEST(Linker, MalformedModulesAreRefused) {
 
     ProgramModule fieldPastEnd = good;
     fieldPastEnd.relativeFixups = {{"s", 5}}; // the 4-byte field would end past the code
-    EXPECT_EQ(linkModule(writeProgramModule(fieldPastEnd)).failure, "Unable to run Ember Basic module");
+    EXPECT_EQ(linkModule(writeProgramModule(fieldPastEnd)).failure,
+              "Unable to run Ember Basic module");
 
     std::vector<uint8_t> hugeCode;
     appendWord(hugeCode, -1); // a code size far beyond the bytes that follow

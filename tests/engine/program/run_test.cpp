@@ -6,8 +6,8 @@
 #include "program_runner.h"
 #include "recording_debugger.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -44,7 +44,9 @@ protected:
     void TearDown() override { std::copy(saved_, saved_ + runtimeModuleCount, runtimeModules()); }
 
     template <int... N> void install() {
-        ((runtimeModules()[N].create = recordCreate<N>, runtimeModules()[N].destroy = recordDestroy<N>), ...);
+        ((runtimeModules()[N].create = recordCreate<N>,
+          runtimeModules()[N].destroy = recordDestroy<N>),
+         ...);
     }
 
     std::vector<std::string> run(const char* program, const char* arguments = "") {
@@ -58,13 +60,15 @@ protected:
 
 std::vector<std::string> creationOrder() {
     std::vector<std::string> names;
-    for (int i = 0; i < runtimeModuleCount; ++i) names.push_back(std::string("create ") + runtimeModules()[i].name);
+    for (int i = 0; i < runtimeModuleCount; ++i)
+        names.push_back(std::string("create ") + runtimeModules()[i].name);
     return names;
 }
 
 std::vector<std::string> teardownOrder(int last) {
     std::vector<std::string> names;
-    for (int i = last; i >= 0; --i) names.push_back(std::string("destroy ") + runtimeModules()[i].name);
+    for (int i = last; i >= 0; --i)
+        names.push_back(std::string("destroy ") + runtimeModules()[i].name);
     return names;
 }
 
@@ -144,15 +148,16 @@ TEST(ProgramRun, OutcomesReachTheDebugger) {
         {"divide_by_zero", {"stop", "error Integer divide by zero"}},
         {"stack_overflow", {"stop", "error Stack overflow!"}},
         {"debug_hooks",
-         {"enter Main", "statement 196613 hooks.bb", "log first", "statement 262145 hooks.bb", "leave",
-          "stop", "info Program has ended"}},
+         {"enter Main", "statement 196613 hooks.bb", "log first", "statement 262145 hooks.bb",
+          "leave", "stop", "info Program has ended"}},
     };
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.program);
         RecordingDebugger debugger;
         ASSERT_TRUE(runModuleFile(testProgramModule(c.program), "", &debugger));
         EXPECT_THAT(debugger.events, ElementsAreArray(c.debuggerEvents));
-        EXPECT_EQ(gxRuntime::current(), nullptr) << "the runtime window object is closed after each run";
+        EXPECT_EQ(gxRuntime::current(), nullptr)
+            << "the runtime window object is closed after each run";
     }
 }
 

@@ -12,7 +12,8 @@ std::vector<uint8_t> object(const std::string& name) {
 }
 
 bool hasEntry(const std::vector<ModuleEntry>& table, const std::string& name) {
-    return std::any_of(table.begin(), table.end(), [&](const ModuleEntry& e) { return e.name == name; });
+    return std::any_of(table.begin(), table.end(),
+                       [&](const ModuleEntry& e) { return e.name == name; });
 }
 
 TEST(ModuleConverter, PutsMainFirstAndTurnsCallsIntoFixups) {

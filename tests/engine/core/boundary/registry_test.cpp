@@ -91,7 +91,8 @@ TEST(Registry, EveryCommandHandlerMatchesItsSignature) {
 
 TEST(Signature, ParsesParametersAndDefaults) {
     CommandSignature s;
-    ASSERT_TRUE(parseCommandSignature("%SendNetMsg%type$msg%from_player%to_player=0%reliable=1", s));
+    ASSERT_TRUE(
+        parseCommandSignature("%SendNetMsg%type$msg%from_player%to_player=0%reliable=1", s));
     EXPECT_EQ(s.result, '%');
     EXPECT_EQ(s.name, "SendNetMsg");
     ASSERT_EQ(s.parameters.size(), 5u);

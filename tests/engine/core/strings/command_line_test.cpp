@@ -31,8 +31,6 @@ TEST(CommandLine, SplitsOffTheProgramPathAndTrimsBlanksOnly) {
     }
 }
 
-TEST(CommandLine, TrimKeepsTabsAtBothEnds) {
-    EXPECT_EQ(trimBlanks(" \t x \t "), "\t x \t");
-}
+TEST(CommandLine, TrimKeepsTabsAtBothEnds) { EXPECT_EQ(trimBlanks(" \t x \t "), "\t x \t"); }
 
 } // namespace

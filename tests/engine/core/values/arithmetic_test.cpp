@@ -43,7 +43,7 @@ TEST_F(Arithmetic, IntegerHelpers) {
     const struct {
         int a, b, remainder;
     } mods[] = {
-        {-7, 3, -1}, {7, -3, 1},   {7, 3, 1},        {-7, -3, -1},     {0, 5, 0},
+        {-7, 3, -1}, {7, -3, 1},      {7, 3, 1},        {-7, -3, -1},     {0, 5, 0},
         {6, 3, 0},   {5, INT_MIN, 5}, {INT_MIN, 3, -2}, {INT_MIN, -1, 0}, {INT_MAX, -1, 0},
     };
     for (const auto& c : mods) EXPECT_EQ(mod(c.a, c.b), c.remainder) << c.a << " mod " << c.b;
@@ -87,7 +87,10 @@ TEST_F(Arithmetic, FloatModuloAndPower) {
     const FloatBinary fpow = routine<FloatBinary>("__ebFPow");
     const struct {
         float a, b, remainder;
-    } mods[] = {{7.5f, 2.0f, 1.5f}, {-7.5f, 2.0f, -1.5f}, {7.0f, -3.0f, 1.0f}, {1e10f, 3.0f, 1.0f},
+    } mods[] = {{7.5f, 2.0f, 1.5f},
+                {-7.5f, 2.0f, -1.5f},
+                {7.0f, -3.0f, 1.0f},
+                {1e10f, 3.0f, 1.0f},
                 {0.75f, 0.25f, 0.0f}};
     for (const auto& c : mods) EXPECT_EQ(fmod(c.a, c.b), c.remainder) << c.a << " fmod " << c.b;
     EXPECT_TRUE(std::isnan(fmod(1.0f, 0.0f)));

@@ -85,8 +85,10 @@ TEST_F(Arrays, UndimReleasesStringsAndObjectReferences) {
     EXPECT_EQ(activeStringCount(), 0);
 
     ObjectType things{};
-    things = ObjectType{objectKind, {nullptr, &things.used, &things.used, nullptr, 0},
-                        {nullptr, &things.free, &things.free, nullptr, 0}, 0};
+    things = ObjectType{objectKind,
+                        {nullptr, &things.used, &things.used, nullptr, 0},
+                        {nullptr, &things.free, &things.free, nullptr, 0},
+                        0};
     ArrayRecord<1> refs = array<1>(objectKind, {1});
     ebDimArray(&refs.block);
     ObjectCell* thing = ebObjNew(&things);

@@ -20,19 +20,19 @@ TEST(BasicModule, RegistersTypeRecordsRoutinesAndRuntimeStatsInLinkOrder) {
     registrations.clear();
     basic_register(record);
     const std::vector<std::string> expected = {
-        "_ebIntType",      "_ebFltType",       "_ebStrType",       "_ebCStrType",
-        "_ebStrLoad",      "_ebStrRelease",    "_ebStrStore",      "_ebStrCompare",
-        "_ebStrConcat",    "_ebStrToInt",      "_ebStrFromInt",    "_ebStrToFloat",
-        "_ebStrFromFloat", "_ebStrConst",      "_ebDimArray",      "_ebUndimArray",
-        "_ebArrayBoundsEx", "_ebVecAlloc",     "_ebVecFree",       "_ebVecBoundsEx",
-        "_ebObjNew",       "_ebObjDelete",     "_ebObjDeleteEach", "_ebObjRelease",
-        "_ebObjStore",     "_ebObjCompare",    "_ebObjNext",       "_ebObjPrev",
-        "_ebObjFirst",     "_ebObjLast",       "_ebObjInsBefore",  "_ebObjInsAfter",
-        "_ebObjEachFirst", "_ebObjEachNext",   "_ebObjEachFirst2", "_ebObjEachNext2",
-        "_ebObjToStr",     "_ebObjToHandle",   "_ebObjFromHandle", "_ebNullObjEx",
-        "_ebRestore",      "_ebReadInt",       "_ebReadFloat",     "_ebReadStr",
-        "_ebAbs",          "_ebSgn",           "_ebMod",           "_ebFAbs",
-        "_ebFSgn",         "_ebFMod",          "_ebFPow",          "RuntimeStats",
+        "_ebIntType",       "_ebFltType",     "_ebStrType",       "_ebCStrType",
+        "_ebStrLoad",       "_ebStrRelease",  "_ebStrStore",      "_ebStrCompare",
+        "_ebStrConcat",     "_ebStrToInt",    "_ebStrFromInt",    "_ebStrToFloat",
+        "_ebStrFromFloat",  "_ebStrConst",    "_ebDimArray",      "_ebUndimArray",
+        "_ebArrayBoundsEx", "_ebVecAlloc",    "_ebVecFree",       "_ebVecBoundsEx",
+        "_ebObjNew",        "_ebObjDelete",   "_ebObjDeleteEach", "_ebObjRelease",
+        "_ebObjStore",      "_ebObjCompare",  "_ebObjNext",       "_ebObjPrev",
+        "_ebObjFirst",      "_ebObjLast",     "_ebObjInsBefore",  "_ebObjInsAfter",
+        "_ebObjEachFirst",  "_ebObjEachNext", "_ebObjEachFirst2", "_ebObjEachNext2",
+        "_ebObjToStr",      "_ebObjToHandle", "_ebObjFromHandle", "_ebNullObjEx",
+        "_ebRestore",       "_ebReadInt",     "_ebReadFloat",     "_ebReadStr",
+        "_ebAbs",           "_ebSgn",         "_ebMod",           "_ebFAbs",
+        "_ebFSgn",          "_ebFMod",        "_ebFPow",          "RuntimeStats",
     };
     std::vector<std::string> names;
     for (const auto& r : registrations) names.push_back(r.first);

@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(DataStatements, ValuesConvertToTheTypeRead) {
-    DataEntry data[] = {intEntry(1),       floatEntry(3.7f),      floatEntry(-3.7f),
+    DataEntry data[] = {intEntry(1),        floatEntry(3.7f),      floatEntry(-3.7f),
                         textEntry("12abc"), floatEntry(0.5f),      intEntry(-4),
                         textEntry("2.5x"),  textEntry("any text"), floatEntry(3e9f),
                         kindEntry(dataEnd)};

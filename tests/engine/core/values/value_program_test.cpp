@@ -2,8 +2,8 @@
 #include "program_runner.h"
 #include "recording_debugger.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -43,9 +43,8 @@ TEST(ValueProgram, StringsArraysObjectsAndDataWorkTogether) {
         // handles, and the object found by handle 2
         "log 1", "log 2", "log 1", "log 0",
         // Data 7, 3.7, "12abc"; Restore .more: Data 42
-        "log 7", "log 3.7", "log 12.0", "log 42",
-        "log Active strings :4", "log Active objects :3", "log Unreleased objs:3",
-        "stop", "info Program has ended"};
+        "log 7", "log 3.7", "log 12.0", "log 42", "log Active strings :4", "log Active objects :3",
+        "log Unreleased objs:3", "stop", "info Program has ended"};
     EXPECT_THAT(events, ElementsAreArray(expected));
     EXPECT_EQ(activeStringCount(), 0) << "the teardown released the strings the program kept";
 }

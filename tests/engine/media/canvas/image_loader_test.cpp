@@ -53,7 +53,8 @@ TEST_F(ImageLoading, FlagsDecideAlphaAndColour) {
         {"opaque", 0, {0xFF000000, 0xFF306090, 0xFFFFFFFF}},
         {"alpha: white, brightness as alpha", canvasAlpha, {0x00FFFFFF, 0x60FFFFFF, 0xFFFFFFFF}},
         {"alpha with colour", canvasAlpha | canvasColor, {0x00000000, 0x60306090, 0xFFFFFFFF}},
-        {"alpha masked: black transparent", canvasAlpha | canvasMasked,
+        {"alpha masked: black transparent",
+         canvasAlpha | canvasMasked,
          {0x00000000, 0xFF306090, 0xFFFFFFFF}},
     };
     for (const Case& c : cases) {

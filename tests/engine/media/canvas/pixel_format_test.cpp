@@ -12,19 +12,31 @@ namespace formats = surface_formats;
 struct PixelCase {
     const char* name;
     SurfaceFormat format;
-    uint32_t plotted;              // ARGB given to plot
-    std::vector<uint8_t> stored;   // the bytes plot must write
-    std::vector<uint8_t> read;     // bytes given to point
-    uint32_t expected;             // ARGB point must return
+    uint32_t plotted;            // ARGB given to plot
+    std::vector<uint8_t> stored; // the bytes plot must write
+    std::vector<uint8_t> read;   // bytes given to point
+    uint32_t expected;           // ARGB point must return
 };
 
 const PixelCase pixelCases[] = {
-    {"X8R8G8B8", formats::x8r8g8b8, 0x80112233, {0x33, 0x22, 0x11, 0x00},
-     {0x33, 0x22, 0x11, 0x00}, 0xFF112233},
-    {"A8R8G8B8", formats::a8r8g8b8, 0x80112233, {0x33, 0x22, 0x11, 0x80},
-     {0x33, 0x22, 0x11, 0x80}, 0x80112233},
+    {"X8R8G8B8",
+     formats::x8r8g8b8,
+     0x80112233,
+     {0x33, 0x22, 0x11, 0x00},
+     {0x33, 0x22, 0x11, 0x00},
+     0xFF112233},
+    {"A8R8G8B8",
+     formats::a8r8g8b8,
+     0x80112233,
+     {0x33, 0x22, 0x11, 0x80},
+     {0x33, 0x22, 0x11, 0x80},
+     0x80112233},
     {"R5G6B5 white", formats::r5g6b5, 0xFFFFFFFF, {0xFF, 0xFF}, {0xFF, 0xFF}, 0xFFF8FCF8},
-    {"X1R5G5B5 top bit ignored", formats::x1r5g5b5, 0xFFFFFFFF, {0xFF, 0x7F}, {0xFF, 0xFF},
+    {"X1R5G5B5 top bit ignored",
+     formats::x1r5g5b5,
+     0xFFFFFFFF,
+     {0xFF, 0x7F},
+     {0xFF, 0xFF},
      0xFFF8F8F8},
     {"R8G8B8", formats::r8g8b8, 0x00ABCDEF, {0xEF, 0xCD, 0xAB}, {0xEF, 0xCD, 0xAB}, 0xFFABCDEF},
     {"A4R4G4B4", formats::a4r4g4b4, 0x80112233, {0x23, 0x81}, {0x23, 0x81}, 0x80102030},

@@ -56,7 +56,8 @@ SurfaceSettings distinctFormats() {
     SurfaceSettings settings;
     settings.primaryFormat = formats::r5g6b5;
     const SurfaceFormat choices[textureFormatCount] = {
-        formats::x8r8g8b8, formats::r8g8b8,   formats::a4r4g4b4, formats::a8r8g8b8,
+        formats::x8r8g8b8, formats::r8g8b8,
+        formats::a4r4g4b4, formats::a8r8g8b8,
         formats::a1r5g5b5, {32, 0xFF000000, 0xFF, 0xFF00, 0xFF0000},
         formats::x1r5g5b5, {32, 0xFF000000, 0xFF0000, 0xFF, 0xFF00}};
     std::copy(std::begin(choices), std::end(choices), settings.textureFormats);
@@ -84,8 +85,8 @@ TEST(CreateSurface, FlagsPickTheFormatAndKind) {
          settings.textureFormats[1], surfaceTexture | surfaceManaged},
         {"alpha", canvasTexture | canvasAlpha, settings.textureFormats[2],
          surfaceTexture | surfaceManaged},
-        {"colour and alpha", canvasTexture | canvasColor | canvasAlpha,
-         settings.textureFormats[4], surfaceTexture | surfaceManaged},
+        {"colour and alpha", canvasTexture | canvasColor | canvasAlpha, settings.textureFormats[4],
+         surfaceTexture | surfaceManaged},
         {"masked wins",
          canvasTexture | canvasColor | canvasAlpha | canvasMasked | canvasSecondFormat,
          settings.textureFormats[7], surfaceTexture | surfaceManaged},

@@ -28,9 +28,9 @@ TEST(GammaRamps, LevelsBecomeEntriesOf257ThTruncatedToSixteenBits) {
         {1.0f, 257},
         {255.0f, 65535},
         {0.5f, 128},
-        {256.0f, 256},           // 65792 keeps its low 16 bits
-        {-1.0f, 65279},          // -257 as 16 bits
-        {1e10f, 0},              // beyond any integer
+        {256.0f, 256},  // 65792 keeps its low 16 bits
+        {-1.0f, 65279}, // -257 as 16 bits
+        {1e10f, 0},     // beyond any integer
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {

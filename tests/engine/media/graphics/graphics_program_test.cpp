@@ -57,10 +57,10 @@ TEST(GraphicsModule, StartsInA400By300WindowWithWhiteOnBlackOnTheFrontBuffer) {
     EXPECT_THAT(events,
                 ElementsAre("log width 400", "log height 300",
                             logged("depth", atStart.desktopDepth), "log current is front 1",
-                            "log front is back 0", "log red 255", "log green 255",
-                            "log blue 255", logged("cleared", 0xFF000000), "log font height 1",
-                            "log memory 1", "log same front after EndGraphics 1",
-                            "log width 400", "stop", "info Program has ended"));
+                            "log front is back 0", "log red 255", "log green 255", "log blue 255",
+                            logged("cleared", 0xFF000000), "log font height 1", "log memory 1",
+                            "log same front after EndGraphics 1", "log width 400", "stop",
+                            "info Program has ended"));
 }
 
 TEST(GraphicsModule, ListsTheDriverAndItsModes) {
@@ -73,9 +73,8 @@ TEST(GraphicsModule, ListsTheDriverAndItsModes) {
             const bool has3D = depth != 24;
             for (std::vector<std::string>* list : {&modes, &modes3D}) {
                 if (list == &modes3D && !has3D) continue;
-                list->insert(list->end(),
-                             {logged("width", width), logged("height", height),
-                              logged("depth", depth), logged("3d", has3D)});
+                list->insert(list->end(), {logged("width", width), logged("height", height),
+                                           logged("depth", depth), logged("3d", has3D)});
             }
         }
     }
@@ -104,18 +103,16 @@ TEST(GraphicsModule, SwitchesBetweenWindowedScaledAndFullScreenModes) {
     const int desktop = states["scaled"].desktopDepth;
     auto report = [](const char* label, int width, int height, int depth, bool onFront) {
         return std::vector<std::string>{std::string("log ") + label, logged("width", width),
-                                        logged("height", height), logged("depth", depth),
+                                        logged("height", height),    logged("depth", depth),
                                         logged("on front", onFront), logged("on back", !onFront)};
     };
     std::vector<std::string> expected;
-    for (const auto& part : {report("scaled", 640, 480, desktop, true),
-                             report("windowed", 640, 480, desktop, true),
-                             report("full screen", 800, 600, 16, true),
-                             report("full screen 24", 800, 600, 24, true),
-                             report("full screen 3d", 640, 480, 32, false),
-                             report("default 3d", 640, 480, desktop, false),
-                             report("default", 320, 200, desktop, true),
-                             report("ended", 400, 300, desktop, true)})
+    for (const auto& part :
+         {report("scaled", 640, 480, desktop, true), report("windowed", 640, 480, desktop, true),
+          report("full screen", 800, 600, 16, true), report("full screen 24", 800, 600, 24, true),
+          report("full screen 3d", 640, 480, 32, false),
+          report("default 3d", 640, 480, desktop, false),
+          report("default", 320, 200, desktop, true), report("ended", 400, 300, desktop, true)})
         expected.insert(expected.end(), part.begin(), part.end());
     expected.insert(expected.end(), {"stop", "info Program has ended"});
     EXPECT_THAT(events, ElementsAreArray(expected));
@@ -205,9 +202,7 @@ void expectDrawing(const char* program, bool sixteenBits) {
 
 TEST(GraphicsModule, DrawsOn32BitBuffers) { expectDrawing("drawing_32", false); }
 
-TEST(GraphicsModule, DrawsOn16BitBuffersInTheirOwnPrecision) {
-    expectDrawing("drawing_16", true);
-}
+TEST(GraphicsModule, DrawsOn16BitBuffersInTheirOwnPrecision) { expectDrawing("drawing_16", true); }
 
 TEST(GraphicsModule, GammaRampsOfAWindowedMode) {
     ScriptedDebugger debugger;
@@ -219,11 +214,11 @@ TEST(GraphicsModule, GammaRampsOfAWindowedMode) {
 TEST(GraphicsModule, FontsMeasureAndCentreTextAndFreeingTheCurrentOneFallsBack) {
     ScriptedDebugger debugger;
     EXPECT_THAT(run("fonts", debugger),
-                ElementsAre("log default has a width 1", "log empty width 0",
-                            "log widths add up 1", "log string height is font height 1",
-                            "log centred text inked 1", "log centred text differs 0",
-                            "log loaded 1", "log larger 1", "log kept by a new buffer 1",
-                            "log default again 1", "stop", "error Font does not exist"));
+                ElementsAre("log default has a width 1", "log empty width 0", "log widths add up 1",
+                            "log string height is font height 1", "log centred text inked 1",
+                            "log centred text differs 0", "log loaded 1", "log larger 1",
+                            "log kept by a new buffer 1", "log default again 1", "stop",
+                            "error Font does not exist"));
 }
 
 TEST(GraphicsModule, RaisesItsRuntimeErrors) {
@@ -261,9 +256,9 @@ TEST(GraphicsModule, EveryModeChangeClosesTheWorldAndFreesTheImagesFirst) {
     debugger.onLog = [](const std::string& text) { steps.push_back(text); };
     run("hooks", debugger);
     graphicsModeHooks = GraphicsModeHooks{};
-    EXPECT_THAT(steps, ElementsAre("close world", "free images", "3d", "close world",
-                                   "free images", "open world", "end", "close world",
-                                   "free images", "done", "close world", "free images"));
+    EXPECT_THAT(steps, ElementsAre("close world", "free images", "3d", "close world", "free images",
+                                   "open world", "end", "close world", "free images", "done",
+                                   "close world", "free images"));
 }
 
 std::vector<std::string> boxes;
@@ -291,8 +286,8 @@ TEST(GraphicsModule, RegistersItsCommandsInOrder) {
             "%CountGfxDrivers", "$GfxDriverName%driver", "SetGfxDriver%driver", "%CountGfxModes",
             "%GfxModeWidth%mode", "%GfxModeHeight%mode", "%GfxModeDepth%mode",
             "%GfxModeExists%width%height%depth", "%GfxDriver3D%driver", "%CountGfxModes3D",
-            "%GfxMode3DExists%width%height%depth", "%GfxMode3D%mode", "%Windowed3D",
-            "%TotalVidMem", "%AvailVidMem", "Graphics%width%height%depth=0%mode=0",
+            "%GfxMode3DExists%width%height%depth", "%GfxMode3D%mode", "%Windowed3D", "%TotalVidMem",
+            "%AvailVidMem", "Graphics%width%height%depth=0%mode=0",
             "Graphics3D%width%height%depth=0%mode=0", "EndGraphics",
             "SetGamma%src_red%src_green%src_blue#dest_red#dest_green#dest_blue",
             "UpdateGamma%calibrate=0", "#GammaRed%red", "#GammaGreen%green", "#GammaBlue%blue",
@@ -305,8 +300,8 @@ TEST(GraphicsModule, RegistersItsCommandsInOrder) {
             "CopyPixelFast%src_x%src_y%src_buffer%dest_x%dest_y%dest_buffer=0", "Origin%x%y",
             "Viewport%x%y%width%height", "Color%red%green%blue", "GetColor%x%y", "%ColorRed",
             "%ColorGreen", "%ColorBlue", "ClsColor%red%green%blue", "Cls", "Plot%x%y",
-            "Rect%x%y%width%height%solid=1", "Oval%x%y%width%height%solid=1",
-            "Line%x1%y1%x2%y2", "Text%x%y$text%centre_x=0%centre_y=0",
+            "Rect%x%y%width%height%solid=1", "Oval%x%y%width%height%solid=1", "Line%x1%y1%x2%y2",
+            "Text%x%y$text%centre_x=0%centre_y=0",
             "CopyRect%source_x%source_y%width%height%dest_x%dest_y%src_buffer=0%dest_buffer=0",
             "%LoadFont$fontname%height=12%bold=0%italic=0%underline=0", "FreeFont%font",
             "SetFont%font", "%FontWidth", "%FontHeight", "%StringWidth$string",

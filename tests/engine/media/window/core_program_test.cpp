@@ -17,7 +17,8 @@ using ::testing::StartsWith;
 
 namespace {
 
-std::vector<std::string> run(const char* program, ScriptedDebugger& debugger, const char* arguments = "") {
+std::vector<std::string> run(const char* program, ScriptedDebugger& debugger,
+                             const char* arguments = "") {
     EXPECT_TRUE(runModuleFile(testProgramModule(program), arguments, &debugger));
     return debugger.events;
 }
@@ -60,7 +61,8 @@ TEST(Stop, WaitsForTheResumeRequestAndIgnoresAnotherSuspend) {
     requestLater(debugger, requester, {&Runtime::requestStop, &Runtime::requestRun});
     const std::vector<std::string> events = run("stop_and_go_on", debugger);
     requester.join();
-    EXPECT_THAT(events, ElementsAre("stop", "run", "log went on", "stop", "info Program has ended"));
+    EXPECT_THAT(events,
+                ElementsAre("stop", "run", "log went on", "stop", "info Program has ended"));
 }
 
 TEST(Stop, EndsSilentlyAtTheEndRequest) {

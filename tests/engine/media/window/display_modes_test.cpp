@@ -91,10 +91,10 @@ TEST(GfxDriver, FullScreenDepthChoice) {
         {"a size not offered", all, 641, 480, 0, false, 0},
         {"a size not offered for 3D", all, 641, 480, 0, true, 0},
         {"2D finds the next depth offered", only24, 640, 480, 0, false, 24},
-        {"3D does not fall back when the deepest rendered depth is missing", only24, 640, 480,
-         0, true, 0},
-        {"3D falls to 24 bits where the device renders no deeper", only24With3D, 640, 480, 0,
-         true, 24},
+        {"3D does not fall back when the deepest rendered depth is missing", only24, 640, 480, 0,
+         true, 0},
+        {"3D falls to 24 bits where the device renders no deeper", only24With3D, 640, 480, 0, true,
+         24},
         {"no 3D device", without3D, 640, 480, 0, true, 0},
     };
     for (const Case& c : cases)

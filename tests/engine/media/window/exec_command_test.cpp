@@ -44,7 +44,8 @@ TEST(ArgumentText, SplitsAtBlanksOutsideQuotes) {
         {"\"\"", {""}},
         {"$HOME *.txt; rm", {"$HOME", "*.txt;", "rm"}},
     };
-    for (const auto& [text, arguments] : cases) EXPECT_EQ(splitArgumentText(text), arguments) << text;
+    for (const auto& [text, arguments] : cases)
+        EXPECT_EQ(splitArgumentText(text), arguments) << text;
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 namespace {
 
 TEST(TimerPeriod, IsAThousandOverTheFrequencyAndNeverBelowOneMillisecond) {
-    const std::pair<int, int> cases[] = {{1, 1000}, {60, 16}, {1000, 1}, {1001, 1}, {5000, 1}, {-4, 1}};
+    const std::pair<int, int> cases[] = {{1, 1000}, {60, 16},  {1000, 1},
+                                         {1001, 1}, {5000, 1}, {-4, 1}};
     for (const auto& [hertz, period] : cases) EXPECT_EQ(timerPeriod(hertz), period) << hertz;
 }
 

@@ -27,8 +27,10 @@ TEST(PointerScaling, ClientPointsMapOntoTheStretchedBufferAndStayInside) {
         int x = c.x, y = c.y;
         clientToGraphics(x, y, c.client, buffer);
         clampToGraphics(x, y, buffer);
-        EXPECT_EQ(x, c.expectedX) << c.x << "," << c.y << " in " << c.client.width << "x" << c.client.height;
-        EXPECT_EQ(y, c.expectedY) << c.x << "," << c.y << " in " << c.client.width << "x" << c.client.height;
+        EXPECT_EQ(x, c.expectedX) << c.x << "," << c.y << " in " << c.client.width << "x"
+                                  << c.client.height;
+        EXPECT_EQ(y, c.expectedY) << c.x << "," << c.y << " in " << c.client.width << "x"
+                                  << c.client.height;
     }
 }
 

@@ -23,7 +23,8 @@ TEST_F(RuntimePump, OnlyOneRuntimeIsOpenAtATime) {
     EXPECT_EQ(gxRuntime::current(), runtime_);
     EXPECT_EQ(gxRuntime::openRuntime(nullptr, "", &debugger_), nullptr);
     gxRuntime::closeRuntime(nullptr);
-    EXPECT_EQ(gxRuntime::current(), runtime_) << "closing anything but the open object does nothing";
+    EXPECT_EQ(gxRuntime::current(), runtime_)
+        << "closing anything but the open object does nothing";
 }
 
 TEST_F(RuntimePump, RedundantSuspendAndResumeRequestsAreIgnored) {

@@ -142,7 +142,8 @@ TEST_F(WindowProcedure, MouseMovesNeedAGraphicsModeAndStayInsideIt) {
 
 TEST_F(WindowProcedure, TheScaledModeMapsTheRightEdgeToTheLastColumn) {
     runtime_->closeGraphics(openGraphics(runtime_, 400, 300, 0, 0, graphicsWindowed));
-    gxGraphics* graphics = openGraphics(runtime_, 640, 480, 0, 0, graphicsWindowed | graphicsScaled);
+    gxGraphics* graphics =
+        openGraphics(runtime_, 640, 480, 0, 0, graphicsWindowed | graphicsScaled);
     ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(runtime_->graphicsMode(), windowedScaledMode);
     int width = 0, height = 0;

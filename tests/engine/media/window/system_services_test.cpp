@@ -37,10 +37,11 @@ protected:
     // A helper program that writes its arguments after the first, one a line, to the
     // file that the first names (through a rename, so that the file appears whole).
     std::string writeMarkerHelper() {
-        return writeFile("write marker.sh",
-                         "#!/bin/sh\nmarker=$1; shift\n"
-                         "printf '%s\\n' \"$@\" > \"$marker.part\" && mv \"$marker.part\" \"$marker\"\n",
-                         true);
+        return writeFile(
+            "write marker.sh",
+            "#!/bin/sh\nmarker=$1; shift\n"
+            "printf '%s\\n' \"$@\" > \"$marker.part\" && mv \"$marker.part\" \"$marker\"\n",
+            true);
     }
 
     // The lines of a file that a started program writes; waits for it to appear (a bound
@@ -88,8 +89,9 @@ TEST_F(ExecFile, TakesBackslashesAsFolderSeparators) {
 TEST_F(ExecFile, HandsDocumentsAndAddressesToXdgOpen) {
     mkdir((folder_ + "/bin").c_str(), 0755);
     const std::string marker = folder_ + "/opened";
-    writeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker + ".part' && mv '" +
-                                  marker + ".part' '" + marker + "'\n",
+    writeFile("bin/xdg-open",
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker + ".part' && mv '" + marker +
+                  ".part' '" + marker + "'\n",
               true);
     const std::string document = writeFile("read me.txt", "text", false);
     const char* oldPath = std::getenv("PATH");
@@ -106,7 +108,8 @@ TEST_F(ExecFile, HandsDocumentsAndAddressesToXdgOpen) {
 }
 
 TEST_F(ExecFile, AnEmptyCommandStartsNothingButStillPumps) {
-    EXPECT_THAT(runExecFile(""), ElementsAre("log before", "log after", "stop", "info Program has ended"));
+    EXPECT_THAT(runExecFile(""),
+                ElementsAre("log before", "log after", "stop", "info Program has ended"));
 
     ScriptedDebugger ending;
     ending.onLog = [](const std::string&) { runtimeGetRuntime()->requestEnd(); };
@@ -127,8 +130,7 @@ TEST_F(SystemProperties, AnswerKeysInAnyCaseAndTheEnvironmentRoundTrips) {
                 ElementsAre("log set by the program", "log ", "log " + appDir, "log " + appDir,
                             "log " + folder_ + "/", "log Linux",
                             MatchesRegex("log -?[1-9][0-9]*") /* the start-up mode's graphics */,
-                            "log ", "log one two", "stop",
-                            "info Program has ended"));
+                            "log ", "log one two", "stop", "info Program has ended"));
     EXPECT_STREQ(std::getenv("EMBER_TEST_VARIABLE"), "set by the program");
 }
 

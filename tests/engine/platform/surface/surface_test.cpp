@@ -34,9 +34,9 @@ std::vector<uint32_t> pixels(Surface& surface) {
 
 TEST(Surface, CreationRefusesWhatCannotBeStored) {
     const SurfaceRequest refused[] = {
-        {0, 10, formats::x8r8g8b8, 0},      {10, 0, formats::x8r8g8b8, 0},
-        {-4, 4, formats::x8r8g8b8, 0},      {4, 4, SurfaceFormat{12, 0, 0xF00, 0xF0, 0xF}, 0},
-        {70000, 1, formats::r5g6b5, 0},     {20000, 20000, formats::x8r8g8b8, 0},
+        {0, 10, formats::x8r8g8b8, 0},  {10, 0, formats::x8r8g8b8, 0},
+        {-4, 4, formats::x8r8g8b8, 0},  {4, 4, SurfaceFormat{12, 0, 0xF00, 0xF0, 0xF}, 0},
+        {70000, 1, formats::r5g6b5, 0}, {20000, 20000, formats::x8r8g8b8, 0},
     };
     for (const SurfaceRequest& request : refused)
         EXPECT_EQ(Surface::create(request), nullptr) << request.width << "x" << request.height;
@@ -49,10 +49,9 @@ TEST(Surface, FillCoversExactlyTheRectangle) {
     auto surface = make(4, 3);
     ASSERT_TRUE(surface->fill({0, 0, 4, 3}, 0x111111));
     ASSERT_TRUE(surface->fill({1, 1, 3, 2}, 0xABCDEF));
-    EXPECT_EQ(pixels(*surface),
-              (std::vector<uint32_t>{0x111111, 0x111111, 0x111111, 0x111111,  //
-                                     0x111111, 0xABCDEF, 0xABCDEF, 0x111111,  //
-                                     0x111111, 0x111111, 0x111111, 0x111111}));
+    EXPECT_EQ(pixels(*surface), (std::vector<uint32_t>{0x111111, 0x111111, 0x111111, 0x111111, //
+                                                       0x111111, 0xABCDEF, 0xABCDEF, 0x111111, //
+                                                       0x111111, 0x111111, 0x111111, 0x111111}));
 }
 
 TEST(Surface, RectanglesOutsideAreRefusedNotClipped) {
@@ -61,7 +60,7 @@ TEST(Surface, RectanglesOutsideAreRefusedNotClipped) {
     surface->fill(surface->bounds(), 0x222222);
     const std::vector<uint32_t> before = pixels(*surface);
     const SurfaceRect bad[] = {{-1, 0, 2, 2}, {0, -1, 2, 2}, {3, 0, 5, 2},
-                               {0, 3, 2, 5}, {2, 2, 2, 3}, {2, 2, 1, 1}};
+                               {0, 3, 2, 5},  {2, 2, 2, 3},  {2, 2, 1, 1}};
     for (const SurfaceRect& rect : bad) {
         EXPECT_FALSE(surface->fill(rect, 0xFFFFFF));
         EXPECT_FALSE(surface->blit(rect, *source, rect, nullptr));
@@ -98,7 +97,7 @@ TEST(Surface, StretchedBlitTakesTheNearestPixel) {
     source->fill({0, 0, 1, 1}, 0x1111);
     source->fill({1, 0, 2, 1}, 0x2222);
     ASSERT_TRUE(dest->blit(dest->bounds(), *source, source->bounds(), nullptr));
-    EXPECT_EQ(pixels(*dest), (std::vector<uint32_t>{0x1111, 0x1111, 0x2222, 0x2222,  //
+    EXPECT_EQ(pixels(*dest), (std::vector<uint32_t>{0x1111, 0x1111, 0x2222, 0x2222, //
                                                     0x1111, 0x1111, 0x2222, 0x2222}));
 }
 

@@ -19,9 +19,13 @@ static struct ObjectType {
 enum { ID, NAME, LINK };
 
 static struct DataEntry data[] = {
-    {1, {.i = 7}}, {2, {.f = 3.7f}}, {4, {.text = "12abc"}}, {0, {0}},
+    {1, {.i = 7}},
+    {2, {.f = 3.7f}},
+    {4, {.text = "12abc"}},
+    {0, {0}},
     /* .more */
-    {1, {.i = 42}}, {0, {0}},
+    {1, {.i = 42}},
+    {0, {0}},
 };
 
 /* Dim grid(3, 2) and Dim names$(2) */

@@ -27,8 +27,8 @@ void __MAIN(void) {
 
     /* Centred on (x, y) is drawn where the half sizes, truncated, put it. */
     Text(40, 40, _ebStrConst("Hello"), 1, 1);
-    Text(240 + StringWidth(_ebStrConst("Hello")) / -2, 40 + FontHeight() / -2,
-         _ebStrConst("Hello"), 0, 0);
+    Text(240 + StringWidth(_ebStrConst("Hello")) / -2, 40 + FontHeight() / -2, _ebStrConst("Hello"),
+         0, 0);
     logValue("centred text inked", inked(0, 20, 60) > 0);
     logValue("centred text differs", differences(0, 200, 20, 60));
 
