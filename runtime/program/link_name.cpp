@@ -1,6 +1,6 @@
 #include "program/link_name.h"
 
-#include "core/strings/number_text.h"
+#include "core/strings/letter_case.h"
 
 #include <cctype>
 

@@ -97,9 +97,3 @@ std::string floatToString(float value) {
     const std::string text = d.exponent < -2 || d.exponent > 8 ? exponentForm(d) : fixedForm(d);
     return x < 0 ? "-" + text : text;
 }
-
-std::string lowerCase(const std::string& text) {
-    std::string lower = text;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}

@@ -12,5 +12,3 @@ std::string intToString(int value);
 // Fixed form such as "0.001", "3.14159" and "12345700.0" for moderate magnitudes,
 // exponent form such as "1.5e+010" and "1.e-004" beyond them; six significant digits.
 std::string floatToString(float value);
-// Only A to Z change.
-std::string lowerCase(const std::string& text);

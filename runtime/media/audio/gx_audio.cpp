@@ -3,7 +3,7 @@
 #include "media/audio/channel_kinds.h"
 #include "media/audio/gx_sound.h"
 
-#include "core/strings/number_text.h"
+#include "core/strings/letter_case.h"
 
 #include "platform/files/file_names.h"
 #include "platform/sound/cd_audio.h"

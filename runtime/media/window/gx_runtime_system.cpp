@@ -1,6 +1,6 @@
 #include "media/window/gx_runtime.h"
 
-#include "core/strings/number_text.h"
+#include "core/strings/letter_case.h"
 #include "media/window/exec_command.h"
 #include "platform/system/process_start.h"
 #include "platform/system/system_info.h"
