@@ -9,7 +9,7 @@
 #include "gx_runtime.h"
 #include "math_module.h"
 #include "media/graphics/graphics_module.h"
-#include "net/multiplay_module.h"
+#include "net/multiplay/multiplay_module.h"
 #include "net/sockets/sockets_module.h"
 #include "platform/faults/guarded_call.h"
 #include "stream_module.h"
@@ -25,6 +25,9 @@ void registerNothing(RegisterSymbol) {}
 // The sockets sit below the window object, so they are handed its message pump.
 bool pumpRuntimeMessages() { return gxRuntime::current()->keepRunning(); }
 bool createSockets() { return sockets_create(pumpRuntimeMessages); }
+// The multiplay module's start dialog also asks for the program to be resumed.
+void requestRuntimeRun() { gxRuntime::current()->requestRun(); }
+bool createMultiplay() { return multiplay_create({pumpRuntimeMessages, requestRuntimeRun}); }
 
 RuntimeModule modules[runtimeModuleCount] = {
     {"basic", basic_create, basic_destroy, basic_register, "basic_create failed"},
@@ -38,7 +41,7 @@ RuntimeModule modules[runtimeModuleCount] = {
     {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
     {"input", returnTrue, returnTrue, registerNothing, "input_create failed"},
     {"audio", returnTrue, returnTrue, registerNothing, "audio_create failed"},
-    {"multiplay", multiplay_create, multiplay_destroy, multiplay_register,
+    {"multiplay", createMultiplay, multiplay_destroy, multiplay_register,
      "multiplay_create failed"},
     {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
     {"userlibs", returnTrue, userlibs_destroy, userlibs_register, "userlibs_create failed"},
