@@ -11,6 +11,7 @@
 #include <FL/x.H>
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -18,6 +19,8 @@ namespace {
 // pixel across and 13/8 down.
 int across(int units) { return units * 3 / 2; }
 int down(int units) { return units * 13 / 8; }
+// The text size that fits the layout.
+constexpr Fl_Fontsize textSize = 12;
 
 // FLTK's menus read '/' as a submenu, '\' as an escape, '&' as a shortcut mark and a
 // leading '_' as a divider; names are shown as they are.
@@ -59,6 +62,13 @@ public:
         window_.callback(closed, this);
         for (Fl_Box* label : {&connectionLabel_, &gamesLabel_, &nameLabel_})
             label->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+        for (Fl_Widget* widget : std::initializer_list<Fl_Widget*>{
+                 &connectionLabel_, &connection_, &gamesLabel_, &games_, &nameLabel_, &name_,
+                 &create_, &cancel_})
+            widget->labelsize(textSize);
+        connection_.textsize(textSize);
+        games_.textsize(textSize);
+        name_.textsize(textSize);
         connection_.when(FL_WHEN_CHANGED);
         connection_.callback(connectionPicked, this);
         games_.format_char(0);
