@@ -36,7 +36,8 @@ struct SessionReceipt {
 
 enum class ReceiveResult { Received, NothingWaiting, BufferTooSmall, Failed };
 
-// One open session, joined or created. Nothing here blocks for longer than a lock.
+// One open session, joined or created. Only leaving waits: a second at most, for the
+// other peers to take what is still on its way to them.
 class Session {
 public:
     virtual ~Session() = default; // leaves the session: the other peers see its players go

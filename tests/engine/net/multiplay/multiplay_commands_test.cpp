@@ -3,10 +3,12 @@
 #include "net/multiplay/multiplay_module.h"
 #include "net/multiplay/multiplay_state.h"
 #include "registered_signatures.h"
+#include "session_waits.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -156,6 +158,21 @@ TEST(MultiplayCommands, StartCommandsGiveTheirResultsAndTakeTheNamesGiven) {
     });
     EXPECT_EQ(results, (std::vector<int>{2, 1, 0, 0, 1, 2, 0, 0}));
     EXPECT_THAT(taken, ElementsAre("My Game", "Their Game", "127.0.0.1:4000"));
+}
+
+// The real dialog needs a display; without one StartNetGame gives 0 at once.
+TEST(MultiplayCommands, WithoutADisplayTheDialogGivesZero) {
+    unsetenv("DISPLAY");
+    useFreeSessionPort();
+    int result = -1, hosted = -1;
+    const std::vector<std::string> events = runAsProgram([&] {
+        result = call<int>("StartNetGame");
+        hosted = call<int>("HostNetGame", text("possible again")); // no game was left open
+        call("StopNetGame");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(hosted, 2);
+    EXPECT_THAT(events, Not(Contains(StartsWith("error"))));
 }
 
 TEST(MultiplayCommands, AJoinerHearsOfEveryPlayerBeforeAnyMessage) {

@@ -2,7 +2,7 @@
 # session_dialog_under_xvfb.sh RUNTIME [EMULATOR...]
 # On a private Xvfb server the start_net_game program shows the session dialog: choosing
 # the TCP/IP connection, typing a name and pressing "Create new game" gives 2; "Cancel"
-# gives 0. The program reports the result as a runtime error on standard error.
+# gives 0; Escape does nothing. The program reports the result as a runtime error on standard error.
 runtime=$1; shift
 emulator="$*"
 
@@ -53,8 +53,10 @@ start_program() {
   sleep 0.5 # the first expose
 }
 
-# A typed name creates a game.
+# Escape does nothing; a typed name creates a game.
 start_program
+xdotool windowfocus --sync "$dialog" key Escape
+sleep 0.5
 click "$dialog" $connection
 sleep 0.5
 xdotool key Down Return
