@@ -37,7 +37,8 @@ void requireGame() {
 }
 
 void writeInt(uint8_t* at, int value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
 int readInt(const uint8_t* at) {
@@ -162,7 +163,8 @@ void takeMessage(const SessionReceipt& receipt, size_t size) {
     if (static_cast<uint32_t>(from) != receipt.from) return;
     if (NetPlayerLocal(from)) return;
     LastNetMsg& last = multiplay.last;
-    last.data.assign(reinterpret_cast<const char*>(payload + netMsgHeaderSize), size - netMsgHeaderSize);
+    last.data.assign(reinterpret_cast<const char*>(payload + netMsgHeaderSize),
+                     size - netMsgHeaderSize);
     last.from = from;
     last.to = readInt(payload + 4);
     last.type = static_cast<int8_t>(payload[8]);

@@ -35,4 +35,6 @@ const SessionBackEnd* current = &realBackEnd;
 
 const SessionBackEnd& sessionBackEnd() { return *current; }
 
-void setSessionBackEnd(const SessionBackEnd* backEnd) { current = backEnd ? backEnd : &realBackEnd; }
+void setSessionBackEnd(const SessionBackEnd* backEnd) {
+    current = backEnd ? backEnd : &realBackEnd;
+}

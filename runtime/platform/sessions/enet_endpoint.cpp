@@ -88,7 +88,8 @@ SessionInstance randomInstance() {
     SessionInstance instance;
     for (size_t i = 0; i < sizeof instance.bytes; i += 4) {
         const uint32_t word = randomWord();
-        for (size_t k = 0; k < 4; ++k) instance.bytes[i + k] = static_cast<uint8_t>(word >> (8 * k));
+        for (size_t k = 0; k < 4; ++k)
+            instance.bytes[i + k] = static_cast<uint8_t>(word >> (8 * k));
     }
     return instance;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Room for every peer of a full session and a few enumerations at once.
 constexpr size_t endpointConnections = maxSessionPeers + 8;
 constexpr enet_uint32 serviceIntervalMs = 5;
@@ -27,6 +25,8 @@ constexpr auto leaveDeadline = std::chrono::seconds(1);
 // A player id is its peer's id in the high half and the peer's serial number of the
 // player in the low half, so no two peers ever make the same id and no peer reuses one.
 constexpr uint32_t playerSerialLimit = 0x10000;
+// Programs see player ids as signed numbers: they stay positive.
+constexpr uint32_t peerIdLimit = 0x8000;
 
 uint32_t ownerOf(uint32_t playerId) { return playerId >> 16; }
 
@@ -272,9 +272,10 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
     case MessageKind::PeerJoined: {
         if (peerId != hostId_ || message.peerId == 0 || peers_.count(message.peerId)) break;
         nextPeerId_ = std::max(nextPeerId_, message.peerId + 1);
-        const auto early = std::find_if(earlyHellos_.begin(), earlyHellos_.end(), [&](const auto& e) {
-            return e.second.peerId == message.peerId && e.second.key == message.key;
-        });
+        const auto early =
+            std::find_if(earlyHellos_.begin(), earlyHellos_.end(), [&](const auto& e) {
+                return e.second.peerId == message.peerId && e.second.key == message.key;
+            });
         if (early == earlyHellos_.end()) {
             announced_[message.peerId] = message.key;
             break;
@@ -335,7 +336,8 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
 
 void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     SessionMessage answer;
-    if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers) {
+    if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers ||
+        nextPeerId_ >= peerIdLimit) {
         answer.kind = MessageKind::JoinRefused;
         sendMessage(link, answer, true);
         return;
@@ -490,7 +492,8 @@ void PeerSession::post(SessionEvent event, uint32_t from, const std::string& nam
 
 bool PeerSession::createPlayer(const std::string& name, uint32_t& id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (lost_ || nextPlayerSerial_ >= playerSerialLimit || selfId_ >= playerSerialLimit) return false;
+    if (lost_ || nextPlayerSerial_ >= playerSerialLimit || selfId_ >= peerIdLimit)
+        return false;
     id = selfId_ << 16 | nextPlayerSerial_++;
     addPlayer(id, name, selfId_);
     SessionMessage created;

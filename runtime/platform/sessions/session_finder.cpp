@@ -52,7 +52,9 @@ public:
         return joinPeerSession(target_, description);
     }
 
-    std::unique_ptr<Session> create(const std::string& name) override { return createSession(name); }
+    std::unique_ptr<Session> create(const std::string& name) override {
+        return createSession(name);
+    }
 
 private:
     bool startQuery() {

@@ -164,7 +164,8 @@ bool readBody(Reader& in, SessionMessage& message) {
     case MessageKind::Welcome: return in.u32(message.peerId) && in.u32(message.playerCount);
     case MessageKind::PlayerCreated: return in.u32(message.playerId) && in.name(message.name);
     case MessageKind::PlayerDestroyed: return in.u32(message.playerId);
-    case MessageKind::Payload: return in.u32(message.from) && in.u32(message.to) && in.rest(message.data);
+    case MessageKind::Payload:
+        return in.u32(message.from) && in.u32(message.to) && in.rest(message.data);
     }
     return false;
 }
@@ -177,7 +178,8 @@ bool knownKind(uint8_t kind) {
 } // namespace
 
 std::vector<uint8_t> encodeMessage(const SessionMessage& message) {
-    if (message.kind == MessageKind::JoinAccept && message.peers.size() > maxSessionPeers) return {};
+    if (message.kind == MessageKind::JoinAccept && message.peers.size() > maxSessionPeers)
+        return {};
     if (message.kind == MessageKind::Payload && message.data.size() > maxPayloadDataSize) return {};
     Writer out;
     out.raw(protocolMagic, sizeof protocolMagic);

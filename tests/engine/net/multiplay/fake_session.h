@@ -53,7 +53,8 @@ public:
         list = players;
         return !failList;
     }
-    bool send(uint32_t from, uint32_t to, const uint8_t* data, size_t size, bool reliable) override {
+    bool send(uint32_t from, uint32_t to, const uint8_t* data, size_t size,
+              bool reliable) override {
         sent.push_back({from, to, std::vector<uint8_t>(data, data + size), reliable});
         return !failSend;
     }
@@ -150,7 +151,8 @@ private:
 inline std::vector<uint8_t> netMsg(int from, int to, uint8_t type, const std::string& bytes) {
     std::vector<uint8_t> payload;
     for (int value : {from, to})
-        for (int i = 0; i < 4; ++i) payload.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            payload.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
     payload.push_back(type);
     payload.insert(payload.end(), bytes.begin(), bytes.end());
     return payload;

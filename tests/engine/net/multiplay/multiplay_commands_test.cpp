@@ -32,7 +32,8 @@ struct Received {
     int to;
     std::string data;
     bool operator==(const Received& o) const {
-        return result == o.result && type == o.type && from == o.from && to == o.to && data == o.data;
+        return result == o.result && type == o.type && from == o.from && to == o.to &&
+               data == o.data;
     }
 };
 
@@ -96,8 +97,8 @@ TEST(MultiplayCommands, GameStateErrorsEndTheRun) {
         {"DeleteNetPlayer", [] { call("DeleteNetPlayer", 1); }, notStarted},
         {"SendNetMsg", [] { call<int>("SendNetMsg", 1, text("x"), 1, 0, 1); }, notStarted},
         {"RecvNetMsg", [] { call<int>("RecvNetMsg"); }, notStarted},
-        {"RecvNetMsg after StopNetGame", [] { join(), call("StopNetGame"), call<int>("RecvNetMsg"); },
-         notStarted},
+        {"RecvNetMsg after StopNetGame",
+         [] { join(), call("StopNetGame"), call<int>("RecvNetMsg"); }, notStarted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,7 +383,8 @@ TEST(MultiplayCommands, TheReceiveBufferStopsAtTheLargestMessage) {
     size_t capacity = 0;
     runAsProgram([&] {
         join();
-        session->queueMessage(remoteA, netMsg(remoteA, 0, 1, std::string(maxPayloadDataSize + 100, 'x')));
+        session->queueMessage(remoteA,
+                              netMsg(remoteA, 0, 1, std::string(maxPayloadDataSize + 100, 'x')));
         result = call<int>("RecvNetMsg");
         capacity = multiplay.recvBuffer.size();
     });

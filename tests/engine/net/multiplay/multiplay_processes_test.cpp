@@ -172,7 +172,8 @@ TEST(FourProcesses, ExchangeTenThousandReliableMessagesInOrder) {
     useFreeSessionPort();
     std::vector<std::unique_ptr<EngineProcess>> peers;
     peers.push_back(std::make_unique<EngineProcess>("multiplay_flood", "host"));
-    for (int i = 0; i < 3; ++i) peers.push_back(std::make_unique<EngineProcess>("multiplay_flood", "join"));
+    for (int i = 0; i < 3; ++i)
+        peers.push_back(std::make_unique<EngineProcess>("multiplay_flood", "join"));
     for (auto& peer : peers) ASSERT_TRUE(peer->started());
     for (size_t i = 0; i < peers.size(); ++i) {
         SCOPED_TRACE(i);

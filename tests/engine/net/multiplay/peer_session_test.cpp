@@ -24,8 +24,10 @@ std::unique_ptr<Session> joinAt(int port) {
     return finder->join(found[0].instance);
 }
 
-bool sendText(Session& session, uint32_t from, uint32_t to, const std::string& text, bool reliable) {
-    return session.send(from, to, reinterpret_cast<const uint8_t*>(text.data()), text.size(), reliable);
+bool sendText(Session& session, uint32_t from, uint32_t to, const std::string& text,
+              bool reliable) {
+    return session.send(from, to, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                        reliable);
 }
 
 std::vector<uint32_t> idsOf(Session& session) {

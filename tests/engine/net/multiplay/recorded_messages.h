@@ -16,7 +16,8 @@ inline std::vector<SessionMessage> sampleMessages() {
     };
     add(MessageKind::EnumRequest);
     SessionMessage& reply = add(MessageKind::EnumReply);
-    for (int i = 0; i < 16; ++i) reply.description.instance.bytes[i] = static_cast<uint8_t>(0xA0 + i);
+    for (int i = 0; i < 16; ++i)
+        reply.description.instance.bytes[i] = static_cast<uint8_t>(0xA0 + i);
     reply.description.name = "Ember Game";
     reply.description.maxPlayers = 0x01020304;
     reply.description.currentPlayers = 3;

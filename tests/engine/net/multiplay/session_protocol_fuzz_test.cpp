@@ -25,7 +25,8 @@ bool decodeExactly(const std::vector<uint8_t>& bytes, size_t size) {
 
 std::vector<std::vector<uint8_t>> recordedMessages() {
     std::vector<std::vector<uint8_t>> recorded;
-    for (const SessionMessage& message : sampleMessages()) recorded.push_back(encodeMessage(message));
+    for (const SessionMessage& message : sampleMessages())
+        recorded.push_back(encodeMessage(message));
     return recorded;
 }
 
@@ -36,7 +37,8 @@ TEST(SessionProtocolDamage, EveryTruncationIsRefused) {
             // A payload is whole at any length past its header.
             const bool payloadWithData = bytes[6] == static_cast<uint8_t>(MessageKind::Payload) &&
                                          size >= messageHeaderSize + payloadHeaderSize;
-            EXPECT_EQ(decodeExactly(bytes, size), payloadWithData) << "kind " << int(bytes[6]) << ", " << size << " bytes";
+            EXPECT_EQ(decodeExactly(bytes, size), payloadWithData)
+                << "kind " << int(bytes[6]) << ", " << size << " bytes";
         }
     }
 }

@@ -88,14 +88,17 @@ TEST(SessionProtocol, RefusesWhatIsNotExactlyOneMessage) {
         {"a name longer than its message",
          header(MessageKind::PlayerCreated) + std::vector<uint8_t>{1, 0, 0, 0, 5, 'a'}},
         {"65 peers", header(MessageKind::JoinAccept) +
-                         std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 65, 0} +
+                         std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,
+                                              0, 1, 0, 0, 0, 0, 0, 0, 0, 65, 0} +
                          std::vector<uint8_t>(65 * 10, 0)},
         {"a payload over the largest message",
-         header(MessageKind::Payload) + std::vector<uint8_t>(maxMessageSize - messageHeaderSize + 1, 0)},
+         header(MessageKind::Payload) +
+             std::vector<uint8_t>(maxMessageSize - messageHeaderSize + 1, 0)},
     };
     for (const auto& c : cases) EXPECT_FALSE(decodes(c.bytes)) << c.what;
     EXPECT_TRUE(decodes(request));
-    EXPECT_TRUE(decodes(header(MessageKind::Payload) + std::vector<uint8_t>(maxMessageSize - messageHeaderSize, 0)));
+    EXPECT_TRUE(decodes(header(MessageKind::Payload) +
+                        std::vector<uint8_t>(maxMessageSize - messageHeaderSize, 0)));
 }
 
 TEST(SessionProtocol, EncodesNothingTooLargeAndCutsLongNames) {

@@ -66,7 +66,8 @@ inline bool nextReceipt(Session& session, Got& got) {
 }
 
 // Receipts up to and including the first that matches; empty at the deadline.
-inline std::vector<Got> receiveUntil(Session& session, const std::function<bool(const Got&)>& match) {
+inline std::vector<Got> receiveUntil(Session& session,
+                                     const std::function<bool(const Got&)>& match) {
     std::vector<Got> all;
     Got got;
     while (nextReceipt(session, got)) {
