@@ -14,7 +14,7 @@
 #include "media/input/input_commands.h"
 #include "media/window/core_commands.h"
 #include "media/window/gx_runtime.h"
-#include "net/multiplay_commands.h"
+#include "net/multiplay/multiplay_module.h"
 #include "net/sockets/sockets_module.h"
 #include "platform/faults/guarded_call.h"
 #include "program/fpu_mode.h"
@@ -28,6 +28,9 @@ void registerNothing(RegisterSymbol) {}
 // The sockets sit below the window object, so they are handed its message pump.
 bool pumpRuntimeMessages() { return gxRuntime::current()->keepRunning(); }
 bool createSockets() { return sockets_create(pumpRuntimeMessages); }
+// The multiplay module's start dialog also asks for the program to be resumed.
+void requestRuntimeRun() { gxRuntime::current()->requestRun(); }
+bool createMultiplay() { return multiplay_create({pumpRuntimeMessages, requestRuntimeRun}); }
 
 RuntimeModule modules[runtimeModuleCount] = {
     {"basic", basic_create, basic_destroy, basic_register, "basic_create failed"},
@@ -41,7 +44,7 @@ RuntimeModule modules[runtimeModuleCount] = {
     {"graphics", graphics_create, graphics_destroy, graphics_register, "graphics_create failed"},
     {"input", input_create, input_destroy, input_register, "input_create failed"},
     {"audio", audio_create, audio_destroy, audio_register, "audio_create failed"},
-    {"multiplay", multiplay_create, multiplay_destroy, multiplay_register,
+    {"multiplay", createMultiplay, multiplay_destroy, multiplay_register,
      "multiplay_create failed"},
     {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
     {"userlibs", returnTrue, userlibs_destroy, userlibs_register, "userlibs_create failed"},

@@ -1,0 +1,95 @@
+#include "platform/sessions/enet_endpoint.h"
+
+#include "platform/sessions/session.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <random>
+
+namespace {
+
+bool startEnet() {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] { started = enet_initialize() == 0; });
+    return started;
+}
+
+// A decimal port from 1 to 65535, nothing else.
+bool parsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5) return false;
+    port = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        port = port * 10 + (c - '0');
+    }
+    return port >= 1 && port <= 65535;
+}
+
+uint32_t randomWord() {
+    static std::mutex mutex;
+    static std::random_device device;
+    std::lock_guard<std::mutex> lock(mutex);
+    return device();
+}
+
+} // namespace
+
+int sessionPort() {
+    const char* configured = std::getenv("EMBER_SESSION_PORT");
+    int port;
+    if (configured && parsePort(configured, port)) return port;
+    return defaultSessionPort;
+}
+
+ENetHost* openEndpoint(uint16_t port, size_t connections) {
+    if (!startEnet()) return nullptr;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    ENetHost* endpoint = enet_host_create(&address, connections, channelCount, 0, 0);
+    if (endpoint) endpoint->maximumPacketSize = maxMessageSize;
+    return endpoint;
+}
+
+bool parseSessionAddress(const std::string& text, ENetAddress& address) {
+    if (!startEnet()) return false;
+    std::string host = text;
+    int port = sessionPort();
+    const size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        if (!parsePort(text.substr(colon + 1), port)) return false;
+        host = text.substr(0, colon);
+    }
+    if (host.empty()) host = "127.0.0.1";
+    address.port = static_cast<enet_uint16>(port);
+    return enet_address_set_host(&address, host.c_str()) == 0;
+}
+
+void setTimeouts(ENetPeer* peer, enet_uint32 minimum, enet_uint32 maximum) {
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, minimum, maximum);
+}
+
+bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable) {
+    const std::vector<uint8_t> bytes = encodeMessage(message);
+    if (bytes.empty()) return false;
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!packet) return false;
+    if (enet_peer_send(peer, reliable ? reliableChannel : unreliableChannel, packet) == 0)
+        return true;
+    enet_packet_destroy(packet);
+    return false;
+}
+
+uint64_t randomKey() { return static_cast<uint64_t>(randomWord()) << 32 | randomWord(); }
+
+SessionInstance randomInstance() {
+    SessionInstance instance;
+    for (size_t i = 0; i < sizeof instance.bytes; i += 4) {
+        const uint32_t word = randomWord();
+        for (size_t k = 0; k < 4; ++k)
+            instance.bytes[i + k] = static_cast<uint8_t>(word >> (8 * k));
+    }
+    return instance;
+}

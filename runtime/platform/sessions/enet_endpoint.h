@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/sessions/session_protocol.h"
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <string>
+
+// What the session and the finder share of ENet: one process-wide start, endpoints with
+// the protocol's limits, addresses, time-outs and sending one message.
+
+// Channel 0 carries every control message and the reliable payloads in one order;
+// channel 1 the unreliable payloads.
+constexpr enet_uint8 reliableChannel = 0;
+constexpr enet_uint8 unreliableChannel = 1;
+constexpr size_t channelCount = 2;
+
+// An endpoint bound to every local address at the port (0: the system picks one) with
+// room for the given connections; null when the port is taken or ENet cannot start.
+ENetHost* openEndpoint(uint16_t port, size_t connections);
+
+// "host" or "host:port"; an empty host means this machine, a missing port the session
+// port. False when the text is not such an address or the name cannot be resolved.
+bool parseSessionAddress(const std::string& text, ENetAddress& address);
+
+// Peers that stop answering are given up after minimum to maximum milliseconds.
+void setTimeouts(ENetPeer* peer, enet_uint32 minimum, enet_uint32 maximum);
+
+// Queues the message to the peer; false when it cannot be encoded or queued.
+bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable);
+
+// 64 random bits, or 16 random bytes.
+uint64_t randomKey();
+SessionInstance randomInstance();

@@ -1,0 +1,584 @@
+#include "platform/sessions/peer_session.h"
+
+#include "platform/sessions/enet_endpoint.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+// Room for every peer of a full session and a few enumerations at once.
+constexpr size_t endpointConnections = maxSessionPeers + 8;
+constexpr enet_uint32 serviceIntervalMs = 5;
+constexpr enet_uint32 peerTimeoutMinimumMs = 2000;
+constexpr enet_uint32 peerTimeoutMaximumMs = 5000;
+constexpr auto joinDeadline = std::chrono::seconds(10);
+constexpr auto leaveDeadline = std::chrono::seconds(1);
+// A player id is its peer's id in the high half and the peer's serial number of the
+// player in the low half, so no two peers ever make the same id and no peer reuses one.
+constexpr uint32_t playerSerialLimit = 0x10000;
+// Programs see player ids as signed numbers: they stay positive.
+constexpr uint32_t peerIdLimit = 0x8000;
+
+uint32_t ownerOf(uint32_t playerId) { return playerId >> 16; }
+
+class PeerSession final : public Session {
+public:
+    PeerSession(ENetHost* endpoint, const SessionDescription& description)
+        : endpoint_(endpoint), description_(description) {}
+    ~PeerSession() override;
+
+    // Starts a hosted session: this peer is 1.
+    void startHosting();
+    // Connects to the host and waits until every peer it names has welcomed this one.
+    bool join(const ENetAddress& host);
+
+    bool createPlayer(const std::string& name, uint32_t& id) override;
+    bool destroyPlayer(uint32_t id) override;
+    bool listPlayers(std::vector<SessionPlayer>& players) override;
+    bool send(uint32_t from, uint32_t to, const uint8_t* data, size_t size, bool reliable) override;
+    ReceiveResult receive(SessionReceipt& receipt, uint8_t* buffer, size_t& size) override;
+
+private:
+    enum class JoinState { Joining, Joined, Failed };
+
+    struct Peer {
+        ENetPeer* link = nullptr;
+        bool welcomed = false;        // its Welcome (the host: its JoinAccept) arrived
+        uint32_t playersExpected = 0; // the players it named then
+        uint32_t playersReceived = 0;
+    };
+
+    struct Player {
+        uint32_t id;
+        std::string name;
+        uint32_t owner;
+    };
+
+    struct Waiting {
+        SessionReceipt receipt;
+        std::vector<uint8_t> data;
+    };
+
+    void serviceLoop();
+    void handle(const ENetEvent& event);
+    void connected(ENetPeer* link);
+    void disconnected(ENetPeer* link);
+    void received(ENetPeer* link, const SessionMessage& message);
+    void fromUnknownLink(ENetPeer* link, const SessionMessage& message);
+    void fromPeer(uint32_t peerId, const SessionMessage& message);
+
+    void answerJoin(ENetPeer* link, const SessionMessage& request);
+    void accepted(const SessionMessage& accept);
+    void identify(ENetPeer* link, uint32_t peerId);
+    void welcome(ENetPeer* link);
+    void peerGone(uint32_t peerId);
+    void checkJoined();
+
+    void addPlayer(uint32_t id, const std::string& name, uint32_t owner);
+    bool isLocal(uint32_t playerId) const;
+    bool hasLocalPlayers() const;
+    void sendToPeers(const SessionMessage& message, bool reliable);
+    void post(SessionEvent event, uint32_t from, const std::string& name = {});
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    ENetHost* endpoint_;
+    std::thread service_;
+    std::atomic<bool> stopping_{false};
+
+    SessionDescription description_;
+    JoinState joinState_ = JoinState::Joining;
+    ENetPeer* hostLink_ = nullptr; // while joining
+    bool hosting_ = false;
+    bool lost_ = false;
+    uint32_t selfId_ = 0;
+    uint64_t selfKey_ = 0;
+    uint32_t hostId_ = 0;
+    uint32_t nextPeerId_ = 0;
+    uint32_t nextPlayerSerial_ = 1;
+
+    std::map<ENetPeer*, uint32_t> links_; // every connection, with its peer id (0: not known yet)
+    std::map<uint32_t, Peer> peers_;      // the identified peers
+    std::map<uint32_t, uint64_t> announced_;          // peers the host named, not yet met
+    std::map<ENetPeer*, SessionMessage> earlyHellos_; // hellos that came before their announcement
+    std::set<uint32_t> awaited_;                      // while joining: peers still to welcome us
+    std::vector<Player> players_;                     // oldest first
+    std::deque<Waiting> waiting_;
+};
+
+PeerSession::~PeerSession() {
+    if (service_.joinable()) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (const auto& entry : links_) enet_peer_disconnect_later(entry.first, 0);
+        enet_host_flush(endpoint_);
+        // A connection still being made is dropped at once, without an event.
+        changed_.wait_for(lock, leaveDeadline, [this] {
+            return lost_ || std::all_of(links_.begin(), links_.end(), [](const auto& entry) {
+                       return entry.first->state == ENET_PEER_STATE_DISCONNECTED;
+                   });
+        });
+        stopping_ = true;
+        lock.unlock();
+        service_.join();
+    }
+    enet_host_destroy(endpoint_);
+}
+
+void PeerSession::startHosting() {
+    hosting_ = true;
+    selfId_ = hostId_ = 1;
+    nextPeerId_ = 2;
+    joinState_ = JoinState::Joined;
+    service_ = std::thread(&PeerSession::serviceLoop, this);
+}
+
+bool PeerSession::join(const ENetAddress& host) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    hostLink_ = enet_host_connect(endpoint_, &host, channelCount, 0);
+    if (!hostLink_) return false;
+    setTimeouts(hostLink_, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
+    links_[hostLink_] = 0;
+    service_ = std::thread(&PeerSession::serviceLoop, this);
+    changed_.wait_for(lock, joinDeadline, [this] { return joinState_ != JoinState::Joining; });
+    if (joinState_ == JoinState::Joined) return true;
+    joinState_ = JoinState::Failed;
+    return false;
+}
+
+// ENet is not thread-safe: every call into it holds the lock. The socket wait runs
+// without it, so that the program's calls are never held up for long.
+void PeerSession::serviceLoop() {
+    while (!stopping_) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ENetEvent event;
+            int result;
+            while ((result = enet_host_service(endpoint_, &event, 0)) > 0) handle(event);
+            if (result < 0) {
+                lost_ = true;
+                if (joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
+                post(SessionEvent::SessionLost, 0);
+                changed_.notify_all();
+                return;
+            }
+        }
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+        enet_socket_wait(endpoint_->socket, &condition, serviceIntervalMs);
+    }
+}
+
+void PeerSession::handle(const ENetEvent& event) {
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: connected(event.peer); break;
+    case ENET_EVENT_TYPE_DISCONNECT: disconnected(event.peer); break;
+    case ENET_EVENT_TYPE_RECEIVE: {
+        SessionMessage message;
+        const bool valid = decodeMessage(event.packet->data, event.packet->dataLength, message);
+        enet_packet_destroy(event.packet);
+        if (valid) received(event.peer, message);
+        break;
+    }
+    case ENET_EVENT_TYPE_NONE: break;
+    }
+    changed_.notify_all();
+}
+
+void PeerSession::connected(ENetPeer* link) {
+    setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
+    const auto known = links_.find(link);
+    if (known == links_.end()) {
+        links_[link] = 0; // someone connected to us: they say who they are next
+        return;
+    }
+    SessionMessage message;
+    if (link == hostLink_) {
+        message.kind = MessageKind::JoinRequest;
+        message.instance = description_.instance;
+    } else {
+        message.kind = MessageKind::Hello;
+        message.peerId = selfId_;
+        message.key = selfKey_;
+    }
+    sendMessage(link, message, true);
+}
+
+void PeerSession::disconnected(ENetPeer* link) {
+    const auto found = links_.find(link);
+    if (found == links_.end()) return;
+    const uint32_t peerId = found->second;
+    links_.erase(found);
+    earlyHellos_.erase(link);
+    if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
+    if (peerId != 0) peerGone(peerId);
+}
+
+void PeerSession::received(ENetPeer* link, const SessionMessage& message) {
+    const auto found = links_.find(link);
+    if (found == links_.end()) return;
+    if (found->second == 0)
+        fromUnknownLink(link, message);
+    else
+        fromPeer(found->second, message);
+}
+
+void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message) {
+    switch (message.kind) {
+    case MessageKind::EnumRequest:
+        if (hosting_) {
+            SessionMessage reply;
+            reply.kind = MessageKind::EnumReply;
+            reply.description = description_;
+            reply.description.currentPlayers = static_cast<uint32_t>(players_.size());
+            sendMessage(link, reply, true);
+        }
+        break;
+    case MessageKind::JoinRequest:
+        if (hosting_) answerJoin(link, message);
+        break;
+    case MessageKind::Hello: {
+        const auto expected = announced_.find(message.peerId);
+        if (expected != announced_.end() && expected->second == message.key) {
+            announced_.erase(expected);
+            identify(link, message.peerId);
+            welcome(link);
+        } else if (expected == announced_.end()) {
+            earlyHellos_[link] = message;
+        }
+        break;
+    }
+    case MessageKind::JoinAccept:
+        if (link == hostLink_ && joinState_ == JoinState::Joining) accepted(message);
+        break;
+    case MessageKind::JoinRefused:
+        if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
+        break;
+    default: break;
+    }
+}
+
+void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
+    Peer& peer = peers_[peerId];
+    switch (message.kind) {
+    case MessageKind::PeerJoined: {
+        if (peerId != hostId_ || message.peerId == 0 || peers_.count(message.peerId)) break;
+        nextPeerId_ = std::max(nextPeerId_, message.peerId + 1);
+        const auto early =
+            std::find_if(earlyHellos_.begin(), earlyHellos_.end(), [&](const auto& e) {
+                return e.second.peerId == message.peerId && e.second.key == message.key;
+            });
+        if (early == earlyHellos_.end()) {
+            announced_[message.peerId] = message.key;
+            break;
+        }
+        ENetPeer* link = early->first;
+        earlyHellos_.erase(early);
+        identify(link, message.peerId);
+        welcome(link);
+        break;
+    }
+    case MessageKind::Welcome:
+        if (message.peerId != peerId) break;
+        peer.welcomed = true;
+        peer.playersExpected = message.playerCount;
+        checkJoined();
+        break;
+    case MessageKind::PlayerCreated:
+        if (ownerOf(message.playerId) != peerId || message.playerId == 0) break;
+        if (std::any_of(players_.begin(), players_.end(),
+                        [&](const Player& p) { return p.id == message.playerId; }))
+            break;
+        addPlayer(message.playerId, message.name, peerId);
+        ++peer.playersReceived;
+        if (joinState_ == JoinState::Joined)
+            post(SessionEvent::PlayerCreated, message.playerId, message.name);
+        else
+            checkJoined();
+        break;
+    case MessageKind::PlayerDestroyed: {
+        const auto player = std::find_if(players_.begin(), players_.end(), [&](const Player& p) {
+            return p.id == message.playerId && p.owner == peerId;
+        });
+        if (player == players_.end()) break;
+        players_.erase(player);
+        if (joinState_ == JoinState::Joined) post(SessionEvent::PlayerDestroyed, message.playerId);
+        break;
+    }
+    case MessageKind::Payload: {
+        // A peer speaks only for its own players: anything else would let it pose as
+        // another player or make a program ignore one.
+        const bool fromItsPlayer =
+            std::any_of(players_.begin(), players_.end(),
+                        [&](const Player& p) { return p.id == message.from && p.owner == peerId; });
+        const bool forUs = message.to == 0 ? hasLocalPlayers() : isLocal(message.to);
+        if (!fromItsPlayer || !forUs || joinState_ != JoinState::Joined) break;
+        Waiting waiting;
+        waiting.receipt.event = SessionEvent::Message;
+        waiting.receipt.from = message.from;
+        waiting.receipt.to = message.to;
+        waiting.receipt.size = message.data.size();
+        waiting.data = message.data;
+        waiting_.push_back(std::move(waiting));
+        break;
+    }
+    default: break;
+    }
+}
+
+void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
+    SessionMessage answer;
+    if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers ||
+        nextPeerId_ >= peerIdLimit) {
+        answer.kind = MessageKind::JoinRefused;
+        sendMessage(link, answer, true);
+        return;
+    }
+    const uint32_t peerId = nextPeerId_++;
+    answer.kind = MessageKind::JoinAccept;
+    answer.peerId = peerId;
+    answer.key = randomKey();
+    answer.hostPeerId = selfId_;
+    for (const auto& entry : peers_) {
+        const ENetAddress& address = entry.second.link->address;
+        answer.peers.push_back({entry.first, ENET_NET_TO_HOST_32(address.host), address.port});
+    }
+    SessionMessage joined;
+    joined.kind = MessageKind::PeerJoined;
+    joined.peerId = peerId;
+    joined.key = answer.key;
+    sendToPeers(joined, true);
+
+    identify(link, peerId);
+    answer.playerCount = 0;
+    for (const Player& player : players_) answer.playerCount += player.owner == selfId_;
+    sendMessage(link, answer, true);
+    for (const Player& player : players_) {
+        if (player.owner != selfId_) continue;
+        SessionMessage created;
+        created.kind = MessageKind::PlayerCreated;
+        created.playerId = player.id;
+        created.name = player.name;
+        sendMessage(link, created, true);
+    }
+}
+
+void PeerSession::accepted(const SessionMessage& accept) {
+    selfId_ = accept.peerId;
+    selfKey_ = accept.key;
+    hostId_ = accept.hostPeerId;
+    nextPeerId_ = std::max(selfId_, hostId_) + 1;
+    if (selfId_ == 0 || hostId_ == 0 || selfId_ == hostId_) {
+        joinState_ = JoinState::Failed;
+        return;
+    }
+    identify(hostLink_, hostId_);
+    Peer& host = peers_[hostId_];
+    host.welcomed = true;
+    host.playersExpected = accept.playerCount;
+    awaited_.insert(hostId_);
+    for (const PeerAddress& listed : accept.peers) {
+        if (listed.peerId == 0 || listed.peerId == selfId_ || peers_.count(listed.peerId)) continue;
+        nextPeerId_ = std::max(nextPeerId_, listed.peerId + 1);
+        ENetAddress address{};
+        address.host = ENET_HOST_TO_NET_32(listed.ip);
+        address.port = listed.port;
+        ENetPeer* link = enet_host_connect(endpoint_, &address, channelCount, 0);
+        if (!link) {
+            joinState_ = JoinState::Failed;
+            return;
+        }
+        setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
+        links_[link] = listed.peerId;
+        peers_[listed.peerId].link = link;
+        awaited_.insert(listed.peerId);
+    }
+    checkJoined();
+}
+
+void PeerSession::identify(ENetPeer* link, uint32_t peerId) {
+    links_[link] = peerId;
+    peers_[peerId].link = link;
+}
+
+// Tells a peer that has just been identified who we are and which players we have; it
+// learns of our later players through the same ordered channel.
+void PeerSession::welcome(ENetPeer* link) {
+    SessionMessage message;
+    message.kind = MessageKind::Welcome;
+    message.peerId = selfId_;
+    for (const Player& player : players_) message.playerCount += player.owner == selfId_;
+    sendMessage(link, message, true);
+    for (const Player& player : players_) {
+        if (player.owner != selfId_) continue;
+        SessionMessage created;
+        created.kind = MessageKind::PlayerCreated;
+        created.playerId = player.id;
+        created.name = player.name;
+        sendMessage(link, created, true);
+    }
+}
+
+// A peer left or vanished: its players go, and when it hosted, the oldest peer left
+// (the lowest id: ids are given in order of joining) takes over. Only that peer is told.
+void PeerSession::peerGone(uint32_t peerId) {
+    peers_.erase(peerId);
+    awaited_.erase(peerId);
+    const bool joined = joinState_ == JoinState::Joined;
+    for (auto player = players_.begin(); player != players_.end();) {
+        if (player->owner != peerId) {
+            ++player;
+            continue;
+        }
+        if (joined) post(SessionEvent::PlayerDestroyed, player->id);
+        player = players_.erase(player);
+    }
+    if (peerId == hostId_) {
+        hostId_ = selfId_;
+        for (const auto& entry : peers_) hostId_ = std::min(hostId_, entry.first);
+        if (hostId_ == selfId_ && !hosting_) {
+            hosting_ = true;
+            if (joined) post(SessionEvent::BecameHost, 0);
+        }
+    }
+    checkJoined();
+}
+
+void PeerSession::checkJoined() {
+    // Before the host's answer there is no host peer yet.
+    if (joinState_ != JoinState::Joining || !peers_.count(hostId_)) return;
+    for (uint32_t peerId : awaited_) {
+        const Peer& peer = peers_[peerId];
+        if (!peer.welcomed || peer.playersReceived < peer.playersExpected) return;
+    }
+    joinState_ = JoinState::Joined;
+    hostLink_ = nullptr;
+}
+
+void PeerSession::addPlayer(uint32_t id, const std::string& name, uint32_t owner) {
+    players_.push_back({id, name.substr(0, maxNameSize), owner});
+}
+
+bool PeerSession::isLocal(uint32_t playerId) const {
+    return std::any_of(players_.begin(), players_.end(),
+                       [&](const Player& p) { return p.id == playerId && p.owner == selfId_; });
+}
+
+bool PeerSession::hasLocalPlayers() const {
+    return std::any_of(players_.begin(), players_.end(),
+                       [&](const Player& p) { return p.owner == selfId_; });
+}
+
+void PeerSession::sendToPeers(const SessionMessage& message, bool reliable) {
+    for (const auto& entry : peers_)
+        if (entry.second.link) sendMessage(entry.second.link, message, reliable);
+}
+
+void PeerSession::post(SessionEvent event, uint32_t from, const std::string& name) {
+    Waiting waiting;
+    waiting.receipt.event = event;
+    waiting.receipt.from = from;
+    waiting.receipt.name = name;
+    waiting_.push_back(std::move(waiting));
+}
+
+bool PeerSession::createPlayer(const std::string& name, uint32_t& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (lost_ || nextPlayerSerial_ >= playerSerialLimit || selfId_ >= peerIdLimit) return false;
+    id = selfId_ << 16 | nextPlayerSerial_++;
+    addPlayer(id, name, selfId_);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = id;
+    created.name = name;
+    sendToPeers(created, true);
+    enet_host_flush(endpoint_);
+    return true;
+}
+
+bool PeerSession::destroyPlayer(uint32_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto player = std::find_if(players_.begin(), players_.end(), [&](const Player& p) {
+        return p.id == id && p.owner == selfId_;
+    });
+    if (player == players_.end()) return false;
+    players_.erase(player);
+    SessionMessage destroyed;
+    destroyed.kind = MessageKind::PlayerDestroyed;
+    destroyed.playerId = id;
+    sendToPeers(destroyed, true);
+    enet_host_flush(endpoint_);
+    return true;
+}
+
+bool PeerSession::listPlayers(std::vector<SessionPlayer>& players) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    players.clear();
+    for (const Player& player : players_) players.push_back({player.id, player.name});
+    return !lost_;
+}
+
+bool PeerSession::send(uint32_t from, uint32_t to, const uint8_t* data, size_t size,
+                       bool reliable) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (lost_ || !isLocal(from) || size > maxPayloadDataSize) return false;
+    SessionMessage message;
+    message.kind = MessageKind::Payload;
+    message.from = from;
+    message.to = to;
+    message.data.assign(data, data + size);
+    if (to == 0) {
+        sendToPeers(message, reliable);
+    } else if (!isLocal(to)) {
+        const auto player = std::find_if(players_.begin(), players_.end(),
+                                         [&](const Player& p) { return p.id == to; });
+        if (player == players_.end()) return false;
+        const auto owner = peers_.find(player->owner);
+        if (owner == peers_.end() || !owner->second.link ||
+            !sendMessage(owner->second.link, message, reliable))
+            return false;
+    }
+    enet_host_flush(endpoint_);
+    return true;
+}
+
+ReceiveResult PeerSession::receive(SessionReceipt& receipt, uint8_t* buffer, size_t& size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_.empty()) return ReceiveResult::NothingWaiting;
+    Waiting& next = waiting_.front();
+    if (next.data.size() > size) {
+        size = next.data.size();
+        return ReceiveResult::BufferTooSmall;
+    }
+    receipt = next.receipt;
+    size = next.data.size();
+    if (size) std::memcpy(buffer, next.data.data(), size);
+    waiting_.pop_front();
+    return ReceiveResult::Received;
+}
+
+} // namespace
+
+std::unique_ptr<Session> hostPeerSession(const SessionDescription& description) {
+    ENetHost* endpoint = openEndpoint(static_cast<uint16_t>(sessionPort()), endpointConnections);
+    if (!endpoint) return nullptr;
+    auto session = std::make_unique<PeerSession>(endpoint, description);
+    session->startHosting();
+    return session;
+}
+
+std::unique_ptr<Session> joinPeerSession(const ENetAddress& host,
+                                         const SessionDescription& description) {
+    ENetHost* endpoint = openEndpoint(0, endpointConnections);
+    if (!endpoint) return nullptr;
+    auto session = std::make_unique<PeerSession>(endpoint, description);
+    if (!session->join(host)) return nullptr;
+    return session;
+}

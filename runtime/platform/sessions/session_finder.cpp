@@ -1,0 +1,138 @@
+#include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session.h"
+#include "platform/sessions/session.h"
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A host that does not answer within this is taken as absent.
+constexpr enet_uint32 queryTimeoutMinimumMs = 1000;
+constexpr enet_uint32 queryTimeoutMaximumMs = 3000;
+constexpr auto enumerationDeadline = std::chrono::seconds(5);
+constexpr enet_uint32 waitStepMs = 10;
+
+// Asks the host at one address for its session: a short connection that carries one
+// EnumRequest and its EnumReply.
+class EnetSessionFinder final : public SessionFinder {
+public:
+    EnetSessionFinder(ENetHost* endpoint, const ENetAddress& target)
+        : endpoint_(endpoint), target_(target) {}
+    ~EnetSessionFinder() override {
+        endQuery();
+        enet_host_destroy(endpoint_);
+    }
+
+    bool refresh(std::vector<SessionDescription>& found) override {
+        if (!pump(0)) return false;
+        if (!query_ && !startQuery()) return false;
+        found = latest_;
+        return true;
+    }
+
+    bool enumerate(std::vector<SessionDescription>& found) override {
+        endQuery();
+        if (!startQuery()) return false;
+        const auto deadline = Clock::now() + enumerationDeadline;
+        while (query_ && Clock::now() < deadline)
+            if (!pump(waitStepMs)) return false;
+        endQuery();
+        found = latest_;
+        return true;
+    }
+
+    std::unique_ptr<Session> join(const SessionInstance& instance) override {
+        SessionDescription description;
+        description.instance = instance;
+        for (const SessionDescription& known : latest_)
+            if (known.instance == instance) description = known;
+        endQuery();
+        return joinPeerSession(target_, description);
+    }
+
+    std::unique_ptr<Session> create(const std::string& name) override {
+        return createSession(name);
+    }
+
+private:
+    bool startQuery() {
+        query_ = enet_host_connect(endpoint_, &target_, channelCount, 0);
+        if (!query_) return false;
+        setTimeouts(query_, queryTimeoutMinimumMs, queryTimeoutMaximumMs);
+        return true;
+    }
+
+    void endQuery() {
+        if (query_) enet_peer_reset(query_);
+        query_ = nullptr;
+    }
+
+    // Handles what arrived, waiting up to the milliseconds for the first event.
+    bool pump(enet_uint32 milliseconds) {
+        ENetEvent event;
+        int result;
+        while ((result = enet_host_service(endpoint_, &event, milliseconds)) > 0) {
+            milliseconds = 0;
+            handle(event);
+        }
+        return result == 0;
+    }
+
+    void handle(const ENetEvent& event) {
+        if (event.peer != query_) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            return;
+        }
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            SessionMessage request;
+            request.kind = MessageKind::EnumRequest;
+            if (!sendMessage(query_, request, true)) finish({});
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            SessionMessage reply;
+            const bool valid = decodeMessage(event.packet->data, event.packet->dataLength, reply) &&
+                               reply.kind == MessageKind::EnumReply;
+            enet_packet_destroy(event.packet);
+            if (valid) finish({reply.description});
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: // nobody there, or the host went away
+            query_ = nullptr;
+            latest_.clear();
+            break;
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+
+    void finish(std::vector<SessionDescription> found) {
+        latest_ = std::move(found);
+        enet_peer_disconnect_now(query_, 0);
+        query_ = nullptr;
+    }
+
+    ENetHost* endpoint_;
+    ENetAddress target_;
+    ENetPeer* query_ = nullptr;
+    std::vector<SessionDescription> latest_;
+};
+
+} // namespace
+
+std::unique_ptr<SessionFinder> openSessionFinder(const std::string& address) {
+    ENetAddress target{};
+    if (!parseSessionAddress(address, target)) return nullptr;
+    ENetHost* endpoint = openEndpoint(0, 1);
+    if (!endpoint) return nullptr;
+    return std::make_unique<EnetSessionFinder>(endpoint, target);
+}
+
+std::unique_ptr<Session> createSession(const std::string& name) {
+    SessionDescription description;
+    description.instance = randomInstance();
+    description.name = name.substr(0, maxNameSize);
+    return hostPeerSession(description);
+}

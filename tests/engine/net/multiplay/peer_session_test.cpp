@@ -1,0 +1,325 @@
+#include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/session.h"
+#include "session_waits.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::string address(int port) { return "127.0.0.1:" + std::to_string(port); }
+
+// Finds the one session at the port and joins it.
+std::unique_ptr<Session> joinAt(int port) {
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    if (!finder || !finder->enumerate(found) || found.size() != 1) return nullptr;
+    return finder->join(found[0].instance);
+}
+
+bool sendText(Session& session, uint32_t from, uint32_t to, const std::string& text,
+              bool reliable) {
+    return session.send(from, to, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                        reliable);
+}
+
+std::vector<uint32_t> idsOf(Session& session) {
+    std::vector<SessionPlayer> players;
+    session.listPlayers(players);
+    std::vector<uint32_t> ids;
+    for (const SessionPlayer& player : players) ids.push_back(player.id);
+    return ids;
+}
+
+TEST(PeerSession, AnEnumerationFindsTheHostedSession) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Ember Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0, h2 = 0;
+    ASSERT_TRUE(host->createPlayer("one", h1));
+    ASSERT_TRUE(host->createPlayer("two", h2));
+
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    ASSERT_NE(finder, nullptr);
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder->enumerate(found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "Ember Game");
+    EXPECT_EQ(found[0].currentPlayers, 2u);
+    EXPECT_EQ(found[0].maxPlayers, 0u);
+
+    // The session port is the default for an address without one.
+    std::unique_ptr<SessionFinder> byDefault = openSessionFinder("127.0.0.1");
+    ASSERT_NE(byDefault, nullptr);
+    std::vector<SessionDescription> again;
+    ASSERT_TRUE(byDefault->enumerate(again));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0].instance == found[0].instance);
+}
+
+TEST(PeerSession, NothingIsFoundWhereNoSessionIsHosted) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    ASSERT_NE(finder, nullptr);
+    std::vector<SessionDescription> found = {SessionDescription{}};
+    EXPECT_TRUE(finder->enumerate(found));
+    EXPECT_THAT(found, IsEmpty());
+    EXPECT_EQ(finder->join(SessionInstance{}), nullptr);
+}
+
+TEST(PeerSession, AddressesThatAreNotUnderstoodOpenNoFinder) {
+    for (const char* text : {"127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:port", "127.0.0.1:"})
+        EXPECT_EQ(openSessionFinder(text), nullptr) << text;
+}
+
+TEST(PeerSession, AnotherInstanceIsRefused) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder->enumerate(found));
+    SessionInstance other = found.at(0).instance;
+    other.bytes[15] ^= 1;
+    EXPECT_EQ(finder->join(other), nullptr);
+}
+
+TEST(PeerSession, PeersSeeEachOthersPlayersAndMessages) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0;
+    ASSERT_TRUE(host->createPlayer("host player", h1));
+
+    std::unique_ptr<Session> joiner = joinAt(port);
+    ASSERT_NE(joiner, nullptr);
+    std::vector<SessionPlayer> players;
+    ASSERT_TRUE(joiner->listPlayers(players));
+    ASSERT_EQ(players.size(), 1u) << "joined with the host's players known";
+    EXPECT_EQ(players[0].id, h1);
+    EXPECT_EQ(players[0].name, "host player");
+
+    uint32_t j1 = 0;
+    ASSERT_TRUE(joiner->createPlayer("joiner player", j1));
+    EXPECT_NE(j1, 0u);
+    EXPECT_NE(j1, h1);
+    std::vector<Got> got = receiveUntil(*host, is(SessionEvent::PlayerCreated, j1));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().name, "joiner player");
+
+    ASSERT_TRUE(sendText(*joiner, j1, 0, "to all", true));
+    ASSERT_TRUE(sendText(*joiner, j1, h1, "to the host player", true));
+    got = receiveUntil(*host, is(SessionEvent::Message));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().data, "to all");
+    EXPECT_EQ(got.back().from, j1);
+    EXPECT_EQ(got.back().to, 0u);
+    got = receiveUntil(*host, is(SessionEvent::Message));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().data, "to the host player");
+    EXPECT_EQ(got.back().to, h1);
+
+    // Only a player of this peer can send, and only to a player the session knows.
+    EXPECT_FALSE(sendText(*joiner, h1, 0, "posing", true));
+    EXPECT_FALSE(sendText(*joiner, j1, 0x7FFF0001, "nobody", true));
+    EXPECT_FALSE(joiner->destroyPlayer(h1));
+
+    ASSERT_TRUE(host->destroyPlayer(h1));
+    got = receiveUntil(*joiner, is(SessionEvent::PlayerDestroyed, h1));
+    EXPECT_FALSE(got.empty());
+    EXPECT_THAT(idsOf(*joiner), ElementsAre(j1));
+}
+
+// An unreliable message may be lost, so it is sent until one arrives.
+TEST(PeerSession, UnreliableMessagesArrive) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0, j1 = 0;
+    ASSERT_TRUE(host->createPlayer("host player", h1));
+    std::unique_ptr<Session> joiner = joinAt(port);
+    ASSERT_NE(joiner, nullptr);
+    ASSERT_TRUE(joiner->createPlayer("joiner player", j1));
+    ASSERT_FALSE(receiveUntil(*host, is(SessionEvent::PlayerCreated, j1)).empty());
+
+    bool arrived = false;
+    for (int attempt = 0; attempt < 50 && !arrived; ++attempt) {
+        ASSERT_TRUE(sendText(*joiner, j1, h1, "unreliable", false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SessionReceipt receipt;
+        uint8_t buffer[32];
+        size_t size = sizeof buffer;
+        if (host->receive(receipt, buffer, size) == ReceiveResult::Received) {
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), size), "unreliable");
+            arrived = true;
+        }
+    }
+    EXPECT_TRUE(arrived);
+}
+
+TEST(PeerSession, ATooSmallBufferIsToldTheSizeNeeded) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0, j1 = 0;
+    ASSERT_TRUE(host->createPlayer("host player", h1));
+    std::unique_ptr<Session> joiner = joinAt(port);
+    ASSERT_NE(joiner, nullptr);
+    ASSERT_TRUE(joiner->createPlayer("joiner player", j1));
+    ASSERT_FALSE(receiveUntil(*host, is(SessionEvent::PlayerCreated, j1)).empty());
+
+    const std::string large(3000, 'x');
+    ASSERT_TRUE(sendText(*joiner, j1, h1, large, true));
+    std::vector<uint8_t> buffer(100);
+    SessionReceipt receipt;
+    size_t size = buffer.size();
+    ReceiveResult result = ReceiveResult::NothingWaiting;
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    while (result == ReceiveResult::NothingWaiting && std::chrono::steady_clock::now() < deadline) {
+        size = buffer.size();
+        result = host->receive(receipt, buffer.data(), size);
+    }
+    ASSERT_EQ(result, ReceiveResult::BufferTooSmall);
+    EXPECT_EQ(size, large.size());
+    buffer.resize(size);
+    ASSERT_EQ(host->receive(receipt, buffer.data(), size), ReceiveResult::Received);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), large);
+
+    std::vector<uint8_t> tooLarge(maxPayloadDataSize + 1);
+    EXPECT_FALSE(joiner->send(j1, h1, tooLarge.data(), tooLarge.size(), true));
+}
+
+// Three peers: every peer is connected to every other, so when the host leaves the two
+// others go on; the oldest of them hosts and only it is told.
+TEST(PeerSession, TheOldestSurvivorTakesOverFromALeavingHost) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> a = createSession("Game");
+    ASSERT_NE(a, nullptr);
+    uint32_t a1 = 0, b1 = 0, c1 = 0;
+    ASSERT_TRUE(a->createPlayer("a", a1));
+    std::unique_ptr<Session> b = joinAt(port);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->createPlayer("b", b1));
+    ASSERT_TRUE(awaitPlayerCount(*a, 2));
+    std::unique_ptr<Session> c = joinAt(port);
+    ASSERT_NE(c, nullptr);
+    EXPECT_THAT(idsOf(*c), ElementsAre(a1, b1)) << "the players of every peer, at the join";
+    ASSERT_TRUE(c->createPlayer("c", c1));
+    ASSERT_TRUE(awaitPlayerCount(*b, 3));
+    std::vector<uint32_t> ids = {a1, b1, c1};
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "ids are never shared";
+
+    a.reset();
+    std::vector<Got> atB = receiveUntil(*b, is(SessionEvent::BecameHost));
+    ASSERT_FALSE(atB.empty());
+    const std::vector<Got> gone = {atB.begin(), atB.end() - 1};
+    ASSERT_FALSE(gone.empty());
+    EXPECT_EQ(gone.back().event, SessionEvent::PlayerDestroyed);
+    EXPECT_EQ(gone.back().from, a1);
+
+    // c hears that a's player left, but is not told that it hosts.
+    ASSERT_TRUE(sendText(*b, b1, c1, "still here", true));
+    std::vector<Got> atC = receiveUntil(*c, is(SessionEvent::Message));
+    ASSERT_FALSE(atC.empty());
+    EXPECT_EQ(atC.back().data, "still here");
+    for (size_t i = 0; i + 1 < atC.size(); ++i) EXPECT_NE(atC[i].event, SessionEvent::BecameHost);
+    EXPECT_TRUE(std::any_of(atC.begin(), atC.end(), [&](const Got& g) {
+        return g.event == SessionEvent::PlayerDestroyed && g.from == a1;
+    }));
+
+    // A new player of the new host gets an id no one had.
+    uint32_t b2 = 0;
+    ASSERT_TRUE(b->createPlayer("b2", b2));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), b2), 0);
+}
+
+// A raw peer that speaks the protocol itself: it joins properly, then writes payloads
+// in other players' names, announces a player that is not its own, and sends one
+// genuine message.
+TEST(PeerSession, APeerCannotSpeakForAnotherPeersPlayers) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0;
+    ASSERT_TRUE(host->createPlayer("host player", h1));
+    std::unique_ptr<Session> honest = joinAt(port);
+    ASSERT_NE(honest, nullptr);
+    uint32_t j1 = 0;
+    ASSERT_TRUE(honest->createPlayer("honest", j1));
+    ASSERT_TRUE(awaitPlayerCount(*host, 2));
+
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder->enumerate(found));
+    ASSERT_EQ(found.size(), 1u);
+
+    ENetHost* raw = openEndpoint(0, 4);
+    ASSERT_NE(raw, nullptr);
+    ENetAddress target{};
+    ASSERT_TRUE(parseSessionAddress(address(port), target));
+    ENetPeer* link = enet_host_connect(raw, &target, channelCount, 0);
+    ASSERT_NE(link, nullptr);
+    uint32_t myPeer = 0;
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    ENetEvent event;
+    while (!myPeer && std::chrono::steady_clock::now() < deadline) {
+        if (enet_host_service(raw, &event, 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            SessionMessage request;
+            request.kind = MessageKind::JoinRequest;
+            request.instance = found[0].instance;
+            sendMessage(link, request, true);
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            SessionMessage message;
+            if (decodeMessage(event.packet->data, event.packet->dataLength, message) &&
+                message.kind == MessageKind::JoinAccept)
+                myPeer = message.peerId;
+            enet_packet_destroy(event.packet);
+        }
+    }
+    ASSERT_NE(myPeer, 0u);
+
+    auto send = [&](MessageKind kind, uint32_t id, uint32_t from, const std::string& text) {
+        SessionMessage message;
+        message.kind = kind;
+        message.playerId = id;
+        message.name = "name";
+        message.from = from;
+        message.data.assign(text.begin(), text.end());
+        sendMessage(link, message, true);
+    };
+    const uint32_t mine = myPeer << 16 | 1;
+    const uint32_t notMine = (myPeer + 1) << 16 | 1;
+    send(MessageKind::PlayerCreated, mine, 0, "");
+    send(MessageKind::PlayerCreated, notMine, 0, "");
+    send(MessageKind::Payload, 0, h1, "as the host's own player");
+    send(MessageKind::Payload, 0, j1, "as the honest peer's player");
+    send(MessageKind::Payload, 0, notMine, "as a player it may not have");
+    send(MessageKind::PlayerDestroyed, j1, 0, "");
+    send(MessageKind::Payload, 0, mine, "genuine");
+    enet_host_flush(raw);
+
+    std::vector<Got> got = receiveUntil(*host, is(SessionEvent::Message));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().data, "genuine");
+    EXPECT_EQ(got.back().from, mine);
+    for (const Got& g : got) {
+        EXPECT_NE(g.from, notMine);
+        if (g.event == SessionEvent::PlayerDestroyed) {
+            EXPECT_NE(g.from, j1) << "the honest player stays";
+        }
+    }
+    EXPECT_THAT(idsOf(*host), ElementsAre(h1, j1, mine));
+    enet_peer_disconnect_now(link, 0);
+    enet_host_destroy(raw);
+}
+
+} // namespace

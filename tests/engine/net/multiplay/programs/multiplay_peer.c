@@ -1,0 +1,55 @@
+/* A peer that a test steers through messages. "host" creates the game "Ember Game" with
+   the players "host one" and "host two"; "join" joins it at 127.0.0.1 and creates
+   "joiner". Then it obeys what arrives: 1 create a player named by the data, 2 delete
+   the player whose id the data holds, 3 and 4 send the data back to its sender
+   (reliably, unreliably), 5 stop the game and end, 6 end in the game. Anything that
+   fails, or no order to end within two minutes, ends the run with a runtime error. */
+#include "ember_commands.h"
+
+#define GAME "Ember Game"
+#define DEADLINE_MS 120000
+
+static void fail(const char* what) { RuntimeError(_ebStrConst(what)); }
+
+static int commandLineIs(const char* text) {
+    return _ebStrCompare(CommandLine(), _ebStrConst(text)) == 0;
+}
+
+static int startGame(int deadline) {
+    int me;
+    if (commandLineIs("host")) {
+        if (HostNetGame(_ebStrConst(GAME)) != 2) fail("HostNetGame failed");
+        me = CreateNetPlayer(_ebStrConst("host one"));
+        if (!CreateNetPlayer(_ebStrConst("host two"))) fail("CreateNetPlayer failed");
+    } else {
+        while (JoinNetGame(_ebStrConst(GAME), _ebStrConst("127.0.0.1")) != 1) {
+            if (MilliSecs() - deadline > 0) fail("JoinNetGame failed");
+            Delay(50);
+        }
+        me = CreateNetPlayer(_ebStrConst("joiner"));
+    }
+    if (!me) fail("CreateNetPlayer failed");
+    return me;
+}
+
+void __MAIN(void) {
+    int deadline = MilliSecs() + DEADLINE_MS;
+    int me = startGame(deadline);
+    while (MilliSecs() - deadline < 0) {
+        if (!RecvNetMsg()) {
+            Delay(5);
+            continue;
+        }
+        switch (NetMsgType()) {
+        case 1:
+            if (!CreateNetPlayer(NetMsgData())) fail("CreateNetPlayer failed");
+            break;
+        case 2: DeleteNetPlayer(_ebStrToInt(NetMsgData())); break;
+        case 3: SendNetMsg(3, NetMsgData(), me, NetMsgFrom(), 1); break;
+        case 4: SendNetMsg(4, NetMsgData(), me, NetMsgFrom(), 0); break;
+        case 5: StopNetGame(); return;
+        case 6: return;
+        }
+    }
+    fail("no order to end arrived");
+}

@@ -1,0 +1,126 @@
+#include "platform/sessions/session_protocol.h"
+#include "recorded_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> header(MessageKind kind) {
+    return {'E', 'M', 'S', 'P', 1, 0, static_cast<uint8_t>(kind), 0};
+}
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+bool decodes(const std::vector<uint8_t>& bytes) {
+    SessionMessage message;
+    return decodeMessage(bytes.data(), bytes.size(), message);
+}
+
+// Fields are little-endian on every machine, with no padding.
+TEST(SessionProtocol, WritesEveryFieldLittleEndian) {
+    SessionMessage payload;
+    payload.kind = MessageKind::Payload;
+    payload.from = 0x01020304;
+    payload.to = 0xA0B0C0D0;
+    payload.data = {9, 8};
+    const Bytes payloadBody = {4, 3, 2, 1, 0xD0, 0xC0, 0xB0, 0xA0, 9, 8};
+    EXPECT_EQ(encodeMessage(payload), header(MessageKind::Payload) + payloadBody);
+
+    SessionMessage accept;
+    accept.kind = MessageKind::JoinAccept;
+    accept.peerId = 2;
+    accept.key = 0x0807060504030201ull;
+    accept.hostPeerId = 1;
+    accept.playerCount = 0x0100;
+    accept.peers = {{3, 0x7F000001, 0x1234}};
+    const Bytes acceptBody = {2, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0,    0,    0,
+                              0, 1, 0, 0, 1, 0, 3, 0, 0, 0, 1, 0, 0, 0x7F, 0x34, 0x12};
+    EXPECT_EQ(encodeMessage(accept), header(MessageKind::JoinAccept) + acceptBody);
+
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = 0x20001;
+    created.name = "ab";
+    const Bytes createdBody = {1, 0, 2, 0, 2, 'a', 'b'};
+    EXPECT_EQ(encodeMessage(created), header(MessageKind::PlayerCreated) + createdBody);
+}
+
+TEST(SessionProtocol, EveryKindComesBackAsItWasSent) {
+    for (const SessionMessage& sent : sampleMessages()) {
+        SCOPED_TRACE(static_cast<int>(sent.kind));
+        const std::vector<uint8_t> bytes = encodeMessage(sent);
+        SessionMessage got;
+        ASSERT_TRUE(decodeMessage(bytes.data(), bytes.size(), got));
+        EXPECT_EQ(encodeMessage(got), bytes);
+        EXPECT_EQ(got.kind, sent.kind);
+    }
+    const std::vector<SessionMessage> samples = sampleMessages();
+    const std::vector<uint8_t> bytes = encodeMessage(samples[1]);
+    SessionMessage reply;
+    ASSERT_TRUE(decodeMessage(bytes.data(), bytes.size(), reply));
+    EXPECT_EQ(reply.description.name, "Ember Game");
+    EXPECT_EQ(reply.description.maxPlayers, 0x01020304u);
+    EXPECT_EQ(reply.description.user1, 0xFFFFFFFFu);
+    EXPECT_TRUE(reply.description.instance == samples[1].description.instance);
+}
+
+TEST(SessionProtocol, RefusesWhatIsNotExactlyOneMessage) {
+    const std::vector<uint8_t> request = header(MessageKind::EnumRequest);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"nothing", {}},
+        {"other magic", std::vector<uint8_t>{'E', 'M', 'S', 'Q', 1, 0, 1, 0}},
+        {"other version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 2, 0, 1, 0}},
+        {"kind 0", std::vector<uint8_t>{'E', 'M', 'S', 'P', 1, 0, 0, 0}},
+        {"kind 12", std::vector<uint8_t>{'E', 'M', 'S', 'P', 1, 0, 12, 0}},
+        {"reserved byte set", std::vector<uint8_t>{'E', 'M', 'S', 'P', 1, 0, 1, 1}},
+        {"a byte left over", request + std::vector<uint8_t>{0}},
+        {"a name longer than its message",
+         header(MessageKind::PlayerCreated) + std::vector<uint8_t>{1, 0, 0, 0, 5, 'a'}},
+        {"65 peers", header(MessageKind::JoinAccept) +
+                         std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,
+                                              0, 1, 0, 0, 0, 0, 0, 0, 0, 65, 0} +
+                         std::vector<uint8_t>(65 * 10, 0)},
+        {"a payload over the largest message",
+         header(MessageKind::Payload) +
+             std::vector<uint8_t>(maxMessageSize - messageHeaderSize + 1, 0)},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(decodes(c.bytes)) << c.what;
+    EXPECT_TRUE(decodes(request));
+    EXPECT_TRUE(decodes(header(MessageKind::Payload) +
+                        std::vector<uint8_t>(maxMessageSize - messageHeaderSize, 0)));
+}
+
+TEST(SessionProtocol, EncodesNothingTooLargeAndCutsLongNames) {
+    SessionMessage payload;
+    payload.kind = MessageKind::Payload;
+    payload.data.assign(maxPayloadDataSize, 1);
+    EXPECT_EQ(encodeMessage(payload).size(), maxMessageSize);
+    payload.data.push_back(1);
+    EXPECT_TRUE(encodeMessage(payload).empty());
+
+    SessionMessage accept;
+    accept.kind = MessageKind::JoinAccept;
+    accept.peers.assign(maxSessionPeers + 1, PeerAddress{});
+    EXPECT_TRUE(encodeMessage(accept).empty());
+
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.name = std::string(300, 'x');
+    const std::vector<uint8_t> bytes = encodeMessage(created);
+    SessionMessage got;
+    ASSERT_TRUE(decodeMessage(bytes.data(), bytes.size(), got));
+    EXPECT_EQ(got.name, std::string(maxNameSize, 'x'));
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/sessions/session.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Helpers for tests of sessions over 127.0.0.1. Waits end at a generous deadline (a
+// loaded machine under qemu-i386 is slow), so a lost message fails the test instead of
+// holding up the run.
+
+constexpr auto sessionDeadline = std::chrono::seconds(30);
+
+// A UDP port that was free a moment ago, made the session port of this process.
+inline int useFreeSessionPort() {
+    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    const int port = ntohs(address.sin_port);
+    setenv("EMBER_SESSION_PORT", std::to_string(port).c_str(), 1);
+    return port;
+}
+
+struct Got {
+    SessionEvent event;
+    uint32_t from;
+    uint32_t to;
+    std::string name;
+    std::string data;
+};
+
+// The next receipt of the session, waiting for it; false at the deadline.
+inline bool nextReceipt(Session& session, Got& got) {
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    std::vector<uint8_t> buffer(16);
+    while (std::chrono::steady_clock::now() < deadline) {
+        SessionReceipt receipt;
+        size_t size = buffer.size();
+        switch (session.receive(receipt, buffer.data(), size)) {
+        case ReceiveResult::Received:
+            got = {receipt.event, receipt.from, receipt.to, receipt.name,
+                   std::string(buffer.begin(), buffer.begin() + size)};
+            return true;
+        case ReceiveResult::BufferTooSmall: buffer.resize(size); break;
+        case ReceiveResult::NothingWaiting:
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            break;
+        case ReceiveResult::Failed: return false;
+        }
+    }
+    return false;
+}
+
+// Receipts up to and including the first that matches; empty at the deadline.
+inline std::vector<Got> receiveUntil(Session& session,
+                                     const std::function<bool(const Got&)>& match) {
+    std::vector<Got> all;
+    Got got;
+    while (nextReceipt(session, got)) {
+        all.push_back(got);
+        if (match(got)) return all;
+    }
+    return {};
+}
+
+inline std::function<bool(const Got&)> is(SessionEvent event, uint32_t from = 0) {
+    return [=](const Got& got) { return got.event == event && (from == 0 || got.from == from); };
+}
+
+// Waits until the session has as many players as given.
+inline bool awaitPlayerCount(Session& session, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    std::vector<SessionPlayer> players;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (session.listPlayers(players) && players.size() == count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
