@@ -88,4 +88,5 @@ void graphics_register(RegisterSymbol callback) {
     registerGraphicsObjectCommands(callback);
     registerDrawingCommands(callback);
     registerFontCommands(callback);
+    registerConsoleCommands(callback);
 }

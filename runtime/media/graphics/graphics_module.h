@@ -53,11 +53,12 @@ void graphics_register(RegisterSymbol callback);
 
 // The module's tables, each in its own order: drivers, modes, Graphics, Graphics3D and
 // EndGraphics; gamma, buffers, Flip, VWait and the mode's size; buffers, pixels, drawing
-// state and primitives; fonts.
+// state and primitives; fonts; the text console and the pointer.
 void registerModeCommands(RegisterSymbol callback);
 void registerGraphicsObjectCommands(RegisterSymbol callback);
 void registerDrawingCommands(RegisterSymbol callback);
 void registerFontCommands(RegisterSymbol callback);
+void registerConsoleCommands(RegisterSymbol callback);
 
 // Makes a buffer current with a fresh drawing state: origin (0, 0), the whole buffer
 // as viewport, the current colours and font, the text cursor at its top-left corner.
