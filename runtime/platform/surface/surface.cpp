@@ -93,6 +93,7 @@ Surface* Surface::cubeFace(CubeFace face) {
 
 bool Surface::lock(LockedBits& out) {
     ++lockCount_;
+    ++changes_;
     out.bits = bits_;
     out.pitch = pitch_;
     return true;
@@ -100,6 +101,7 @@ bool Surface::lock(LockedBits& out) {
 
 void Surface::unlock() {
     if (lockCount_ > 0) --lockCount_;
+    ++changes_;
 }
 
 bool Surface::flip(Surface& back) {
@@ -108,6 +110,8 @@ bool Surface::flip(Surface& back) {
         back.storage_.empty())
         return false;
     storage_.swap(back.storage_);
+    ++changes_;
+    ++back.changes_;
     bits_ = storage_.data();
     back.bits_ = back.storage_.data();
     return true;
@@ -120,6 +124,7 @@ bool Surface::contains(const SurfaceRect& rect) const {
 
 bool Surface::fill(const SurfaceRect& rect, uint32_t pixel) {
     if (format_.depthBuffer || !contains(rect)) return false;
+    ++changes_;
     const int bytes = format_.bytesPerPixel();
     for (int y = rect.top; y < rect.bottom; ++y) {
         uint8_t* at = address(rect.left, y);
@@ -133,6 +138,7 @@ bool Surface::blit(const SurfaceRect& destRect, Surface& source, const SurfaceRe
     if (format_.depthBuffer || source.format_ != format_ || !contains(destRect) ||
         !source.contains(sourceRect))
         return false;
+    ++changes_;
     const int bytes = format_.bytesPerPixel();
     const int sourceWidth = sourceRect.width();
     const int sourceHeight = sourceRect.height();
