@@ -3,6 +3,8 @@
 #include "core/gx_runtime.h"
 #include "gamma.h"
 #include "media/canvas.h"
+#include "scene_device_hooks.h"
+#include "texture_formats.h"
 #include "platform/surface/surface.h"
 
 #include <algorithm>
@@ -25,6 +27,8 @@ SurfaceSettings settingsFor(const Surface& front) {
 
 } // namespace
 
+SceneDeviceHooks sceneDeviceHooks;
+
 gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
                        std::shared_ptr<Surface> back, bool)
     : runtime(runtime),
@@ -44,6 +48,7 @@ gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
 }
 
 gxGraphics::~gxGraphics() {
+    freeScene(scene);
     if (gammaControl) runtime->window().writeGammaRamp(displayGamma);
     store.reset();
     backCanvas.reset();
@@ -125,4 +130,39 @@ void gxGraphics::freeFont(gxFont* font) { store->freeFont(font); }
 void gxGraphics::copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx,
                       int sy, int sw, int sh) {
     store->copy(dest, dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+gxScene* gxGraphics::createScene() {
+    if (scene || !sceneDeviceHooks.createScene) return nullptr;
+    scene = sceneDeviceHooks.createScene(this);
+    return scene;
+}
+
+void gxGraphics::freeScene(gxScene* freed) {
+    if (!freed || freed != scene) return;
+    for (gxMesh* mesh : meshSet) sceneDeviceHooks.destroyMesh(mesh);
+    meshSet.clear();
+    scene = nullptr;
+    sceneDeviceHooks.destroyScene(freed);
+}
+
+gxMesh* gxGraphics::createMesh(int maxVerts, int maxTris, int) {
+    if (!scene || maxVerts <= 0 || maxTris < 0) return nullptr;
+    gxMesh* mesh = sceneDeviceHooks.createMesh(scene, maxVerts, maxTris);
+    if (mesh) meshSet.insert(mesh);
+    return mesh;
+}
+
+void gxGraphics::freeMesh(gxMesh* mesh) {
+    if (!meshSet.erase(mesh)) return;
+    sceneDeviceHooks.destroyMesh(mesh);
+}
+
+void gxGraphics::useDeviceFormats(const std::vector<SurfaceFormat>& textureFormats,
+                                  int depthBufferDepth, const TextureCaps& caps) {
+    SurfaceSettings& settings = store->settings();
+    chooseTextureFormats(textureFormats, settings.primaryFormat, settings.textureFormats);
+    settings.depthBufferFormat = SurfaceFormat{depthBufferDepth, 0, 0, 0, 0, true};
+    textureCaps = caps;
+    settings.textureCaps = &textureCaps;
 }
