@@ -332,6 +332,31 @@ TEST_F(ScenePictures, ACubeMapShowsTheFaceTheNormalPointsAt) {
     EXPECT_EQ(picture()[6], "RRRRRRRRGGGGGGGG") << "-Z on the left, +X on the right";
 }
 
+TEST_F(ScenePictures, LightsShineInWorldSpaceWhateverTheView) {
+    // A light travelling towards -z lights faces turned towards +z, seen from either side.
+    gxLight* light = scene->createLight(1);
+    const float towardsMinusZ[3] = {0, 0, -1};
+    light->setDirection(towardsMinusZ);
+    scene->setAmbient(0, 0, 0);
+    RenderState lit = fullBright();
+    lit.fx = fxNoCulling;
+    scene->begin({light});
+    scene->clear(0, 0, 1, 1, 1, true, true);
+    // Looking along +z, the face turned towards the camera is turned away from the light.
+    Quad away{0, 0, 8, 12, 5};
+    draw({away}, lit);
+    // Turned round to look along -z: the face towards the camera is lit. GL has the light
+    // in camera space, so it must be given again for the new view.
+    const DeviceMatrix turned = {{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}};
+    scene->setViewMatrix(&turned);
+    Quad towards{0, 0, 8, 12, -5};
+    towards.normal[2] = 1;
+    draw({towards}, lit);
+    scene->end();
+    scene->freeLight(light);
+    EXPECT_EQ(picture()[6], "........WWWWWWWW") << "the turned view mirrors the left half";
+}
+
 TEST_F(ScenePictures, TwoDPixelsOutsideTheViewportSurviveARender) {
     // GL holds an all-green image from this frame...
     beginFrame(0, 1, 0);
