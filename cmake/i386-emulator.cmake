@@ -28,7 +28,9 @@ set(I386_EMULATOR ${CMAKE_BINARY_DIR}/i386-run)
 file(WRITE ${I386_EMULATOR} "#!/bin/sh
 # Runs an i386 program natively or under qemu-i386 (EMBER_I386_RUN=native|qemu).
 case \"\${EMBER_I386_RUN:-${_default}}\" in
-  qemu) exec qemu-i386 -L / \"$@\" ;;
+  # qemu-i386 7.2 mis-emulates AVX code that llvmpipe generates (wrong texels from
+  # bilinear sampling): under emulation the GL device keeps to SSE4.1.
+  qemu) GALLIUM_OVERRIDE_CPU_CAPS=\"\${GALLIUM_OVERRIDE_CPU_CAPS:-sse4.1}\" exec qemu-i386 -L / \"$@\" ;;
   *) exec \"$@\" ;;
 esac
 ")

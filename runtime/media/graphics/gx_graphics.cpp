@@ -2,6 +2,8 @@
 
 #include "media/canvas/canvas.h"
 #include "media/graphics/gamma.h"
+#include "media/graphics/scene_device_hooks.h"
+#include "media/graphics/texture_formats.h"
 #include "media/window/gx_runtime.h"
 #include "platform/surface/surface.h"
 
@@ -30,6 +32,8 @@ SurfaceSettings settingsFor(const Surface& front) {
 
 } // namespace
 
+SceneDeviceHooks sceneDeviceHooks;
+
 gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
                        std::shared_ptr<Surface> back, bool)
     : runtime_(runtime),
@@ -49,6 +53,7 @@ gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
 }
 
 gxGraphics::~gxGraphics() {
+    freeScene(scene_);
     if (gammaControl_) runtime_->window().writeGammaRamp(displayGamma_);
     store_.reset();
     backCanvas_.reset();
@@ -136,4 +141,39 @@ gxGraphics* openGraphics(gxRuntime* runtime, int width, int height, int depth, i
                          int flags) {
     return static_cast<gxGraphics*>(
         runtime->openGraphics(width, height, depth, driver, flags, makeGraphics));
+}
+
+gxScene* gxGraphics::createScene() {
+    if (scene_ || !sceneDeviceHooks.createScene) return nullptr;
+    scene_ = sceneDeviceHooks.createScene(this);
+    return scene_;
+}
+
+void gxGraphics::freeScene(gxScene* freed) {
+    if (!freed || freed != scene_) return;
+    for (gxMesh* mesh : meshSet_) sceneDeviceHooks.destroyMesh(mesh);
+    meshSet_.clear();
+    scene_ = nullptr;
+    sceneDeviceHooks.destroyScene(freed);
+}
+
+gxMesh* gxGraphics::createMesh(int maxVerts, int maxTris, int) {
+    if (!scene_ || maxVerts <= 0 || maxTris < 0) return nullptr;
+    gxMesh* mesh = sceneDeviceHooks.createMesh(scene_, maxVerts, maxTris);
+    if (mesh) meshSet_.insert(mesh);
+    return mesh;
+}
+
+void gxGraphics::freeMesh(gxMesh* mesh) {
+    if (!meshSet_.erase(mesh)) return;
+    sceneDeviceHooks.destroyMesh(mesh);
+}
+
+void gxGraphics::useDeviceFormats(const std::vector<SurfaceFormat>& textureFormats,
+                                  int depthBufferDepth, const TextureCaps& caps) {
+    SurfaceSettings& settings = store_->settings();
+    chooseTextureFormats(textureFormats, settings.primaryFormat, settings.textureFormats);
+    settings.depthBufferFormat = SurfaceFormat{depthBufferDepth, 0, 0, 0, 0, true};
+    textureCaps_ = caps;
+    settings.textureCaps = &textureCaps_;
 }

@@ -6,12 +6,16 @@
 #include "platform/display/gamma_ramp.h"
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 class Surface;
 class gxCanvas;
 class gxFont;
+class gxMesh;
 class gxRuntime;
+class gxScene;
 
 // The object of one open graphics mode. The runtime window object makes one each time
 // a mode opens and destroys it when the mode closes; in between it makes and owns
@@ -69,6 +73,23 @@ public:
     void copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy, int sw,
               int sh);
 
+    // The 3D side, made through sceneDeviceHooks. At most one scene exists: null when
+    // one does, or when no 3D device can draw on the back canvas.
+    gxScene* createScene();
+    // Frees every mesh with the scene; a scene that is not this object's is left alone.
+    void freeScene(gxScene* scene);
+    gxScene* getScene() const { return scene_; }
+    // Vertex-buffer meshes of the scene's device; null without a scene. The flags are
+    // not used.
+    gxMesh* createMesh(int maxVerts, int maxTris, int flags);
+    // A mesh that is not this object's is left alone.
+    void freeMesh(gxMesh* mesh);
+    // What a new 3D device offers: the formats its textures can take, the depth of its
+    // depth buffer and its texture limits. Texture canvases are made by them from then
+    // on; they stay when the scene goes.
+    void useDeviceFormats(const std::vector<SurfaceFormat>& textureFormats, int depthBufferDepth,
+                          const TextureCaps& caps);
+
 private:
     bool separateBuffers() const;
 
@@ -83,6 +104,9 @@ private:
     GammaRamp displayGamma_;
     bool gammaControl_ = false;
     VerticalBlank verticalBlank_;
+    gxScene* scene_ = nullptr;
+    std::set<gxMesh*> meshSet_;
+    TextureCaps textureCaps_;
 };
 
 // Opens a graphics mode through the runtime window object (see gxRuntime::openGraphics)

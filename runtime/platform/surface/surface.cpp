@@ -91,6 +91,7 @@ Surface* Surface::cubeFace(CubeFace face) {
 
 bool Surface::lock(LockedBits& out) {
     ++lockCount_;
+    ++changes_;
     out.bits = bits_;
     out.pitch = pitch_;
     return true;
@@ -98,6 +99,7 @@ bool Surface::lock(LockedBits& out) {
 
 void Surface::unlock() {
     if (lockCount_ > 0) --lockCount_;
+    ++changes_;
 }
 
 bool Surface::flip(Surface& back) {
@@ -106,6 +108,8 @@ bool Surface::flip(Surface& back) {
         back.storage_.empty())
         return false;
     storage_.swap(back.storage_);
+    ++changes_;
+    ++back.changes_;
     bits_ = storage_.data();
     back.bits_ = back.storage_.data();
     return true;
@@ -118,6 +122,7 @@ bool Surface::contains(const SurfaceRect& rect) const {
 
 bool Surface::fill(const SurfaceRect& rect, uint32_t pixel) {
     if (format_.depthBuffer || !contains(rect)) return false;
+    ++changes_;
     const PixelRowOps& ops = *pixelRowOps(format_.bytesPerPixel());
     for (int y = rect.top; y < rect.bottom; ++y)
         ops.fill(address(rect.left, y), pixel, rect.width());
@@ -129,6 +134,7 @@ bool Surface::blit(const SurfaceRect& destRect, Surface& source, const SurfaceRe
     if (format_.depthBuffer || source.format_ != format_ || !contains(destRect) ||
         !source.contains(sourceRect))
         return false;
+    ++changes_;
     const int bytes = format_.bytesPerPixel();
     const int sourceWidth = sourceRect.width();
     const int sourceHeight = sourceRect.height();

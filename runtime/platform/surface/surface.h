@@ -61,6 +61,19 @@ public:
     void unlock();
     int lockCount() const { return lockCount_; }
 
+    // Grows with every chance the pixels had to change: each lock and unlock, fill, blit
+    // and flip. Equal counts mean equal pixels.
+    unsigned changeCount() const { return changes_; }
+
+    // What a device keeps of this surface (its own copy of the pixels, say); it is
+    // destroyed with the surface.
+    class DeviceCopy {
+    public:
+        virtual ~DeviceCopy() = default;
+    };
+    void setDeviceCopy(std::unique_ptr<DeviceCopy> copy) { deviceCopy_ = std::move(copy); }
+    DeviceCopy* deviceCopy() const { return deviceCopy_.get(); }
+
     // Sets every pixel of the rectangle to the raw value.
     bool fill(const SurfaceRect& rect, uint32_t pixel);
     // Copies the source rectangle onto the destination rectangle of this surface,
@@ -103,7 +116,9 @@ private:
     std::vector<uint8_t> storage_;
     uint8_t* bits_ = nullptr;
     int lockCount_ = 0;
+    unsigned changes_ = 0;
     std::unique_ptr<Surface> sublevel_;
     std::vector<std::unique_ptr<Surface>> otherFaces_; // in CubeFace order, +X left out
     std::shared_ptr<Surface> depth_;
+    std::unique_ptr<DeviceCopy> deviceCopy_;
 };

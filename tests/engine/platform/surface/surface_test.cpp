@@ -158,4 +158,46 @@ TEST(Surface, DepthBufferMustMatchInSizeAndKind) {
     EXPECT_EQ(surface->depthBuffer(), nullptr);
 }
 
+TEST(Surface, EveryChanceToChangeThePixelsCounts) {
+    auto surface = make(4, 4);
+    auto other = make(4, 4);
+    unsigned count = surface->changeCount();
+    const auto changed = [&] {
+        const bool grew = surface->changeCount() != count;
+        count = surface->changeCount();
+        return grew;
+    };
+    LockedBits bits;
+    ASSERT_TRUE(surface->lock(bits));
+    EXPECT_TRUE(changed()) << "lock";
+    surface->unlock();
+    EXPECT_TRUE(changed()) << "unlock";
+    ASSERT_TRUE(surface->fill({0, 0, 2, 2}, 1));
+    EXPECT_TRUE(changed()) << "fill";
+    ASSERT_FALSE(surface->fill({3, 3, 5, 5}, 1));
+    EXPECT_FALSE(changed()) << "refused fill";
+    ASSERT_TRUE(surface->blit({0, 0, 2, 2}, *other, {0, 0, 2, 2}, nullptr));
+    EXPECT_TRUE(changed()) << "blit onto it";
+    ASSERT_TRUE(other->blit({0, 0, 2, 2}, *surface, {0, 0, 2, 2}, nullptr));
+    EXPECT_FALSE(changed()) << "blit from it";
+    ASSERT_TRUE(surface->flip(*other));
+    EXPECT_TRUE(changed()) << "flip";
+}
+
+TEST(Surface, ADeviceCopyGoesWithTheSurface) {
+    struct Copy : Surface::DeviceCopy {
+        explicit Copy(bool& gone) : gone(gone) {}
+        ~Copy() override { gone = true; }
+        bool& gone;
+    };
+    bool firstGone = false, secondGone = false;
+    auto surface = make(2, 2);
+    surface->setDeviceCopy(std::make_unique<Copy>(firstGone));
+    surface->setDeviceCopy(std::make_unique<Copy>(secondGone));
+    EXPECT_TRUE(firstGone) << "replaced";
+    EXPECT_NE(surface->deviceCopy(), nullptr);
+    surface.reset();
+    EXPECT_TRUE(secondGone);
+}
+
 } // namespace

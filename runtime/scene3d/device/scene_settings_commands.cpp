@@ -1,0 +1,74 @@
+#include "scene3d/device/scene_settings_commands.h"
+
+#include "core/boundary/boundary.h"
+#include "core/boundary/command_table.h"
+#include "core/boundary/debug_flag.h"
+#include "core/boundary/ex.h"
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
+#include "scene3d/device/gx_scene.h"
+
+namespace {
+
+// The scene of the open 3D mode. With a debugger attached a missing one is an error;
+// without, the command has nothing to act on and does nothing.
+gxScene* scene() {
+    gxScene* current = gx_graphics ? gx_graphics->getScene() : nullptr;
+    if (!current && debugFlag()) raiseRuntimeError("3D Graphics mode not set");
+    return current;
+}
+
+// A colour channel 0 to 255 as 0 to 1; the scene holds values outside to the nearest end.
+float channel(float value) { return value * 0.003921569f; }
+
+int HWTexUnits() {
+    scene();
+    return gxScene::hwTexUnits();
+}
+
+int GfxDriverCaps3D() {
+    gxScene* current = scene();
+    return current ? current->getCapsLevel() : 0;
+}
+
+void HWMultiTex(int enable) {
+    if (gxScene* current = scene()) current->setHWMultiTex(enable != 0);
+}
+
+void WBuffer(int enable) {
+    if (gxScene* current = scene()) current->setWBuffer(enable != 0);
+}
+
+void Dither(int enable) {
+    if (gxScene* current = scene()) current->setDither(enable != 0);
+}
+
+void AntiAlias(int enable) {
+    if (gxScene* current = scene()) current->setAntiAlias(enable != 0);
+}
+
+void WireFrame(int enable) {
+    if (gxScene* current = scene()) current->setWireframe(enable != 0);
+}
+
+void AmbientLight(float red, float green, float blue) {
+    if (gxScene* current = scene())
+        current->setAmbient(channel(red), channel(green), channel(blue));
+}
+
+const Command commands[] = {
+    {"%HWTexUnits", routine<HWTexUnits>},
+    {"%GfxDriverCaps3D", routine<GfxDriverCaps3D>},
+    {"HWMultiTex%enable", routine<HWMultiTex>},
+    {"WBuffer%enable", routine<WBuffer>},
+    {"Dither%enable", routine<Dither>},
+    {"AntiAlias%enable", routine<AntiAlias>},
+    {"WireFrame%enable", routine<WireFrame>},
+    {"AmbientLight#red#green#blue", routine<AmbientLight>},
+};
+
+} // namespace
+
+void registerSceneSettingsCommands(RegisterSymbol callback) {
+    registerCommands(callback, commands);
+}

@@ -1,0 +1,388 @@
+// Pictures drawn through the scene layer and the GL device into a small windowed 3D mode.
+// One mode (one GL context) serves every case; each case sets the scene state it needs.
+
+#include "media/canvas/canvas.h"
+#include "media/canvas/canvas_flags.h"
+#include "media/graphics/gx_graphics.h"
+#include "media/window/gx_runtime.h"
+#include "recording_debugger.h"
+#include "scene3d/device/device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int width = 16;
+constexpr int height = 12;
+
+using Picture = std::vector<std::string>;
+
+struct OpenMode {
+    RecordingDebugger debugger;
+    gxRuntime* runtime = nullptr;
+    gxGraphics* graphics = nullptr;
+    gxScene* scene = nullptr;
+};
+OpenMode* mode = nullptr;
+
+class SceneEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        mode = new OpenMode;
+        mode->runtime = gxRuntime::openRuntime(nullptr, "", &mode->debugger);
+        ASSERT_NE(mode->runtime, nullptr);
+        mode->graphics =
+            openGraphics(mode->runtime, width, height, 0, 0, graphicsWindowed | graphics3D);
+        ASSERT_NE(mode->graphics, nullptr);
+        installSceneDevice();
+        mode->scene = mode->graphics->createScene();
+    }
+    void TearDown() override {
+        if (mode->graphics) {
+            mode->graphics->freeScene(mode->scene);
+            mode->runtime->closeGraphics(mode->graphics);
+        }
+        gxRuntime::closeRuntime(mode->runtime);
+        delete mode;
+    }
+};
+const ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
+
+// A rectangle of pixels drawn as two triangles, clockwise on the screen unless asked
+// otherwise, facing the camera unless given another normal.
+struct Quad {
+    int left, top, right, bottom;
+    float z;
+    uint32_t argb = 0xFFFFFFFF;
+    bool counterClockwise = false;
+    float normal[3] = {0, 0, -1};
+};
+
+// The screen's colours as letters; anything else is '?'.
+char letterOf(uint32_t argb) {
+    static const struct {
+        char letter;
+        uint32_t rgb;
+    } palette[] = {{'.', 0x000000}, {'R', 0xFF0000}, {'G', 0x00FF00}, {'B', 0x0000FF},
+                   {'Y', 0xFFFF00}, {'W', 0xFFFFFF}, {'P', 0xFF8080}};
+    for (const auto& entry : palette) {
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int a = (argb >> shift) & 0xFF, b = (entry.rgb >> shift) & 0xFF;
+            near = near && std::abs(a - b) <= 4;
+        }
+        if (near) return entry.letter;
+    }
+    return '?';
+}
+
+class ScenePictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mode->scene, nullptr) << "no 3D device on the back canvas";
+        scene = mode->scene;
+        graphics = mode->graphics;
+        target = graphics->getBackCanvas();
+        scene->setHWMultiTex(true);
+        scene->setViewport(0, 0, width, height);
+        // One unit a pixel, y up, the middle of the target at x = y = 0.
+        scene->setOrthoProj(0, 20, width, height);
+        scene->setViewMatrix(nullptr);
+        scene->setWorldMatrix(nullptr);
+        scene->setZMode(0);
+        scene->setFogMode(0);
+        scene->setFlippedTris(false);
+        mesh = graphics->createMesh(64, 32, 0);
+        ASSERT_NE(mesh, nullptr);
+    }
+    void TearDown() override {
+        graphics->freeMesh(mesh);
+        for (gxCanvas* canvas : canvases) graphics->freeCanvas(canvas);
+    }
+
+    // Writes the quads into the mesh and draws them with one render state.
+    void draw(const std::vector<Quad>& quads, const RenderState& state) {
+        DeviceVertex* v = mesh->lock(true);
+        int vertex = 0, triangle = 0;
+        for (const Quad& q : quads) {
+            const float x0 = q.left - width / 2.0f, x1 = q.right - width / 2.0f;
+            const float y0 = height / 2.0f - q.top, y1 = height / 2.0f - q.bottom;
+            const float corners[4][4] = {
+                {x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+            for (const auto& c : corners) {
+                v[vertex] = {c[0],   c[1], q.z,  q.normal[0], q.normal[1], q.normal[2],
+                             q.argb, c[2], c[3], c[2],        c[3]};
+                ++vertex;
+            }
+            const int base = vertex - 4;
+            if (q.counterClockwise) {
+                mesh->setTriangle(triangle++, base, base + 2, base + 1);
+                mesh->setTriangle(triangle++, base, base + 3, base + 2);
+            } else {
+                mesh->setTriangle(triangle++, base, base + 1, base + 2);
+                mesh->setTriangle(triangle++, base, base + 2, base + 3);
+            }
+        }
+        scene->setRenderState(state);
+        scene->render(mesh, 0, vertex, 0, triangle);
+    }
+
+    void beginFrame(float red = 0, float green = 0, float blue = 0) {
+        scene->begin({});
+        scene->clear(red, green, blue, 1, 1, true, true);
+    }
+
+    Picture picture() {
+        Picture rows;
+        target->lock();
+        for (int y = 0; y < height; ++y) {
+            std::string row;
+            for (int x = 0; x < width; ++x) row += letterOf(target->getPixelFast(x, y));
+            rows.push_back(row);
+        }
+        target->unlock();
+        return rows;
+    }
+
+    // A texture canvas with rectangles of colour on black.
+    struct Patch {
+        int x, y, w, h;
+        uint32_t argb;
+    };
+    gxCanvas* texture(int w, int h, int flags, const std::vector<Patch>& patches) {
+        gxCanvas* canvas = graphics->createCanvas(w, h, canvasTexture | canvasColor | flags);
+        canvases.push_back(canvas);
+        for (const Patch& p : patches) {
+            canvas->setColor(p.argb);
+            canvas->rect(p.x, p.y, p.w, p.h, true);
+        }
+        return canvas;
+    }
+
+    gxGraphics* graphics = nullptr;
+    gxScene* scene = nullptr;
+    gxCanvas* target = nullptr;
+    gxMesh* mesh = nullptr;
+    std::vector<gxCanvas*> canvases;
+};
+
+// Lit by the ambient light alone at full strength: colours come out as given.
+RenderState fullBright(int fx = fxVertexColours) {
+    RenderState state{};
+    state.red = state.green = state.blue = state.alpha = 1;
+    state.fx = fxFullBright | fx;
+    return state;
+}
+
+constexpr uint32_t red = 0xFFFF0000;
+constexpr uint32_t green = 0xFF00FF00;
+constexpr uint32_t blue = 0xFF0000FF;
+
+TEST_F(ScenePictures, TheFirstRowsOfTheBufferAreTheTopOfTheView) {
+    beginFrame();
+    draw({{0, 0, 8, 4, 5, red}, {8, 8, 16, 12, 5, green}}, fullBright());
+    scene->end();
+    EXPECT_EQ(picture(), (Picture{
+                             "RRRRRRRR........",
+                             "RRRRRRRR........",
+                             "RRRRRRRR........",
+                             "RRRRRRRR........",
+                             "................",
+                             "................",
+                             "................",
+                             "................",
+                             "........GGGGGGGG",
+                             "........GGGGGGGG",
+                             "........GGGGGGGG",
+                             "........GGGGGGGG",
+                         }));
+}
+
+TEST_F(ScenePictures, CounterClockwiseTrianglesAreCulledUntilAMirrorPassFlipsThem) {
+    const std::vector<Quad> quads = {{0, 2, 6, 10, 5, red, false}, {10, 2, 16, 10, 5, green, true}};
+    beginFrame();
+    draw(quads, fullBright());
+    scene->end();
+    EXPECT_EQ(picture()[5], "RRRRRR..........");
+
+    beginFrame();
+    scene->setFlippedTris(true);
+    draw(quads, fullBright());
+    scene->end();
+    EXPECT_EQ(picture()[5], "..........GGGGGG");
+
+    // No culling shows both, whatever the flip.
+    beginFrame();
+    draw(quads, fullBright(fxVertexColours | fxNoCulling));
+    scene->end();
+    EXPECT_EQ(picture()[5], "RRRRRR....GGGGGG");
+}
+
+TEST_F(ScenePictures, AClearStaysInTheViewportAndClearsDepthWithDepthWritesOff) {
+    beginFrame();
+    draw({{0, 0, 16, 12, 2, red}}, fullBright());
+    // Depth writes off, then a clear of the left half: its depth goes back to 1 anyway.
+    scene->setZMode(2);
+    scene->setViewport(0, 0, 8, 12);
+    scene->clear(0, 0, 1, 1, 1, true, true);
+    scene->setViewport(0, 0, width, height);
+    draw({{0, 0, 16, 12, 8, green}}, fullBright());
+    scene->end();
+    const std::string row = "GGGGGGGGRRRRRRRR";
+    EXPECT_EQ(picture(), Picture(height, row)) << "green passes only where the clear reached";
+}
+
+TEST_F(ScenePictures, LayersBeyondTheUnitsInUseAreDrawnAsPassesAtEqualDepth) {
+    gxCanvas* redTexture = texture(8, 8, 0, {{0, 0, 8, 8, red}});
+    gxCanvas* greenTexture = texture(8, 8, 0, {{0, 0, 8, 8, green}});
+    scene->setHWMultiTex(false);
+    EXPECT_EQ(gxScene::hwTexUnits(), 1);
+    RenderState state = fullBright(0);
+    state.layers[0] = {redTexture, nullptr, layerMultiply, 0};
+    state.layers[2] = {greenTexture, nullptr, layerAdd, 0};
+
+    const int before = scene->getTrianglesDrawn();
+    beginFrame();
+    draw({{2, 2, 14, 10, 5}}, state);
+    scene->end();
+    EXPECT_EQ(scene->getTrianglesDrawn() - before, 4) << "two triangles, twice";
+    const Picture drawn = picture();
+    EXPECT_EQ(drawn[1], "................");
+    EXPECT_EQ(drawn[5], "..YYYYYYYYYYYY..") << "red, then green added over it";
+}
+
+TEST_F(ScenePictures, FogReachesItsColourAtTheFogEnd) {
+    scene->setFogMode(1);
+    scene->setFogRange(1, 10);
+    scene->setFogColor(0, 0, 1);
+    beginFrame();
+    draw({{0, 0, 8, 12, 10, red}, {8, 0, 16, 12, 1, red}}, fullBright());
+    scene->end();
+    EXPECT_EQ(picture()[6], "BBBBBBBBRRRRRRRR") << "fogged at the end, clear at the start";
+
+    beginFrame();
+    draw({{0, 0, 8, 12, 10, red}}, fullBright(fxVertexColours | fxNoFog));
+    scene->end();
+    EXPECT_EQ(picture()[6], "RRRRRRRR........") << "fx 8 turns fog off";
+}
+
+TEST_F(ScenePictures, HalfAlphaBlendsHalfway) {
+    beginFrame();
+    draw({{0, 0, 16, 12, 6, red}}, fullBright());
+    RenderState half = fullBright(0);
+    half.alpha = 0.5f;
+    half.blend = blendAlpha;
+    draw({{4, 0, 12, 12, 5}}, half);
+    scene->end();
+    EXPECT_EQ(picture()[6], "RRRRPPPPPPPPRRRR");
+}
+
+TEST_F(ScenePictures, TheTextureMatrixOffsetsTheTexture) {
+    gxCanvas* halves = texture(16, 4, 0, {{0, 0, 8, 4, red}, {8, 0, 8, 4, green}});
+    const DeviceMatrix offset = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0.5f, 0, 0, 0}, {0, 0, 0, 1}}};
+    RenderState state = fullBright(0);
+    state.layers[0] = {halves, nullptr, layerMultiply, 0};
+    beginFrame();
+    draw({{0, 0, 16, 6, 5}}, state);
+    state.layers[0].matrix = &offset;
+    draw({{0, 6, 16, 12, 5}}, state);
+    scene->end();
+    const Picture drawn = picture();
+    EXPECT_EQ(drawn[2], "RRRRRRRRGGGGGGGG");
+    EXPECT_EQ(drawn[8], "GGGGGGGGRRRRRRRR") << "shifted by half the texture";
+}
+
+TEST_F(ScenePictures, ASphereMapShowsItsMiddleToNormalsFacingTheCamera) {
+    gxCanvas* sphere = texture(16, 16, canvasSphereMap, {{0, 0, 16, 16, red}, {4, 4, 8, 8, green}});
+    RenderState state = fullBright(0);
+    state.layers[0] = {sphere, nullptr, layerMultiply, 0};
+    Quad facing{0, 0, 8, 12, 5};
+    Quad sideways{8, 0, 16, 12, 5};
+    sideways.normal[0] = 1;
+    sideways.normal[2] = 0;
+    beginFrame();
+    draw({facing, sideways}, state);
+    scene->end();
+    EXPECT_EQ(picture()[6], "GGGGGGGGRRRRRRRR");
+}
+
+TEST_F(ScenePictures, ACubeMapShowsTheFaceTheNormalPointsAt) {
+    gxCanvas* cube = texture(8, 8, canvasCubeMap, {});
+    const uint32_t faceColours[6] = {blue, blue, green, red, blue, blue}; // -X +Z +X -Z +Y -Y
+    for (int face = 0; face < 6; ++face) {
+        cube->setCubeFace(face);
+        cube->setColor(faceColours[face]);
+        cube->rect(0, 0, 8, 8, true);
+    }
+    cube->setCubeMode(2); // camera-space normals, turned back to world orientation
+    RenderState state = fullBright(0);
+    state.layers[0] = {cube, nullptr, layerMultiply, 0};
+    Quad facing{0, 0, 8, 12, 5};
+    Quad sideways{8, 0, 16, 12, 5};
+    sideways.normal[0] = 1;
+    sideways.normal[2] = 0;
+    beginFrame();
+    draw({facing, sideways}, state);
+    scene->end();
+    EXPECT_EQ(picture()[6], "RRRRRRRRGGGGGGGG") << "-Z on the left, +X on the right";
+}
+
+TEST_F(ScenePictures, LightsShineInWorldSpaceWhateverTheView) {
+    // A light travelling towards -z lights faces turned towards +z, seen from either side.
+    gxLight* light = scene->createLight(1);
+    const float towardsMinusZ[3] = {0, 0, -1};
+    light->setDirection(towardsMinusZ);
+    scene->setAmbient(0, 0, 0);
+    RenderState lit = fullBright();
+    lit.fx = fxNoCulling;
+    scene->begin({light});
+    scene->clear(0, 0, 1, 1, 1, true, true);
+    // Looking along +z, the face turned towards the camera is turned away from the light.
+    Quad away{0, 0, 8, 12, 5};
+    draw({away}, lit);
+    // Turned round to look along -z: the face towards the camera is lit. GL has the light
+    // in camera space, so it must be given again for the new view.
+    const DeviceMatrix turned = {{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}};
+    scene->setViewMatrix(&turned);
+    Quad towards{0, 0, 8, 12, -5};
+    towards.normal[2] = 1;
+    draw({towards}, lit);
+    scene->end();
+    scene->freeLight(light);
+    EXPECT_EQ(picture()[6], "........WWWWWWWW") << "the turned view mirrors the left half";
+}
+
+TEST_F(ScenePictures, TwoDPixelsOutsideTheViewportSurviveARender) {
+    // GL holds an all-green image from this frame...
+    beginFrame(0, 1, 0);
+    scene->end();
+    // ...then 2D drawing covers the buffer with white...
+    target->setColor(0xFFFFFFFF);
+    target->rect(0, 0, width, height, true);
+    // ...and a render clears only its viewport.
+    scene->begin({});
+    scene->setViewport(4, 3, 8, 6);
+    scene->clear(1, 0, 0, 1, 1, true, true);
+    scene->end();
+    EXPECT_EQ(picture(), (Picture{
+                             "WWWWWWWWWWWWWWWW",
+                             "WWWWWWWWWWWWWWWW",
+                             "WWWWWWWWWWWWWWWW",
+                             "WWWWRRRRRRRRWWWW",
+                             "WWWWRRRRRRRRWWWW",
+                             "WWWWRRRRRRRRWWWW",
+                             "WWWWRRRRRRRRWWWW",
+                             "WWWWRRRRRRRRWWWW",
+                             "WWWWRRRRRRRRWWWW",
+                             "WWWWWWWWWWWWWWWW",
+                             "WWWWWWWWWWWWWWWW",
+                             "WWWWWWWWWWWWWWWW",
+                         }));
+}
+
+} // namespace
