@@ -6,11 +6,13 @@
 #include "platform/display/gamma_ramp.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 class Surface;
 class gxCanvas;
 class gxFont;
+class gxMovie;
 class gxRuntime;
 
 // The object of one open graphics mode. The runtime window object makes one each time
@@ -69,6 +71,11 @@ public:
     void copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy, int sw,
               int sh);
 
+    // openMovie gives null when the file is not a movie that plays; closeMovie leaves
+    // alone a movie that this object did not open or closed already.
+    gxMovie* openMovie(const std::string& file);
+    void closeMovie(gxMovie* movie);
+
 private:
     bool separateBuffers() const;
 
@@ -77,6 +84,8 @@ private:
     std::unique_ptr<GraphicsStore> store_;
     std::unique_ptr<gxCanvas> frontCanvas_;
     std::unique_ptr<gxCanvas> backCanvas_;
+    // Each movie draws into a canvas of the store: movies go before the store does.
+    std::set<gxMovie*> movieSet_;
     GammaRamp gamma_;
     // The ramps the display had when this object took its gamma control, given back when
     // the object goes.
