@@ -19,6 +19,11 @@ CanvasRect coveredRect(int x, int y, int w, int h) {
     return {x, y, edge(1LL * x + w), edge(1LL * y + h)};
 }
 
+bool inside(const CanvasRect& r, const CanvasRect& bounds) {
+    return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right &&
+           r.bottom <= bounds.bottom;
+}
+
 } // namespace
 
 gxMovie* gxMovie::open(gxGraphics* graphics, const std::string& file) {
@@ -44,13 +49,20 @@ gxMovie::~gxMovie() { graphics_->freeCanvas(canvas_); }
 // in step with it.
 bool gxMovie::draw(gxCanvas* target, int x, int y, int w, int h) {
     if (!playing_) return false;
-    if (!video_->decodeNextFrame(*canvas_->getSurface())) {
+    const CanvasRect covered = coveredRect(x, y, w, h);
+    Surface& dest = *target->getSurface();
+    Surface& own = *canvas_->getSurface();
+    // A picture at its own size inside a buffer of the canvas's format goes straight to
+    // the buffer: the pixels that the way through the canvas gives, without copying every
+    // picture once more.
+    const bool direct = covered.width() == rect_.right && covered.height() == rect_.bottom &&
+                        dest.format() == own.format() && inside(covered, dest.bounds());
+    if (!video_->decodeNextFrame(direct ? dest : own, direct ? covered : rect_)) {
         playing_ = false;
         return false;
     }
-    const CanvasRect covered = coveredRect(x, y, w, h);
     // The blitter refuses a rectangle outside the surface and a surface of another format.
-    target->getSurface()->blit(covered, *canvas_->getSurface(), rect_, nullptr);
+    if (!direct) dest.blit(covered, own, rect_, nullptr);
     target->damage(covered);
     return true;
 }

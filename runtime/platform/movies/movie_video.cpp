@@ -65,7 +65,9 @@ MovieVideo::~MovieVideo() {
     avcodec_free_context(&codec_);
 }
 
-bool MovieVideo::decodeNextFrame(Surface& surface) { return decodeNext() && convertInto(surface); }
+bool MovieVideo::decodeNextFrame(Surface& surface, const SurfaceRect& rect) {
+    return decodeNext() && convertInto(surface, rect);
+}
 
 bool MovieVideo::decodeNext() {
     av_frame_unref(frame_);
@@ -85,18 +87,22 @@ bool MovieVideo::decodeNext() {
     }
 }
 
-bool MovieVideo::convertInto(Surface& surface) {
+bool MovieVideo::convertInto(Surface& surface, const SurfaceRect& rect) {
     const AVPixelFormat target = pixelFormatOf(surface.format());
-    if (target == AV_PIX_FMT_NONE) return false;
-    // Pictures may change their size or layout along the file: the cached converter is
-    // made again when they do.
+    const SurfaceRect bounds = surface.bounds();
+    if (target == AV_PIX_FMT_NONE || rect.empty() || rect.left < 0 || rect.top < 0 ||
+        rect.right > bounds.right || rect.bottom > bounds.bottom)
+        return false;
+    // Pictures may change their size or layout along the file, and the rectangle from one
+    // picture to the next: the cached converter is made again when they do.
     converter_ = sws_getCachedContext(
         converter_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-        surface.width(), surface.height(), target, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        rect.width(), rect.height(), target, SWS_BILINEAR, nullptr, nullptr, nullptr);
     LockedBits bits;
     if (!converter_ || !surface.lock(bits)) return false;
-    sws_scale(converter_, frame_->data, frame_->linesize, 0, frame_->height, &bits.bits,
-              &bits.pitch);
+    uint8_t* corner =
+        bits.bits + rect.top * bits.pitch + rect.left * surface.format().bytesPerPixel();
+    sws_scale(converter_, frame_->data, frame_->linesize, 0, frame_->height, &corner, &bits.pitch);
     surface.unlock();
     return true;
 }

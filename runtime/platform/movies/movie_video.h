@@ -26,15 +26,16 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Decodes the next picture and writes it over the whole surface, converted to the
-    // surface's format and scaled to its size. False once no picture is left, and for a
-    // surface whose format pictures do not convert to (the picture is consumed).
-    bool decodeNextFrame(Surface& surface);
+    // Decodes the next picture and writes it over the rectangle of the surface, converted
+    // to the surface's format and scaled to the rectangle's size. False once no picture is
+    // left, and when the picture cannot go there (a rectangle that does not lie inside the
+    // surface, a format pictures do not convert to): the picture is used up all the same.
+    bool decodeNextFrame(Surface& surface, const SurfaceRect& rect);
 
 private:
     MovieVideo() = default;
     bool decodeNext();
-    bool convertInto(Surface& surface);
+    bool convertInto(Surface& surface, const SurfaceRect& rect);
 
     std::unique_ptr<MovieInput> input_;
     AVCodecContext* codec_ = nullptr;

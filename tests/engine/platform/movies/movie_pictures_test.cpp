@@ -75,20 +75,36 @@ TEST_F(MoviePictures, EachFrameInTurnInEveryFormatOfTheDisplayThenNoMore) {
         auto surface = Surface::create({16, 16, c.format, 0});
         ASSERT_NE(surface, nullptr);
         for (uint32_t expected : {c.red, c.green, c.blue}) {
-            ASSERT_TRUE(video->decodeNextFrame(*surface));
+            ASSERT_TRUE(video->decodeNextFrame(*surface, surface->bounds()));
             for (uint32_t pixel : rawPixels(*surface)) ASSERT_EQ(pixel & c.used, expected);
         }
-        EXPECT_FALSE(video->decodeNextFrame(*surface)) << "three frames only";
-        EXPECT_FALSE(video->decodeNextFrame(*surface)) << "and none later";
+        EXPECT_FALSE(video->decodeNextFrame(*surface, surface->bounds())) << "three frames only";
+        EXPECT_FALSE(video->decodeNextFrame(*surface, surface->bounds())) << "and none later";
     }
 }
 
-TEST_F(MoviePictures, AFrameIsScaledToTheSurface) {
+TEST_F(MoviePictures, AFrameIsScaledToTheRectangleAndGoesNowhereElse) {
     auto video = MovieVideo::open(clip());
     ASSERT_NE(video, nullptr);
-    auto surface = Surface::create({40, 6, surface_formats::x8r8g8b8, 0});
-    ASSERT_TRUE(video->decodeNextFrame(*surface));
-    for (uint32_t pixel : rawPixels(*surface)) ASSERT_EQ(pixel & 0xFFFFFF, 0xFF0000u);
+    auto surface = Surface::create({6, 4, surface_formats::x8r8g8b8, 0});
+    ASSERT_TRUE(surface->fill(surface->bounds(), 0));
+    ASSERT_TRUE(video->decodeNextFrame(*surface, {1, 1, 5, 3}));
+    std::string picture;
+    for (uint32_t pixel : rawPixels(*surface))
+        picture += (pixel & 0xFFFFFF) == 0xFF0000 ? '#' : '.';
+    EXPECT_EQ(picture, "......"
+                       ".####."
+                       ".####."
+                       "......");
+}
+
+TEST_F(MoviePictures, AFrameForARectangleOutsideTheSurfaceIsUsedUp) {
+    auto video = MovieVideo::open(clip());
+    ASSERT_NE(video, nullptr);
+    auto surface = Surface::create({16, 16, surface_formats::x8r8g8b8, 0});
+    EXPECT_FALSE(video->decodeNextFrame(*surface, {8, 0, 24, 16}));
+    ASSERT_TRUE(video->decodeNextFrame(*surface, surface->bounds()));
+    EXPECT_EQ(rawPixels(*surface)[0] & 0xFFFFFF, 0x00FF00u) << "the red frame went";
 }
 
 TEST_F(MoviePictures, ASurfaceFormatFramesDoNotConvertToUsesTheFrameUp) {
@@ -96,8 +112,8 @@ TEST_F(MoviePictures, ASurfaceFormatFramesDoNotConvertToUsesTheFrameUp) {
     ASSERT_NE(video, nullptr);
     auto odd = Surface::create({16, 16, surface_formats::a4r4g4b4, 0});
     auto plain = Surface::create({16, 16, surface_formats::x8r8g8b8, 0});
-    EXPECT_FALSE(video->decodeNextFrame(*odd));
-    ASSERT_TRUE(video->decodeNextFrame(*plain));
+    EXPECT_FALSE(video->decodeNextFrame(*odd, odd->bounds()));
+    ASSERT_TRUE(video->decodeNextFrame(*plain, plain->bounds()));
     EXPECT_EQ(rawPixels(*plain)[0] & 0xFFFFFF, 0x00FF00u) << "the red frame went";
 }
 
