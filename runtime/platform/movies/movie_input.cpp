@@ -22,15 +22,16 @@ AVDictionary* withProtocols(const char* protocols) {
     return options;
 }
 
-} // namespace
-
-void quietMovieLibraries() {
+// FFmpeg writes nothing to the process's standard error.
+void quietLibraries() {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+} // namespace
+
 std::unique_ptr<MovieInput> MovieInput::open(const std::string& hostPath) {
-    quietMovieLibraries();
+    quietLibraries();
     // A pipe or a device would be opened (and waited on) like a file.
     if (regularFileSize(hostPath) < 0) return nullptr;
     std::unique_ptr<MovieInput> input(new MovieInput);

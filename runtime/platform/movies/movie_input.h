@@ -26,6 +26,3 @@ private:
     AVIOContext* file_ = nullptr;
     AVFormatContext* format_ = nullptr;
 };
-
-// FFmpeg writes nothing to the process's standard error.
-void quietMovieLibraries();
