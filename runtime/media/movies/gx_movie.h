@@ -10,8 +10,9 @@ class MovieVideo;
 class gxGraphics;
 
 // A movie opened for playing. Its pictures come one at a time, each time it is drawn,
-// into a canvas of their size, and from there onto the buffer drawn on; its sound plays
-// by itself from the opening on. Made and owned by the graphics object (openMovie).
+// into a canvas of their size and from there onto the buffer drawn on (straight onto the
+// buffer when drawn at their own size); its sound plays by itself from the opening on.
+// Made and owned by the graphics object (openMovie).
 class gxMovie {
 public:
     // Null when the file is not a movie whose pictures decode.
