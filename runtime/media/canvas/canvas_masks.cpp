@@ -38,9 +38,12 @@ void gxCanvas::updateBitMask(const CanvasRect& r) {
     unlock();
 }
 
+// A damaged rectangle may reach past the canvas (a movie drawn partly outside its
+// buffer): only the part on the canvas has mask words to rebuild.
 void gxCanvas::damage(const CanvasRect& r) {
     ++modCount_;
-    updateMasksOver(r);
+    updateMasksOver({std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, bounds_.right),
+                     std::min(r.bottom, bounds_.bottom)});
 }
 
 void gxCanvas::ensureMasks() {

@@ -4,6 +4,7 @@
 #include "core/boundary/ex.h"
 #include "media/canvas/canvas.h"
 #include "media/graphics/gx_graphics.h"
+#include "media/movies/movie_commands.h"
 #include "media/window/gx_runtime.h"
 
 gxGraphics* gx_graphics = nullptr;
@@ -88,5 +89,6 @@ void graphics_register(RegisterSymbol callback) {
     registerGraphicsObjectCommands(callback);
     registerDrawingCommands(callback);
     registerFontCommands(callback);
+    registerMovieCommands(callback);
     registerConsoleCommands(callback);
 }

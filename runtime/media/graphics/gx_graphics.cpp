@@ -4,6 +4,7 @@
 #include "media/graphics/gamma.h"
 #include "media/graphics/scene_device_hooks.h"
 #include "media/graphics/texture_formats.h"
+#include "media/movies/gx_movie.h"
 #include "media/window/gx_runtime.h"
 #include "platform/surface/surface.h"
 
@@ -55,6 +56,8 @@ gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
 gxGraphics::~gxGraphics() {
     freeScene(scene_);
     if (gammaControl_) runtime_->window().writeGammaRamp(displayGamma_);
+    for (gxMovie* movie : movieSet_) delete movie;
+    movieSet_.clear();
     store_.reset();
     backCanvas_.reset();
     frontCanvas_.reset();
@@ -135,6 +138,16 @@ void gxGraphics::freeFont(gxFont* font) { store_->freeFont(font); }
 void gxGraphics::copy(gxCanvas* dest, int dx, int dy, int dw, int dh, gxCanvas* src, int sx, int sy,
                       int sw, int sh) {
     store_->copy(dest, dx, dy, dw, dh, src, sx, sy, sw, sh);
+}
+
+gxMovie* gxGraphics::openMovie(const std::string& file) {
+    gxMovie* movie = gxMovie::open(this, file);
+    if (movie) movieSet_.insert(movie);
+    return movie;
+}
+
+void gxGraphics::closeMovie(gxMovie* movie) {
+    if (movieSet_.erase(movie)) delete movie;
 }
 
 gxGraphics* openGraphics(gxRuntime* runtime, int width, int height, int depth, int driver,

@@ -14,6 +14,7 @@ class Surface;
 class gxCanvas;
 class gxFont;
 class gxMesh;
+class gxMovie;
 class gxRuntime;
 class gxScene;
 
@@ -90,6 +91,11 @@ public:
     void useDeviceFormats(const std::vector<SurfaceFormat>& textureFormats, int depthBufferDepth,
                           const TextureCaps& caps);
 
+    // openMovie gives null when the file is not a movie that plays; closeMovie leaves
+    // alone a movie that this object did not open or closed already.
+    gxMovie* openMovie(const std::string& file);
+    void closeMovie(gxMovie* movie);
+
 private:
     bool separateBuffers() const;
 
@@ -98,6 +104,8 @@ private:
     std::unique_ptr<GraphicsStore> store_;
     std::unique_ptr<gxCanvas> frontCanvas_;
     std::unique_ptr<gxCanvas> backCanvas_;
+    // Each movie draws into a canvas of the store: movies go before the store does.
+    std::set<gxMovie*> movieSet_;
     GammaRamp gamma_;
     // The ramps the display had when this object took its gamma control, given back when
     // the object goes.

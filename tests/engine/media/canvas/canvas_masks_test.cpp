@@ -1,8 +1,11 @@
 #include "canvas_pictures.h"
+#include "core/boundary/error_channel.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,45 @@ TEST(CollisionMask, DrawingKeepsTheMasksCurrent) {
     EXPECT_EQ(canvas->getMaskRow(0)[0], 0x80000000u);
     canvas->cls();
     EXPECT_EQ(canvas->getMaskRow(0)[1], 0u);
+}
+
+// Takes the runtime errors that the canvas reports while it is installed.
+class RecordedErrors final : public ErrorChannel {
+public:
+    RecordedErrors() { setErrorChannel(this); }
+    ~RecordedErrors() { setErrorChannel(nullptr); }
+    void reportError(const char* message) override { messages.push_back(message); }
+    void debugLog(const char*) override {}
+
+    std::vector<std::string> messages;
+};
+
+// Pixels written past the canvas's own drawing, so that its masks do not know them yet.
+void writeBehindTheMasks(gxCanvas& canvas, const std::vector<std::pair<int, int>>& points) {
+    Surface& surface = *canvas.getSurface();
+    LockedBits bits;
+    ASSERT_TRUE(surface.lock(bits));
+    for (auto [x, y] : points) reinterpret_cast<uint32_t*>(bits.bits + y * bits.pitch)[x] = white;
+    surface.unlock();
+}
+
+// A movie drawn partly outside its buffer damages a rectangle that reaches past it: the
+// masks are rebuilt over the part on the canvas, without a report, and no word of another
+// row is touched.
+TEST(CollisionMask, DamageBeyondTheCanvasRebuildsThePartOnIt) {
+    RecordedErrors errors;
+    auto canvas = makeCanvas(40, 3);
+    canvas->ensureMasks();
+    writeBehindTheMasks(*canvas, {{38, 0}, {0, 1}});
+    canvas->damage({-8, -4, 80, 1});
+    EXPECT_THAT(errors.messages, ::testing::IsEmpty());
+    EXPECT_EQ(canvas->getMaskRow(0)[0], 0u);
+    EXPECT_EQ(canvas->getMaskRow(0)[1], 0x02000000u) << "x = 38 rebuilt";
+    EXPECT_EQ(canvas->getMaskRow(1)[0], 0u) << "the next row is not damaged";
+    const int modified = canvas->getModified();
+    canvas->damage({50, 5, 60, 9});
+    EXPECT_EQ(canvas->getModified(), modified + 1) << "damage wholly outside counts too";
+    EXPECT_THAT(errors.messages, ::testing::IsEmpty());
 }
 
 TEST(Collide, CasesOfBoxesAndPixels) {

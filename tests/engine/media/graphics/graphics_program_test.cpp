@@ -305,8 +305,10 @@ TEST(GraphicsModule, RegistersItsCommandsInOrder) {
             "CopyRect%source_x%source_y%width%height%dest_x%dest_y%src_buffer=0%dest_buffer=0",
             "%LoadFont$fontname%height=12%bold=0%italic=0%underline=0", "FreeFont%font",
             "SetFont%font", "%FontWidth", "%FontHeight", "%StringWidth$string",
-            "%StringHeight$string", "Write$string", "Print$string=\"\"", "$Input$prompt=\"\"",
-            "Locate%x%y", "ShowPointer", "HidePointer"));
+            "%StringHeight$string", "%OpenMovie$file", "%DrawMovie%movie%x=0%y=0%w=-1%h=-1",
+            "%MovieWidth%movie", "%MovieHeight%movie", "%MoviePlaying%movie", "CloseMovie%movie",
+            "Write$string", "Print$string=\"\"", "$Input$prompt=\"\"", "Locate%x%y", "ShowPointer",
+            "HidePointer"));
 }
 
 } // namespace

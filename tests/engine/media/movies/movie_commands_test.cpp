@@ -1,0 +1,221 @@
+#include "command_calls.h"
+#include "media/canvas/canvas.h"
+#include "media/graphics/graphics_module.h"
+#include "media/movies/movie_commands.h"
+#include "movie_files.h"
+#include "platform/movies/movie_sound.h"
+#include "platform/sound/sound_output.h"
+#include "registered_signatures.h"
+#include "scratch_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+namespace {
+
+constexpr uint32_t red = 0xFFFF0000;
+constexpr uint32_t green = 0xFF00FF00;
+constexpr uint32_t blue = 0xFF0000FF;
+constexpr uint32_t black = 0xFF000000;
+constexpr int rate = 44100;
+
+const char* const bitMaskError = "error gxCanvas::updateBitMask dest out of range";
+
+// Runs programs that play the clip of three 16 x 16 frames (red, green, blue) on the
+// 400 x 300 start-up buffer, with the sound of movies and of the sound kit each on a
+// loopback output.
+class MovieCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        useLoopbackSoundOutput(true);
+        useLoopbackMovieSound(true);
+        clip_ = clip("clip.nut", 0);
+    }
+    void TearDown() override {
+        useLoopbackSoundOutput(false);
+        useLoopbackMovieSound(false);
+    }
+
+    std::string clip(const std::string& name, int soundFrames) {
+        const std::string path = folder_.file(name);
+        TestMovie movie;
+        movie.frames = plainFrames(16, 16, {red, green, blue});
+        if (soundFrames > 0) movie.sound = sineTone(soundFrames, 1, rate, 441, 12000);
+        EXPECT_TRUE(writeMovie(path, movie));
+        return path;
+    }
+
+    std::string textFile(const std::string& name, const std::string& bytes) {
+        const std::string path = folder_.file(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static int open(const std::string& path) { return call<int>("OpenMovie", text(path)); }
+    static int draw(int movie, int x = 0, int y = 0, int w = -1, int h = -1) {
+        return call<int>("DrawMovie", movie, x, y, w, h);
+    }
+    static uint32_t pixel(int x, int y) { return call<int>("ReadPixel", x, y, 0); }
+
+    ScratchFolder folder_;
+    std::string clip_;
+};
+
+// The next stereo frames of an output, or nothing when it is not open as a loopback one.
+std::vector<int16_t> listen(bool (*render)(int16_t*, int), int frames) {
+    std::vector<int16_t> samples(static_cast<size_t>(frames) * 2);
+    if (!render(samples.data(), frames)) samples.clear();
+    return samples;
+}
+
+double level(const std::vector<int16_t>& samples) {
+    double sum = 0;
+    for (int16_t sample : samples) sum += double(sample) * sample;
+    return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+}
+
+TEST(MovieRegistrations, AreTheMovieCommandsInTheirOrder) {
+    EXPECT_THAT(signaturesOf(registerMovieCommands),
+                ElementsAre("%OpenMovie$file", "%DrawMovie%movie%x=0%y=0%w=-1%h=-1",
+                            "%MovieWidth%movie", "%MovieHeight%movie", "%MoviePlaying%movie",
+                            "CloseMovie%movie"));
+}
+
+TEST_F(MovieCommands, DrawMovieShowsAFrameACallUntilNoneIsLeft) {
+    std::vector<int> drawn, playing;
+    std::vector<uint32_t> corner, beside;
+    int width = 0, height = 0, playingBefore = 0;
+    const std::vector<std::string> events = runAsProgram([&] {
+        const int movie = open(clip_);
+        ASSERT_NE(movie, 0);
+        width = call<int>("MovieWidth", movie);
+        height = call<int>("MovieHeight", movie);
+        playingBefore = call<int>("MoviePlaying", movie);
+        for (int i = 0; i < 5; ++i) {
+            drawn.push_back(draw(movie, 10, 20));
+            playing.push_back(call<int>("MoviePlaying", movie));
+            corner.push_back(pixel(25, 35));
+            beside.push_back(pixel(26, 35));
+        }
+        call("CloseMovie", movie);
+    });
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+    EXPECT_EQ(playingBefore, 1);
+    EXPECT_THAT(drawn, ElementsAre(1, 1, 1, 0, 0));
+    EXPECT_THAT(playing, ElementsAre(1, 1, 1, 0, 0));
+    EXPECT_THAT(corner, ElementsAre(red, green, blue, blue, blue)) << "at its own size";
+    EXPECT_THAT(beside, ElementsAre(black, black, black, black, black));
+    EXPECT_THAT(events, Contains("info Program has ended"));
+}
+
+TEST_F(MovieCommands, AFrameStretchesOverTheRectangleGivenWhateverTheOriginAndViewport) {
+    std::vector<uint32_t> pixels;
+    runAsProgram([&] {
+        const int movie = open(clip_);
+        call("Origin", 100, 100);
+        call("Viewport", 0, 0, 1, 1);
+        draw(movie, 0, 0, 40, 4);
+        call("Origin", 0, 0);
+        call("Viewport", 0, 0, 400, 300);
+        for (auto [x, y] : {std::pair{0, 0}, {39, 3}, {40, 0}, {0, 4}})
+            pixels.push_back(pixel(x, y));
+    });
+    EXPECT_THAT(pixels, ElementsAre(red, red, black, black));
+}
+
+// Such a frame shows nothing at all and is used up all the same.
+TEST_F(MovieCommands, AFramePartlyOutsideTheBufferShowsNothing) {
+    std::vector<int> drawn;
+    std::vector<uint32_t> pixels;
+    runAsProgram([&] {
+        const int movie = open(clip_);
+        drawn.push_back(draw(movie, 392, 0));
+        drawn.push_back(draw(movie, -8, 100));
+        drawn.push_back(draw(movie, 0, 200, 800, 16));
+        drawn.push_back(draw(movie, 0, 0));
+        for (auto [x, y] : {std::pair{392, 0}, {399, 15}, {0, 100}, {7, 115}, {0, 200}})
+            pixels.push_back(pixel(x, y));
+    });
+    EXPECT_THAT(drawn, ElementsAre(1, 1, 1, 0));
+    EXPECT_THAT(pixels, ElementsAre(black, black, black, black, black));
+}
+
+// The buffer's masks are rebuilt over the part of the rectangle on the buffer, and only
+// there: before the mend such a draw reported "dest out of range" and ended the run.
+TEST_F(MovieCommands, AMovieDrawnPartlyOutsideABufferWithMasksKeepsTheRunGoing) {
+    std::vector<uint32_t> before, after;
+    const std::vector<std::string> events = runAsProgram([&] {
+        const int movie = open(clip_);
+        gx_canvas->ensureMasks();
+        draw(movie, 32, 1);
+        before.assign(gx_canvas->getMaskRow(2), gx_canvas->getMaskRow(2) + 3);
+        draw(movie, 392, 1);
+        draw(movie, -8, -8, 416, 10); // rows 0 and 1, and wider than the buffer
+        after.assign(gx_canvas->getMaskRow(2), gx_canvas->getMaskRow(2) + 3);
+    });
+    EXPECT_THAT(events, Not(Contains(bitMaskError)));
+    EXPECT_THAT(events, Contains("info Program has ended"));
+    EXPECT_THAT(before, ElementsAre(0u, 0xFFFF0000u, 0u)) << "pixels 32 to 47 are drawn";
+    EXPECT_EQ(after, before) << "the row below the damage keeps its words";
+}
+
+TEST_F(MovieCommands, FilesThatAreNoMovieGiveZero) {
+    const std::string list = textFile("list.ffconcat", "ffconcat version 1.0\nfile clip.nut\n");
+    const std::vector<std::string> names = {
+        textFile("notes.txt", "Not a movie at all, only a line of text.\n"),
+        folder_.file("missing.nut"),
+        list,
+    };
+    std::vector<int> movies;
+    runAsProgram([&] {
+        for (const std::string& name : names) movies.push_back(open(name));
+    });
+    EXPECT_THAT(movies, ElementsAre(0, 0, 0));
+}
+
+TEST_F(MovieCommands, AFileIsNamedAsProgramsNameIt) {
+    int movie = 0;
+    runAsProgram([&] { movie = open(folder_.path() + "\\CLIP.Nut"); });
+    EXPECT_NE(movie, 0);
+}
+
+// The movie's sound goes to the movies' output, not to the sound kit's, from OpenMovie
+// until CloseMovie, and stops with the graphics mode that owns the movie.
+TEST_F(MovieCommands, AMovieSoundsOnItsOwnOutputUntilItIsClosed) {
+    const std::string sounding = clip("sounding.nut", rate);
+    double movieLevel = 0, kitLevel = -1;
+    size_t kitSamples = 0;
+    bool closedAfterCloseMovie = false, closedAfterGraphics = false;
+    runAsProgram([&] {
+        const int movie = open(sounding);
+        movieLevel = level(listen(renderLoopbackMovieSound, 4096));
+        const std::vector<int16_t> kit = listen(renderLoopbackSound, 4096);
+        kitSamples = kit.size();
+        kitLevel = level(kit);
+        call("CloseMovie", movie);
+        closedAfterCloseMovie = listen(renderLoopbackMovieSound, 16).empty();
+        open(sounding);
+        call("Graphics", 320, 200, 0, 2);
+        closedAfterGraphics = listen(renderLoopbackMovieSound, 16).empty();
+    });
+    EXPECT_GT(movieLevel, 3000);
+    EXPECT_EQ(kitSamples, 2u * 4096) << "the sound kit's output is open";
+    EXPECT_LT(kitLevel, 2) << "and silent but for the mixer's rounding";
+    EXPECT_TRUE(closedAfterCloseMovie);
+    EXPECT_TRUE(closedAfterGraphics);
+}
+
+} // namespace

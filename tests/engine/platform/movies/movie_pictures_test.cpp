@@ -1,0 +1,159 @@
+#include "image_files.h"
+#include "movie_files.h"
+#include "platform/movies/movie_video.h"
+#include "scratch_folder.h"
+#include "sound_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t red = 0xFFFF0000;
+constexpr uint32_t green = 0xFF00FF00;
+constexpr uint32_t blue = 0xFF0000FF;
+
+class MoviePictures : public ::testing::Test {
+protected:
+    // Three 16 x 16 frames: red, green, blue.
+    std::string clip(const std::string& name = "clip.nut") {
+        const std::string path = folder_.file(name);
+        TestMovie movie;
+        movie.frames = plainFrames(16, 16, {red, green, blue});
+        EXPECT_TRUE(writeMovie(path, movie));
+        return path;
+    }
+
+    std::string text(const std::string& name, const std::string& bytes) {
+        const std::string path = folder_.file(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    ScratchFolder folder_;
+};
+
+// Every pixel of a surface as its raw value.
+std::vector<uint32_t> rawPixels(Surface& surface) {
+    std::vector<uint32_t> pixels;
+    LockedBits bits;
+    if (!surface.lock(bits)) return pixels;
+    const int size = surface.format().bytesPerPixel();
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x) {
+            uint32_t value = 0;
+            for (int b = 0; b < size; ++b)
+                value |= bits.bits[y * bits.pitch + x * size + b] << 8 * b;
+            pixels.push_back(value);
+        }
+    surface.unlock();
+    return pixels;
+}
+
+TEST_F(MoviePictures, EachFrameInTurnInEveryFormatOfTheDisplayThenNoMore) {
+    struct Case {
+        const char* name;
+        SurfaceFormat format;
+        uint32_t red, green, blue; // raw pixels; unused bits are not compared
+        uint32_t used;
+    };
+    const Case cases[] = {
+        {"32 bits", surface_formats::x8r8g8b8, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
+        {"24 bits", surface_formats::r8g8b8, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
+        {"16 bits", surface_formats::r5g6b5, 0xF800, 0x07E0, 0x001F, 0xFFFF},
+    };
+    const std::string path = clip();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto video = MovieVideo::open(path);
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->width(), 16);
+        EXPECT_EQ(video->height(), 16);
+        auto surface = Surface::create({16, 16, c.format, 0});
+        ASSERT_NE(surface, nullptr);
+        for (uint32_t expected : {c.red, c.green, c.blue}) {
+            ASSERT_TRUE(video->decodeNextFrame(*surface, surface->bounds()));
+            for (uint32_t pixel : rawPixels(*surface)) ASSERT_EQ(pixel & c.used, expected);
+        }
+        EXPECT_FALSE(video->decodeNextFrame(*surface, surface->bounds())) << "three frames only";
+        EXPECT_FALSE(video->decodeNextFrame(*surface, surface->bounds())) << "and none later";
+    }
+}
+
+TEST_F(MoviePictures, AFrameIsScaledToTheRectangleAndGoesNowhereElse) {
+    auto video = MovieVideo::open(clip());
+    ASSERT_NE(video, nullptr);
+    auto surface = Surface::create({6, 4, surface_formats::x8r8g8b8, 0});
+    ASSERT_TRUE(surface->fill(surface->bounds(), 0));
+    ASSERT_TRUE(video->decodeNextFrame(*surface, {1, 1, 5, 3}));
+    std::string picture;
+    for (uint32_t pixel : rawPixels(*surface))
+        picture += (pixel & 0xFFFFFF) == 0xFF0000 ? '#' : '.';
+    EXPECT_EQ(picture, "......"
+                       ".####."
+                       ".####."
+                       "......");
+}
+
+TEST_F(MoviePictures, AFrameForARectangleOutsideTheSurfaceIsUsedUp) {
+    auto video = MovieVideo::open(clip());
+    ASSERT_NE(video, nullptr);
+    auto surface = Surface::create({16, 16, surface_formats::x8r8g8b8, 0});
+    EXPECT_FALSE(video->decodeNextFrame(*surface, {8, 0, 24, 16}));
+    ASSERT_TRUE(video->decodeNextFrame(*surface, surface->bounds()));
+    EXPECT_EQ(rawPixels(*surface)[0] & 0xFFFFFF, 0x00FF00u) << "the red frame went";
+}
+
+TEST_F(MoviePictures, ASurfaceFormatFramesDoNotConvertToUsesTheFrameUp) {
+    auto video = MovieVideo::open(clip());
+    ASSERT_NE(video, nullptr);
+    auto odd = Surface::create({16, 16, surface_formats::a4r4g4b4, 0});
+    auto plain = Surface::create({16, 16, surface_formats::x8r8g8b8, 0});
+    EXPECT_FALSE(video->decodeNextFrame(*odd, odd->bounds()));
+    ASSERT_TRUE(video->decodeNextFrame(*plain, plain->bounds()));
+    EXPECT_EQ(rawPixels(*plain)[0] & 0xFFFFFF, 0x00FF00u) << "the red frame went";
+}
+
+TEST_F(MoviePictures, FilesThatAreNoMovieDoNotOpen) {
+    TestImage picture{2, 2, {red, green, blue, red}};
+    ASSERT_TRUE(writeBmp24(folder_.file("picture.bmp"), picture));
+    ASSERT_TRUE(writeWav(folder_.file("tone.wav"), sineTone(4410, 1, 44100, 441, 8000)));
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"text", text("notes.txt", "Not a movie at all, only a line of text.\n")},
+        {"an empty file", text("empty.avi", "")},
+        {"a missing file", folder_.file("missing.avi")},
+        {"a folder", folder_.path()},
+        {"sound without pictures", folder_.file("tone.wav")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MovieVideo::open(c.path), nullptr) << c.what;
+}
+
+// Lists and playlists in formats that FFmpeg reads name other inputs; the clips they name
+// open by themselves, and FFmpeg would follow the names with the file protocol alone.
+TEST_F(MoviePictures, AFileThatNamesOtherFilesDoesNotOpenThem) {
+    const std::string named = clip("part.nut");
+    ASSERT_NE(MovieVideo::open(named), nullptr);
+    ASSERT_NE(MovieVideo::open(clip("segment.avi")), nullptr);
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"a list of parts", text("list.ffconcat", "ffconcat version 1.0\nfile part.nut\n")},
+        {"a list of parts by full path",
+         text("full.ffconcat", "ffconcat version 1.0\nfile 'file:" + named + "'\n")},
+        {"a playlist", text("list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n"
+                                         "segment.avi\n#EXT-X-ENDLIST\n")},
+        {"a playlist of an address",
+         text("web.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n"
+                          "http://127.0.0.1:9/segment.avi\n#EXT-X-ENDLIST\n")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MovieVideo::open(c.path), nullptr) << c.what;
+}
+
+} // namespace
