@@ -30,6 +30,7 @@ int interruptRequested(void* cancelled) {
 
 // One open source with its decoder and its converter to 16-bit samples.
 struct FfmpegDecoder {
+    AVIOContext* file = nullptr; // a local file's own reader
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwrContext* converter = nullptr;
@@ -48,6 +49,7 @@ struct FfmpegDecoder {
         swr_free(&converter);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
+        avio_closep(&file);
     }
 
     static std::unique_ptr<FfmpegDecoder> open(const std::string& address, const char* protocols,
@@ -79,8 +81,26 @@ bool FfmpegDecoder::openInput(const std::string& address, const char* protocols,
     if (!format) return false;
     format->interrupt_callback = {interruptRequested, cancelled};
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", protocols, 0);
-    av_dict_set(&options, "rw_timeout", networkTimeout, 0);
+    if (std::strcmp(protocols, "file") == 0) {
+        // A local file is read through the file protocol by a reader of our own; what its
+        // demuxer would open beside it (the parts of a list, a playlist's entries) gets no
+        // protocol at all, so a sound file cannot make the engine read other files.
+        av_dict_set(&options, "protocol_whitelist", protocols, 0);
+        const int read = avio_open2(&file, address.c_str(), AVIO_FLAG_READ,
+                                    &format->interrupt_callback, &options);
+        av_dict_free(&options);
+        if (read < 0) {
+            avformat_free_context(format);
+            format = nullptr;
+            return false;
+        }
+        format->pb = file;
+        format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        av_dict_set(&options, "protocol_whitelist", "", 0);
+    } else {
+        av_dict_set(&options, "protocol_whitelist", protocols, 0);
+        av_dict_set(&options, "rw_timeout", networkTimeout, 0);
+    }
     const int opened = avformat_open_input(&format, address.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) return false; // the context is freed by the failed open

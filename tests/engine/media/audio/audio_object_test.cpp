@@ -212,6 +212,15 @@ TEST_F(AudioObject, APlaylistInAFileReachesNoNetwork) {
     EXPECT_FALSE(listener.connected());
 }
 
+TEST_F(AudioObject, AListInAFileOpensNoOtherFile) {
+    // The named part is a sound that plays on its own; a list naming it must not play it.
+    ASSERT_TRUE(writeWav(folder.file("part.wav"), sineTone(4410, 1, 44100, 440, 8000)));
+    ASSERT_NE(audio->playMusic(folder.file("part.wav")), nullptr);
+    const std::string list = folder.file("list.wav.ffconcat");
+    std::ofstream(list) << "ffconcat version 1.0\nfile '" << folder.file("part.wav") << "'\n";
+    EXPECT_EQ(audio->playMusic(list), nullptr);
+}
+
 TEST_F(AudioObject, TheCDChannelIsOneObjectThatAlwaysPlays) {
     gxChannel* cd = audio->playCDTrack(1, 1);
     ASSERT_NE(cd, nullptr);
