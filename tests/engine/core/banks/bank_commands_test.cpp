@@ -231,11 +231,25 @@ TEST(BankChecks, WithoutADebuggerBlocksOutsideTheBankMoveNothing) {
 }
 
 TEST(BankModule, RegistersItsSixteenCommandsInOrder) {
-    const std::vector<std::string> names = signaturesOf(bank_register);
-    ASSERT_EQ(names.size(), 16u);
-    EXPECT_EQ(names.front(), "%CreateBank%size=0");
-    EXPECT_EQ(names[13], "%ReadBytes%bank%file%offset%count");
-    EXPECT_EQ(names.back(), "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0");
+    const std::vector<std::string> expected = {
+        "%CreateBank%size=0",
+        "FreeBank%bank",
+        "%BankSize%bank",
+        "ResizeBank%bank%size",
+        "CopyBank%src_bank%src_offset%dest_bank%dest_offset%count",
+        "%PeekByte%bank%offset",
+        "%PeekShort%bank%offset",
+        "%PeekInt%bank%offset",
+        "#PeekFloat%bank%offset",
+        "PokeByte%bank%offset%value",
+        "PokeShort%bank%offset%value",
+        "PokeInt%bank%offset%value",
+        "PokeFloat%bank%offset#value",
+        "%ReadBytes%bank%file%offset%count",
+        "%WriteBytes%bank%file%offset%count",
+        "%CallDLL$dll_name$func_name%in_bank=0%out_bank=0",
+    };
+    EXPECT_EQ(signaturesOf(bank_register), expected);
 }
 
 } // namespace

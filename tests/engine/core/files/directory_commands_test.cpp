@@ -123,11 +123,15 @@ TEST_F(DirectoryCommands, ListingsLeftOpenAndUnknownHandlesAreHarmless) {
 }
 
 TEST(FilesystemModule, RegistersItsSeventeenCommandsInOrder) {
-    const std::vector<std::string> names = signaturesOf(filesystem_register);
-    ASSERT_EQ(names.size(), 17u);
-    EXPECT_EQ(names.front(), "%OpenFile$filename");
-    EXPECT_EQ(names[9], "$CurrentDir");
-    EXPECT_EQ(names.back(), "DeleteFile$file");
+    const std::vector<std::string> expected = {
+        "%OpenFile$filename",    "%ReadFile$filename",   "%WriteFile$filename",
+        "CloseFile%file_stream", "%FilePos%file_stream", "%SeekFile%file_stream%pos",
+        "%ReadDir$dirname",      "CloseDir%dir",         "$NextFile%dir",
+        "$CurrentDir",           "ChangeDir$dir",        "CreateDir$dir",
+        "DeleteDir$dir",         "%FileSize$file",       "%FileType$file",
+        "CopyFile$file$to",      "DeleteFile$file",
+    };
+    EXPECT_EQ(signaturesOf(filesystem_register), expected);
 }
 
 } // namespace

@@ -244,11 +244,24 @@ TEST(StreamChecks, RaiseTheirErrorsWithADebuggerAttached) {
 }
 
 TEST(StreamModule, RegistersItsFifteenCommandsInOrder) {
-    const std::vector<std::string> names = signaturesOf(stream_register);
-    ASSERT_EQ(names.size(), 15u);
-    EXPECT_EQ(names.front(), "%Eof%stream");
-    EXPECT_EQ(names[6], "$ReadString%stream");
-    EXPECT_EQ(names.back(), "CopyStream%src_stream%dest_stream%buffer_size=16384");
+    const std::vector<std::string> expected = {
+        "%Eof%stream",
+        "%ReadAvail%stream",
+        "%ReadByte%stream",
+        "%ReadShort%stream",
+        "%ReadInt%stream",
+        "#ReadFloat%stream",
+        "$ReadString%stream",
+        "$ReadLine%stream",
+        "WriteByte%stream%byte",
+        "WriteShort%stream%short",
+        "WriteInt%stream%int",
+        "WriteFloat%stream#float",
+        "WriteString%stream$string",
+        "WriteLine%stream$string",
+        "CopyStream%src_stream%dest_stream%buffer_size=16384",
+    };
+    EXPECT_EQ(signaturesOf(stream_register), expected);
 }
 
 } // namespace

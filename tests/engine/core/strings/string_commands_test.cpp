@@ -168,11 +168,27 @@ TEST(StringCommands, ParameterChecksRunWithAndWithoutADebugger) {
 }
 
 TEST(StringModule, RegistersItsEighteenCommandsInOrder) {
-    const std::vector<std::string> names = signaturesOf(string_register);
-    ASSERT_EQ(names.size(), 18u);
-    EXPECT_EQ(names.front(), "$String$string%repeat");
-    EXPECT_EQ(names[4], "%Instr$string$find%from=1");
-    EXPECT_EQ(names.back(), "$CurrentTime");
+    const std::vector<std::string> expected = {
+        "$String$string%repeat",
+        "$Left$string%count",
+        "$Right$string%count",
+        "$Replace$string$from$to",
+        "%Instr$string$find%from=1",
+        "$Mid$string%start%count=-1",
+        "$Upper$string",
+        "$Lower$string",
+        "$Trim$string",
+        "$LSet$string%size",
+        "$RSet$string%size",
+        "$Chr%ascii",
+        "%Asc$string",
+        "%Len$string",
+        "$Hex%value",
+        "$Bin%value",
+        "$CurrentDate",
+        "$CurrentTime",
+    };
+    EXPECT_EQ(signaturesOf(string_register), expected);
 }
 
 } // namespace

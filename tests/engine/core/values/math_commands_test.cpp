@@ -149,11 +149,14 @@ TEST(RandomNumbers, EveryRunStartsFromTheSameState) {
 }
 
 TEST(MathModule, RegistersItsSeventeenCommandsInOrder) {
-    const std::vector<std::string> names = signaturesOf(math_register);
-    ASSERT_EQ(names.size(), 17u);
-    EXPECT_EQ(names.front(), "#Sin#degrees");
-    EXPECT_EQ(names[13], "#Rnd#from#to=0");
-    EXPECT_EQ(names.back(), "%RndSeed");
+    const std::vector<std::string> expected = {
+        "#Sin#degrees", "#Cos#degrees",   "#Tan#degrees",         "#ASin#float",
+        "#ACos#float",  "#ATan#float",    "#ATan2#floata#floatb", "#Sqr#float",
+        "#Floor#float", "#Ceil#float",    "#Exp#float",           "#Log#float",
+        "#Log10#float", "#Rnd#from#to=0", "%Rand%from%to=1",      "SeedRnd%seed",
+        "%RndSeed",
+    };
+    EXPECT_EQ(signaturesOf(math_register), expected);
 }
 
 } // namespace

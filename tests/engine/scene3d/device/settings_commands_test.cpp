@@ -5,6 +5,7 @@
 #include "media/graphics/gx_graphics.h"
 #include "media/graphics/scene_device_hooks.h"
 #include "recording_device.h"
+#include "registered_signatures.h"
 #include "scene3d/device/device.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 #include <functional>
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -50,6 +52,13 @@ const std::vector<std::pair<const char*, std::function<void()>>> everyCommand = 
     {"WireFrame", [] { callSetting("WireFrame", 1); }},
     {"AmbientLight", [] { callSetting("AmbientLight", 1.0f, 2.0f, 3.0f); }},
 };
+
+TEST(SceneSettingsCommands, AreRegisteredInTheirOrder) {
+    EXPECT_THAT(signaturesOf(registerSceneSettingsCommands),
+                ElementsAre("%HWTexUnits", "%GfxDriverCaps3D", "HWMultiTex%enable",
+                            "WBuffer%enable", "Dither%enable", "AntiAlias%enable",
+                            "WireFrame%enable", "AmbientLight#red#green#blue"));
+}
 
 TEST(SceneSettingsCommands, WithoutA3DModeADebuggerHearsOfIt) {
     for (const auto& command : everyCommand) {
