@@ -1,0 +1,78 @@
+#include "core/boundary/boundary.h"
+#include "core/boundary/command_arguments.h"
+#include "core/boundary/command_table.h"
+#include "scene3d/materials/brush.h"
+#include "scene3d/materials/command_checks.h"
+#include "scene3d/materials/material_commands.h"
+
+namespace {
+
+// A colour channel 0 to 255 as 0 to 1.
+float channel(float value) { return value * 0.003921569f; }
+
+bool isSlot(int index) { return index >= 0 && index < Brush::slotCount; }
+
+int CreateBrush(float red, float green, float blue) {
+    check3DMode();
+    Brush* brush = new Brush;
+    brush->setColor(channel(red), channel(green), channel(blue));
+    return issueBrush(brush);
+}
+
+// The texture is the brush's alone: it joins no set, and goes with the brush.
+int LoadBrush(RuntimeString* file, int flags, float uScale, float vScale) {
+    const std::string name = take(file);
+    check3DMode();
+    Texture texture(name, flags);
+    if (!texture.getCanvas(0)) return 0;
+    if (uScale != 1 || vScale != 1) texture.setScale(1 / uScale, 1 / vScale);
+    Brush* brush = new Brush;
+    brush->setTexture(0, texture, 0);
+    return issueBrush(brush);
+}
+
+void FreeBrush(int handle) {
+    if (handle) freeBrush(checkedBrush(handle));
+}
+
+void BrushColor(int brush, float red, float green, float blue) {
+    checkedBrush(brush)->setColor(channel(red), channel(green), channel(blue));
+}
+
+void BrushAlpha(int brush, float alpha) { checkedBrush(brush)->setAlpha(alpha); }
+void BrushShininess(int brush, float shininess) { checkedBrush(brush)->setShininess(shininess); }
+
+// A brush has 8 slots: another index, or no texture, leaves it as it was.
+void BrushTexture(int brush, int texture, int frame, int index) {
+    Brush* target = checkedBrush(brush);
+    const Texture* source = checkedTexture(texture);
+    if (source && isSlot(index)) target->setTexture(index, *source, frame);
+}
+
+// A new handle sharing the slot's texture; one without frames for an empty slot.
+int GetBrushTexture(int brush, int index) {
+    const Brush* source = checkedBrush(brush);
+    if (!isSlot(index)) return 0;
+    return issueTexture(new Texture(source->getTexture(index)));
+}
+
+void BrushBlend(int brush, int blend) { checkedBrush(brush)->setBlend(blend); }
+void BrushFX(int brush, int fx) { checkedBrush(brush)->setFX(fx); }
+
+// Registration order is part of the linking interface.
+const Command commands[] = {
+    {"%CreateBrush#red=255#green=255#blue=255", routine<CreateBrush>},
+    {"%LoadBrush$file%texture_flags=1#u_scale=1#v_scale=1", routine<LoadBrush>},
+    {"FreeBrush%brush", routine<FreeBrush>},
+    {"BrushColor%brush#red#green#blue", routine<BrushColor>},
+    {"BrushAlpha%brush#alpha", routine<BrushAlpha>},
+    {"BrushShininess%brush#shininess", routine<BrushShininess>},
+    {"BrushTexture%brush%texture%frame=0%index=0", routine<BrushTexture>},
+    {"%GetBrushTexture%brush%index=0", routine<GetBrushTexture>},
+    {"BrushBlend%brush%blend", routine<BrushBlend>},
+    {"BrushFX%brush%fx", routine<BrushFX>},
+};
+
+} // namespace
+
+void registerBrushCommands(RegisterSymbol callback) { registerCommands(callback, commands); }

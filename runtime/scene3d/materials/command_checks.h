@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/boundary/object_handle.h"
+#include "scene3d/materials/material_handles.h"
+
+class Brush;
+class Texture;
+
+// The checks of the texture and brush commands; each runs only with a debugger attached.
+
+// Raises "3D Graphics mode not set" while no 3D scene is open.
+void check3DMode();
+
+inline Texture* checkedTexture(int handle) {
+    Texture* texture = objectOfHandle<Texture>(handle);
+    checkTextureExists(texture);
+    return texture;
+}
+
+inline Brush* checkedBrush(int handle) {
+    Brush* brush = objectOfHandle<Brush>(handle);
+    checkBrushExists(brush);
+    return brush;
+}

@@ -1,0 +1,155 @@
+// Textures loaded through the cache and drawn through a brush by the GL device, in one
+// small windowed 3D mode (one GL context for the whole binary).
+
+#include "image_files.h"
+#include "media/canvas/canvas.h"
+#include "media/canvas/canvas_flags.h"
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
+#include "media/window/gx_runtime.h"
+#include "recording_debugger.h"
+#include "scene3d/device/device.h"
+#include "scene3d/materials/materials.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int width = 16;
+constexpr int height = 4;
+
+struct OpenMode {
+    RecordingDebugger debugger;
+    gxRuntime* runtime = nullptr;
+    gxScene* scene = nullptr;
+    gxMesh* mesh = nullptr;
+};
+OpenMode* mode = nullptr;
+
+class SceneEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        mode = new OpenMode;
+        mode->runtime = gxRuntime::openRuntime(nullptr, "", &mode->debugger);
+        ASSERT_NE(mode->runtime, nullptr);
+        gx_graphics =
+            openGraphics(mode->runtime, width, height, 0, 0, graphicsWindowed | graphics3D);
+        ASSERT_NE(gx_graphics, nullptr);
+        installSceneDevice();
+        mode->scene = gx_graphics->createScene();
+        if (mode->scene) mode->mesh = gx_graphics->createMesh(4, 2, 0);
+    }
+    void TearDown() override {
+        if (gx_graphics) {
+            gx_graphics->freeMesh(mode->mesh);
+            gx_graphics->freeScene(mode->scene);
+            mode->runtime->closeGraphics(gx_graphics);
+            gx_graphics = nullptr;
+        }
+        gxRuntime::closeRuntime(mode->runtime);
+        delete mode;
+    }
+};
+const ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
+
+// The screen's colours as letters; anything else is '?'.
+char letterOf(uint32_t argb) {
+    static const struct {
+        char letter;
+        uint32_t rgb;
+    } palette[] = {{'.', 0x000000}, {'R', 0xFF0000}, {'G', 0x00FF00}, {'B', 0x0000FF}};
+    for (const auto& entry : palette) {
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int a = (argb >> shift) & 0xFF, b = (entry.rgb >> shift) & 0xFF;
+            near = near && std::abs(a - b) <= 4;
+        }
+        if (near) return entry.letter;
+    }
+    return '?';
+}
+
+class TexturePictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mode->scene, nullptr) << "no 3D device on the back canvas";
+        ASSERT_NE(mode->mesh, nullptr);
+        scene = mode->scene;
+        scene->setViewport(0, 0, width, height);
+        // One unit a pixel, y up, the middle of the target at x = y = 0.
+        scene->setOrthoProj(0, 20, width, height);
+        scene->setViewMatrix(nullptr);
+        scene->setWorldMatrix(nullptr);
+        // Red on the left half of the picture, green on the right.
+        TestImage halves{width, height, {}};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                halves.pixels.push_back(x < width / 2 ? 0xFFFF0000 : 0xFF00FF00);
+        file = folder.file("Halves.bmp");
+        ASSERT_TRUE(writeBmp24(file, halves));
+    }
+    void TearDown() override { clearTextureFilters(); }
+
+    // The texture over the whole view, drawn with a full-bright white brush.
+    std::string drawn(const Texture& texture) {
+        DeviceVertex* v = mode->mesh->lock(true);
+        const float x = width / 2.0f, y = height / 2.0f;
+        const float corners[4][4] = {{-x, y, 0, 0}, {x, y, 1, 0}, {x, -y, 1, 1}, {-x, -y, 0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            const float* c = corners[i];
+            v[i] = {c[0], c[1], 5, 0, 0, -1, 0xFFFFFFFF, c[2], c[3], c[2], c[3]};
+        }
+        mode->mesh->setTriangle(0, 0, 1, 2);
+        mode->mesh->setTriangle(1, 0, 2, 3);
+        Brush brush;
+        brush.setFX(fxFullBright);
+        brush.setTexture(0, texture, 0);
+        scene->begin({});
+        scene->clear(0, 0, 0, 1, 1, true, true);
+        scene->setRenderState(brush.getRenderState());
+        scene->render(mode->mesh, 0, 4, 0, 2);
+        scene->end();
+
+        gxCanvas* target = gx_graphics->getBackCanvas();
+        std::string row;
+        target->lock();
+        for (int x = 0; x < width; ++x) row += letterOf(target->getPixelFast(x, height / 2));
+        target->unlock();
+        return row;
+    }
+
+    ScratchFolder folder;
+    std::string file;
+    gxScene* scene = nullptr;
+};
+
+TEST_F(TexturePictures, ALoadedTextureIsDrawnAndRedrawnWhenItsCanvasChanges) {
+    const Texture texture(file, canvasColor);
+    ASSERT_NE(texture.getCanvas(0), nullptr);
+    EXPECT_EQ(drawn(texture), "RRRRRRRRGGGGGGGG");
+
+    gxCanvas* canvas = texture.getCanvas(0);
+    canvas->setColor(0xFF0000FF);
+    canvas->rect(0, 0, canvas->getWidth() / 4, canvas->getHeight(), true);
+    EXPECT_EQ(drawn(texture), "BBBBRRRRGGGGGGGG") << "the changed canvas is uploaded again";
+}
+
+TEST_F(TexturePictures, AMipmappedTextureFromTheDefaultFilterIsDrawnAtItsSize) {
+    resetTextureFilters();
+    const Texture texture(file, 0);
+    ASSERT_TRUE(texture.getFlags() & canvasMipmapped);
+    EXPECT_EQ(drawn(texture), "RRRRRRRRGGGGGGGG");
+}
+
+TEST_F(TexturePictures, ThePositionOfATextureShiftsIt) {
+    Texture texture(file, canvasColor);
+    texture.setPosition(0.5f, 0);
+    EXPECT_EQ(drawn(texture), "GGGGGGGGRRRRRRRR");
+}
+
+} // namespace
