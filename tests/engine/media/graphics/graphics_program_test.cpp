@@ -303,9 +303,27 @@ TEST(GraphicsModule, RegistersItsCommandsInOrder) {
             "Rect%x%y%width%height%solid=1", "Oval%x%y%width%height%solid=1", "Line%x1%y1%x2%y2",
             "Text%x%y$text%centre_x=0%centre_y=0",
             "CopyRect%source_x%source_y%width%height%dest_x%dest_y%src_buffer=0%dest_buffer=0",
+            "%LoadBuffer%buffer$bmpfile", "%SaveBuffer%buffer$bmpfile",
             "%LoadFont$fontname%height=12%bold=0%italic=0%underline=0", "FreeFont%font",
             "SetFont%font", "%FontWidth", "%FontHeight", "%StringWidth$string",
-            "%StringHeight$string"));
+            "%StringHeight$string", "%LoadImage$bmpfile", "%CopyImage%image",
+            "%CreateImage%width%height%frames=1",
+            "%LoadAnimImage$bmpfile%cellwidth%cellheight%first%count", "FreeImage%image",
+            "%SaveImage%image$bmpfile%frame=0", "GrabImage%image%x%y%frame=0",
+            "%ImageBuffer%image%frame=0", "DrawImage%image%x%y%frame=0",
+            "DrawBlock%image%x%y%frame=0", "TileImage%image%x=0%y=0%frame=0",
+            "TileBlock%image%x=0%y=0%frame=0",
+            "DrawImageRect%image%x%y%rect_x%rect_y%rect_width%rect_height%frame=0",
+            "DrawBlockRect%image%x%y%rect_x%rect_y%rect_width%rect_height%frame=0",
+            "MaskImage%image%red%green%blue", "HandleImage%image%x%y", "MidHandle%image",
+            "AutoMidHandle%enable", "%ImageWidth%image", "%ImageHeight%image",
+            "%ImageXHandle%image", "%ImageYHandle%image", "ScaleImage%image#xscale#yscale",
+            "ResizeImage%image#width#height", "RotateImage%image#angle", "TFormImage%image#a#b#c#d",
+            "TFormFilter%enable", "%ImagesOverlap%image1%x1%y1%image2%x2%y2",
+            "%ImagesCollide%image1%x1%y1%frame1%image2%x2%y2%frame2",
+            "%RectsOverlap%x1%y1%width1%height1%x2%y2%width2%height2",
+            "%ImageRectOverlap%image%x%y%rect_x%rect_y%rect_width%rect_height",
+            "%ImageRectCollide%image%x%y%frame%rect_x%rect_y%rect_width%rect_height"));
 }
 
 } // namespace
