@@ -26,14 +26,14 @@ std::unique_ptr<gxCanvas> drawn(const Picture& rows) {
     return canvas;
 }
 
-// The source seen through the matrix on a canvas of its box.
+// The source seen through the matrix on a canvas of its box, in the source's format.
 std::unique_ptr<gxCanvas> transformed(gxCanvas& source, const CanvasMatrix& matrix, bool filter) {
     int handleX, handleY;
     source.getHandle(&handleX, &handleY);
     const auto box =
         transformedBox(source.getWidth(), source.getHeight(), handleX, handleY, matrix);
     if (!box) return nullptr;
-    auto dest = makeCanvas(box->width, box->height);
+    auto dest = makeCanvas(box->width, box->height, source.getSurface()->format());
     dest->setHandle(box->handleX, box->handleY);
     drawTransformed(*dest, source, matrix, handleX, handleY, filter);
     return dest;
@@ -74,11 +74,19 @@ TEST(TransformedBox, NoneWithoutAnInverseOrTooLarge) {
 }
 
 TEST(DrawTransformed, AQuarterTurnIsClockwiseOnTheScreen) {
-    auto source = drawn({"#.#.", "##.."});
+    const Picture rows = {"#.#.", "##.."};
+    auto source = drawn(rows);
+    auto sixteenBits = makeCanvas(4, 2, surface_formats::r5g6b5);
+    sixteenBits->blit(0, 0, source.get(), 0, 0, 4, 2, true);
     for (bool filter : {false, true}) {
-        auto dest = transformed(*source, turn(90), filter);
-        ASSERT_NE(dest, nullptr);
-        EXPECT_EQ(picture(*dest, white), (Picture{"##", "#.", ".#", ".."})) << filter;
+        for (gxCanvas* canvas : {source.get(), sixteenBits.get()}) {
+            auto dest = transformed(*canvas, turn(90), filter);
+            ASSERT_NE(dest, nullptr);
+            EXPECT_EQ(
+                picture(*dest, canvas->getFormat().toArgb(canvas->getFormat().toPixel(white))),
+                (Picture{"##", "#.", ".#", ".."}))
+                << "filter " << filter << ", depth " << canvas->getDepth();
+        }
     }
 }
 
@@ -122,6 +130,35 @@ TEST(DrawTransformed, FilteringBlendsNeighboursAndTheMaskColourAtTheEdges) {
 
     auto nearest = transformed(*source, {2, 0, 0, 1}, false);
     EXPECT_EQ(picture(*nearest, 0xFF0000FF), (Picture{"..##"}));
+}
+
+// Scaling without a turn takes its samples from tables of columns and rows; a matrix
+// with a shear too small to move any sample takes them pixel by pixel. Both must agree.
+TEST(DrawTransformed, ScalingAgreesWithSamplingPixelByPixel) {
+    auto source = makeCanvas(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) source->setPixel(x, y, 0xFF000000 | (x * 37 + y * 91) << 8);
+    source->setMask(0x123456);
+    source->setOrigin(1, 0);
+    source->setViewport(0, 1, 6, 3);
+    source->setHandle(2, 1);
+    for (bool filter : {false, true}) {
+        for (float scaleX : {2.0f, -1.5f, 0.5f}) {
+            const CanvasMatrix scaled{scaleX, 0, 0, 3}, sheared{scaleX, 1e-30f, 0, 3};
+            auto fromTables = transformed(*source, scaled, filter);
+            auto pixelByPixel = transformed(*source, sheared, filter);
+            ASSERT_NE(fromTables, nullptr);
+            ASSERT_EQ(fromTables->getWidth(), pixelByPixel->getWidth());
+            fromTables->lock();
+            pixelByPixel->lock();
+            for (int y = 0; y < fromTables->getHeight(); ++y)
+                for (int x = 0; x < fromTables->getWidth(); ++x)
+                    EXPECT_EQ(fromTables->getPixelFast(x, y), pixelByPixel->getPixelFast(x, y))
+                        << "filter " << filter << ", scale " << scaleX << " at " << x << "," << y;
+            fromTables->unlock();
+            pixelByPixel->unlock();
+        }
+    }
 }
 
 TEST(DrawTransformed, KeepsTheDestinationInItsOwnFormat) {
