@@ -36,8 +36,9 @@ extern std::vector<ModeListEntry> mode_list;
 // current buffer).
 void freeAllImages();
 
-// What other parts of the engine do at every change of graphics mode. Each part sets
-// its own steps when it is built; a step left null has nothing to do.
+// What the parts of the engine do at every change of graphics mode. The images of this
+// module are freed from the start; the 3D world sets its steps when it is built. A step
+// left null has nothing to do.
 struct GraphicsModeHooks {
     void (*freeImages)() = freeAllImages;
     // Deletes every entity, texture and brush of the 3D world.
