@@ -20,6 +20,8 @@ public:
 
     bool locked() const { return locked_; }
     const gxPixelFormat& format() const { return format_; }
+    int width() const { return surface_.width(); }
+    int pitch() const { return bits_.pitch; }
 
     uint8_t* at(int x, int y) const {
         return bits_.bits + y * bits_.pitch + x * format_.bytesPerPixel;

@@ -1,7 +1,6 @@
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
 #include "core/boundary/command_table.h"
-#include "core/boundary/debug_flag.h"
 #include "core/boundary/object_handle.h"
 #include "media/canvas/canvas.h"
 #include "media/canvas/font.h"
@@ -18,16 +17,6 @@ uint32_t argbOf(int red, int green, int blue) {
            static_cast<uint32_t>(blue);
 }
 
-// A buffer argument: 0 is the current buffer. With the debug flag set, another buffer
-// must be one the graphics object knows.
-gxCanvas* buffer(int handle) {
-    if (!handle) return gx_canvas;
-    gxCanvas* canvas = objectOfHandle<gxCanvas>(handle);
-    if (debugFlag() && !gx_graphics->verifyCanvas(canvas))
-        raiseRuntimeError("Buffer does not exist");
-    return canvas;
-}
-
 // A buffer argument that is trusted as it is.
 gxCanvas* uncheckedBuffer(int handle) {
     return handle ? objectOfHandle<gxCanvas>(handle) : gx_canvas;
@@ -35,10 +24,12 @@ gxCanvas* uncheckedBuffer(int handle) {
 
 void SetBuffer(int handle) { setBuffer(objectOfHandle<gxCanvas>(handle)); }
 int GraphicsBuffer() { return handleOf(gx_canvas); }
-void LockBuffer(int handle) { buffer(handle)->lock(); }
-void UnlockBuffer(int handle) { buffer(handle)->unlock(); }
-int ReadPixel(int x, int y, int handle) { return int(buffer(handle)->getPixel(x, y)); }
-void WritePixel(int x, int y, int argb, int handle) { buffer(handle)->setPixel(x, y, argb); }
+void LockBuffer(int handle) { bufferArgument(handle)->lock(); }
+void UnlockBuffer(int handle) { bufferArgument(handle)->unlock(); }
+int ReadPixel(int x, int y, int handle) { return int(bufferArgument(handle)->getPixel(x, y)); }
+void WritePixel(int x, int y, int argb, int handle) {
+    bufferArgument(handle)->setPixel(x, y, argb);
+}
 
 int ReadPixelFast(int x, int y, int handle) {
     return int(uncheckedBuffer(handle)->getPixelFast(x, y));
@@ -104,8 +95,8 @@ void Text(int x, int y, RuntimeString* string, int centreX, int centreY) {
 // The source buffer is checked before the destination.
 void CopyRect(int srcX, int srcY, int width, int height, int destX, int destY, int srcHandle,
               int destHandle) {
-    gxCanvas* source = buffer(srcHandle);
-    buffer(destHandle)->blit(destX, destY, source, srcX, srcY, width, height, true);
+    gxCanvas* source = bufferArgument(srcHandle);
+    bufferArgument(destHandle)->blit(destX, destY, source, srcX, srcY, width, height, true);
 }
 
 // Registration order is part of the linking interface.

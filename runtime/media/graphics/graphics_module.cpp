@@ -2,6 +2,7 @@
 
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
+#include "core/boundary/object_handle.h"
 #include "media/canvas/canvas.h"
 #include "media/graphics/gx_graphics.h"
 #include "media/movies/movie_commands.h"
@@ -40,6 +41,14 @@ void setBuffer(gxCanvas* canvas) {
     canvas->setColor(curr_color);
     canvas->setClsColor(curr_cls_color);
     canvas->setFont(curr_font);
+}
+
+gxCanvas* bufferArgument(int handle) {
+    if (!handle) return gx_canvas;
+    gxCanvas* canvas = objectOfHandle<gxCanvas>(handle);
+    if (debugFlag() && !gx_graphics->verifyCanvas(canvas))
+        raiseRuntimeError("Buffer does not exist");
+    return canvas;
 }
 
 void releaseImages() {
@@ -88,7 +97,10 @@ void graphics_register(RegisterSymbol callback) {
     registerModeCommands(callback);
     registerGraphicsObjectCommands(callback);
     registerDrawingCommands(callback);
+    registerBitmapFileCommands(callback);
     registerFontCommands(callback);
     registerMovieCommands(callback);
+    registerImageCommands(callback);
+    registerImageCollisionCommands(callback);
     registerConsoleCommands(callback);
 }

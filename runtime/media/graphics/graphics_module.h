@@ -32,12 +32,15 @@ extern int text_cursor_x, text_cursor_y; // the text console's cursor
 extern gxCanvas* input_canvas;           // the text console's scratch canvas, or none
 extern std::vector<ModeListEntry> mode_list;
 
-// What other parts of the engine do at every change of graphics mode. Each part sets
-// its own steps when it is built; a step left null has nothing to do.
+// Frees every image (making the front buffer current first when an image frame is the
+// current buffer).
+void freeAllImages();
+
+// What the parts of the engine do at every change of graphics mode. The images of this
+// module are freed from the start; the 3D world sets its steps when it is built. A step
+// left null has nothing to do.
 struct GraphicsModeHooks {
-    // Frees every image (making the front buffer current first when an image frame is
-    // the current buffer).
-    void (*freeImages)() = nullptr;
+    void (*freeImages)() = freeAllImages;
     // Deletes every entity, texture and brush of the 3D world.
     void (*closeWorld3D)() = nullptr;
     // Opens a new, empty 3D world once a 3D mode is open.
@@ -53,11 +56,15 @@ void graphics_register(RegisterSymbol callback);
 
 // The module's tables, each in its own order: drivers, modes, Graphics, Graphics3D and
 // EndGraphics; gamma, buffers, Flip, VWait and the mode's size; buffers, pixels, drawing
-// state and primitives; fonts; the text console and the pointer.
+// state and primitives; loading and saving buffers; fonts; images; image collisions;
+// the text console and the pointer.
 void registerModeCommands(RegisterSymbol callback);
 void registerGraphicsObjectCommands(RegisterSymbol callback);
 void registerDrawingCommands(RegisterSymbol callback);
+void registerBitmapFileCommands(RegisterSymbol callback);
 void registerFontCommands(RegisterSymbol callback);
+void registerImageCommands(RegisterSymbol callback);
+void registerImageCollisionCommands(RegisterSymbol callback);
 void registerConsoleCommands(RegisterSymbol callback);
 
 // Makes a buffer current with a fresh drawing state: origin (0, 0), the whole buffer
@@ -65,6 +72,9 @@ void registerConsoleCommands(RegisterSymbol callback);
 // With the debug flag set, a buffer the graphics object does not know raises "Buffer
 // does not exist".
 void setBuffer(gxCanvas* canvas);
+// A buffer argument of a command: 0 is the current buffer. With the debug flag set,
+// another buffer the graphics object does not know raises "Buffer does not exist".
+gxCanvas* bufferArgument(int handle);
 // Before every change of mode: closes the 3D world, frees every image and the text
 // console's scratch canvas.
 void releaseImages();

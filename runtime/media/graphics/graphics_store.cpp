@@ -29,7 +29,12 @@ gxCanvas* GraphicsStore::createCanvas(int width, int height, int flags) {
     std::shared_ptr<Surface> surface = createSurface(width, height, flags, settings_);
     if (!surface) return nullptr;
     gxCanvas* canvas = adopt(new gxCanvas(this, std::move(surface), flags));
-    canvas->cls();
+    // A new surface holds zeros: where the clear colour is stored as 0 (opaque black in
+    // every format without alpha) the clear would only write them again.
+    if (canvas->getFormat().toPixel(canvas->getClsColor()) != 0)
+        canvas->cls();
+    else
+        canvas->damage({0, 0, canvas->getWidth(), canvas->getHeight()});
     return canvas;
 }
 

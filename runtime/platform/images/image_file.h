@@ -20,6 +20,8 @@ struct DecodedImage {
 };
 
 // Reads an image file (BMP, PNG, JPEG, TGA, PCX, IFF ...). Nothing when the name is not
-// a regular file or its content cannot be decoded. The format is taken from the content;
-// failing that, from the text after the name's first "." ("a.b.png" reads as "b.png").
+// a regular file, its content cannot be decoded, or the file ends before the picture
+// does (a picture whose missing bytes would change its pixels). The format is taken from
+// the content; failing that, from the text after the name's first "." ("a.b.png" reads
+// as "b.png").
 std::optional<DecodedImage> readImageFile(const std::string& file);

@@ -39,8 +39,9 @@ std::unique_ptr<Surface> Surface::build(int width, int height, const SurfaceForm
                                         unsigned caps) {
     const int pitch = pitchFor(width, format);
     std::unique_ptr<Surface> surface(new Surface(width, height, pitch, format, caps));
-    surface->storage_.resize(static_cast<size_t>(pitch) * height);
-    surface->bits_ = surface->storage_.data();
+    surface->storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pitch), height)));
+    if (!surface->storage_) throw std::bad_alloc();
+    surface->bits_ = surface->storage_.get();
     if ((caps & surfaceMipmapped) && (width > 1 || height > 1)) {
         const int lowerWidth = width > 1 ? width / 2 : 1;
         const int lowerHeight = height > 1 ? height / 2 : 1;
@@ -104,14 +105,13 @@ void Surface::unlock() {
 
 bool Surface::flip(Surface& back) {
     if (lockCount_ || back.lockCount_ || width_ != back.width_ || height_ != back.height_ ||
-        pitch_ != back.pitch_ || format_ != back.format_ || storage_.empty() ||
-        back.storage_.empty())
+        pitch_ != back.pitch_ || format_ != back.format_ || !storage_ || !back.storage_)
         return false;
     storage_.swap(back.storage_);
     ++changes_;
     ++back.changes_;
-    bits_ = storage_.data();
-    back.bits_ = back.storage_.data();
+    bits_ = storage_.get();
+    back.bits_ = back.storage_.get();
     return true;
 }
 

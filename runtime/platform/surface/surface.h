@@ -4,6 +4,7 @@
 #include "platform/surface/surface_rect.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ struct LockedBits {
 // attached depth buffer belong to the surface they hang from.
 class Surface {
 public:
-    // Null for a size of 0 or less, a format that cannot be stored, or too little memory.
+    // Its pixels all 0. Null for a size of 0 or less, a format that cannot be stored, or
+    // too little memory.
     static std::shared_ptr<Surface> create(const SurfaceRequest& request);
     // A system-memory surface over pixels that someone else owns and keeps alive.
     static std::shared_ptr<Surface> wrap(int width, int height, int pitch,
@@ -113,7 +115,12 @@ private:
     int pitch_;
     SurfaceFormat format_;
     unsigned caps_;
-    std::vector<uint8_t> storage_;
+    // Zeroed memory of calloc: large blocks come as fresh zero pages, written only when
+    // drawn on. Empty for a surface that wraps pixels owned elsewhere.
+    struct FreeStorage {
+        void operator()(uint8_t* bits) const { std::free(bits); }
+    };
+    std::unique_ptr<uint8_t, FreeStorage> storage_;
     uint8_t* bits_ = nullptr;
     int lockCount_ = 0;
     unsigned changes_ = 0;

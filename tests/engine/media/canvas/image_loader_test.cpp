@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -136,6 +138,64 @@ TEST_F(ImageLoading, WhatCannotBeReadGivesNull) {
     EXPECT_EQ(load("garbage.png", 0), nullptr);
     EXPECT_EQ(load("missing.bmp", 0), nullptr);
     EXPECT_EQ(loadSurface(folder_.path(), 0, settings_), nullptr) << "a folder is not read";
+}
+
+// A picture with a different colour in every pixel.
+TestImage colourful(int width, int height) {
+    TestImage image{width, height, {}};
+    for (int i = 0; i < width * height; ++i) image.pixels.push_back(0xFF000000 | i * 0x030507);
+    return image;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ImageLoading, TruncatedOrCorruptFilesGiveNull) {
+    const TestImage image = colourful(9, 7);
+    ASSERT_TRUE(writeBmp24(folder_.file("whole.bmp"), image));
+    ASSERT_TRUE(writeTga(folder_.file("whole.tga"), image, false));
+    ASSERT_TRUE(writePngRgba(folder_.file("whole.png"), image));
+    const std::vector<uint8_t> bmp = bytesOf(folder_.file("whole.bmp"));
+    const std::vector<uint8_t> tga = bytesOf(folder_.file("whole.tga"));
+    const std::vector<uint8_t> png = bytesOf(folder_.file("whole.png"));
+    const size_t bmpRow = 28;
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    auto cut = [](const std::vector<uint8_t>& bytes, size_t size) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + size);
+    };
+    auto changed = [](std::vector<uint8_t> bytes, size_t at, uint8_t value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    const Case cases[] = {
+        {"bitmap headers alone", cut(bmp, 54)},
+        {"bitmap without its last row", cut(bmp, bmp.size() - bmpRow)},
+        {"bitmap cut inside a row", cut(bmp, bmp.size() - bmpRow - 5)},
+        {"bitmap of a size larger than any picture", changed(bmp, 21, 0x7F)},
+        {"targa cut in half", cut(tga, tga.size() / 2)},
+        {"targa without its last pixel", cut(tga, tga.size() - 3)},
+        {"png cut in half", cut(png, png.size() / 2)},
+        {"png with a changed pixel byte", changed(png, png.size() / 2, png[png.size() / 2] ^ 1)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeBytes(folder_.file("broken"), c.bytes));
+        EXPECT_EQ(load("broken", 0), nullptr) << c.name;
+    }
+
+    std::vector<uint8_t> followed = bmp;
+    followed.insert(followed.end(), 100, 0x55);
+    ASSERT_TRUE(writeBytes(folder_.file("followed.bmp"), followed));
+    for (const char* name : {"whole.bmp", "whole.tga", "whole.png", "followed.bmp"}) {
+        auto surface = load(name, 0);
+        ASSERT_NE(surface, nullptr) << name;
+        EXPECT_EQ(pixelsOf(*surface), image.pixels) << name;
+    }
 }
 
 TEST_F(ImageLoading, TexturesAreScaledToTheFittedSize) {
