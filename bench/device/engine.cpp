@@ -24,7 +24,7 @@ namespace {
 std::unique_ptr<gxCanvas> makeTexture() {
     const unsigned caps = surfaceTexture | surfaceManaged | surfaceMipmapped;
     auto surface =
-        Surface::create({benchTextureSize, benchTextureSize, surface_formats::x8r8g8b8, caps});
+        PixelSurface::create({benchTextureSize, benchTextureSize, surface_formats::x8r8g8b8, caps});
     if (!surface) fail("no texture surface");
     auto texture = std::make_unique<gxCanvas>(nullptr, std::move(surface),
                                               canvasTexture | canvasColor | canvasMipmapped);
@@ -44,8 +44,8 @@ DeviceMatrix turnedAboutY(float angle) {
 
 int main(int argc, char** argv) {
     benchStart(argc, argv);
-    gxCanvas target(nullptr,
-                    Surface::create({benchWidth, benchHeight, surface_formats::x8r8g8b8, 0}), 0);
+    gxCanvas target(
+        nullptr, PixelSurface::create({benchWidth, benchHeight, surface_formats::x8r8g8b8, 0}), 0);
     std::unique_ptr<GlDevice> gl = GlDevice::create(*target.getSurface(), 24);
     if (!gl) fail("no GL device");
     gxScene scene(nullptr, &target, std::make_unique<GlDeviceAdapter>(std::move(gl)));

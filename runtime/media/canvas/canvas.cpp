@@ -14,7 +14,7 @@ constexpr CubeFace cubeFaceOrder[6] = {CubeFace::NegativeX, CubeFace::PositiveZ,
                                        CubeFace::PositiveX, CubeFace::NegativeZ,
                                        CubeFace::PositiveY, CubeFace::NegativeY};
 
-bool findCubeFaces(Surface& root, Surface* faces[6]) {
+bool findCubeFaces(PixelSurface& root, PixelSurface* faces[6]) {
     for (int i = 0; i < 6; ++i) {
         faces[i] = root.cubeFace(cubeFaceOrder[i]);
         if (!faces[i]) return false;
@@ -24,7 +24,7 @@ bool findCubeFaces(Surface& root, Surface* faces[6]) {
 
 } // namespace
 
-gxCanvas::gxCanvas(GraphicsStore* graphics, std::shared_ptr<Surface> surface, int flags)
+gxCanvas::gxCanvas(GraphicsStore* graphics, std::shared_ptr<PixelSurface> surface, int flags)
     : flags_(flags), graphics_(graphics), surface_(std::move(surface)) {
     currentSurface_ = surface_.get();
     if ((flags & canvasCubeMap) && findCubeFaces(*currentSurface_, cubeFaces_)) {
@@ -52,7 +52,7 @@ gxCanvas::~gxCanvas() {
     if (zbuffer_) currentSurface_->detachDepthBuffer();
 }
 
-Surface* gxCanvas::getTexSurface() {
+PixelSurface* gxCanvas::getTexSurface() {
     if (modCount_ != mipModCount_) {
         buildMipmaps(*currentSurface_);
         mipModCount_ = modCount_;

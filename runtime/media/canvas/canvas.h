@@ -20,7 +20,7 @@ using CanvasRect = SurfaceRect;
 // them. Made and destroyed by the graphics object that owns it.
 class gxCanvas {
 public:
-    gxCanvas(GraphicsStore* graphics, std::shared_ptr<Surface> surface, int flags);
+    gxCanvas(GraphicsStore* graphics, std::shared_ptr<PixelSurface> surface, int flags);
     ~gxCanvas();
     gxCanvas(const gxCanvas&) = delete;
     gxCanvas& operator=(const gxCanvas&) = delete;
@@ -30,9 +30,9 @@ public:
     int getHeight() const { return bounds_.bottom; }
     int getDepth() const { return format_.getDepth(); }
     const gxPixelFormat& getFormat() const { return format_; }
-    Surface* getSurface() const { return currentSurface_; }
+    PixelSurface* getSurface() const { return currentSurface_; }
     // The surface to bind as a texture, its mipmaps rebuilt first when stale.
-    Surface* getTexSurface();
+    PixelSurface* getTexSurface();
     GraphicsStore* getGraphics() const { return graphics_; }
 
     void setModified(int count) { modCount_ = count; }
@@ -88,7 +88,7 @@ public:
     void restore();
     bool attachZBuffer();
     void releaseZBuffer();
-    Surface* getZBuffer() const { return zbuffer_; }
+    PixelSurface* getZBuffer() const { return zbuffer_; }
 
     // Faces in the order -X, +Z, +X, -Z, +Y, -Y.
     void setCubeFace(int face);
@@ -112,12 +112,12 @@ private:
     int flags_;
     int cubeMode_ = 1;
     GraphicsStore* graphics_;
-    std::shared_ptr<Surface> surface_;
-    Surface* currentSurface_;
-    Surface* zbuffer_ = nullptr;
-    Surface* cubeFaces_[6] = {};
+    std::shared_ptr<PixelSurface> surface_;
+    PixelSurface* currentSurface_;
+    PixelSurface* zbuffer_ = nullptr;
+    PixelSurface* cubeFaces_[6] = {};
     int modCount_ = 0;
-    std::shared_ptr<Surface> backupSurface_;
+    std::shared_ptr<PixelSurface> backupSurface_;
     int pitch_ = 0;
     int lockCount_ = 0;
     int lockModCount_ = 0;

@@ -21,7 +21,7 @@ bool gxCanvas::attachZBuffer() {
     if (!graphics_) return false;
     SurfaceRequest request{bounds_.right, bounds_.bottom, graphics_->settings().depthBufferFormat,
                            surfaceDepthBuffer};
-    std::shared_ptr<Surface> depth = Surface::create(request);
+    std::shared_ptr<PixelSurface> depth = PixelSurface::create(request);
     if (!depth || !currentSurface_->attachDepthBuffer(depth)) return false;
     zbuffer_ = depth.get();
     return true;
@@ -39,7 +39,7 @@ void gxCanvas::backup() {
     if (currentSurface_->caps() & surfaceSystemMemory) return;
     SurfaceRequest request{bounds_.right, bounds_.bottom, currentSurface_->format(),
                            surfaceSystemMemory};
-    std::shared_ptr<Surface> copy = Surface::create(request);
+    std::shared_ptr<PixelSurface> copy = PixelSurface::create(request);
     if (!copy || !copy->blit(bounds_, *currentSurface_, bounds_, nullptr)) return;
     backupSurface_ = std::move(copy);
 }

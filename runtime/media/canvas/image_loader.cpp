@@ -30,19 +30,19 @@ void applyAlpha(uint8_t* bits, int width, int height, int pitch, int flags, bool
 
 } // namespace
 
-std::shared_ptr<Surface> loadSurface(const std::string& name, int flags,
-                                     const SurfaceSettings& settings) {
+std::shared_ptr<PixelSurface> loadSurface(const std::string& name, int flags,
+                                          const SurfaceSettings& settings) {
     const std::optional<DecodedImage> image = readImageFile(resolveFileName(name));
     if (!image) return nullptr;
     const int width = image->width;
     const int height = image->height;
-    std::shared_ptr<Surface> wrapper =
-        Surface::wrap(width, height, image->pitch, surface_formats::a8r8g8b8, image->bits);
+    std::shared_ptr<PixelSurface> wrapper =
+        PixelSurface::wrap(width, height, image->pitch, surface_formats::a8r8g8b8, image->bits);
     if (!wrapper) return nullptr;
 
     applyAlpha(image->bits, width, height, image->pitch, flags, image->hasAlpha);
 
-    std::shared_ptr<Surface> result = createSurface(width, height, flags, settings);
+    std::shared_ptr<PixelSurface> result = createSurface(width, height, flags, settings);
     if (!result) return nullptr;
     int fittedWidth = width;
     int fittedHeight = height;

@@ -10,5 +10,5 @@
 // canvas of the given flags: right side up, its alpha set as the flags ask, scaled to the
 // fitted size when it becomes a texture. The file is found as the file commands find
 // theirs (see resolveFileName). Null when the file cannot be read or decoded.
-std::shared_ptr<Surface> loadSurface(const std::string& name, int flags,
-                                     const SurfaceSettings& settings);
+std::shared_ptr<PixelSurface> loadSurface(const std::string& name, int flags,
+                                          const SurfaceSettings& settings);

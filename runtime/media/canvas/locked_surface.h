@@ -9,7 +9,7 @@
 // pixels: the temporary format of the surface utilities.
 class LockedSurface {
 public:
-    explicit LockedSurface(Surface& surface) : surface_(surface), format_(surface.format()) {
+    explicit LockedSurface(PixelSurface& surface) : surface_(surface), format_(surface.format()) {
         locked_ = surface.lock(bits_);
     }
     ~LockedSurface() {
@@ -30,7 +30,7 @@ public:
     void plot(int x, int y, uint32_t argb) const { format_.plot(at(x, y), argb); }
 
 private:
-    Surface& surface_;
+    PixelSurface& surface_;
     gxPixelFormat format_;
     LockedBits bits_;
     bool locked_ = false;

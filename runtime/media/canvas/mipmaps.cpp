@@ -42,9 +42,9 @@ void averageInto(const LockedSurface& upper, int upperWidth, int upperHeight,
 
 } // namespace
 
-void buildMipmaps(Surface& top) {
-    Surface* upper = &top;
-    while (Surface* lower = upper->mipSublevel()) {
+void buildMipmaps(PixelSurface& top) {
+    PixelSurface* upper = &top;
+    while (PixelSurface* lower = upper->mipSublevel()) {
         LockedSurface upperPixels(*upper);
         if (!upperPixels.locked()) return;
         LockedSurface lowerPixels(*lower);

@@ -5,4 +5,4 @@
 // Refills every lower mip level of a texture from the level above it: each lower pixel
 // is the average of the upper pixels it covers, per ARGB byte, rounded down. A level
 // that cannot be locked stops the rebuild there.
-void buildMipmaps(Surface& top);
+void buildMipmaps(PixelSurface& top);

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool inside(const Surface& surface, long long left, long long top, long long width,
+bool inside(const PixelSurface& surface, long long left, long long top, long long width,
             long long height) {
     return width > 0 && height > 0 && left >= 0 && top >= 0 && left + width <= surface.width() &&
            top + height <= surface.height();
@@ -39,8 +39,8 @@ void plotUnkeyed(const gxPixelFormat& format, uint8_t* to, const uint8_t* from, 
 
 } // namespace
 
-bool copySurface(Surface& dest, int dx, int dy, int dw, int dh, Surface& source, int sx, int sy,
-                 int sw, int sh) {
+bool copySurface(PixelSurface& dest, int dx, int dy, int dw, int dh, PixelSurface& source, int sx,
+                 int sy, int sw, int sh) {
     // The rows read run from sy towards sy + sh, whichever way sh points.
     const long long firstRow = sh >= 0 ? sy : 1LL * sy + sh + 1;
     const long long rows = sh >= 0 ? sh : -1LL * sh;
@@ -73,7 +73,7 @@ bool copySurface(Surface& dest, int dx, int dy, int dw, int dh, Surface& source,
     return true;
 }
 
-bool blitConverted(Surface& dest, const SurfaceRect& destRect, Surface& source,
+bool blitConverted(PixelSurface& dest, const SurfaceRect& destRect, PixelSurface& source,
                    const SurfaceRect& sourceRect, const uint32_t* sourceKey) {
     if (destRect.width() != sourceRect.width() || destRect.height() != sourceRect.height() ||
         !inside(dest, destRect.left, destRect.top, destRect.width(), destRect.height()) ||

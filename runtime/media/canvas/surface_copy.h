@@ -7,11 +7,11 @@
 // Scaled copy (nearest pixel) between surfaces of any formats, pixel by pixel through
 // ARGB. A negative source height walks the source rows upward from sy. Rectangles that
 // reach outside either surface are refused: nothing is copied and the result is false.
-bool copySurface(Surface& dest, int dx, int dy, int dw, int dh, Surface& source, int sx, int sy,
-                 int sw, int sh);
+bool copySurface(PixelSurface& dest, int dx, int dy, int dw, int dh, PixelSurface& source, int sx,
+                 int sy, int sw, int sh);
 
 // An unscaled copy between surfaces of different formats, for blits the blitter refuses;
 // with a key, source pixels whose raw value equals it are skipped. The rectangles are
 // the same size and inside their surfaces.
-bool blitConverted(Surface& dest, const SurfaceRect& destRect, Surface& source,
+bool blitConverted(PixelSurface& dest, const SurfaceRect& destRect, PixelSurface& source,
                    const SurfaceRect& sourceRect, const uint32_t* sourceKey);

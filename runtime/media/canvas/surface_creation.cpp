@@ -20,8 +20,8 @@ const SurfaceFormat* chosenFormat(int flags, const SurfaceSettings& settings) {
 
 } // namespace
 
-std::shared_ptr<Surface> createSurface(int width, int height, int flags,
-                                       const SurfaceSettings& settings) {
+std::shared_ptr<PixelSurface> createSurface(int width, int height, int flags,
+                                            const SurfaceSettings& settings) {
     const SurfaceFormat* format = chosenFormat(flags, settings);
     SurfaceRequest request{width, height, format ? *format : settings.primaryFormat, 0};
 
@@ -39,5 +39,5 @@ std::shared_ptr<Surface> createSurface(int width, int height, int flags,
     } else if (flags & canvasSystemMemory) {
         request.caps = surfaceSystemMemory;
     }
-    return Surface::create(request);
+    return PixelSurface::create(request);
 }

@@ -26,7 +26,7 @@ gxCanvas* GraphicsStore::adopt(gxCanvas* canvas) {
 }
 
 gxCanvas* GraphicsStore::createCanvas(int width, int height, int flags) {
-    std::shared_ptr<Surface> surface = createSurface(width, height, flags, settings_);
+    std::shared_ptr<PixelSurface> surface = createSurface(width, height, flags, settings_);
     if (!surface) return nullptr;
     gxCanvas* canvas = adopt(new gxCanvas(this, std::move(surface), flags));
     // A new surface holds zeros: where the clear colour is stored as 0 (opaque black in
@@ -39,7 +39,7 @@ gxCanvas* GraphicsStore::createCanvas(int width, int height, int flags) {
 }
 
 gxCanvas* GraphicsStore::loadCanvas(const std::string& file, int flags) {
-    std::shared_ptr<Surface> surface = loadSurface(file, flags, settings_);
+    std::shared_ptr<PixelSurface> surface = loadSurface(file, flags, settings_);
     if (!surface) return nullptr;
     return adopt(new gxCanvas(this, std::move(surface), flags));
 }
@@ -65,7 +65,7 @@ void GraphicsStore::freeFont(gxFont* font) {
 long long GraphicsStore::surfaceBytes() const {
     long long bytes = 0;
     for (const gxCanvas* canvas : canvasSet_) {
-        const Surface& surface = *canvas->getSurface();
+        const PixelSurface& surface = *canvas->getSurface();
         bytes += static_cast<long long>(surface.pitch()) * surface.height();
     }
     return bytes;

@@ -16,16 +16,16 @@ namespace {
 constexpr long long totalVideoMemory = 64LL * 1024 * 1024;
 
 long long surfaceBytes(const gxCanvas& canvas) {
-    const Surface& surface = *canvas.getSurface();
+    const PixelSurface& surface = *canvas.getSurface();
     return static_cast<long long>(surface.pitch()) * surface.height();
 }
 
-PresentedGraphics* makeGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
-                                std::shared_ptr<Surface> back, bool threeD) {
+PresentedGraphics* makeGraphics(gxRuntime* runtime, std::shared_ptr<PixelSurface> front,
+                                std::shared_ptr<PixelSurface> back, bool threeD) {
     return new gxGraphics(runtime, std::move(front), std::move(back), threeD);
 }
 
-SurfaceSettings settingsFor(const Surface& front) {
+SurfaceSettings settingsFor(const PixelSurface& front) {
     SurfaceSettings settings;
     settings.primaryFormat = front.format();
     return settings;
@@ -35,8 +35,8 @@ SurfaceSettings settingsFor(const Surface& front) {
 
 SceneDeviceHooks sceneDeviceHooks;
 
-gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front,
-                       std::shared_ptr<Surface> back, bool)
+gxGraphics::gxGraphics(gxRuntime* runtime, std::shared_ptr<PixelSurface> front,
+                       std::shared_ptr<PixelSurface> back, bool)
     : runtime_(runtime),
       store_(std::make_unique<GraphicsStore>(settingsFor(*front), front->width())),
       verticalBlank_(runtime->desktop().refreshRate,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class Surface;
+class PixelSurface;
 class gxCanvas;
 class gxFont;
 class gxMesh;
@@ -28,8 +28,8 @@ public:
     // Takes one reference to each surface. Windowed modes pass one surface as both front
     // and back; full screen passes two of one size and format. Whether the mode is a 3D
     // one makes no difference to the object.
-    gxGraphics(gxRuntime* runtime, std::shared_ptr<Surface> front, std::shared_ptr<Surface> back,
-               bool threeD);
+    gxGraphics(gxRuntime* runtime, std::shared_ptr<PixelSurface> front,
+               std::shared_ptr<PixelSurface> back, bool threeD);
     ~gxGraphics() override;
     gxGraphics(const gxGraphics&) = delete;
     gxGraphics& operator=(const gxGraphics&) = delete;

@@ -50,8 +50,8 @@ gxMovie::~gxMovie() { graphics_->freeCanvas(canvas_); }
 bool gxMovie::draw(gxCanvas* target, int x, int y, int w, int h) {
     if (!playing_) return false;
     const CanvasRect covered = coveredRect(x, y, w, h);
-    Surface& dest = *target->getSurface();
-    Surface& own = *canvas_->getSurface();
+    PixelSurface& dest = *target->getSurface();
+    PixelSurface& own = *canvas_->getSurface();
     // A picture at its own size inside a buffer of the canvas's format goes straight to
     // the buffer: the pixels that the way through the canvas gives, without copying every
     // picture once more.

@@ -15,8 +15,8 @@ constexpr int repaintPeriod = 100;
 // surface.
 constexpr int surfaceBusyCode = 430;
 
-std::shared_ptr<Surface> displaySurface(int width, int height, const SurfaceFormat& format) {
-    return Surface::create(SurfaceRequest{width, height, format, 0});
+std::shared_ptr<PixelSurface> displaySurface(int width, int height, const SurfaceFormat& format) {
+    return PixelSurface::create(SurfaceRequest{width, height, format, 0});
 }
 
 } // namespace
@@ -39,7 +39,7 @@ PresentedGraphics* gxRuntime::openGraphics(int width, int height, int depth, int
 
 // The requested depth is not used: a window shows the desktop's format.
 PresentedGraphics* gxRuntime::openWindowed(int width, int height, int flags, GraphicsMaker make) {
-    std::shared_ptr<Surface> surface = displaySurface(width, height, desktop_.format);
+    std::shared_ptr<PixelSurface> surface = displaySurface(width, height, desktop_.format);
     if (!surface) return nullptr;
     startRepaintTimer();
     graphics_ = make(this, surface, surface, flags & graphics3D);
@@ -60,8 +60,8 @@ PresentedGraphics* gxRuntime::openFullScreen(int width, int height, int depth, i
     const int modeDepth = currentDriver_->fullScreenDepth(width, height, depth, threeD);
     if (!modeDepth) return nullptr;
     const SurfaceFormat format = displayFormat(modeDepth);
-    std::shared_ptr<Surface> front = displaySurface(width, height, format);
-    std::shared_ptr<Surface> back = displaySurface(width, height, format);
+    std::shared_ptr<PixelSurface> front = displaySurface(width, height, format);
+    std::shared_ptr<PixelSurface> back = displaySurface(width, height, format);
     if (!front || !back) return nullptr;
 
     savedPlacement_ = window_.placement();
@@ -142,7 +142,7 @@ void gxRuntime::repaintIfChanged() {
 // window and full screen stretch the whole buffer over the window.
 void gxRuntime::paint() {
     if (!graphics_) return;
-    Surface& front = *graphics_->getFrontCanvas()->getSurface();
+    PixelSurface& front = *graphics_->getFrontCanvas()->getSurface();
     if (graphicsMode_ == windowedMode) {
         const Extent client = clientExtent();
         window_.present(front, SurfaceRect{0, 0, client.width, client.height}, false);

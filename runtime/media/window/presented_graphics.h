@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class Surface;
+class PixelSurface;
 class gxCanvas;
 class gxRuntime;
 
@@ -27,5 +27,6 @@ public:
 
 // Makes the graphics object of a mode as it opens, over the mode's front and back
 // buffers (one surface as both in a window).
-using GraphicsMaker = PresentedGraphics* (*)(gxRuntime* runtime, std::shared_ptr<Surface> front,
-                                             std::shared_ptr<Surface> back, bool threeD);
+using GraphicsMaker = PresentedGraphics* (*)(gxRuntime* runtime,
+                                             std::shared_ptr<PixelSurface> front,
+                                             std::shared_ptr<PixelSurface> back, bool threeD);

@@ -41,7 +41,7 @@ const std::vector<int>& GlDevice::depthBufferDepths() {
     return depths;
 }
 
-std::unique_ptr<GlDevice> GlDevice::create(Surface& target, int depthBits) {
+std::unique_ptr<GlDevice> GlDevice::create(PixelSurface& target, int depthBits) {
     TargetFormat format;
     if (!targetFormatOf(target.format(), format)) return nullptr;
     if (depthBits != 16 && depthBits != 24 && depthBits != 32) return nullptr;
@@ -53,7 +53,7 @@ std::unique_ptr<GlDevice> GlDevice::create(Surface& target, int depthBits) {
     return device;
 }
 
-GlDevice::GlDevice(Surface& target, osmesa_context* context)
+GlDevice::GlDevice(PixelSurface& target, osmesa_context* context)
     : target_(target), context_(context), textures_(std::make_unique<GlTextures>()) {}
 
 GlDevice::~GlDevice() {

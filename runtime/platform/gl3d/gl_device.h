@@ -27,7 +27,7 @@ class GlDevice {
 public:
     // Null when the target's format cannot be drawn or no context can be made. depthBits
     // is one of depthBufferDepths().
-    static std::unique_ptr<GlDevice> create(Surface& target, int depthBits);
+    static std::unique_ptr<GlDevice> create(PixelSurface& target, int depthBits);
     ~GlDevice();
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
@@ -47,7 +47,7 @@ public:
     void setStageState(int stage, DeviceStageState state, uint32_t value);
     // A texture surface (the root of its mip chain, or the +X face of a cube map), or
     // null for none. Its pixels are uploaded again whenever they changed.
-    void setTexture(int stage, Surface* texture);
+    void setTexture(int stage, PixelSurface* texture);
     void setTransform(DeviceTransform which, const DeviceMatrix& matrix);
     void setViewport(const DeviceViewport& viewport);
     void setMaterial(const DeviceMaterial& material);
@@ -63,11 +63,11 @@ public:
 private:
     struct Stage {
         uint32_t states[stageStateCount] = {};
-        Surface* texture = nullptr;
+        PixelSurface* texture = nullptr;
         DeviceMatrix matrix{};
     };
 
-    GlDevice(Surface& target, osmesa_context* context);
+    GlDevice(PixelSurface& target, osmesa_context* context);
     bool open();
     bool makeCurrent(uint8_t* bits, int pitch);
     void initialState();
@@ -85,7 +85,7 @@ private:
     void applyTextureMatrix(int unit);
     void setVertexPointers(const DeviceVertex* base);
 
-    Surface& target_;
+    PixelSurface& target_;
     osmesa_context* context_;
     DeviceCaps caps_;
     std::unique_ptr<GlTextures> textures_;

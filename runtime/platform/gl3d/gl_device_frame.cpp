@@ -4,7 +4,7 @@
 
 namespace {
 
-GLint rowLength(int pitch, const Surface& surface) {
+GLint rowLength(int pitch, const PixelSurface& surface) {
     return pitch / surface.format().bytesPerPixel();
 }
 

@@ -83,7 +83,7 @@ void GlDevice::setStageState(int stage, DeviceStageState state, uint32_t value) 
     stagesDirty_ = true;
 }
 
-void GlDevice::setTexture(int stage, Surface* texture) {
+void GlDevice::setTexture(int stage, PixelSurface* texture) {
     if (stage < 0 || stage >= deviceStageCount) return;
     stages_[stage].texture = texture;
     stagesDirty_ = true;

@@ -32,13 +32,13 @@ bool uploadFormatOf(const SurfaceFormat& format, UploadFormat& out) {
     return true;
 }
 
-int faceCount(const Surface& surface) { return (surface.caps() & surfaceCubeMap) ? 6 : 1; }
+int faceCount(const PixelSurface& surface) { return (surface.caps() & surfaceCubeMap) ? 6 : 1; }
 
-Surface* face(Surface& surface, int index) {
+PixelSurface* face(PixelSurface& surface, int index) {
     return faceCount(surface) == 6 ? surface.cubeFace(static_cast<CubeFace>(index)) : &surface;
 }
 
-unsigned versionOf(Surface& surface) {
+unsigned versionOf(PixelSurface& surface) {
     unsigned sum = 0;
     for (int i = 0; i < faceCount(surface); ++i) sum += face(surface, i)->changeCount();
     return sum;
@@ -46,7 +46,7 @@ unsigned versionOf(Surface& surface) {
 
 // Rows as the surface lays them out: GL's default 4-byte alignment matches surfaces
 // made here; others give their length in pixels.
-bool setUnpackRows(const Surface& level) {
+bool setUnpackRows(const PixelSurface& level) {
     const int bytes = level.format().bytesPerPixel();
     const int packed = (level.width() * bytes + 3) & ~3;
     if (level.pitch() == packed) {
@@ -60,7 +60,7 @@ bool setUnpackRows(const Surface& level) {
     return true;
 }
 
-void upload(Surface& surface, GlTexture& texture, const UploadFormat& format) {
+void upload(PixelSurface& surface, GlTexture& texture, const UploadFormat& format) {
     glBindTexture(texture.target, texture.name);
     int levels = 0;
     for (int i = 0; i < faceCount(surface); ++i) {
@@ -68,7 +68,8 @@ void upload(Surface& surface, GlTexture& texture, const UploadFormat& format) {
                                       ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + i
                                       : GL_TEXTURE_2D;
         levels = 0;
-        for (Surface* level = face(surface, i); level; level = level->mipSublevel(), ++levels) {
+        for (PixelSurface* level = face(surface, i); level;
+             level = level->mipSublevel(), ++levels) {
             LockedBits bits;
             if (!level->lock(bits)) continue;
             if (setUnpackRows(*level))
@@ -96,7 +97,7 @@ GlTexture::~GlTexture() {
     if (!owner.expired()) glDeleteTextures(1, &name);
 }
 
-const GlTexture* GlTextures::prepare(Surface& surface, int unit) {
+const GlTexture* GlTextures::prepare(PixelSurface& surface, int unit) {
     UploadFormat format;
     if (!uploadFormatOf(surface.format(), format)) return nullptr;
     auto* texture = dynamic_cast<GlTexture*>(surface.deviceCopy());

@@ -5,7 +5,7 @@
 #include <memory>
 
 // The GL texture of one surface, hung on the surface so that it goes with it.
-class GlTexture : public Surface::DeviceCopy {
+class GlTexture : public PixelSurface::DeviceCopy {
 public:
     GlTexture(std::weak_ptr<const int> owner, unsigned target);
     ~GlTexture() override;
@@ -29,7 +29,7 @@ public:
     // The texture of the surface, its pixels uploaded again when they changed since
     // (binding it on the unit to do so); null when the surface's format cannot be a
     // texture.
-    const GlTexture* prepare(Surface& surface, int unit);
+    const GlTexture* prepare(PixelSurface& surface, int unit);
 
 private:
     // Textures hold a weak reference: once this set is gone they have nothing to free.

@@ -65,7 +65,7 @@ MovieVideo::~MovieVideo() {
     avcodec_free_context(&codec_);
 }
 
-bool MovieVideo::decodeNextFrame(Surface& surface, const SurfaceRect& rect) {
+bool MovieVideo::decodeNextFrame(PixelSurface& surface, const SurfaceRect& rect) {
     return decodeNext() && convertInto(surface, rect);
 }
 
@@ -87,7 +87,7 @@ bool MovieVideo::decodeNext() {
     }
 }
 
-bool MovieVideo::convertInto(Surface& surface, const SurfaceRect& rect) {
+bool MovieVideo::convertInto(PixelSurface& surface, const SurfaceRect& rect) {
     const AVPixelFormat target = pixelFormatOf(surface.format());
     const SurfaceRect bounds = surface.bounds();
     if (target == AV_PIX_FMT_NONE || rect.empty() || rect.left < 0 || rect.top < 0 ||

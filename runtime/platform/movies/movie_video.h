@@ -30,12 +30,12 @@ public:
     // to the surface's format and scaled to the rectangle's size. False once no picture is
     // left, and when the picture cannot go there (a rectangle that does not lie inside the
     // surface, a format pictures do not convert to): the picture is used up all the same.
-    bool decodeNextFrame(Surface& surface, const SurfaceRect& rect);
+    bool decodeNextFrame(PixelSurface& surface, const SurfaceRect& rect);
 
 private:
     MovieVideo() = default;
     bool decodeNext();
-    bool convertInto(Surface& surface, const SurfaceRect& rect);
+    bool convertInto(PixelSurface& surface, const SurfaceRect& rect);
 
     std::unique_ptr<MovieInput> input_;
     AVCodecContext* codec_ = nullptr;

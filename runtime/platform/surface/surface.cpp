@@ -30,15 +30,16 @@ bool overlap(const SurfaceRect& a, const SurfaceRect& b) {
 
 } // namespace
 
-Surface::Surface(int width, int height, int pitch, const SurfaceFormat& format, unsigned caps)
+PixelSurface::PixelSurface(int width, int height, int pitch, const SurfaceFormat& format,
+                           unsigned caps)
     : width_(width), height_(height), pitch_(pitch), format_(format), caps_(caps) {}
 
-Surface::~Surface() = default;
+PixelSurface::~PixelSurface() = default;
 
-std::unique_ptr<Surface> Surface::build(int width, int height, const SurfaceFormat& format,
-                                        unsigned caps) {
+std::unique_ptr<PixelSurface> PixelSurface::build(int width, int height,
+                                                  const SurfaceFormat& format, unsigned caps) {
     const int pitch = pitchFor(width, format);
-    std::unique_ptr<Surface> surface(new Surface(width, height, pitch, format, caps));
+    std::unique_ptr<PixelSurface> surface(new PixelSurface(width, height, pitch, format, caps));
     surface->storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pitch), height)));
     if (!surface->storage_) throw std::bad_alloc();
     surface->bits_ = surface->storage_.get();
@@ -50,7 +51,7 @@ std::unique_ptr<Surface> Surface::build(int width, int height, const SurfaceForm
     return surface;
 }
 
-std::shared_ptr<Surface> Surface::create(const SurfaceRequest& request) {
+std::shared_ptr<PixelSurface> PixelSurface::create(const SurfaceRequest& request) {
     if (request.width <= 0 || request.height <= 0 || !storable(request.format)) return nullptr;
     // Sizes are refused before the pitch is computed, so that it cannot overflow.
     if (request.width > 65535 || request.height > 65535) return nullptr;
@@ -60,7 +61,7 @@ std::shared_ptr<Surface> Surface::create(const SurfaceRequest& request) {
                             request.height * faces * 4 / 3;
     if (bytes > maxSurfaceBytes) return nullptr;
     try {
-        std::shared_ptr<Surface> root =
+        std::shared_ptr<PixelSurface> root =
             build(request.width, request.height, request.format, request.caps);
         if (request.caps & surfaceCubeMap) {
             for (int face = 1; face < 6; ++face)
@@ -73,24 +74,24 @@ std::shared_ptr<Surface> Surface::create(const SurfaceRequest& request) {
     }
 }
 
-std::shared_ptr<Surface> Surface::wrap(int width, int height, int pitch,
-                                       const SurfaceFormat& format, void* bits) {
+std::shared_ptr<PixelSurface> PixelSurface::wrap(int width, int height, int pitch,
+                                                 const SurfaceFormat& format, void* bits) {
     if (width <= 0 || height <= 0 || !bits || !storable(format) ||
         pitch < width * format.bytesPerPixel())
         return nullptr;
-    std::shared_ptr<Surface> surface(
-        new Surface(width, height, pitch, format, surfaceSystemMemory));
+    std::shared_ptr<PixelSurface> surface(
+        new PixelSurface(width, height, pitch, format, surfaceSystemMemory));
     surface->bits_ = static_cast<uint8_t*>(bits);
     return surface;
 }
 
-Surface* Surface::cubeFace(CubeFace face) {
+PixelSurface* PixelSurface::cubeFace(CubeFace face) {
     if (!(caps_ & surfaceCubeMap) || otherFaces_.empty()) return nullptr;
     if (face == CubeFace::PositiveX) return this;
     return otherFaces_[static_cast<int>(face) - 1].get();
 }
 
-bool Surface::lock(LockedBits& out) {
+bool PixelSurface::lock(LockedBits& out) {
     ++lockCount_;
     ++changes_;
     out.bits = bits_;
@@ -98,12 +99,12 @@ bool Surface::lock(LockedBits& out) {
     return true;
 }
 
-void Surface::unlock() {
+void PixelSurface::unlock() {
     if (lockCount_ > 0) --lockCount_;
     ++changes_;
 }
 
-bool Surface::flip(Surface& back) {
+bool PixelSurface::flip(PixelSurface& back) {
     if (lockCount_ || back.lockCount_ || width_ != back.width_ || height_ != back.height_ ||
         pitch_ != back.pitch_ || format_ != back.format_ || !storage_ || !back.storage_)
         return false;
@@ -115,12 +116,12 @@ bool Surface::flip(Surface& back) {
     return true;
 }
 
-bool Surface::contains(const SurfaceRect& rect) const {
+bool PixelSurface::contains(const SurfaceRect& rect) const {
     return !rect.empty() && rect.left >= 0 && rect.top >= 0 && rect.right <= width_ &&
            rect.bottom <= height_;
 }
 
-bool Surface::fill(const SurfaceRect& rect, uint32_t pixel) {
+bool PixelSurface::fill(const SurfaceRect& rect, uint32_t pixel) {
     if (format_.depthBuffer || !contains(rect)) return false;
     ++changes_;
     const PixelRowOps& ops = *pixelRowOps(format_.bytesPerPixel());
@@ -129,8 +130,8 @@ bool Surface::fill(const SurfaceRect& rect, uint32_t pixel) {
     return true;
 }
 
-bool Surface::blit(const SurfaceRect& destRect, Surface& source, const SurfaceRect& sourceRect,
-                   const uint32_t* sourceKey) {
+bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
+                        const SurfaceRect& sourceRect, const uint32_t* sourceKey) {
     if (format_.depthBuffer || source.format_ != format_ || !contains(destRect) ||
         !source.contains(sourceRect))
         return false;
@@ -190,7 +191,7 @@ bool Surface::blit(const SurfaceRect& destRect, Surface& source, const SurfaceRe
 }
 
 // Rows go in the order that reads every source row before it is overwritten.
-void Surface::moveRows(const SurfaceRect& destRect, const SurfaceRect& sourceRect) {
+void PixelSurface::moveRows(const SurfaceRect& destRect, const SurfaceRect& sourceRect) {
     const size_t rowBytes = static_cast<size_t>(destRect.width()) * format_.bytesPerPixel();
     const int height = destRect.height();
     const bool upward = destRect.top > sourceRect.top;
@@ -201,11 +202,11 @@ void Surface::moveRows(const SurfaceRect& destRect, const SurfaceRect& sourceRec
     }
 }
 
-bool Surface::attachDepthBuffer(std::shared_ptr<Surface> depth) {
+bool PixelSurface::attachDepthBuffer(std::shared_ptr<PixelSurface> depth) {
     if (!depth || !depth->format_.depthBuffer || depth_) return false;
     if (depth->width_ != width_ || depth->height_ != height_) return false;
     depth_ = std::move(depth);
     return true;
 }
 
-void Surface::detachDepthBuffer() { depth_.reset(); }
+void PixelSurface::detachDepthBuffer() { depth_.reset(); }

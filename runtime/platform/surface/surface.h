@@ -38,18 +38,18 @@ struct LockedBits {
 // rely on the refusal. Shared ownership stands for the reference counts of display
 // surfaces: two canvases may draw on one surface. Mip levels, cube faces and an
 // attached depth buffer belong to the surface they hang from.
-class Surface {
+class PixelSurface {
 public:
     // Its pixels all 0. Null for a size of 0 or less, a format that cannot be stored, or
     // too little memory.
-    static std::shared_ptr<Surface> create(const SurfaceRequest& request);
+    static std::shared_ptr<PixelSurface> create(const SurfaceRequest& request);
     // A system-memory surface over pixels that someone else owns and keeps alive.
-    static std::shared_ptr<Surface> wrap(int width, int height, int pitch,
-                                         const SurfaceFormat& format, void* bits);
+    static std::shared_ptr<PixelSurface> wrap(int width, int height, int pitch,
+                                              const SurfaceFormat& format, void* bits);
 
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    ~Surface();
+    PixelSurface(const PixelSurface&) = delete;
+    PixelSurface& operator=(const PixelSurface&) = delete;
+    ~PixelSurface();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -81,28 +81,28 @@ public:
     // Copies the source rectangle onto the destination rectangle of this surface,
     // stretching (nearest pixel) when their sizes differ. With a key, source pixels
     // whose raw value equals it are skipped. Both surfaces must share one format.
-    bool blit(const SurfaceRect& destRect, Surface& source, const SurfaceRect& sourceRect,
+    bool blit(const SurfaceRect& destRect, PixelSurface& source, const SurfaceRect& sourceRect,
               const uint32_t* sourceKey);
 
     // Exchanges the pixels of this front surface with those of its back surface, as a
     // display flips its buffers: each keeps its size, format, mip levels and depth
     // buffer. False, and nothing changes, while either is locked, when their sizes or
     // formats differ, or when either only wraps pixels owned elsewhere.
-    bool flip(Surface& back);
+    bool flip(PixelSurface& back);
 
     // The next lower mip level, or null.
-    Surface* mipSublevel() const { return sublevel_.get(); }
+    PixelSurface* mipSublevel() const { return sublevel_.get(); }
     // A face of a cube map (the surface itself is the +X face); null for other surfaces.
-    Surface* cubeFace(CubeFace face);
+    PixelSurface* cubeFace(CubeFace face);
 
-    bool attachDepthBuffer(std::shared_ptr<Surface> depth);
+    bool attachDepthBuffer(std::shared_ptr<PixelSurface> depth);
     void detachDepthBuffer();
-    Surface* depthBuffer() const { return depth_.get(); }
+    PixelSurface* depthBuffer() const { return depth_.get(); }
 
 private:
-    Surface(int width, int height, int pitch, const SurfaceFormat& format, unsigned caps);
-    static std::unique_ptr<Surface> build(int width, int height, const SurfaceFormat& format,
-                                          unsigned caps);
+    PixelSurface(int width, int height, int pitch, const SurfaceFormat& format, unsigned caps);
+    static std::unique_ptr<PixelSurface> build(int width, int height, const SurfaceFormat& format,
+                                               unsigned caps);
     bool contains(const SurfaceRect& rect) const;
     // An unstretched, unkeyed copy between overlapping rectangles of this surface.
     void moveRows(const SurfaceRect& destRect, const SurfaceRect& sourceRect);
@@ -124,8 +124,8 @@ private:
     uint8_t* bits_ = nullptr;
     int lockCount_ = 0;
     unsigned changes_ = 0;
-    std::unique_ptr<Surface> sublevel_;
-    std::vector<std::unique_ptr<Surface>> otherFaces_; // in CubeFace order, +X left out
-    std::shared_ptr<Surface> depth_;
+    std::unique_ptr<PixelSurface> sublevel_;
+    std::vector<std::unique_ptr<PixelSurface>> otherFaces_; // in CubeFace order, +X left out
+    std::shared_ptr<PixelSurface> depth_;
     std::unique_ptr<DeviceCopy> deviceCopy_;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-class Surface;
+class PixelSurface;
 struct GammaRamp;
 struct SDL_Surface;
 struct SDL_Window;
@@ -49,7 +49,7 @@ public:
 
     // Shows a surface in the client area: the source rectangle at the client's top-left
     // corner, or stretched over the whole client area. False when nothing was shown.
-    bool present(Surface& surface, const SurfaceRect& source, bool stretch);
+    bool present(PixelSurface& surface, const SurfaceRect& source, bool stretch);
 
     // The display's gamma ramps, where the display lets the window change them: false
     // (and nothing read) where it does not.

@@ -7,7 +7,7 @@
 namespace {
 
 // An SDL view of a locked surface's pixels, without copying them.
-SDL_Surface* viewOf(const Surface& surface, const LockedBits& bits) {
+SDL_Surface* viewOf(const PixelSurface& surface, const LockedBits& bits) {
     const SurfaceFormat& format = surface.format();
     SDL_Surface* view = SDL_CreateRGBSurfaceFrom(
         bits.bits, surface.width(), surface.height(), format.depth, bits.pitch, format.redMask,
@@ -47,7 +47,7 @@ int stretchOnto(SDL_Surface* screen, SDL_Surface* view, SDL_Rect* from, SDL_Surf
 // The window's own surface is a plain software framebuffer (the engine turns SDL's
 // accelerated framebuffer off when it creates the window): the blit converts from the
 // surface's format, and updating the window hands the frame to the window system.
-bool RuntimeWindow::present(Surface& surface, const SurfaceRect& source, bool stretch) {
+bool RuntimeWindow::present(PixelSurface& surface, const SurfaceRect& source, bool stretch) {
     if (!window_ || source.empty()) return false;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return false;

@@ -2,7 +2,7 @@
 
 #include "platform/gl3d/device_types.h"
 
-class Surface;
+class PixelSurface;
 
 // The calls the scene layer makes of a 3D device. The scene is the only caller, and it
 // calls only on a change of state; an implementation need not filter repeats. The GL
@@ -20,7 +20,7 @@ public:
     virtual void setRenderState(DeviceRenderState state, uint32_t value) = 0;
     virtual void setStageState(int stage, DeviceStageState state, uint32_t value) = 0;
     // The root of a texture canvas's surface, or null for none.
-    virtual void setTexture(int stage, Surface* texture) = 0;
+    virtual void setTexture(int stage, PixelSurface* texture) = 0;
     virtual void setTransform(DeviceTransform which, const DeviceMatrix& matrix) = 0;
     virtual void setViewport(const DeviceViewport& viewport) = 0;
     virtual void setMaterial(const DeviceMaterial& material) = 0;

@@ -22,7 +22,7 @@ void GlDeviceAdapter::setStageState(int stage, DeviceStageState state, uint32_t 
     device->setStageState(stage, state, value);
 }
 
-void GlDeviceAdapter::setTexture(int stage, Surface* texture) {
+void GlDeviceAdapter::setTexture(int stage, PixelSurface* texture) {
     device->setTexture(stage, texture);
 }
 

@@ -17,7 +17,7 @@ public:
     void endScene() override;
     void setRenderState(DeviceRenderState state, uint32_t value) override;
     void setStageState(int stage, DeviceStageState state, uint32_t value) override;
-    void setTexture(int stage, Surface* texture) override;
+    void setTexture(int stage, PixelSurface* texture) override;
     void setTransform(DeviceTransform which, const DeviceMatrix& matrix) override;
     void setViewport(const DeviceViewport& viewport) override;
     void setMaterial(const DeviceMaterial& material) override;

@@ -15,7 +15,7 @@ namespace {
 
 gxScene* openScene(gxGraphics* graphics) {
     gxCanvas* back = graphics->getBackCanvas();
-    Surface& surface = *back->getSurface();
+    PixelSurface& surface = *back->getSurface();
     const int depthBits =
         chooseDepthBufferDepth(GlDevice::depthBufferDepths(), surface.format().depth);
     if (!depthBits) return nullptr;

@@ -73,7 +73,7 @@ public:
 
 // Pixels written past the canvas's own drawing, so that its masks do not know them yet.
 void writeBehindTheMasks(gxCanvas& canvas, const std::vector<std::pair<int, int>>& points) {
-    Surface& surface = *canvas.getSurface();
+    PixelSurface& surface = *canvas.getSurface();
     LockedBits bits;
     ASSERT_TRUE(surface.lock(bits));
     for (auto [x, y] : points) reinterpret_cast<uint32_t*>(bits.bits + y * bits.pitch)[x] = white;

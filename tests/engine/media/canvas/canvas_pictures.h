@@ -10,7 +10,7 @@
 inline std::unique_ptr<gxCanvas> makeCanvas(int width, int height,
                                             const SurfaceFormat& format = surface_formats::x8r8g8b8,
                                             int flags = 0) {
-    auto surface = Surface::create({width, height, format, 0});
+    auto surface = PixelSurface::create({width, height, format, 0});
     return surface ? std::make_unique<gxCanvas>(nullptr, std::move(surface), flags) : nullptr;
 }
 

@@ -121,7 +121,7 @@ TEST(CanvasBackup, RestoreBringsBackWhatWasSaved) {
 }
 
 TEST(CanvasBackup, SystemMemoryCanvasesKeepNoCopy) {
-    auto surface = Surface::create({2, 1, surface_formats::x8r8g8b8, surfaceSystemMemory});
+    auto surface = PixelSurface::create({2, 1, surface_formats::x8r8g8b8, surfaceSystemMemory});
     gxCanvas canvas(nullptr, surface, canvasSystemMemory);
     canvas.setPixel(0, 0, white);
     canvas.backup();
@@ -138,7 +138,7 @@ TEST(CanvasZBuffer, AttachesInTheSettingsFormatOnce) {
     EXPECT_FALSE(canvas->attachZBuffer()) << "no depth format chosen yet";
     store.settings().depthBufferFormat = SurfaceFormat{16, 0, 0, 0, 0, true};
     ASSERT_TRUE(canvas->attachZBuffer());
-    Surface* zbuffer = canvas->getZBuffer();
+    PixelSurface* zbuffer = canvas->getZBuffer();
     ASSERT_NE(zbuffer, nullptr);
     EXPECT_EQ(canvas->getSurface()->depthBuffer(), zbuffer);
     EXPECT_TRUE(canvas->attachZBuffer());

@@ -22,7 +22,7 @@ TestImage twoRows() {
     return {3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF112233, 0xFF445566, 0xFF778899}};
 }
 
-std::vector<uint32_t> pixelsOf(Surface& surface) {
+std::vector<uint32_t> pixelsOf(PixelSurface& surface) {
     LockedSurface pixels(surface);
     std::vector<uint32_t> all;
     for (int y = 0; y < surface.height(); ++y)
@@ -32,7 +32,7 @@ std::vector<uint32_t> pixelsOf(Surface& surface) {
 
 class ImageLoading : public ::testing::Test {
 protected:
-    std::shared_ptr<Surface> load(const std::string& name, int flags) {
+    std::shared_ptr<PixelSurface> load(const std::string& name, int flags) {
         return loadSurface(folder_.file(name), flags, settings_);
     }
 

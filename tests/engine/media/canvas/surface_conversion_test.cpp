@@ -37,7 +37,7 @@ uint32_t rawAt(LockedSurface& surface, int x, int y) {
 }
 
 // The surface's raw pixels, row by row.
-std::vector<uint32_t> rawPixels(Surface& surface) {
+std::vector<uint32_t> rawPixels(PixelSurface& surface) {
     LockedSurface locked(surface);
     std::vector<uint32_t> all;
     for (int y = 0; y < surface.height(); ++y)
@@ -45,8 +45,9 @@ std::vector<uint32_t> rawPixels(Surface& surface) {
     return all;
 }
 
-std::shared_ptr<Surface> patterned(int width, int height, const SurfaceFormat& format, int seed) {
-    auto surface = Surface::create({width, height, format, 0});
+std::shared_ptr<PixelSurface> patterned(int width, int height, const SurfaceFormat& format,
+                                        int seed) {
+    auto surface = PixelSurface::create({width, height, format, 0});
     LockedSurface locked(*surface);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) locked.plot(x, y, argbAt(x + seed, y));

@@ -128,15 +128,15 @@ uint32_t averageBytes(std::initializer_list<uint32_t> values) {
 }
 
 TEST(Mipmaps, LevelsAverageWhatTheyCoverRoundingDown) {
-    auto top = Surface::create({4, 1, formats::a8r8g8b8, surfaceTexture | surfaceMipmapped});
+    auto top = PixelSurface::create({4, 1, formats::a8r8g8b8, surfaceTexture | surfaceMipmapped});
     const uint32_t p[4] = {0xFF0102FF, 0x03040500, 0x80FFFE01, 0x7F000003};
     {
         LockedSurface pixels(*top);
         for (int x = 0; x < 4; ++x) pixels.plot(x, 0, p[x]);
     }
     buildMipmaps(*top);
-    Surface* half = top->mipSublevel();
-    Surface* one = half->mipSublevel();
+    PixelSurface* half = top->mipSublevel();
+    PixelSurface* one = half->mipSublevel();
     LockedSurface halfPixels(*half);
     LockedSurface onePixels(*one);
     EXPECT_EQ(halfPixels.point(0, 0), averageBytes({p[0], p[1]}));
@@ -146,7 +146,7 @@ TEST(Mipmaps, LevelsAverageWhatTheyCoverRoundingDown) {
 }
 
 TEST(Mipmaps, SquareLevelsAverageFourAndColumnsTwo) {
-    auto top = Surface::create({2, 4, formats::a8r8g8b8, surfaceTexture | surfaceMipmapped});
+    auto top = PixelSurface::create({2, 4, formats::a8r8g8b8, surfaceTexture | surfaceMipmapped});
     const uint32_t p[8] = {0x01010101, 0x02020202, 0x03030303, 0xFFFFFFFF,
                            0x10203040, 0x0A0B0C0D, 0x00000003, 0x00000000};
     {
@@ -164,9 +164,10 @@ TEST(Mipmaps, SquareLevelsAverageFourAndColumnsTwo) {
 }
 
 TEST(Mipmaps, TextureCanvasRebuildsOnlyWhenModified) {
-    auto surface = Surface::create({2, 2, formats::x8r8g8b8, surfaceTexture | surfaceMipmapped});
+    auto surface =
+        PixelSurface::create({2, 2, formats::x8r8g8b8, surfaceTexture | surfaceMipmapped});
     gxCanvas canvas(nullptr, surface, canvasTexture | canvasMipmapped);
-    Surface* lower = surface->mipSublevel();
+    PixelSurface* lower = surface->mipSublevel();
     auto lowerPixel = [&] { return LockedSurface(*lower).point(0, 0); };
     canvas.setClsColor(0xFF404040);
     canvas.cls();
@@ -179,10 +180,10 @@ TEST(Mipmaps, TextureCanvasRebuildsOnlyWhenModified) {
 }
 
 TEST(Mipmaps, ChangingCubeFaceRebuildsTheFaceDrawnOn) {
-    auto cube = Surface::create(
+    auto cube = PixelSurface::create(
         {2, 2, formats::x8r8g8b8, surfaceTexture | surfaceMipmapped | surfaceCubeMap});
     gxCanvas canvas(nullptr, cube, canvasTexture | canvasMipmapped | canvasCubeMap);
-    Surface* positiveZ = cube->cubeFace(CubeFace::PositiveZ);
+    PixelSurface* positiveZ = cube->cubeFace(CubeFace::PositiveZ);
     EXPECT_EQ(canvas.getSurface(), positiveZ);
     canvas.setClsColor(0xFF202020);
     canvas.cls();
@@ -193,7 +194,7 @@ TEST(Mipmaps, ChangingCubeFaceRebuildsTheFaceDrawnOn) {
 }
 
 TEST(CopySurface, ScalesFlipsAndRefusesOutsideRectangles) {
-    auto source = Surface::create({2, 2, formats::a8r8g8b8, 0});
+    auto source = PixelSurface::create({2, 2, formats::a8r8g8b8, 0});
     {
         LockedSurface pixels(*source);
         pixels.plot(0, 0, 0xFF000001);
@@ -201,7 +202,7 @@ TEST(CopySurface, ScalesFlipsAndRefusesOutsideRectangles) {
         pixels.plot(0, 1, 0xFF000003);
         pixels.plot(1, 1, 0xFF000004);
     }
-    auto dest = Surface::create({4, 2, formats::a8r8g8b8, 0});
+    auto dest = PixelSurface::create({4, 2, formats::a8r8g8b8, 0});
     ASSERT_TRUE(copySurface(*dest, 0, 0, 4, 2, *source, 0, 1, 2, -2));
     LockedSurface pixels(*dest);
     const uint32_t expected[2][4] = {{3, 3, 4, 4}, {1, 1, 2, 2}};

@@ -37,7 +37,7 @@ protected:
 };
 
 // Every pixel of a surface as its raw value.
-std::vector<uint32_t> rawPixels(Surface& surface) {
+std::vector<uint32_t> rawPixels(PixelSurface& surface) {
     std::vector<uint32_t> pixels;
     LockedBits bits;
     if (!surface.lock(bits)) return pixels;
@@ -72,7 +72,7 @@ TEST_F(MoviePictures, EachFrameInTurnInEveryFormatOfTheDisplayThenNoMore) {
         ASSERT_NE(video, nullptr);
         EXPECT_EQ(video->width(), 16);
         EXPECT_EQ(video->height(), 16);
-        auto surface = Surface::create({16, 16, c.format, 0});
+        auto surface = PixelSurface::create({16, 16, c.format, 0});
         ASSERT_NE(surface, nullptr);
         for (uint32_t expected : {c.red, c.green, c.blue}) {
             ASSERT_TRUE(video->decodeNextFrame(*surface, surface->bounds()));
@@ -86,7 +86,7 @@ TEST_F(MoviePictures, EachFrameInTurnInEveryFormatOfTheDisplayThenNoMore) {
 TEST_F(MoviePictures, AFrameIsScaledToTheRectangleAndGoesNowhereElse) {
     auto video = MovieVideo::open(clip());
     ASSERT_NE(video, nullptr);
-    auto surface = Surface::create({6, 4, surface_formats::x8r8g8b8, 0});
+    auto surface = PixelSurface::create({6, 4, surface_formats::x8r8g8b8, 0});
     ASSERT_TRUE(surface->fill(surface->bounds(), 0));
     ASSERT_TRUE(video->decodeNextFrame(*surface, {1, 1, 5, 3}));
     std::string picture;
@@ -101,7 +101,7 @@ TEST_F(MoviePictures, AFrameIsScaledToTheRectangleAndGoesNowhereElse) {
 TEST_F(MoviePictures, AFrameForARectangleOutsideTheSurfaceIsUsedUp) {
     auto video = MovieVideo::open(clip());
     ASSERT_NE(video, nullptr);
-    auto surface = Surface::create({16, 16, surface_formats::x8r8g8b8, 0});
+    auto surface = PixelSurface::create({16, 16, surface_formats::x8r8g8b8, 0});
     EXPECT_FALSE(video->decodeNextFrame(*surface, {8, 0, 24, 16}));
     ASSERT_TRUE(video->decodeNextFrame(*surface, surface->bounds()));
     EXPECT_EQ(rawPixels(*surface)[0] & 0xFFFFFF, 0x00FF00u) << "the red frame went";
@@ -110,8 +110,8 @@ TEST_F(MoviePictures, AFrameForARectangleOutsideTheSurfaceIsUsedUp) {
 TEST_F(MoviePictures, ASurfaceFormatFramesDoNotConvertToUsesTheFrameUp) {
     auto video = MovieVideo::open(clip());
     ASSERT_NE(video, nullptr);
-    auto odd = Surface::create({16, 16, surface_formats::a4r4g4b4, 0});
-    auto plain = Surface::create({16, 16, surface_formats::x8r8g8b8, 0});
+    auto odd = PixelSurface::create({16, 16, surface_formats::a4r4g4b4, 0});
+    auto plain = PixelSurface::create({16, 16, surface_formats::x8r8g8b8, 0});
     EXPECT_FALSE(video->decodeNextFrame(*odd, odd->bounds()));
     ASSERT_TRUE(video->decodeNextFrame(*plain, plain->bounds()));
     EXPECT_EQ(rawPixels(*plain)[0] & 0xFFFFFF, 0x00FF00u) << "the red frame went";

@@ -26,7 +26,7 @@ struct GuardedSurface {
         : bytes(format.bytesPerPixel()), pitch(pitch ? pitch : width * bytes),
           memory(static_cast<size_t>(this->pitch) * height + 64, guard) {
         std::memset(memory.data(), untouched, static_cast<size_t>(this->pitch) * height);
-        surface = Surface::wrap(width, height, this->pitch, format, memory.data());
+        surface = PixelSurface::wrap(width, height, this->pitch, format, memory.data());
     }
     uint8_t* at(int x, int y) { return memory.data() + y * pitch + x * bytes; }
     uint32_t pixel(int x, int y) {
@@ -44,7 +44,7 @@ struct GuardedSurface {
     int bytes;
     int pitch;
     std::vector<uint8_t> memory;
-    std::shared_ptr<Surface> surface;
+    std::shared_ptr<PixelSurface> surface;
 };
 
 uint32_t storedBits(uint32_t value, int bytes) {

@@ -9,12 +9,12 @@ namespace {
 
 namespace formats = surface_formats;
 
-std::shared_ptr<Surface> make(int width, int height,
-                              const SurfaceFormat& format = formats::x8r8g8b8, unsigned caps = 0) {
-    return Surface::create({width, height, format, caps});
+std::shared_ptr<PixelSurface>
+make(int width, int height, const SurfaceFormat& format = formats::x8r8g8b8, unsigned caps = 0) {
+    return PixelSurface::create({width, height, format, caps});
 }
 
-uint32_t raw(Surface& surface, int x, int y) {
+uint32_t raw(PixelSurface& surface, int x, int y) {
     LockedBits bits;
     EXPECT_TRUE(surface.lock(bits));
     uint32_t value = 0;
@@ -25,27 +25,27 @@ uint32_t raw(Surface& surface, int x, int y) {
 }
 
 // Every pixel as its raw value, row by row.
-std::vector<uint32_t> pixels(Surface& surface) {
+std::vector<uint32_t> pixels(PixelSurface& surface) {
     std::vector<uint32_t> all;
     for (int y = 0; y < surface.height(); ++y)
         for (int x = 0; x < surface.width(); ++x) all.push_back(raw(surface, x, y));
     return all;
 }
 
-TEST(Surface, CreationRefusesWhatCannotBeStored) {
+TEST(PixelSurface, CreationRefusesWhatCannotBeStored) {
     const SurfaceRequest refused[] = {
         {0, 10, formats::x8r8g8b8, 0},  {10, 0, formats::x8r8g8b8, 0},
         {-4, 4, formats::x8r8g8b8, 0},  {4, 4, SurfaceFormat{12, 0, 0xF00, 0xF0, 0xF}, 0},
         {70000, 1, formats::r5g6b5, 0}, {20000, 20000, formats::x8r8g8b8, 0},
     };
     for (const SurfaceRequest& request : refused)
-        EXPECT_EQ(Surface::create(request), nullptr) << request.width << "x" << request.height;
+        EXPECT_EQ(PixelSurface::create(request), nullptr) << request.width << "x" << request.height;
     auto surface = make(3, 2, formats::r8g8b8);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->pitch(), 12) << "rows are padded to 4 bytes";
 }
 
-TEST(Surface, FillCoversExactlyTheRectangle) {
+TEST(PixelSurface, FillCoversExactlyTheRectangle) {
     auto surface = make(4, 3);
     ASSERT_TRUE(surface->fill({0, 0, 4, 3}, 0x111111));
     ASSERT_TRUE(surface->fill({1, 1, 3, 2}, 0xABCDEF));
@@ -54,7 +54,7 @@ TEST(Surface, FillCoversExactlyTheRectangle) {
                                                        0x111111, 0x111111, 0x111111, 0x111111}));
 }
 
-TEST(Surface, RectanglesOutsideAreRefusedNotClipped) {
+TEST(PixelSurface, RectanglesOutsideAreRefusedNotClipped) {
     auto surface = make(4, 4);
     auto source = make(4, 4);
     surface->fill(surface->bounds(), 0x222222);
@@ -69,13 +69,13 @@ TEST(Surface, RectanglesOutsideAreRefusedNotClipped) {
     EXPECT_EQ(pixels(*surface), before);
 }
 
-TEST(Surface, BlitsRefuseDifferentFormats) {
+TEST(PixelSurface, BlitsRefuseDifferentFormats) {
     auto surface = make(2, 2, formats::x8r8g8b8);
     auto other = make(2, 2, formats::r5g6b5);
     EXPECT_FALSE(surface->blit({0, 0, 2, 2}, *other, {0, 0, 2, 2}, nullptr));
 }
 
-TEST(Surface, KeyedBlitSkipsOnlyExactRawMatches) {
+TEST(PixelSurface, KeyedBlitSkipsOnlyExactRawMatches) {
     auto source = make(3, 1);
     auto dest = make(3, 1);
     LockedBits bits;
@@ -91,7 +91,7 @@ TEST(Surface, KeyedBlitSkipsOnlyExactRawMatches) {
     EXPECT_EQ(raw(*dest, 1, 0), 0u);
 }
 
-TEST(Surface, StretchedBlitTakesTheNearestPixel) {
+TEST(PixelSurface, StretchedBlitTakesTheNearestPixel) {
     auto source = make(2, 1, formats::r5g6b5);
     auto dest = make(4, 2, formats::r5g6b5);
     source->fill({0, 0, 1, 1}, 0x1111);
@@ -101,14 +101,14 @@ TEST(Surface, StretchedBlitTakesTheNearestPixel) {
                                                     0x1111, 0x1111, 0x2222, 0x2222}));
 }
 
-TEST(Surface, OverlappingCopyWithinOneSurfaceReadsTheOriginal) {
+TEST(PixelSurface, OverlappingCopyWithinOneSurfaceReadsTheOriginal) {
     auto surface = make(4, 1, formats::r8g8b8);
     for (int x = 0; x < 4; ++x) surface->fill({x, 0, x + 1, 1}, 0x10 * (x + 1));
     ASSERT_TRUE(surface->blit({1, 0, 4, 1}, *surface, {0, 0, 3, 1}, nullptr));
     EXPECT_EQ(pixels(*surface), (std::vector<uint32_t>{0x10, 0x10, 0x20, 0x30}));
 }
 
-TEST(Surface, LocksAreCountedAndNeverGoBelowZero) {
+TEST(PixelSurface, LocksAreCountedAndNeverGoBelowZero) {
     auto surface = make(2, 2);
     LockedBits a, b;
     ASSERT_TRUE(surface->lock(a));
@@ -121,32 +121,32 @@ TEST(Surface, LocksAreCountedAndNeverGoBelowZero) {
     EXPECT_EQ(surface->lockCount(), 0);
 }
 
-TEST(Surface, MipChainHalvesDownToOneByOne) {
+TEST(PixelSurface, MipChainHalvesDownToOneByOne) {
     auto surface = make(8, 2, formats::a8r8g8b8, surfaceTexture | surfaceMipmapped);
     std::vector<std::pair<int, int>> sizes;
-    for (Surface* level = surface.get(); level; level = level->mipSublevel())
+    for (PixelSurface* level = surface.get(); level; level = level->mipSublevel())
         sizes.emplace_back(level->width(), level->height());
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{8, 2}, {4, 1}, {2, 1}, {1, 1}}));
     EXPECT_EQ(make(8, 2)->mipSublevel(), nullptr);
 }
 
-TEST(Surface, CubeMapHasSixFacesEachWithItsChain) {
+TEST(PixelSurface, CubeMapHasSixFacesEachWithItsChain) {
     auto cube = make(4, 4, formats::x8r8g8b8, surfaceTexture | surfaceCubeMap | surfaceMipmapped);
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->cubeFace(CubeFace::PositiveX), cube.get());
-    std::vector<Surface*> faces;
+    std::vector<PixelSurface*> faces;
     for (CubeFace face : {CubeFace::PositiveX, CubeFace::NegativeX, CubeFace::PositiveY,
                           CubeFace::NegativeY, CubeFace::PositiveZ, CubeFace::NegativeZ}) {
-        Surface* surface = cube->cubeFace(face);
+        PixelSurface* surface = cube->cubeFace(face);
         ASSERT_NE(surface, nullptr);
         EXPECT_NE(surface->mipSublevel(), nullptr);
-        for (Surface* seen : faces) EXPECT_NE(seen, surface);
+        for (PixelSurface* seen : faces) EXPECT_NE(seen, surface);
         faces.push_back(surface);
     }
     EXPECT_EQ(make(4, 4)->cubeFace(CubeFace::NegativeZ), nullptr);
 }
 
-TEST(Surface, DepthBufferMustMatchInSizeAndKind) {
+TEST(PixelSurface, DepthBufferMustMatchInSizeAndKind) {
     auto surface = make(4, 4);
     const SurfaceFormat depth16{16, 0, 0, 0, 0, true};
     EXPECT_FALSE(surface->attachDepthBuffer(make(4, 4)));
@@ -158,7 +158,7 @@ TEST(Surface, DepthBufferMustMatchInSizeAndKind) {
     EXPECT_EQ(surface->depthBuffer(), nullptr);
 }
 
-TEST(Surface, EveryChanceToChangeThePixelsCounts) {
+TEST(PixelSurface, EveryChanceToChangeThePixelsCounts) {
     auto surface = make(4, 4);
     auto other = make(4, 4);
     unsigned count = surface->changeCount();
@@ -184,8 +184,8 @@ TEST(Surface, EveryChanceToChangeThePixelsCounts) {
     EXPECT_TRUE(changed()) << "flip";
 }
 
-TEST(Surface, ADeviceCopyGoesWithTheSurface) {
-    struct Copy : Surface::DeviceCopy {
+TEST(PixelSurface, ADeviceCopyGoesWithTheSurface) {
+    struct Copy : PixelSurface::DeviceCopy {
         explicit Copy(bool& gone) : gone(gone) {}
         ~Copy() override { gone = true; }
         bool& gone;

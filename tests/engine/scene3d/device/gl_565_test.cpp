@@ -18,16 +18,16 @@ constexpr int height = 6;
 TEST(GlDeviceTargets, OnlyBgraAndR5G6B5TargetsAreDrawn) {
     namespace f = surface_formats;
     for (const SurfaceFormat& format : {f::r8g8b8, f::x1r5g5b5}) {
-        auto surface = Surface::create({width, height, format, 0});
+        auto surface = PixelSurface::create({width, height, format, 0});
         EXPECT_EQ(GlDevice::create(*surface, 16), nullptr) << format.depth;
     }
-    auto surface = Surface::create({width, height, f::r5g6b5, 0});
+    auto surface = PixelSurface::create({width, height, f::r5g6b5, 0});
     EXPECT_EQ(GlDevice::create(*surface, 8), nullptr) << "no 8-bit depth buffer";
 }
 
 // The whole binary draws through this one context.
 TEST(GlDevice565, DrawsInTheTargetsFormatAndKeeps2DPixels) {
-    gxCanvas target(nullptr, Surface::create({width, height, surface_formats::r5g6b5, 0}), 0);
+    gxCanvas target(nullptr, PixelSurface::create({width, height, surface_formats::r5g6b5, 0}), 0);
     std::unique_ptr<GlDevice> gl = GlDevice::create(*target.getSurface(), 16);
     ASSERT_NE(gl, nullptr);
     gxScene scene(nullptr, &target, std::make_unique<GlDeviceAdapter>(std::move(gl)));

@@ -85,7 +85,7 @@ TEST(gxMeshTest, LocksGiveTheVerticesAndDrawingUnlocks) {
 
 TEST(gxSceneLights, LightsBelongToTheirScene) {
     auto target = std::make_unique<gxCanvas>(
-        nullptr, Surface::create({4, 4, surface_formats::x8r8g8b8, 0}), 0);
+        nullptr, PixelSurface::create({4, 4, surface_formats::x8r8g8b8, 0}), 0);
     gxScene scene(nullptr, target.get(), std::make_unique<RecordingDevice>());
     gxScene other(nullptr, target.get(), std::make_unique<RecordingDevice>());
     gxLight* light = scene.createLight(3);

@@ -30,7 +30,7 @@ public:
         calls.push_back("stage " + std::to_string(stage) + " " + stageStateNames[state] + "=" +
                         hex(value));
     }
-    void setTexture(int stage, Surface* texture) override {
+    void setTexture(int stage, PixelSurface* texture) override {
         textures[stage] = texture;
         calls.push_back("texture " + std::to_string(stage) + " " + nameOf(texture));
     }
@@ -70,7 +70,7 @@ public:
     }
 
     // Names texture surfaces in the calls.
-    void name(Surface* surface, const std::string& text) { surfaceNames[surface] = text; }
+    void name(PixelSurface* surface, const std::string& text) { surfaceNames[surface] = text; }
 
     // The calls since the last look, which forgets them.
     std::vector<std::string> take() { return std::move(calls); }
@@ -88,7 +88,7 @@ public:
     std::vector<std::string> calls;
     std::map<int, uint32_t> renderStates;
     std::map<int, std::map<int, uint32_t>> stageStates;
-    std::map<int, Surface*> textures;
+    std::map<int, PixelSurface*> textures;
     std::map<int, DeviceMatrix> transforms;
     DeviceMaterial material{};
     const DeviceVertex* lastVertices = nullptr;
@@ -100,7 +100,7 @@ private:
         std::snprintf(text, sizeof text, "%x", value);
         return text;
     }
-    std::string nameOf(Surface* surface) const {
+    std::string nameOf(PixelSurface* surface) const {
         if (!surface) return "none";
         const auto found = surfaceNames.find(surface);
         return found == surfaceNames.end() ? "unnamed" : found->second;
@@ -118,14 +118,14 @@ private:
         "ColorOp",   "ColorArg1",     "ColorArg2",     "AlphaOp",  "AlphaArg1",
         "AlphaArg2", "TexCoordIndex", "AddressU",      "AddressV", "MagFilter",
         "MinFilter", "MipFilter",     "TransformFlags"};
-    std::map<Surface*, std::string> surfaceNames;
+    std::map<PixelSurface*, std::string> surfaceNames;
 };
 
 // A texture canvas on its own surface, owned by no graphics object.
 inline std::unique_ptr<gxCanvas> textureCanvas(int flags = 0) {
     unsigned caps = surfaceTexture;
     if (flags & canvasCubeMap) caps |= surfaceCubeMap;
-    auto surface = Surface::create({8, 8, surface_formats::x8r8g8b8, caps});
+    auto surface = PixelSurface::create({8, 8, surface_formats::x8r8g8b8, caps});
     return std::make_unique<gxCanvas>(nullptr, std::move(surface), canvasTexture | flags);
 }
 

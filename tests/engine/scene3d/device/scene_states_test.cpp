@@ -13,8 +13,8 @@ using ::testing::IsEmpty;
 namespace {
 
 std::unique_ptr<gxCanvas> targetCanvas() {
-    return std::make_unique<gxCanvas>(nullptr,
-                                      Surface::create({16, 12, surface_formats::x8r8g8b8, 0}), 0);
+    return std::make_unique<gxCanvas>(
+        nullptr, PixelSurface::create({16, 12, surface_formats::x8r8g8b8, 0}), 0);
 }
 
 RenderState opaqueWhite(int fx = 0) {

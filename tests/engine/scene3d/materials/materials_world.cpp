@@ -19,7 +19,7 @@ public:
     void endScene() override {}
     void setRenderState(DeviceRenderState, uint32_t) override {}
     void setStageState(int, DeviceStageState, uint32_t) override {}
-    void setTexture(int, Surface*) override {}
+    void setTexture(int, PixelSurface*) override {}
     void setTransform(DeviceTransform, const DeviceMatrix&) override {}
     void setViewport(const DeviceViewport&) override {}
     void setMaterial(const DeviceMaterial&) override {}
