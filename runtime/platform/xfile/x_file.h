@@ -25,7 +25,8 @@ public:
     // The data object the child stands for: the inline object itself, or for a reference
     // the first data object of the file in file order (nested ones included) with that
     // name and, when the reference gives one, that identifier. Null when a reference
-    // names no object of the file.
+    // names no object of the file. A reference may name any object, its own parent
+    // included: a walk that follows references must not assume a tree.
     const XDataObject* resolve() const { return object_; }
 
 private:
