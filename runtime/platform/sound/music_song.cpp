@@ -4,7 +4,7 @@
 #include "platform/sound/module_feed.h"
 #include "platform/sound/sound_channels.h"
 #include "platform/sound/streaming_playback.h"
-#include "platform/sound/whole_file.h"
+#include "platform/files/whole_file.h"
 
 MusicSong* MusicSong::load(const std::string& hostPath) {
     SoundKit* kit = soundKit();

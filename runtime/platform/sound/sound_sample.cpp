@@ -1,7 +1,7 @@
 #include "platform/sound/sound_sample.h"
 
 #include "platform/sound/sound_kit.h"
-#include "platform/sound/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <sndfile.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sound/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include "platform/files/file_buffer.h"
 

@@ -1,0 +1,344 @@
+#include "platform/xfile/x_parser.h"
+
+#include <cstring>
+#include <limits>
+#include <strings.h>
+#include <unordered_map>
+
+namespace {
+
+template <typename T> void append(std::vector<uint8_t>& data, T value) {
+    const size_t at = data.size();
+    data.resize(at + sizeof value);
+    std::memcpy(data.data() + at, &value, sizeof value);
+}
+
+// Beyond float's range the conversion itself would be undefined: such values become
+// infinities, as a rounding float unit would make them.
+float narrowed(double value) {
+    constexpr float largest = std::numeric_limits<float>::max();
+    if (value > largest) return std::numeric_limits<float>::infinity();
+    if (value < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+struct IntegerRange {
+    int64_t low;
+    int64_t high;
+};
+
+IntegerRange rangeOf(XValueType type) {
+    switch (type) {
+    case XValueType::Word: return {0, 0xFFFF};
+    case XValueType::Dword: return {0, 0xFFFFFFFF};
+    case XValueType::Char: return {-0x80, 0x7F};
+    case XValueType::Uchar: return {0, 0xFF};
+    case XValueType::Sword: return {-0x8000, 0x7FFF};
+    default: return {-0x80000000LL, 0x7FFFFFFF};
+    }
+}
+
+// A signed member may be written as the 32-bit pattern of a negative number (a binary
+// file's integers are unsigned words).
+int64_t asSigned(int64_t value) {
+    return value > 0x7FFFFFFF && value <= 0xFFFFFFFFLL ? value - 0x100000000LL : value;
+}
+
+// A name, then the identifier's 16 bytes: one key for a reference that gives both.
+std::string identityKey(const std::string& name, const XGuid& id) {
+    std::string key(reinterpret_cast<const char*>(&id.data1), 4);
+    key.append(reinterpret_cast<const char*>(&id.data2), 2);
+    key.append(reinterpret_cast<const char*>(&id.data3), 2);
+    key.append(reinterpret_cast<const char*>(id.data4), 8);
+    return key + name;
+}
+
+} // namespace
+
+XParser::XParser(XFile& file, XLexer& lexer, size_t size)
+    : file_(file), lexer_(lexer), size_(size) {}
+
+void XParser::fail(XFileError error, const std::string& detail) const {
+    throw XParseError{error, at_, detail};
+}
+
+void XParser::unexpected(const XToken& token, const std::string& what) const {
+    if (token.kind == XTokenKind::End)
+        fail(XFileError::Truncated, "the file ends where " + what + " belongs");
+    fail(XFileError::BadSyntax, what + " expected");
+}
+
+const XToken& XParser::peek() {
+    if (!peeked_) peeked_ = lexer_.next();
+    at_ = peeked_->offset;
+    return *peeked_;
+}
+
+XToken XParser::next() {
+    peek();
+    XToken token = std::move(*peeked_);
+    peeked_.reset();
+    return token;
+}
+
+XToken XParser::expect(XTokenKind kind, const std::string& what) {
+    XToken token = next();
+    if (token.kind != kind) unexpected(token, what);
+    return token;
+}
+
+// A text file may name an object with digits alone.
+bool XParser::peekIsName() {
+    const XToken& token = peek();
+    const bool isNumber = token.kind == XTokenKind::Integer || token.kind == XTokenKind::Float;
+    return token.kind == XTokenKind::Name || (isNumber && !token.text.empty());
+}
+
+bool XParser::peekIsKeyword(const char* keyword) {
+    const XToken& token = peek();
+    return token.kind == XTokenKind::Name && strcasecmp(token.text.c_str(), keyword) == 0;
+}
+
+size_t XParser::bytesLeft() { return size_ - peek().offset; }
+
+void XParser::parseFile() {
+    while (!peekIs(XTokenKind::End)) {
+        if (peekIsKeyword("template"))
+            parseTemplate();
+        else if (peekIs(XTokenKind::Name))
+            file_.topLevel_.push_back(parseObject(nullptr, 1));
+        else
+            unexpected(peek(), "a template or a data object");
+    }
+    resolveReferences();
+}
+
+void XParser::parseTemplate() {
+    next();
+    XTemplateDeclaration declaration;
+    declaration.name = expect(XTokenKind::Name, "a template name").text;
+    expect(XTokenKind::OpenBrace, "\"{\"");
+    declaration.id = expect(XTokenKind::Guid, "the template's identifier").guid;
+    while (!peekIs(XTokenKind::CloseBrace)) {
+        if (peekIs(XTokenKind::OpenBracket)) {
+            parseRestriction(declaration);
+            break;
+        }
+        parseMember(declaration);
+    }
+    expect(XTokenKind::CloseBrace, "\"}\"");
+    std::string problem;
+    const XFileError error = file_.templates_->declare(declaration, problem);
+    if (error != XFileError::None) fail(error, problem);
+}
+
+void XParser::parseMember(XTemplateDeclaration& declaration) {
+    XMemberDeclaration member;
+    const bool isArray = peekIsKeyword("array");
+    if (isArray) next();
+    const XToken type = expect(XTokenKind::Name, "a member type");
+    if (const std::optional<XValueType> primitive = primitiveTypeNamed(type.text)) {
+        member.type = *primitive;
+    } else {
+        member.type = XValueType::Object;
+        member.typeName = type.text;
+    }
+    if (isArray || peekIs(XTokenKind::Name))
+        member.name = expect(XTokenKind::Name, "a member name").text;
+    if (isArray) {
+        do {
+            expect(XTokenKind::OpenBracket, "\"[\"");
+            const XToken size = next();
+            XDimensionDeclaration dimension;
+            if (size.kind == XTokenKind::Name) {
+                dimension.memberName = size.text;
+            } else if (size.kind == XTokenKind::Integer) {
+                if (size.integer < 0 || size.integer > 0xFFFFFFFFLL)
+                    fail(XFileError::BadTemplate, "an array size out of range");
+                dimension.count = static_cast<uint32_t>(size.integer);
+            } else {
+                unexpected(size, "an array size");
+            }
+            member.dimensions.push_back(dimension);
+            expect(XTokenKind::CloseBracket, "\"]\"");
+        } while (peekIs(XTokenKind::OpenBracket));
+    }
+    expect(XTokenKind::Semicolon, "\";\"");
+    declaration.members.push_back(std::move(member));
+}
+
+void XParser::parseRestriction(XTemplateDeclaration& declaration) {
+    next();
+    if (peekIs(XTokenKind::Ellipsis)) {
+        next();
+        declaration.children = XChildRule::Open;
+    } else {
+        declaration.children = XChildRule::Restricted;
+        while (!peekIs(XTokenKind::CloseBracket)) {
+            if (peekIs(XTokenKind::Comma)) {
+                next();
+                continue;
+            }
+            XAllowedChild allowed;
+            allowed.name = expect(XTokenKind::Name, "a template name").text;
+            if (peekIs(XTokenKind::Guid)) allowed.id = next().guid;
+            declaration.allowed.push_back(std::move(allowed));
+        }
+    }
+    expect(XTokenKind::CloseBracket, "\"]\"");
+}
+
+XDataObject* XParser::parseObject(const XTemplate* parent, int depth) {
+    const XToken type = next();
+    const XTemplate* found = file_.templates_->find(type.text);
+    if (!found) fail(XFileError::UnknownTemplate, "unknown template " + type.text);
+    if (parent && !parent->allowsChild(*found))
+        fail(XFileError::NotAllowed, parent->name + " does not hold " + found->name);
+    if (depth > XFile::maxObjectDepth) fail(XFileError::TooDeep, "data objects nest too deeply");
+    file_.all_.push_back(std::make_unique<XDataObject>());
+    XDataObject& object = *file_.all_.back();
+    object.template_ = found;
+    if (peekIsName()) object.name_ = next().text;
+    expect(XTokenKind::OpenBrace, "\"{\"");
+    if (peekIs(XTokenKind::Guid)) object.instanceId_ = next().guid;
+    readValues(*found, object);
+    parseChildren(object, depth);
+    return &object;
+}
+
+void XParser::parseChildren(XDataObject& object, int depth) {
+    for (;;) {
+        switch (peek().kind) {
+        case XTokenKind::Semicolon:
+        case XTokenKind::Comma: next(); break;
+        case XTokenKind::CloseBrace: next(); return;
+        case XTokenKind::OpenBrace:
+            object.children_.push_back(parseReference(*object.template_));
+            break;
+        case XTokenKind::Name: {
+            XChild child;
+            child.object_ = parseObject(object.template_, depth + 1);
+            object.children_.push_back(std::move(child));
+            break;
+        }
+        case XTokenKind::Integer:
+        case XTokenKind::Float:
+        case XTokenKind::String:
+            fail(XFileError::BadData,
+                 object.template_->name + " holds more values than its members");
+        default: unexpected(peek(), "a child or \"}\"");
+        }
+    }
+}
+
+XChild XParser::parseReference(const XTemplate& parent) {
+    next();
+    if (!parent.allowsReferences())
+        fail(XFileError::NotAllowed, parent.name + " holds no references");
+    if (!peekIsName()) unexpected(peek(), "the name of a data object");
+    XChild child;
+    child.isReference_ = true;
+    child.referenceName_ = next().text;
+    if (peekIs(XTokenKind::Guid)) child.referenceId_ = next().guid;
+    expect(XTokenKind::CloseBrace, "\"}\"");
+    return child;
+}
+
+void XParser::readValues(const XTemplate& type, XDataObject& object) {
+    // Kept only where a count needs them: vertices are read by the hundred thousand.
+    std::vector<int64_t> scalars(type.countsArrays ? type.members.size() : 0);
+    for (size_t index = 0; index < type.members.size(); ++index) {
+        const XMember& member = type.members[index];
+        const uint64_t elementValues = member.object ? member.object->leastValues : 1;
+        uint64_t count = 1;
+        for (const XDimension& dimension : member.dimensions) {
+            const int64_t size =
+                dimension.member >= 0 ? scalars[dimension.member] : dimension.count;
+            if (size < 0) fail(XFileError::BadData, "a negative count");
+            // Believed only when the rest of the file could hold that many values.
+            const uint64_t claimed = static_cast<uint64_t>(size);
+            if (claimed != 0 && count > bytesLeft() / claimed / elementValues)
+                fail(XFileError::BadData, "a count larger than the file can hold");
+            count *= claimed;
+        }
+        for (uint64_t element = 0; element < count; ++element) {
+            const int64_t value = readValue(member, object);
+            if (type.countsArrays && member.dimensions.empty()) scalars[index] = value;
+        }
+    }
+}
+
+int64_t XParser::readValue(const XMember& member, XDataObject& object) {
+    if (member.type == XValueType::Object) {
+        readValues(*member.object, object);
+        return 0;
+    }
+    const XToken token = nextValue();
+    switch (member.type) {
+    case XValueType::String:
+        if (token.kind != XTokenKind::String) fail(XFileError::BadData, "a string expected");
+        append(object.data_, static_cast<uint32_t>(object.strings_.size()));
+        object.strings_.push_back(token.text);
+        return 0;
+    case XValueType::Float: append(object.data_, narrowed(numberOf(token))); return 0;
+    case XValueType::Double: append(object.data_, numberOf(token)); return 0;
+    default: break;
+    }
+    if (token.kind != XTokenKind::Integer) fail(XFileError::BadData, "an integer expected");
+    const bool isSigned = member.type == XValueType::Char || member.type == XValueType::Sword ||
+                          member.type == XValueType::Sdword;
+    const int64_t value = isSigned ? asSigned(token.integer) : token.integer;
+    const IntegerRange range = rangeOf(member.type);
+    if (value < range.low || value > range.high)
+        fail(XFileError::BadData, "an integer out of range");
+    switch (member.type) {
+    case XValueType::Word: append(object.data_, static_cast<uint16_t>(value)); break;
+    case XValueType::Dword: append(object.data_, static_cast<uint32_t>(value)); break;
+    case XValueType::Char: append(object.data_, static_cast<int8_t>(value)); break;
+    case XValueType::Uchar: append(object.data_, static_cast<uint8_t>(value)); break;
+    case XValueType::Sword: append(object.data_, static_cast<int16_t>(value)); break;
+    default: append(object.data_, static_cast<int32_t>(value)); break;
+    }
+    return value;
+}
+
+double XParser::numberOf(const XToken& token) const {
+    if (token.kind == XTokenKind::Float) return token.number;
+    if (token.kind == XTokenKind::Integer) return static_cast<double>(token.integer);
+    fail(XFileError::BadData, "a number expected");
+}
+
+// Separators between values say nothing that the template does not: files differ in
+// where they put them, so any number of them may stand anywhere.
+XToken XParser::nextValue() {
+    while (peekIs(XTokenKind::Semicolon) || peekIs(XTokenKind::Comma)) next();
+    XToken token = next();
+    switch (token.kind) {
+    case XTokenKind::Integer:
+    case XTokenKind::Float:
+    case XTokenKind::String: return token;
+    case XTokenKind::End: fail(XFileError::Truncated, "the file ends inside a data object");
+    default: fail(XFileError::BadData, "fewer values than the template's members");
+    }
+}
+
+void XParser::resolveReferences() {
+    std::unordered_map<std::string, const XDataObject*> byName;
+    std::unordered_map<std::string, const XDataObject*> byIdentity;
+    for (const auto& object : file_.all_) {
+        if (object->name_.empty()) continue;
+        byName.emplace(object->name_, object.get());
+        if (object->instanceId_)
+            byIdentity.emplace(identityKey(object->name_, *object->instanceId_), object.get());
+    }
+    for (const auto& object : file_.all_) {
+        for (XChild& child : object->children_) {
+            if (!child.isReference_) continue;
+            const auto& index = child.referenceId_ ? byIdentity : byName;
+            const auto found = index.find(
+                child.referenceId_ ? identityKey(child.referenceName_, *child.referenceId_)
+                                   : child.referenceName_);
+            if (found != index.end()) child.object_ = found->second;
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/xfile/x_file.h"
+#include "platform/xfile/x_templates.h"
+#include "platform/xfile/x_tokens.h"
+
+#include <optional>
+
+// Reads templates and data objects from the tokens of either format into a file.
+// Throws XParseError at the first fault.
+class XParser {
+public:
+    XParser(XFile& file, XLexer& lexer, size_t size);
+
+    void parseFile();
+
+private:
+    [[noreturn]] void fail(XFileError error, const std::string& detail) const;
+    // Truncated at the end of the bytes, a syntax fault elsewhere.
+    [[noreturn]] void unexpected(const XToken& token, const std::string& what) const;
+
+    const XToken& peek();
+    XToken next();
+    XToken expect(XTokenKind kind, const std::string& what);
+    bool peekIs(XTokenKind kind) { return peek().kind == kind; }
+    bool peekIsName();
+    bool peekIsKeyword(const char* keyword);
+    // Bytes from the next token to the end: every value takes at least one.
+    size_t bytesLeft();
+
+    void parseTemplate();
+    void parseMember(XTemplateDeclaration& declaration);
+    void parseRestriction(XTemplateDeclaration& declaration);
+
+    XDataObject* parseObject(const XTemplate* parent, int depth);
+    void parseChildren(XDataObject& object, int depth);
+    XChild parseReference(const XTemplate& parent);
+    void readValues(const XTemplate& type, XDataObject& object);
+    // The value a scalar integer member took, for the arrays that it sizes.
+    int64_t readValue(const XMember& member, XDataObject& object);
+    double numberOf(const XToken& token) const;
+    XToken nextValue();
+    void resolveReferences();
+
+    XFile& file_;
+    XLexer& lexer_;
+    size_t size_;
+    std::optional<XToken> peeked_;
+    size_t at_ = 0; // the offset of the last token looked at, for faults
+};
