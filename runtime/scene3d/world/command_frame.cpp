@@ -43,12 +43,6 @@ SceneObject* checkObject(Entity* entity) {
     return object;
 }
 
-Model* checkModel(Entity* entity) {
-    Model* model = entity->getModel();
-    if (debugFlag() && !model) raiseRuntimeError("Entity is not a model");
-    return model;
-}
-
 void checkModelOrCamera(Entity* entity) {
     if (debugFlag() && !entity->getModel() && !entity->getCamera())
         raiseRuntimeError("Entity is not a model or camera");

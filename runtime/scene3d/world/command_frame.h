@@ -4,7 +4,6 @@
 #include "scene3d/world/world.h"
 
 class Entity;
-class Model;
 class SceneObject;
 class gxScene;
 
@@ -21,16 +20,15 @@ extern int renderedTriangleCount; // the triangles that the last RenderWorld dre
 // The largest vertex and triangle counts that a terrain render has drawn so far.
 extern float terrainStats[2];
 
-// The checks of the handlers, in the order a handler runs them: 3D mode, the entity, its
-// parent, its kind. Each runs only with a debugger attached and raises its message;
-// without one the handler trusts its arguments.
+// The checks of the handlers, run in this order unless a command says otherwise: 3D mode,
+// the entity, its parent, its kind. Each runs only with a debugger attached and raises
+// its message; without one the handler trusts its arguments.
 void check3DMode();                     // "3D Graphics mode not set"
 void checkEntityExists(Entity* entity); // "Entity does not exist"
 void checkParentExists(Entity* parent); // "Parent entity does not exist"; 0 passes
-// The entity as a scene object ("Entity is not an object") or as a model ("Entity is not
-// a model"); null when it is none, which only a debugger's check catches.
+// The entity as a scene object ("Entity is not an object"); null when it is none, which
+// only a debugger's check catches.
 SceneObject* checkObject(Entity* entity);
-Model* checkModel(Entity* entity);
 void checkModelOrCamera(Entity* entity); // "Entity is not a model or camera"
 
 // The entity of a handle, checked to exist.
