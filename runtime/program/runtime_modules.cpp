@@ -18,12 +18,11 @@
 #include "net/sockets/sockets_module.h"
 #include "platform/faults/guarded_call.h"
 #include "program/fpu_mode.h"
+#include "scene3d/world/ember3d.h"
 
 #include <string>
 
 namespace {
-
-void registerNothing(RegisterSymbol) {}
 
 // The sockets sit below the window object, so they are handed its message pump.
 bool pumpRuntimeMessages() { return gxRuntime::current()->keepRunning(); }
@@ -46,7 +45,7 @@ RuntimeModule modules[runtimeModuleCount] = {
     {"audio", audio_create, audio_destroy, audio_register, "audio_create failed"},
     {"multiplay", createMultiplay, multiplay_destroy, multiplay_register,
      "multiplay_create failed"},
-    {"ember3d", returnTrue, returnTrue, registerNothing, "ember3d_create failed"},
+    {"ember3d", ember3d_create, ember3d_destroy, ember3d_register, "ember3d_create failed"},
     {"userlibs", returnTrue, userlibs_destroy, userlibs_register, "userlibs_create failed"},
 };
 

@@ -1,7 +1,5 @@
 #include "scene3d/device/scene_settings_commands.h"
 
-#include "core/boundary/boundary.h"
-#include "core/boundary/command_table.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
 #include "media/graphics/graphics_module.h"
@@ -20,6 +18,8 @@ gxScene* scene() {
 
 // A colour channel 0 to 255 as 0 to 1; the scene holds values outside to the nearest end.
 float channel(float value) { return value * 0.003921569f; }
+
+} // namespace
 
 int HWTexUnits() {
     scene();
@@ -54,21 +54,4 @@ void WireFrame(int enable) {
 void AmbientLight(float red, float green, float blue) {
     if (gxScene* current = scene())
         current->setAmbient(channel(red), channel(green), channel(blue));
-}
-
-const Command commands[] = {
-    {"%HWTexUnits", routine<HWTexUnits>},
-    {"%GfxDriverCaps3D", routine<GfxDriverCaps3D>},
-    {"HWMultiTex%enable", routine<HWMultiTex>},
-    {"WBuffer%enable", routine<WBuffer>},
-    {"Dither%enable", routine<Dither>},
-    {"AntiAlias%enable", routine<AntiAlias>},
-    {"WireFrame%enable", routine<WireFrame>},
-    {"AmbientLight#red#green#blue", routine<AmbientLight>},
-};
-
-} // namespace
-
-void registerSceneSettingsCommands(RegisterSymbol callback) {
-    registerCommands(callback, commands);
 }

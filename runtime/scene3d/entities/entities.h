@@ -7,5 +7,6 @@
 #include "scene3d/entities/emittable_sound.h"
 #include "scene3d/entities/emitted_channel.h"
 #include "scene3d/entities/entity.h"
+#include "scene3d/entities/model.h"
 #include "scene3d/entities/pivot.h"
 #include "scene3d/entities/scene_object.h"

@@ -1,6 +1,4 @@
-#include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
-#include "core/boundary/command_table.h"
 #include "scene3d/materials/brush.h"
 #include "scene3d/materials/command_checks.h"
 #include "scene3d/materials/material_commands.h"
@@ -11,6 +9,8 @@ namespace {
 float channel(float value) { return value * 0.003921569f; }
 
 bool isSlot(int index) { return index >= 0 && index < Brush::slotCount; }
+
+} // namespace
 
 int CreateBrush(float red, float green, float blue) {
     check3DMode();
@@ -58,21 +58,3 @@ int GetBrushTexture(int brush, int index) {
 
 void BrushBlend(int brush, int blend) { checkedBrush(brush)->setBlend(blend); }
 void BrushFX(int brush, int fx) { checkedBrush(brush)->setFX(fx); }
-
-// Registration order is part of the linking interface.
-const Command commands[] = {
-    {"%CreateBrush#red=255#green=255#blue=255", routine<CreateBrush>},
-    {"%LoadBrush$file%texture_flags=1#u_scale=1#v_scale=1", routine<LoadBrush>},
-    {"FreeBrush%brush", routine<FreeBrush>},
-    {"BrushColor%brush#red#green#blue", routine<BrushColor>},
-    {"BrushAlpha%brush#alpha", routine<BrushAlpha>},
-    {"BrushShininess%brush#shininess", routine<BrushShininess>},
-    {"BrushTexture%brush%texture%frame=0%index=0", routine<BrushTexture>},
-    {"%GetBrushTexture%brush%index=0", routine<GetBrushTexture>},
-    {"BrushBlend%brush%blend", routine<BrushBlend>},
-    {"BrushFX%brush%fx", routine<BrushFX>},
-};
-
-} // namespace
-
-void registerBrushCommands(RegisterSymbol callback) { registerCommands(callback, commands); }

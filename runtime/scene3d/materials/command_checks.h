@@ -2,14 +2,14 @@
 
 #include "core/boundary/object_handle.h"
 #include "scene3d/materials/material_handles.h"
+#include "scene3d/world/command_frame.h"
 
 class Brush;
 class Texture;
 
 // The checks of the texture and brush commands; each runs only with a debugger attached.
 
-// Raises "3D Graphics mode not set" while no 3D scene is open.
-void check3DMode();
+// The 3D-mode check is the module frame's check3DMode.
 
 inline Texture* checkedTexture(int handle) {
     Texture* texture = objectOfHandle<Texture>(handle);

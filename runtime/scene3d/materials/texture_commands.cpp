@@ -1,6 +1,4 @@
-#include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
-#include "core/boundary/command_table.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
 #include "media/canvas/canvas.h"
@@ -21,6 +19,8 @@ int issueLoaded(Texture* texture) {
     }
     return issueTexture(texture);
 }
+
+} // namespace
 
 int LoadTexture(RuntimeString* file, int flags) {
     const std::string name = take(file);
@@ -101,29 +101,3 @@ void TextureFilter(RuntimeString* matchText, int flags) {
 }
 
 int ActiveTextures() { return CachedTexture::activeCount(); }
-
-// Registration order is part of the linking interface.
-const Command commands[] = {
-    {"%LoadTexture$file%flags=1", routine<LoadTexture>},
-    {"%LoadAnimTexture$file%flags%width%height%first%count", routine<LoadAnimTexture>},
-    {"%CreateTexture%width%height%flags=0%frames=1", routine<CreateTexture>},
-    {"FreeTexture%texture", routine<FreeTexture>},
-    {"TextureBlend%texture%blend", routine<TextureBlend>},
-    {"TextureCoords%texture%coords", routine<TextureCoords>},
-    {"ScaleTexture%texture#u_scale#v_scale", routine<ScaleTexture>},
-    {"RotateTexture%texture#angle", routine<RotateTexture>},
-    {"PositionTexture%texture#u_offset#v_offset", routine<PositionTexture>},
-    {"%TextureWidth%texture", routine<TextureWidth>},
-    {"%TextureHeight%texture", routine<TextureHeight>},
-    {"$TextureName%texture", routine<TextureName>},
-    {"SetCubeFace%texture%face", routine<SetCubeFace>},
-    {"SetCubeMode%texture%mode", routine<SetCubeMode>},
-    {"%TextureBuffer%texture%frame=0", routine<TextureBuffer>},
-    {"ClearTextureFilters", routine<ClearTextureFilters>},
-    {"TextureFilter$match_text%texture_flags=0", routine<TextureFilter>},
-    {"%ActiveTextures", routine<ActiveTextures>},
-};
-
-} // namespace
-
-void registerTextureCommands(RegisterSymbol callback) { registerCommands(callback, commands); }

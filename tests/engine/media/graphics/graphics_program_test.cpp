@@ -2,12 +2,14 @@
 #include "media/graphics/graphics_module.h"
 #include "media/window/gx_runtime.h"
 #include "platform/dialogs/message_box.h"
+#include "program/runtime_modules.h"
 #include "program_runner.h"
 #include "scripted_debugger.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -245,8 +247,19 @@ TEST(GraphicsModule, RaisesItsRuntimeErrors) {
 
 std::vector<std::string> steps;
 
+// The 3D module hands its own steps down when it starts: it stands aside for the run.
+RuntimeModule& ember3dModule() {
+    RuntimeModule* modules = runtimeModules();
+    for (int i = 0; i < runtimeModuleCount; ++i)
+        if (std::string(modules[i].name) == "ember3d") return modules[i];
+    std::abort();
+}
+
 TEST(GraphicsModule, EveryModeChangeClosesTheWorldAndFreesTheImagesFirst) {
     steps.clear();
+    RuntimeModule& ember3d = ember3dModule();
+    const RuntimeModule kept = ember3d;
+    ember3d.create = ember3d.destroy = returnTrue;
     graphicsModeHooks.freeImages = [] { steps.push_back("free images"); };
     graphicsModeHooks.closeWorld3D = [] { steps.push_back("close world"); };
     graphicsModeHooks.openWorld3D = [] {
@@ -256,6 +269,7 @@ TEST(GraphicsModule, EveryModeChangeClosesTheWorldAndFreesTheImagesFirst) {
     debugger.onLog = [](const std::string& text) { steps.push_back(text); };
     run("hooks", debugger);
     graphicsModeHooks = GraphicsModeHooks{};
+    ember3d = kept;
     EXPECT_THAT(steps, ElementsAre("close world", "free images", "3d", "close world", "free images",
                                    "open world", "end", "close world", "free images", "done",
                                    "close world", "free images"));

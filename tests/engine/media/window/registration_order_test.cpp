@@ -14,6 +14,7 @@
 #include "net/sockets/sockets_module.h"
 #include "program/runtime_modules.h"
 #include "registered_signatures.h"
+#include "scene3d/world/ember3d.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,13 @@ TEST(ModuleRegistrations, FollowTheCoreInModuleOrder) {
         {"sockets", sockets_register},     {"filesystem", filesystem_register},
         {"bank", bank_register},           {"graphics", graphics_register},
         {"input", input_register},         {"audio", audio_register},
-        {"multiplay", multiplay_register}, {"ember3d", nullptr},
+        {"multiplay", multiplay_register}, {"ember3d", ember3d_register},
         {"userlibs", userlibs_register},
     };
     static_assert(sizeof order / sizeof order[0] == runtimeModuleCount);
     std::vector<std::string> expected = signaturesOf(core_register);
     for (int i = 0; i < runtimeModuleCount; ++i) {
         EXPECT_STREQ(modules[i].name, order[i].module);
-        if (!order[i].registrar) continue;
         const std::vector<std::string> own = signaturesOf(order[i].registrar);
         expected.insert(expected.end(), own.begin(), own.end());
     }

@@ -7,11 +7,12 @@
 #include "recording_device.h"
 #include "registered_signatures.h"
 #include "scene3d/device/device.h"
+#include "scene3d/world/ember3d.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
 
 using ::testing::Contains;
@@ -19,45 +20,25 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::vector<std::pair<const char*, const void*>> registered;
-
-void record(const char* signature, const void* address) {
-    registered.emplace_back(signature, address);
-}
-
-// Calls a settings command through its registered address, as compiled code does.
-template <typename R = void, typename... A> R callSetting(const char* name, A... args) {
-    registered.clear();
-    registerSceneSettingsCommands(record);
-    for (const auto& [signature, address] : registered) {
-        const char* start = signature + (std::strchr("%#$", signature[0]) ? 1 : 0);
-        const size_t length = std::strlen(name);
-        if (std::strncmp(start, name, length) == 0 && std::strchr("%#$", start[length])) {
-            using Routine = R(__attribute__((stdcall))*)(A...);
-            return reinterpret_cast<Routine>(const_cast<void*>(address))(args...);
-        }
-    }
-    ADD_FAILURE() << "no command " << name;
-    return R();
-}
-
 // Every command once, with arguments that would change something.
 const std::vector<std::pair<const char*, std::function<void()>>> everyCommand = {
-    {"HWTexUnits", [] { callSetting<int>("HWTexUnits"); }},
-    {"GfxDriverCaps3D", [] { callSetting<int>("GfxDriverCaps3D"); }},
-    {"HWMultiTex", [] { callSetting("HWMultiTex", 0); }},
-    {"WBuffer", [] { callSetting("WBuffer", 1); }},
-    {"Dither", [] { callSetting("Dither", 0); }},
-    {"AntiAlias", [] { callSetting("AntiAlias", 1); }},
-    {"WireFrame", [] { callSetting("WireFrame", 1); }},
-    {"AmbientLight", [] { callSetting("AmbientLight", 1.0f, 2.0f, 3.0f); }},
+    {"HWTexUnits", [] { call<int>("HWTexUnits"); }},
+    {"GfxDriverCaps3D", [] { call<int>("GfxDriverCaps3D"); }},
+    {"HWMultiTex", [] { call("HWMultiTex", 0); }},
+    {"WBuffer", [] { call("WBuffer", 1); }},
+    {"Dither", [] { call("Dither", 0); }},
+    {"AntiAlias", [] { call("AntiAlias", 1); }},
+    {"WireFrame", [] { call("WireFrame", 1); }},
+    {"AmbientLight", [] { call("AmbientLight", 1.0f, 2.0f, 3.0f); }},
 };
 
-TEST(SceneSettingsCommands, AreRegisteredInTheirOrder) {
-    EXPECT_THAT(signaturesOf(registerSceneSettingsCommands),
-                ElementsAre("%HWTexUnits", "%GfxDriverCaps3D", "HWMultiTex%enable",
-                            "WBuffer%enable", "Dither%enable", "AntiAlias%enable",
-                            "WireFrame%enable", "AmbientLight#red#green#blue"));
+TEST(SceneSettingsCommands, AreRegisteredTogetherInTheirOrder) {
+    const std::vector<std::string> registered = signaturesOf(ember3d_register);
+    const std::vector<std::string> settings = {
+        "%HWTexUnits",   "%GfxDriverCaps3D", "HWMultiTex%enable", "WBuffer%enable",
+        "Dither%enable", "AntiAlias%enable", "WireFrame%enable",  "AmbientLight#red#green#blue"};
+    EXPECT_NE(std::search(registered.begin(), registered.end(), settings.begin(), settings.end()),
+              registered.end());
 }
 
 TEST(SceneSettingsCommands, WithoutA3DModeADebuggerHearsOfIt) {
@@ -75,8 +56,8 @@ TEST(SceneSettingsCommands, WithoutA3DModeOrADebuggerTheyDoNothing) {
             ASSERT_NE(gx_graphics, nullptr);
             ASSERT_EQ(gx_graphics->getScene(), nullptr);
             for (const auto& command : everyCommand) command.second();
-            caps = callSetting<int>("GfxDriverCaps3D");
-            units = callSetting<int>("HWTexUnits");
+            caps = call<int>("GfxDriverCaps3D");
+            units = call<int>("HWTexUnits");
             ranThrough = true;
         },
         false);
@@ -94,23 +75,24 @@ gxScene* recordingScene(gxGraphics* graphics) {
 }
 
 TEST(SceneSettingsCommands, TheyReachTheSceneWithColoursHeldTo255) {
-    sceneDeviceHooks =
-        SceneDeviceHooks{recordingScene, [](gxScene* scene) { delete scene; }, nullptr, nullptr};
     std::vector<std::string> calls;
     int caps = 0, unitsBefore = 0, unitsAfter = 0;
     const std::vector<std::string> events = runAsProgram([&] {
+        // The 3D module hands its own device down when it starts.
+        sceneDeviceHooks = SceneDeviceHooks{recordingScene, [](gxScene* scene) { delete scene; },
+                                            nullptr, nullptr};
         ASSERT_NE(gx_graphics->createScene(), nullptr);
         recording->take();
-        caps = callSetting<int>("GfxDriverCaps3D");
-        unitsBefore = callSetting<int>("HWTexUnits");
-        callSetting("HWMultiTex", 0);
-        unitsAfter = callSetting<int>("HWTexUnits");
+        caps = call<int>("GfxDriverCaps3D");
+        unitsBefore = call<int>("HWTexUnits");
+        call("HWMultiTex", 0);
+        unitsAfter = call<int>("HWTexUnits");
         recording->take();
-        callSetting("AmbientLight", 300.0f, 127.5f, -20.0f);
-        callSetting("Dither", 0);
-        callSetting("AntiAlias", 1);
-        callSetting("WireFrame", 1);
-        callSetting("WBuffer", 1);
+        call("AmbientLight", 300.0f, 127.5f, -20.0f);
+        call("Dither", 0);
+        call("AntiAlias", 1);
+        call("WireFrame", 1);
+        call("WBuffer", 1);
         calls = recording->take();
     });
     sceneDeviceHooks = SceneDeviceHooks{};

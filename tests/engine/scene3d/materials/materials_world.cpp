@@ -5,6 +5,7 @@
 #include "media/graphics/scene_device_hooks.h"
 #include "scene3d/device/device.h"
 #include "scene3d/materials/materials.h"
+#include "scene3d/world/ember3d.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,18 +36,6 @@ gxScene* openSilentScene(gxGraphics* graphics) {
     return new gxScene(graphics, graphics->getBackCanvas(), std::make_unique<SilentDevice>());
 }
 
-void openWorld() {
-    gx_graphics->createScene();
-    resetTextureFilters();
-}
-
-void closeWorld() {
-    clearBrushes();
-    clearTextures();
-    clearTextureFilters();
-    if (gx_graphics && gx_graphics->getScene()) gx_graphics->freeScene(gx_graphics->getScene());
-}
-
 std::map<std::string, const void*> registered;
 
 void remember(const char* signature, const void* address) {
@@ -58,25 +47,23 @@ void remember(const char* signature, const void* address) {
 
 const void* materialCommand(const std::string& name) {
     if (registered.empty()) {
-        registerTextureCommands(remember);
-        registerBrushCommands(remember);
+        ember3d_register(remember);
     }
     const auto found = registered.find(name);
     if (found == registered.end()) {
-        std::fprintf(stderr, "no texture or brush command %s\n", name.c_str());
+        std::fprintf(stderr, "no 3D command %s\n", name.c_str());
         std::abort();
     }
     return found->second;
 }
 
-void installTestWorld() {
+// The 3D module hands its own device down as it starts; this replaces it for the rest of
+// the run with one that draws nothing.
+void openMode3D() {
     sceneDeviceHooks =
         SceneDeviceHooks{openSilentScene, [](gxScene* scene) { delete scene; }, nullptr, nullptr};
-    graphicsModeHooks.openWorld3D = openWorld;
-    graphicsModeHooks.closeWorld3D = closeWorld;
+    call("Graphics3D", 64, 48, 0, 2);
 }
-
-void openMode3D() { call("Graphics3D", 64, 48, 0, 2); }
 
 bool runsThrough(const std::function<void()>& body) {
     bool ended = false;

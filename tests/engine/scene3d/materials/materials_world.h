@@ -1,8 +1,8 @@
 #pragma once
 
 // What the texture and brush tests run in: a 3D mode whose scene draws nothing, opened by
-// Graphics3D and closed with the run as the 3D module will, and the texture and brush
-// commands called through their registered addresses as compiled code calls them.
+// Graphics3D and closed with the run by the 3D module, and the texture and brush commands
+// called through their registered addresses as compiled code calls them.
 
 #include "command_calls.h"
 #include "image_files.h"
@@ -18,7 +18,7 @@
 #include <map>
 #include <string>
 
-// The registered address of a texture or brush command by its name.
+// The registered address of a 3D command by its name.
 const void* materialCommand(const std::string& name);
 
 template <typename R = void, typename... A> R command(const std::string& name, A... args) {
@@ -26,13 +26,8 @@ template <typename R = void, typename... A> R command(const std::string& name, A
     return reinterpret_cast<Routine>(const_cast<void*>(materialCommand(name)))(args...);
 }
 
-// Installs the device and world steps: Graphics3D then opens a scene over a device that
-// draws nothing and offers 32-bit texture formats without size limits, and resets the
-// texture filters; leaving the mode (or the run) frees every brush and texture, empties
-// the filters and frees the scene.
-void installTestWorld();
-
-// Opens a small windowed 3D mode.
+// Opens a small windowed 3D mode over a device that draws nothing and offers 32-bit
+// texture formats without size limits.
 void openMode3D();
 
 // The pixel of a canvas as 0xRRGGBB.
@@ -60,7 +55,6 @@ bool runsThrough(const std::function<void()>& body);
 // Tests that write their pictures into a scratch folder of their own, made current.
 class MaterialsTest : public InScratchFolder {
 protected:
-    static void SetUpTestSuite() { installTestWorld(); }
     void writePicture(const std::string& name, const TestImage& image) {
         ASSERT_TRUE(writePngRgba(name, image)) << name;
     }

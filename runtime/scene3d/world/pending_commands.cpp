@@ -1,0 +1,192 @@
+#include "scene3d/world/pending_commands.h"
+
+// Materials of models: brushes, colours, textures, blending, auto-fade.
+void PaintEntity(int, int) {}
+void EntityColor(int, float, float, float) {}
+void EntityAlpha(int, float) {}
+void EntityShininess(int, float) {}
+void EntityTexture(int, int, int, int) {}
+void EntityBlend(int, int) {}
+void EntityFX(int, int) {}
+void EntityAutoFade(int, float, float) {}
+
+// Animation.
+void Animate(int, int, float, int, float) {}
+void SetAnimTime(int, float, int) {}
+void SetAnimKey(int, int, int, int, int) {}
+int AddAnimSeq(int, int) { return 0; }
+int ExtractAnimSeq(int, int, int, int) { return 0; }
+int LoadAnimSeq(int, RuntimeString* file) {
+    delete file;
+    return 0;
+}
+int AnimSeq(int) { return 0; }
+float AnimTime(int) { return 0; }
+int AnimLength(int) { return 0; }
+int Animating(int) { return 0; }
+
+// World update and collision.
+void ClearCollisions() {}
+void Collisions(int, int, int, int) {}
+void UpdateWorld(float) {}
+void CaptureWorld() {}
+void EntityType(int, int, int) {}
+void EntityRadius(int, float, float) {}
+void EntityBox(int, float, float, float, float, float, float) {}
+int EntityCollided(int, int) { return 0; }
+int CountCollisions(int) { return 0; }
+float CollisionX(int, int) { return 0; }
+float CollisionY(int, int) { return 0; }
+float CollisionZ(int, int) { return 0; }
+float CollisionNX(int, int) { return 0; }
+float CollisionNY(int, int) { return 0; }
+float CollisionNZ(int, int) { return 0; }
+float CollisionTime(int, int) { return 0; }
+int CollisionEntity(int, int) { return 0; }
+int CollisionSurface(int, int) { return 0; }
+int CollisionTriangle(int, int) { return 0; }
+
+// Picking and visibility.
+void EntityPickMode(int, int, int) {}
+int LinePick(float, float, float, float, float, float, float) { return 0; }
+int EntityPick(int, float) { return 0; }
+int CameraPick(int, float, float) { return 0; }
+int EntityVisible(int, int) { return 0; }
+
+// Rendering.
+void RenderWorld(float) {}
+
+// Cameras.
+int CreateCamera(int) { return 0; }
+void CameraZoom(int, float) {}
+void CameraRange(int, float, float) {}
+void CameraClsColor(int, float, float, float) {}
+void CameraClsMode(int, int, int) {}
+void CameraProjMode(int, int) {}
+void CameraViewport(int, int, int, int, int) {}
+void CameraFogColor(int, float, float, float) {}
+void CameraFogRange(int, float, float) {}
+void CameraFogMode(int, int) {}
+void CameraProject(int, float, float, float) {}
+int EntityInView(int, int) { return 0; }
+
+// Lights, mirrors, listeners and emitted sound.
+int CreateLight(int, int) { return 0; }
+void LightColor(int, float, float, float) {}
+void LightRange(int, float) {}
+void LightConeAngles(int, float, float) {}
+int CreateMirror(int) { return 0; }
+int CreateListener(int, float, float, float) { return 0; }
+int EmitSound(int, int) { return 0; }
+
+// Sprites.
+int CreateSprite(int) { return 0; }
+int LoadSprite(RuntimeString* file, int, int) {
+    delete file;
+    return 0;
+}
+void RotateSprite(int, float) {}
+void ScaleSprite(int, float, float) {}
+void HandleSprite(int, float, float) {}
+void SpriteViewMode(int, int) {}
+
+// Planes.
+int CreatePlane(int, int) { return 0; }
+
+// MD2 models.
+int LoadMD2(RuntimeString* file, int) {
+    delete file;
+    return 0;
+}
+void AnimateMD2(int, int, float, int, int, float) {}
+float MD2AnimTime(int) { return 0; }
+int MD2AnimLength(int) { return 0; }
+int MD2Animating(int) { return 0; }
+
+// Meshes and surfaces.
+int CreateMesh(int) { return 0; }
+int CreateCube(int) { return 0; }
+int CreateSphere(int, int) { return 0; }
+int CreateCylinder(int, int, int) { return 0; }
+int CreateCone(int, int, int) { return 0; }
+int CopyMesh(int, int) { return 0; }
+void ScaleMesh(int, float, float, float) {}
+void RotateMesh(int, float, float, float) {}
+void PositionMesh(int, float, float, float) {}
+void FitMesh(int, float, float, float, float, float, float, int) {}
+void FlipMesh(int) {}
+void PaintMesh(int, int) {}
+void AddMesh(int, int) {}
+void UpdateNormals(int) {}
+void LightMesh(int, float, float, float, float, float, float, float) {}
+float MeshWidth(int) { return 0; }
+float MeshHeight(int) { return 0; }
+float MeshDepth(int) { return 0; }
+int MeshesIntersect(int, int) { return 0; }
+int CountSurfaces(int) { return 0; }
+int GetSurface(int, int) { return 0; }
+int FindSurface(int, int) { return 0; }
+int CreateSurface(int, int) { return 0; }
+int GetEntityBrush(int) { return 0; }
+int GetSurfaceBrush(int) { return 0; }
+void ClearSurface(int, int, int) {}
+void PaintSurface(int, int) {}
+int AddVertex(int, float, float, float, float, float, float) { return 0; }
+int AddTriangle(int, int, int, int) { return 0; }
+void VertexCoords(int, int, float, float, float) {}
+void VertexNormal(int, int, float, float, float) {}
+void VertexColor(int, int, float, float, float, float) {}
+void VertexTexCoords(int, int, float, float, float, int) {}
+int CountVertices(int) { return 0; }
+int CountTriangles(int) { return 0; }
+float VertexX(int, int) { return 0; }
+float VertexY(int, int) { return 0; }
+float VertexZ(int, int) { return 0; }
+float VertexNX(int, int) { return 0; }
+float VertexNY(int, int) { return 0; }
+float VertexNZ(int, int) { return 0; }
+float VertexRed(int, int) { return 0; }
+float VertexGreen(int, int) { return 0; }
+float VertexBlue(int, int) { return 0; }
+float VertexAlpha(int, int) { return 0; }
+float VertexU(int, int, int) { return 0; }
+float VertexV(int, int, int) { return 0; }
+float VertexW(int, int, int) { return 0; }
+int TriangleVertex(int, int, int) { return 0; }
+
+// Terrains.
+int CreateTerrain(int, int) { return 0; }
+int LoadTerrain(RuntimeString* heightmap_file, int) {
+    delete heightmap_file;
+    return 0;
+}
+void TerrainDetail(int, int, int) {}
+void TerrainShading(int, int) {}
+float TerrainX(int, float, float, float) { return 0; }
+float TerrainY(int, float, float, float) { return 0; }
+float TerrainZ(int, float, float, float) { return 0; }
+int TerrainSize(int) { return 0; }
+float TerrainHeight(int, int, int) { return 0; }
+void ModifyTerrain(int, int, int, float, int) {}
+
+// Model loading.
+void LoaderMatrix(RuntimeString* file_ext, float, float, float, float, float, float, float, float,
+                  float) {
+    delete file_ext;
+}
+int LoadMesh(RuntimeString* file, int) {
+    delete file;
+    return 0;
+}
+int LoadAnimMesh(RuntimeString* file, int) {
+    delete file;
+    return 0;
+}
+
+// BSP levels.
+int LoadBSP(RuntimeString* file, float, int) {
+    delete file;
+    return 0;
+}
+void BSPAmbientLight(int, float, float, float) {}
+void BSPLighting(int, int) {}
