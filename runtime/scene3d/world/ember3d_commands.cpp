@@ -4,6 +4,7 @@
 #include "core/boundary/command_table.h"
 #include "scene3d/device/scene_settings_commands.h"
 #include "scene3d/entities/entity_commands.h"
+#include "scene3d/entities/model_commands.h"
 #include "scene3d/entities/movement_commands.h"
 #include "scene3d/materials/material_commands.h"
 #include "scene3d/world/pending_commands.h"

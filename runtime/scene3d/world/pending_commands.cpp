@@ -1,15 +1,5 @@
 #include "scene3d/world/pending_commands.h"
 
-// Materials of models: brushes, colours, textures, blending, auto-fade.
-void PaintEntity(int, int) {}
-void EntityColor(int, float, float, float) {}
-void EntityAlpha(int, float) {}
-void EntityShininess(int, float) {}
-void EntityTexture(int, int, int, int) {}
-void EntityBlend(int, int) {}
-void EntityFX(int, int) {}
-void EntityAutoFade(int, float, float) {}
-
 // Animation.
 void Animate(int, int, float, int, float) {}
 void SetAnimTime(int, float, int) {}

@@ -7,16 +7,6 @@
 // an empty string. A subsystem that lands takes its handlers and steps out of here; the
 // command table names them wherever they are defined.
 
-// Materials of models: brushes, colours, textures, blending, auto-fade.
-void PaintEntity(int entity, int brush);
-void EntityColor(int entity, float red, float green, float blue);
-void EntityAlpha(int entity, float alpha);
-void EntityShininess(int entity, float shininess);
-void EntityTexture(int entity, int texture, int frame, int index);
-void EntityBlend(int entity, int blend);
-void EntityFX(int entity, int fx);
-void EntityAutoFade(int entity, float near, float far);
-
 // Animation.
 void Animate(int entity, int mode, float speed, int sequence, float transition);
 void SetAnimTime(int entity, float time, int anim_seq);

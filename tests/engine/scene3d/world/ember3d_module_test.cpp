@@ -285,8 +285,6 @@ R callWithWords(const void* address, const std::vector<int>& words) {
 
 // The commands whose subsystems are still to be built.
 const char* const pendingCommands[] = {
-    "PaintEntity",       "EntityColor",     "EntityAlpha",     "EntityShininess",
-    "EntityTexture",     "EntityBlend",     "EntityFX",        "EntityAutoFade",
     "Animate",           "SetAnimTime",     "SetAnimKey",      "AddAnimSeq",
     "ExtractAnimSeq",    "LoadAnimSeq",     "AnimSeq",         "AnimTime",
     "AnimLength",        "Animating",       "ClearCollisions", "Collisions",
@@ -334,7 +332,7 @@ const std::string* signatureOf(const std::string& name) {
 // Each does nothing and raises nothing, even with a debugger attached: it consumes its
 // strings and gives 0, 0.0 or an empty string.
 TEST(Ember3dModule, CommandsStillToBeBuiltDoNothing) {
-    EXPECT_EQ(std::size(pendingCommands), 139u);
+    EXPECT_EQ(std::size(pendingCommands), 131u);
     const BodyRun run = runBody(
         [] {
             open3DMode();
