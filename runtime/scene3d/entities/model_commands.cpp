@@ -1,5 +1,6 @@
 #include "scene3d/entities/model_commands.h"
 
+#include "scene3d/device/colour_channel.h"
 #include "scene3d/entities/entity.h"
 #include "scene3d/entities/model.h"
 #include "scene3d/materials/brush.h"
@@ -14,9 +15,6 @@ namespace {
 // The model behind the handle, or null for an entity of another kind.
 Model* modelOf(int handle) { return checkModel(entityOf(handle)); }
 
-// A colour channel 0 to 255 as 0 to 1.
-float channel(float value) { return value * 0.003921569f; }
-
 bool isSlot(int index) { return index >= 0 && index < Brush::slotCount; }
 
 } // namespace
@@ -29,7 +27,7 @@ void PaintEntity(int entity, int brush) {
 
 void EntityColor(int entity, float red, float green, float blue) {
     if (Model* model = modelOf(entity))
-        model->setColor(channel(red), channel(green), channel(blue));
+        model->setColor(colourChannel(red), colourChannel(green), colourChannel(blue));
 }
 
 void EntityAlpha(int entity, float alpha) {
