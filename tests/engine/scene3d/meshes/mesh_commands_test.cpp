@@ -5,8 +5,7 @@
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/scene_device_hooks.h"
 #include "scene3d/device/gx_mesh.h"
-#include "scene3d/meshes/mesh.h"
-#include "scene3d/meshes/surface.h"
+#include "scene3d/meshes/meshes.h"
 #include "scene_test_support.h"
 
 #include <gtest/gtest.h>
