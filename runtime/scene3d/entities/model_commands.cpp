@@ -56,3 +56,8 @@ void EntityFX(int entity, int fx) {
 void EntityAutoFade(int entity, float near, float far) {
     if (Model* model = modelOf(entity)) model->setAutoFade(near, far);
 }
+
+int GetEntityBrush(int entity) {
+    Model* model = modelOf(entity);
+    return model ? issueBrush(new Brush(model->getBrush())) : 0;
+}

@@ -10,3 +10,5 @@ void EntityTexture(int entity, int texture, int frame, int index);
 void EntityBlend(int entity, int blend);
 void EntityFX(int entity, int fx);
 void EntityAutoFade(int entity, float near, float far);
+// A new brush handle sharing the model's brush, in the brush set until FreeBrush.
+int GetEntityBrush(int entity);

@@ -94,7 +94,6 @@ int MD2AnimLength(int) { return 0; }
 int MD2Animating(int) { return 0; }
 
 // Meshes: the model's own brush.
-int GetEntityBrush(int) { return 0; }
 
 // Terrains.
 int CreateTerrain(int, int) { return 0; }

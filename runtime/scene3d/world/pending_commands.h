@@ -92,7 +92,6 @@ int MD2AnimLength(int md2);
 int MD2Animating(int md2);
 
 // Meshes: the model's own brush.
-int GetEntityBrush(int entity);
 
 // Terrains.
 int CreateTerrain(int grid_size, int parent);

@@ -140,6 +140,23 @@ TEST(ModelCommands, APaintedModelSharesTheBrushUntilEitherSideChanges) {
     });
 }
 
+TEST(ModelCommands, GetEntityBrushGivesAFreshHandleOfTheModelsBrush) {
+    withAndWithoutDebugger([](bool debugger) {
+        open3DMode();
+        const int model = drawnModel();
+        call("EntityColor", model, 0.0f, 255.0f, 0.0f);
+        const int first = call<int>("GetEntityBrush", model);
+        const int second = call<int>("GetEntityBrush", model);
+        ASSERT_NE(first, 0);
+        EXPECT_NE(first, second) << "a new handle each time";
+        call("BrushColor", first, 255.0f, 0.0f, 0.0f);
+        EXPECT_FLOAT_EQ(brushState(model).green, 1) << "the model keeps its own brush";
+        call("FreeBrush", first);
+        call("FreeBrush", second);
+        if (!debugger) EXPECT_EQ(call<int>("GetEntityBrush", call<int>("CreatePivot", 0)), 0);
+    });
+}
+
 TEST(ModelCommands, EntityTextureFillsTheSlotWithTheFrame) {
     withAndWithoutDebugger([](bool) {
         open3DMode();

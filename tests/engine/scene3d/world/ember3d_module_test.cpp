@@ -298,10 +298,10 @@ const char* const pendingCommands[] = {
     "LightConeAngles", "CreateMirror",    "CreateListener",   "EmitSound",         "CreateSprite",
     "LoadSprite",      "RotateSprite",    "ScaleSprite",      "HandleSprite",      "SpriteViewMode",
     "CreatePlane",     "LoadMD2",         "AnimateMD2",       "MD2AnimTime",       "MD2AnimLength",
-    "MD2Animating",    "GetEntityBrush",  "CreateTerrain",    "LoadTerrain",       "TerrainDetail",
-    "TerrainShading",  "TerrainX",        "TerrainY",         "TerrainZ",          "TerrainSize",
-    "TerrainHeight",   "ModifyTerrain",   "LoaderMatrix",     "LoadMesh",          "LoadAnimMesh",
-    "LoadBSP",         "BSPAmbientLight", "BSPLighting",
+    "MD2Animating",    "CreateTerrain",   "LoadTerrain",      "TerrainDetail",     "TerrainShading",
+    "TerrainX",        "TerrainY",        "TerrainZ",         "TerrainSize",       "TerrainHeight",
+    "ModifyTerrain",   "LoaderMatrix",    "LoadMesh",         "LoadAnimMesh",      "LoadBSP",
+    "BSPAmbientLight", "BSPLighting",
 };
 
 const std::string* signatureOf(const std::string& name) {
@@ -316,7 +316,7 @@ const std::string* signatureOf(const std::string& name) {
 // Each does nothing and raises nothing, even with a debugger attached: it consumes its
 // strings and gives 0, 0.0 or an empty string.
 TEST(Ember3dModule, CommandsStillToBeBuiltDoNothing) {
-    EXPECT_EQ(std::size(pendingCommands), 83u);
+    EXPECT_EQ(std::size(pendingCommands), 82u);
     const BodyRun run = runBody(
         [] {
             open3DMode();
