@@ -10,21 +10,6 @@ void EntityBlend(int, int) {}
 void EntityFX(int, int) {}
 void EntityAutoFade(int, float, float) {}
 
-// Animation.
-void Animate(int, int, float, int, float) {}
-void SetAnimTime(int, float, int) {}
-void SetAnimKey(int, int, int, int, int) {}
-int AddAnimSeq(int, int) { return 0; }
-int ExtractAnimSeq(int, int, int, int) { return 0; }
-int LoadAnimSeq(int, RuntimeString* file) {
-    delete file;
-    return 0;
-}
-int AnimSeq(int) { return 0; }
-float AnimTime(int) { return 0; }
-int AnimLength(int) { return 0; }
-int Animating(int) { return 0; }
-
 // World update and collision.
 void ClearCollisions() {}
 void Collisions(int, int, int, int) {}

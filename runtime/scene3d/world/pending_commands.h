@@ -17,18 +17,6 @@ void EntityBlend(int entity, int blend);
 void EntityFX(int entity, int fx);
 void EntityAutoFade(int entity, float near, float far);
 
-// Animation.
-void Animate(int entity, int mode, float speed, int sequence, float transition);
-void SetAnimTime(int entity, float time, int anim_seq);
-void SetAnimKey(int entity, int frame, int pos_key, int rot_key, int scale_key);
-int AddAnimSeq(int entity, int length);
-int ExtractAnimSeq(int entity, int first_frame, int last_frame, int anim_seq);
-int LoadAnimSeq(int entity, RuntimeString* file);
-int AnimSeq(int entity);
-float AnimTime(int entity);
-int AnimLength(int entity);
-int Animating(int entity);
-
 // World update and collision.
 void ClearCollisions();
 void Collisions(int source_type, int destination_type, int method, int response);
