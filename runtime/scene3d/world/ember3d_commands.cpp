@@ -7,7 +7,9 @@
 #include "scene3d/entities/entity_commands.h"
 #include "scene3d/entities/movement_commands.h"
 #include "scene3d/materials/material_commands.h"
+#include "scene3d/world/collision_commands.h"
 #include "scene3d/world/pending_commands.h"
+#include "scene3d/world/picking_commands.h"
 #include "scene3d/world/world_commands.h"
 
 namespace {

@@ -10,33 +10,8 @@ void EntityBlend(int, int) {}
 void EntityFX(int, int) {}
 void EntityAutoFade(int, float, float) {}
 
-// World update and collision.
-void ClearCollisions() {}
-void Collisions(int, int, int, int) {}
-void UpdateWorld(float) {}
-void CaptureWorld() {}
-void EntityType(int, int, int) {}
-void EntityRadius(int, float, float) {}
-void EntityBox(int, float, float, float, float, float, float) {}
-int EntityCollided(int, int) { return 0; }
-int CountCollisions(int) { return 0; }
-float CollisionX(int, int) { return 0; }
-float CollisionY(int, int) { return 0; }
-float CollisionZ(int, int) { return 0; }
-float CollisionNX(int, int) { return 0; }
-float CollisionNY(int, int) { return 0; }
-float CollisionNZ(int, int) { return 0; }
-float CollisionTime(int, int) { return 0; }
-int CollisionEntity(int, int) { return 0; }
-int CollisionSurface(int, int) { return 0; }
-int CollisionTriangle(int, int) { return 0; }
-
-// Picking and visibility.
-void EntityPickMode(int, int, int) {}
-int LinePick(float, float, float, float, float, float, float) { return 0; }
-int EntityPick(int, float) { return 0; }
+// Picking through a camera.
 int CameraPick(int, float, float) { return 0; }
-int EntityVisible(int, int) { return 0; }
 
 // Rendering.
 void RenderWorld(float) {}

@@ -17,33 +17,8 @@ void EntityBlend(int entity, int blend);
 void EntityFX(int entity, int fx);
 void EntityAutoFade(int entity, float near, float far);
 
-// World update and collision.
-void ClearCollisions();
-void Collisions(int source_type, int destination_type, int method, int response);
-void UpdateWorld(float elapsed_time);
-void CaptureWorld();
-void EntityType(int entity, int collision_type, int recursive);
-void EntityRadius(int entity, float x_radius, float y_radius);
-void EntityBox(int entity, float x, float y, float z, float width, float height, float depth);
-int EntityCollided(int entity, int type);
-int CountCollisions(int entity);
-float CollisionX(int entity, int collision_index);
-float CollisionY(int entity, int collision_index);
-float CollisionZ(int entity, int collision_index);
-float CollisionNX(int entity, int collision_index);
-float CollisionNY(int entity, int collision_index);
-float CollisionNZ(int entity, int collision_index);
-float CollisionTime(int entity, int collision_index);
-int CollisionEntity(int entity, int collision_index);
-int CollisionSurface(int entity, int collision_index);
-int CollisionTriangle(int entity, int collision_index);
-
-// Picking and visibility.
-void EntityPickMode(int entity, int pick_geometry, int obscurer);
-int LinePick(float x, float y, float z, float dx, float dy, float dz, float radius);
-int EntityPick(int entity, float range);
+// Picking through a camera.
 int CameraPick(int camera, float viewport_x, float viewport_y);
-int EntityVisible(int src_entity, int dest_entity);
 
 // Rendering.
 void RenderWorld(float tween);
