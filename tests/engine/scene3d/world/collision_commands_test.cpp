@@ -219,6 +219,30 @@ TEST(WorldUpdate, ParallelPlanesPutTheBallBackWhereTheStepStarted) {
     });
 }
 
+// A ball rolled into a curved ramp of many facets hits one after the other; a sweep that
+// hits ten times in one step is caught, and goes back to where the step started.
+TEST(WorldUpdate, TenHitsInOneStepPutTheBallBack) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        call("Collisions", movingType, worldType, 2, 2);
+        std::vector<Vector> corners;
+        const float radius = 10, facet = 0.0872665f; // 5 degrees
+        for (int i = 0; i < 16; ++i) {
+            const float a = i * facet, b = (i + 1) * facet;
+            const float ax = radius * std::sin(a), ay = radius - radius * std::cos(a);
+            const float bx = radius * std::sin(b), by = radius - radius * std::cos(b);
+            corners.insert(corners.end(),
+                           {{ax, ay, -10}, {ax, ay, 10}, {bx, by, 10}, {bx, by, -10}});
+        }
+        call("EntityType", createPolygons(corners), worldType, 0);
+        const int ball = mover({-3, 1.001f, 0});
+        moveTo(ball, {17, 1.001f, 0});
+        call("UpdateWorld", 1.0f);
+        EXPECT_TRUE(near(position(ball), {-3, 1.001f, 0}, 1e-6f)) << position(ball);
+        EXPECT_EQ(call<int>("CountCollisions", ball), 9) << "the tenth hit is not recorded";
+    });
+}
+
 // A ball dropped onto the slope y = x while drifting a little along x: the full slide
 // carries it down the slope much further across the ground than the drift it was given;
 // the limited slide never goes further across the ground than that.
@@ -358,6 +382,27 @@ TEST(WorldUpdate, UpdateWorldPlaysAnimationsByTheElapsedTime) {
         call("HideEntity", e);
         call("UpdateWorld", 3.0f);
         EXPECT_NEAR(call<float>("AnimTime", e), 7, 1e-4f);
+    });
+}
+
+// The render place halfway between the captured place and the current one.
+Vector halfwayTweened(int entity) {
+    SceneObject* object = checkObject(entityAt(entity));
+    object->beginRender(0.5f);
+    const Vector at = object->getRenderTform().position;
+    object->endRender();
+    return at;
+}
+
+TEST(WorldUpdate, CaptureWorldKeepsTheVisibleObjectsPlacesForTweening) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        const int shown = pivot(), hidden = pivot();
+        call("HideEntity", hidden);
+        call("CaptureWorld");
+        for (int e : {shown, hidden}) call("PositionEntity", e, 4.0f, 0.0f, 0.0f, 1);
+        EXPECT_TRUE(near(halfwayTweened(shown), {2, 0, 0}));
+        EXPECT_TRUE(near(halfwayTweened(hidden), {4, 0, 0})) << "never captured: not tweened";
     });
 }
 
