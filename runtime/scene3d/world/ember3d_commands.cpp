@@ -2,13 +2,16 @@
 
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_table.h"
+#include "scene3d/animation/animation_commands.h"
 #include "scene3d/device/scene_settings_commands.h"
 #include "scene3d/entities/entity_commands.h"
 #include "scene3d/entities/model_commands.h"
 #include "scene3d/entities/movement_commands.h"
 #include "scene3d/materials/material_commands.h"
 #include "scene3d/meshes/mesh_commands.h"
+#include "scene3d/world/collision_commands.h"
 #include "scene3d/world/pending_commands.h"
+#include "scene3d/world/picking_commands.h"
 #include "scene3d/world/world_commands.h"
 
 namespace {

@@ -1,47 +1,7 @@
 #include "scene3d/world/pending_commands.h"
 
-// Animation.
-void Animate(int, int, float, int, float) {}
-void SetAnimTime(int, float, int) {}
-void SetAnimKey(int, int, int, int, int) {}
-int AddAnimSeq(int, int) { return 0; }
-int ExtractAnimSeq(int, int, int, int) { return 0; }
-int LoadAnimSeq(int, RuntimeString* file) {
-    delete file;
-    return 0;
-}
-int AnimSeq(int) { return 0; }
-float AnimTime(int) { return 0; }
-int AnimLength(int) { return 0; }
-int Animating(int) { return 0; }
-
-// World update and collision.
-void ClearCollisions() {}
-void Collisions(int, int, int, int) {}
-void UpdateWorld(float) {}
-void CaptureWorld() {}
-void EntityType(int, int, int) {}
-void EntityRadius(int, float, float) {}
-void EntityBox(int, float, float, float, float, float, float) {}
-int EntityCollided(int, int) { return 0; }
-int CountCollisions(int) { return 0; }
-float CollisionX(int, int) { return 0; }
-float CollisionY(int, int) { return 0; }
-float CollisionZ(int, int) { return 0; }
-float CollisionNX(int, int) { return 0; }
-float CollisionNY(int, int) { return 0; }
-float CollisionNZ(int, int) { return 0; }
-float CollisionTime(int, int) { return 0; }
-int CollisionEntity(int, int) { return 0; }
-int CollisionSurface(int, int) { return 0; }
-int CollisionTriangle(int, int) { return 0; }
-
 // Picking and visibility.
-void EntityPickMode(int, int, int) {}
-int LinePick(float, float, float, float, float, float, float) { return 0; }
-int EntityPick(int, float) { return 0; }
 int CameraPick(int, float, float) { return 0; }
-int EntityVisible(int, int) { return 0; }
 
 // Rendering.
 void RenderWorld(float) {}
@@ -92,8 +52,6 @@ void AnimateMD2(int, int, float, int, int, float) {}
 float MD2AnimTime(int) { return 0; }
 int MD2AnimLength(int) { return 0; }
 int MD2Animating(int) { return 0; }
-
-// Meshes: the model's own brush.
 
 // Terrains.
 int CreateTerrain(int, int) { return 0; }

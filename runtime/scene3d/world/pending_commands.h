@@ -2,50 +2,13 @@
 
 #include "core/strings/runtime_string.h"
 
-// The commands of the 3D module whose subsystems are not built yet. Until its subsystem lands each
-// handler raises no error and does nothing: it consumes its strings and gives 0, 0.0 or
-// an empty string. A subsystem that lands takes its handlers and steps out of here; the
+// The commands of the 3D module whose subsystems are not built yet. Until its subsystem
+// lands each handler raises no error and does nothing: it consumes its strings and gives
+// 0, 0.0 or an empty string. A subsystem that lands takes its handlers out of here; the
 // command table names them wherever they are defined.
 
-// Animation.
-void Animate(int entity, int mode, float speed, int sequence, float transition);
-void SetAnimTime(int entity, float time, int anim_seq);
-void SetAnimKey(int entity, int frame, int pos_key, int rot_key, int scale_key);
-int AddAnimSeq(int entity, int length);
-int ExtractAnimSeq(int entity, int first_frame, int last_frame, int anim_seq);
-int LoadAnimSeq(int entity, RuntimeString* file);
-int AnimSeq(int entity);
-float AnimTime(int entity);
-int AnimLength(int entity);
-int Animating(int entity);
-
-// World update and collision.
-void ClearCollisions();
-void Collisions(int source_type, int destination_type, int method, int response);
-void UpdateWorld(float elapsed_time);
-void CaptureWorld();
-void EntityType(int entity, int collision_type, int recursive);
-void EntityRadius(int entity, float x_radius, float y_radius);
-void EntityBox(int entity, float x, float y, float z, float width, float height, float depth);
-int EntityCollided(int entity, int type);
-int CountCollisions(int entity);
-float CollisionX(int entity, int collision_index);
-float CollisionY(int entity, int collision_index);
-float CollisionZ(int entity, int collision_index);
-float CollisionNX(int entity, int collision_index);
-float CollisionNY(int entity, int collision_index);
-float CollisionNZ(int entity, int collision_index);
-float CollisionTime(int entity, int collision_index);
-int CollisionEntity(int entity, int collision_index);
-int CollisionSurface(int entity, int collision_index);
-int CollisionTriangle(int entity, int collision_index);
-
 // Picking and visibility.
-void EntityPickMode(int entity, int pick_geometry, int obscurer);
-int LinePick(float x, float y, float z, float dx, float dy, float dz, float radius);
-int EntityPick(int entity, float range);
 int CameraPick(int camera, float viewport_x, float viewport_y);
-int EntityVisible(int src_entity, int dest_entity);
 
 // Rendering.
 void RenderWorld(float tween);
@@ -90,8 +53,6 @@ void AnimateMD2(int md2, int mode, float speed, int first_frame, int last_frame,
 float MD2AnimTime(int md2);
 int MD2AnimLength(int md2);
 int MD2Animating(int md2);
-
-// Meshes: the model's own brush.
 
 // Terrains.
 int CreateTerrain(int grid_size, int parent);

@@ -1,0 +1,144 @@
+// Picking and line of sight, run as a program calls the commands, with and without a
+// debugger.
+
+#include "command_test_support.h"
+#include "polygon_object.h"
+#include "scene_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int pivot(int parent = 0) { return call<int>("CreatePivot", parent); }
+
+Vector picked() { return {call<float>("PickedX"), call<float>("PickedY"), call<float>("PickedZ")}; }
+
+Vector pickedNormal() {
+    return {call<float>("PickedNX"), call<float>("PickedNY"), call<float>("PickedNZ")};
+}
+
+int pickableFloor() {
+    const int floor = createFloor(0);
+    call("EntityPickMode", floor, 2, 1);
+    return floor;
+}
+
+int pickableSphere(const Vector& at, float radius) {
+    const int e = pivot();
+    call("PositionEntity", e, at.x, at.y, at.z, 1);
+    call("EntityRadius", e, radius, 0.0f);
+    call("EntityPickMode", e, 1, 1);
+    return e;
+}
+
+int linePickDown(float length, float radius = 0) {
+    return call<int>("LinePick", 0.0f, 10.0f, 0.0f, 0.0f, -length, 0.0f, radius);
+}
+
+TEST(Picking, NothingPickableIsNeverPicked) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        createFloor(0);
+        EXPECT_EQ(linePickDown(20), 0);
+        EXPECT_EQ(call<float>("PickedTime"), 1);
+        EXPECT_EQ(call<int>("PickedEntity"), 0);
+    });
+}
+
+TEST(Picking, ALineOrASweptSphereMeetsTheFloorAtItsSurface) {
+    struct Case {
+        float radius, time;
+    };
+    const Case cases[] = {{0, 0.5f}, {1, 0.45f}};
+    withAndWithoutDebugger([&](bool) {
+        open3DMode();
+        const int floor = pickableFloor();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.radius);
+            EXPECT_EQ(linePickDown(20, c.radius), floor);
+            EXPECT_EQ(call<int>("PickedEntity"), floor);
+            EXPECT_NEAR(call<float>("PickedTime"), c.time, 1e-6f);
+            EXPECT_TRUE(near(picked(), {0, 0, 0}, 1e-5f)) << picked();
+            EXPECT_TRUE(near(pickedNormal(), {0, 1, 0}, 1e-6f));
+            EXPECT_EQ(call<int>("PickedSurface"), handleOf(madeUpSurface()));
+            EXPECT_LT(call<int>("PickedTriangle"), 2);
+        }
+        EXPECT_EQ(linePickDown(9), 0) << "the floor lies beyond the line's end";
+        EXPECT_EQ(call<float>("PickedTime"), 1);
+    });
+}
+
+// Each hit records its own part: a sphere met after a polygon names no surface.
+TEST(Picking, TheNearestObjectIsPickedAndNamesOnlyItsOwnSurface) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        pickableFloor();
+        const int ball = pickableSphere({0, 5, 0}, 1);
+        EXPECT_EQ(linePickDown(20), ball);
+        EXPECT_NEAR(call<float>("PickedTime"), 0.2f, 1e-6f);
+        EXPECT_TRUE(near(picked(), {0, 6, 0}, 1e-5f));
+        EXPECT_EQ(call<int>("PickedSurface"), 0);
+        EXPECT_EQ(call<int>("PickedTriangle"), 65535);
+    });
+}
+
+TEST(Picking, ADisabledEntityIsNeverPickedAndNeverBlocks) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        const int floor = pickableFloor();
+        const int parent = pivot();
+        const int ball = pickableSphere({0, 5, 0}, 1);
+        call("EntityParent", ball, parent, 1);
+        call("HideEntity", parent);
+        EXPECT_EQ(linePickDown(20), floor);
+
+        const int from = pivot(), to = pivot();
+        call("PositionEntity", from, 0.0f, 10.0f, 0.0f, 1);
+        call("PositionEntity", to, 0.0f, 1.0f, 0.0f, 1);
+        EXPECT_EQ(call<int>("EntityVisible", from, to), 1);
+        call("ShowEntity", parent);
+        EXPECT_EQ(call<int>("EntityVisible", from, to), 0);
+        EXPECT_EQ(linePickDown(20), ball);
+    });
+}
+
+TEST(Picking, EntityPickFollowsTheEntitysZAxisOverItsRange) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        const int floor = pickableFloor();
+        const int eye = pivot();
+        call("PositionEntity", eye, 0.0f, 10.0f, 0.0f, 1);
+        call("RotateEntity", eye, 90.0f, 0.0f, 0.0f, 0);
+        EXPECT_EQ(call<int>("EntityPick", eye, 20.0f), floor);
+        EXPECT_NEAR(call<float>("PickedTime"), 0.5f, 1e-5f);
+        EXPECT_EQ(call<int>("EntityPick", eye, 5.0f), 0);
+        call("ScaleEntity", eye, 1.0f, 1.0f, 4.0f, 0);
+        EXPECT_EQ(call<int>("EntityPick", eye, 5.0f), floor) << "the axis carries the scale";
+    });
+}
+
+TEST(Picking, OnlyPickableObscurersBetweenTheTwoBlockTheView) {
+    struct Case {
+        int pickMode, obscurer;
+        int visible;
+    };
+    const Case cases[] = {{1, 1, 0}, {3, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+    withAndWithoutDebugger([&](bool) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pickMode * 10 + c.obscurer);
+            open3DMode();
+            const int from = pickableSphere({-5, 0, 0}, 1);
+            const int to = pickableSphere({5, 0, 0}, 1);
+            const int wall = pivot();
+            call("EntityRadius", wall, 1.0f, 0.0f);
+            call("EntityPickMode", wall, c.pickMode, c.obscurer);
+            EXPECT_EQ(call<int>("EntityVisible", from, to), c.visible);
+            call("PositionEntity", wall, 0.0f, 0.0f, 20.0f, 1);
+            EXPECT_EQ(call<int>("EntityVisible", from, to), 1) << "out of the way";
+            call("PositionEntity", wall, 9.0f, 0.0f, 0.0f, 1);
+            EXPECT_EQ(call<int>("EntityVisible", from, to), 1) << "beyond the destination";
+        }
+    });
+}
+
+} // namespace
