@@ -153,7 +153,9 @@ TEST(ModelCommands, GetEntityBrushGivesAFreshHandleOfTheModelsBrush) {
         EXPECT_FLOAT_EQ(brushState(model).green, 1) << "the model keeps its own brush";
         call("FreeBrush", first);
         call("FreeBrush", second);
-        if (!debugger) EXPECT_EQ(call<int>("GetEntityBrush", call<int>("CreatePivot", 0)), 0);
+        if (!debugger) {
+            EXPECT_EQ(call<int>("GetEntityBrush", call<int>("CreatePivot", 0)), 0);
+        }
     });
 }
 
