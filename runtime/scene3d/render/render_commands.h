@@ -23,3 +23,7 @@ int CreateMirror(int parent);
 
 // Rendering.
 void RenderWorld(float tween);
+
+// Listeners and emitted sound.
+int CreateListener(int parent, float rolloff_factor, float doppler_scale, float distance_scale);
+int EmitSound(int sound, int entity);

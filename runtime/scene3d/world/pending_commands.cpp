@@ -53,10 +53,6 @@ int EntityPick(int, float) { return 0; }
 int CameraPick(int, float, float) { return 0; }
 int EntityVisible(int, int) { return 0; }
 
-// Listeners and emitted sound.
-int CreateListener(int, float, float, float) { return 0; }
-int EmitSound(int, int) { return 0; }
-
 // Sprites.
 int CreateSprite(int) { return 0; }
 int LoadSprite(RuntimeString* file, int, int) {

@@ -57,10 +57,6 @@ int EntityPick(int entity, float range);
 int CameraPick(int camera, float viewport_x, float viewport_y);
 int EntityVisible(int src_entity, int dest_entity);
 
-// Listeners and emitted sound.
-int CreateListener(int parent, float rolloff_factor, float doppler_scale, float distance_scale);
-int EmitSound(int sound, int entity);
-
 // Sprites.
 int CreateSprite(int parent);
 int LoadSprite(RuntimeString* file, int texture_flags, int parent);

@@ -249,6 +249,42 @@ TEST(RenderWorld, TheFirstEightVisibleLightsAreOnAndLightsFollowTheirEntity) {
     });
 }
 
+TEST(ListenerCommands, OneListenerAtATimeIsCheckedWithADebugger) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        const int first = call<int>("CreateListener", 0, 1.0f, 1.0f, 1.0f);
+        EXPECT_NE(entityAt(first)->getListener(), nullptr);
+        call("FreeEntity", first);
+        const int parent = call<int>("CreatePivot", 0);
+        const int second = call<int>("CreateListener", parent, 1.0f, 1.0f, 1.0f);
+        EXPECT_EQ(entityAt(second)->getParent(), entityAt(parent));
+        call("FreeEntity", parent);
+        call("CreateListener", 0, 1.0f, 1.0f, 1.0f);
+        EXPECT_EQ(call<int>("EmitSound", 0, call<int>("CreatePivot", 0)), 0)
+            << "a null sound plays nothing";
+    });
+    expectCheckedOnlyWithADebugger(
+        [] {
+            open3DMode();
+            call("CreateListener", 0, 1.0f, 1.0f, 1.0f);
+            call("CreateListener", 0, 1.0f, 1.0f, 1.0f);
+        },
+        "Listener already created");
+    expectCheckedOnlyWithADebugger(
+        [] {
+            open3DMode();
+            call("EmitSound", 0, call<int>("CreatePivot", 0));
+        },
+        "No Listener created");
+    // A new mode forgets the listener of the last one.
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        call("CreateListener", 0, 1.0f, 1.0f, 1.0f);
+        open3DMode();
+        call("CreateListener", 0, 1.0f, 1.0f, 1.0f);
+    });
+}
+
 // Keeps every view matrix set, with whether the triangles were flipped at the time.
 class ViewRecordingDevice : public RecordingDevice {
 public:
