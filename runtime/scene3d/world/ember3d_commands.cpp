@@ -7,6 +7,7 @@
 #include "scene3d/entities/movement_commands.h"
 #include "scene3d/materials/material_commands.h"
 #include "scene3d/render/render_commands.h"
+#include "scene3d/sprites/sprite_commands.h"
 #include "scene3d/world/pending_commands.h"
 #include "scene3d/world/world_commands.h"
 

@@ -54,15 +54,10 @@ int CameraPick(int, float, float) { return 0; }
 int EntityVisible(int, int) { return 0; }
 
 // Sprites.
-int CreateSprite(int) { return 0; }
 int LoadSprite(RuntimeString* file, int, int) {
     delete file;
     return 0;
 }
-void RotateSprite(int, float) {}
-void ScaleSprite(int, float, float) {}
-void HandleSprite(int, float, float) {}
-void SpriteViewMode(int, int) {}
 
 // Planes.
 int CreatePlane(int, int) { return 0; }

@@ -58,12 +58,7 @@ int CameraPick(int camera, float viewport_x, float viewport_y);
 int EntityVisible(int src_entity, int dest_entity);
 
 // Sprites.
-int CreateSprite(int parent);
 int LoadSprite(RuntimeString* file, int texture_flags, int parent);
-void RotateSprite(int sprite, float angle);
-void ScaleSprite(int sprite, float x_scale, float y_scale);
-void HandleSprite(int sprite, float x_handle, float y_handle);
-void SpriteViewMode(int sprite, int view_mode);
 
 // Planes.
 int CreatePlane(int segments, int parent);
