@@ -65,6 +65,30 @@ TEST(CameraCommands, ANewCameraTakesTheDrawingBufferAndItsVolumeFollowsZoomRange
     });
 }
 
+TEST(RenderWorld, ACameraSetsItsProjectionAndFog) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        const int camera = call<int>("CreateCamera", 0);
+        call("CameraZoom", camera, 2.0f);
+        call("CameraFogMode", camera, 1);
+        call("CameraFogRange", camera, 5.0f, 50.0f);
+        call("CameraFogColor", camera, 255.0f, 0.0f, 255.0f);
+        call("RenderWorld", 1.0f);
+        const DeviceMatrix& projection = recorder()->transforms[transformProjection];
+        EXPECT_FLOAT_EQ(projection.m[0][0], 2) << "the zoom";
+        EXPECT_FLOAT_EQ(projection.m[1][1], 2 * 160.0f / 120.0f);
+        EXPECT_EQ(recorder()->renderStates[stateFogColor], 0xff00ffu);
+        EXPECT_EQ(recorder()->renderStates[stateFogEnable], 1u);
+        EXPECT_FLOAT_EQ(projection.m[2][3], 1) << "perspective";
+
+        call("CameraProjMode", camera, 2);
+        call("RenderWorld", 1.0f);
+        EXPECT_FLOAT_EQ(projection.m[0][0], 2) << "1 unit across: 2 x near / zoom";
+        EXPECT_FLOAT_EQ(projection.m[2][3], 0) << "orthographic";
+        EXPECT_FLOAT_EQ(projection.m[3][3], 1);
+    });
+}
+
 TEST(CameraCommands, CameraProjectGivesViewportPixelsAndNearAsZ) {
     withAndWithoutDebugger([](bool) {
         open3DMode();
