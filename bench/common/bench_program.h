@@ -29,6 +29,24 @@ static inline void benchRow(const char* name, int calls, int milliseconds) {
     WriteLine(benchResults, line);
 }
 
+/* Timing of one row named "work @depth": benchBegin starts the clock, benchFinish writes
+   the row. */
+static int benchStartTime;
+static char benchRowName[64];
+
+static inline void benchBegin(void) { benchStartTime = MilliSecs(); }
+
+static inline void benchFinish(const char* work, int depth, int calls) {
+    int length = 0;
+    while (*work) benchRowName[length++] = *work++;
+    benchRowName[length++] = ' ';
+    benchRowName[length++] = '@';
+    benchRowName[length++] = (char)('0' + depth / 10);
+    benchRowName[length++] = (char)('0' + depth % 10);
+    benchRowName[length] = 0;
+    benchRow(benchRowName, calls, MilliSecs() - benchStartTime);
+}
+
 static inline void benchEnd(void) {
     WriteLine(benchResults, _ebStrConst("end"));
     CloseFile(benchResults);

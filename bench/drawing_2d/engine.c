@@ -4,92 +4,72 @@
 
 static const char textLine[] = "The quick brown fox jumps over the lazy dog, 0123456789 ok!!";
 
-static int start;
-static char rowName[64];
-
-/* "work @depth" in rowName. */
-static const char* named(const char* work, int depth) {
-    int length = 0;
-    while (*work) rowName[length++] = *work++;
-    rowName[length++] = ' ';
-    rowName[length++] = '@';
-    rowName[length++] = (char)('0' + depth / 10);
-    rowName[length++] = (char)('0' + depth % 10);
-    rowName[length] = 0;
-    return rowName;
-}
-
-static void begin(void) { start = MilliSecs(); }
-static void finish(const char* work, int depth, int calls) {
-    benchRow(named(work, depth), calls, MilliSecs() - start);
-}
-
 static void measureFills(int depth) {
     int i, n;
     ClsColor(10, 20, 30);
     n = benchCount(2000);
-    begin();
+    benchBegin();
     for (i = 0; i < n; ++i) Cls();
-    finish("Cls", depth, n);
+    benchFinish("Cls", depth, n);
 
     Color(200, 100, 50);
     n = benchCount(2000);
-    begin();
+    benchBegin();
     for (i = 0; i < n; ++i) Rect(0, 0, 640, 480, 1);
-    finish("Rect solid 640x480", depth, n);
+    benchFinish("Rect solid 640x480", depth, n);
 
     n = benchCount(2000);
-    begin();
+    benchBegin();
     for (i = 0; i < n; ++i) Oval(0, 0, 640, 480, 1);
-    finish("Oval solid 640x480", depth, n);
+    benchFinish("Oval solid 640x480", depth, n);
 
     n = benchCount(100000);
-    begin();
+    benchBegin();
     for (i = 0; i < n; ++i) Line(0, i % 480, 639, 479 - i % 480);
-    finish("Line 640 wide", depth, n);
+    benchFinish("Line 640 wide", depth, n);
 }
 
 static void measureCopies(int depth) {
     int i, n;
     n = benchCount(10000);
-    begin();
+    benchBegin();
     for (i = 0; i < n; ++i) CopyRect(0, 0, 320, 240, 320, 240, 0, 0);
-    finish("CopyRect 320x240", depth, n);
+    benchFinish("CopyRect 320x240", depth, n);
 
     Color(255, 255, 255);
     n = benchCount(5000);
-    begin();
+    benchBegin();
     for (i = 0; i < n; ++i) Text(0, i * 13 % 460, _ebStrConst(textLine), 0, 0);
-    finish("Text 60 chars", depth, n);
+    benchFinish("Text 60 chars", depth, n);
 }
 
 static void measurePixels(int depth) {
     int frame, x, y, n;
     n = benchCount(50);
     LockBuffer(0);
-    begin();
+    benchBegin();
     for (frame = 0; frame < n; ++frame)
         for (y = 0; y < 480; ++y)
             for (x = 0; x < 640; ++x) WritePixelFast(x, y, x * 0x010203 ^ y * 0x030201, 0);
-    finish("WritePixelFast frame", depth, n);
+    benchFinish("WritePixelFast frame", depth, n);
 
-    begin();
+    benchBegin();
     for (frame = 0; frame < n; ++frame)
         for (y = 0; y < 480; ++y)
             for (x = 0; x < 640; ++x) ReadPixelFast(x, y, 0);
-    finish("ReadPixelFast frame", depth, n);
+    benchFinish("ReadPixelFast frame", depth, n);
     UnlockBuffer(0);
 }
 
 /* A flip shows a frame only when the back buffer changed: one pixel changes each time. */
 static void measureFlip(const char* work, int depth, int count) {
     int i, n = benchCount(count);
-    begin();
+    benchBegin();
     for (i = 0; i < n; ++i) {
         Plot(i % 640, 0);
         Flip(0);
     }
-    finish(work, depth, n);
+    benchFinish(work, depth, n);
 }
 
 static void measureFullScreen(int depth) {

@@ -5,26 +5,6 @@
    work with SDL2 and SDL2_gfx. */
 #include "../common/bench_program.h"
 
-static int start;
-static char rowName[64];
-
-/* "work @depth" in rowName. */
-static const char* named(const char* work, int depth) {
-    int length = 0;
-    while (*work) rowName[length++] = *work++;
-    rowName[length++] = ' ';
-    rowName[length++] = '@';
-    rowName[length++] = (char)('0' + depth / 10);
-    rowName[length++] = (char)('0' + depth % 10);
-    rowName[length] = 0;
-    return rowName;
-}
-
-static void begin(void) { start = MilliSecs(); }
-static void finish(const char* work, int depth, int calls) {
-    benchRow(named(work, depth), calls, MilliSecs() - start);
-}
-
 /* A ring on the mask colour (black): transparent outside and in its middle. */
 static int ring(void) {
     const int image = CreateImage(64, 64, 1);
@@ -56,10 +36,10 @@ static void measureDrawImage(int depth) {
     SetBuffer(BackBuffer());
     image = ring();
     n = benchCount(60);
-    begin();
+    benchBegin();
     for (frame = 0; frame < n; ++frame)
         for (i = 0; i < 1000; ++i) DrawImage(image, i * 37 % 576, i * 53 % 416, 0);
-    finish("DrawImage 64x64 masked, 1000 a frame", depth, n);
+    benchFinish("DrawImage 64x64 masked, 1000 a frame", depth, n);
     EndGraphics();
 }
 
@@ -68,7 +48,7 @@ static void measureTransform(const char* work, int source, int kind, int smooth)
     int i, copy;
     const int n = benchCount(300);
     TFormFilter(smooth);
-    begin();
+    benchBegin();
     for (i = 0; i < n; ++i) {
         copy = CopyImage(source);
         if (kind == 0)
@@ -77,7 +57,7 @@ static void measureTransform(const char* work, int source, int kind, int smooth)
             ScaleImage(copy, 1.5f, 1.5f);
         FreeImage(copy);
     }
-    finish(work, 32, n);
+    benchFinish(work, 32, n);
 }
 
 void __MAIN(void) {

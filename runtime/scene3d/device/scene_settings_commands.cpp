@@ -4,6 +4,7 @@
 #include "core/boundary/ex.h"
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/gx_graphics.h"
+#include "scene3d/device/colour_channel.h"
 #include "scene3d/device/gx_scene.h"
 
 namespace {
@@ -15,9 +16,6 @@ gxScene* scene() {
     if (!current && debugFlag()) raiseRuntimeError("3D Graphics mode not set");
     return current;
 }
-
-// A colour channel 0 to 255 as 0 to 1; the scene holds values outside to the nearest end.
-float channel(float value) { return value * 0.003921569f; }
 
 } // namespace
 
@@ -53,5 +51,5 @@ void WireFrame(int enable) {
 
 void AmbientLight(float red, float green, float blue) {
     if (gxScene* current = scene())
-        current->setAmbient(channel(red), channel(green), channel(blue));
+        current->setAmbient(colourChannel(red), colourChannel(green), colourChannel(blue));
 }

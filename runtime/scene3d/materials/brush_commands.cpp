@@ -1,12 +1,10 @@
 #include "core/boundary/command_arguments.h"
+#include "scene3d/device/colour_channel.h"
 #include "scene3d/materials/brush.h"
 #include "scene3d/materials/command_checks.h"
 #include "scene3d/materials/material_commands.h"
 
 namespace {
-
-// A colour channel 0 to 255 as 0 to 1.
-float channel(float value) { return value * 0.003921569f; }
 
 bool isSlot(int index) { return index >= 0 && index < Brush::slotCount; }
 
@@ -15,7 +13,7 @@ bool isSlot(int index) { return index >= 0 && index < Brush::slotCount; }
 int CreateBrush(float red, float green, float blue) {
     check3DMode();
     Brush* brush = new Brush;
-    brush->setColor(channel(red), channel(green), channel(blue));
+    brush->setColor(colourChannel(red), colourChannel(green), colourChannel(blue));
     return issueBrush(brush);
 }
 
@@ -36,7 +34,7 @@ void FreeBrush(int handle) {
 }
 
 void BrushColor(int brush, float red, float green, float blue) {
-    checkedBrush(brush)->setColor(channel(red), channel(green), channel(blue));
+    checkedBrush(brush)->setColor(colourChannel(red), colourChannel(green), colourChannel(blue));
 }
 
 void BrushAlpha(int brush, float alpha) { checkedBrush(brush)->setAlpha(alpha); }

@@ -4,6 +4,7 @@
 #include "core/boundary/ex.h"
 #include "core/boundary/object_handle.h"
 #include "scene3d/entities/entity.h"
+#include "scene3d/entities/model.h"
 #include "scene3d/entities/scene_object.h"
 
 #include <unordered_set>
@@ -42,6 +43,12 @@ SceneObject* checkObject(Entity* entity) {
     SceneObject* object = entity->getObject();
     if (debugFlag() && !object) raiseRuntimeError("Entity is not an object");
     return object;
+}
+
+Model* checkModel(Entity* entity) {
+    Model* model = entity->getModel();
+    if (debugFlag() && !model) raiseRuntimeError("Entity is not a model");
+    return model;
 }
 
 void checkModelOrCamera(Entity* entity) {

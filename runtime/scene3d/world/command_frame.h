@@ -4,6 +4,7 @@
 #include "scene3d/world/world.h"
 
 class Entity;
+class Model;
 class SceneObject;
 class gxScene;
 
@@ -32,6 +33,8 @@ void checkParentExists(Entity* parent); // "Parent entity does not exist"; 0 pas
 // The entity as a scene object ("Entity is not an object"); null when it is none, which
 // only a debugger's check catches.
 SceneObject* checkObject(Entity* entity);
+// The entity as a model ("Entity is not a model"); null when it is none.
+Model* checkModel(Entity* entity);
 void checkModelOrCamera(Entity* entity); // "Entity is not a model or camera"
 
 // The entity of a handle, checked to exist.

@@ -1,15 +1,5 @@
 #include "scene3d/world/pending_commands.h"
 
-// Materials of models: brushes, colours, textures, blending, auto-fade.
-void PaintEntity(int, int) {}
-void EntityColor(int, float, float, float) {}
-void EntityAlpha(int, float) {}
-void EntityShininess(int, float) {}
-void EntityTexture(int, int, int, int) {}
-void EntityBlend(int, int) {}
-void EntityFX(int, int) {}
-void EntityAutoFade(int, float, float) {}
-
 // Animation.
 void Animate(int, int, float, int, float) {}
 void SetAnimTime(int, float, int) {}
@@ -72,56 +62,7 @@ float MD2AnimTime(int) { return 0; }
 int MD2AnimLength(int) { return 0; }
 int MD2Animating(int) { return 0; }
 
-// Meshes and surfaces.
-int CreateMesh(int) { return 0; }
-int CreateCube(int) { return 0; }
-int CreateSphere(int, int) { return 0; }
-int CreateCylinder(int, int, int) { return 0; }
-int CreateCone(int, int, int) { return 0; }
-int CopyMesh(int, int) { return 0; }
-void ScaleMesh(int, float, float, float) {}
-void RotateMesh(int, float, float, float) {}
-void PositionMesh(int, float, float, float) {}
-void FitMesh(int, float, float, float, float, float, float, int) {}
-void FlipMesh(int) {}
-void PaintMesh(int, int) {}
-void AddMesh(int, int) {}
-void UpdateNormals(int) {}
-void LightMesh(int, float, float, float, float, float, float, float) {}
-float MeshWidth(int) { return 0; }
-float MeshHeight(int) { return 0; }
-float MeshDepth(int) { return 0; }
-int MeshesIntersect(int, int) { return 0; }
-int CountSurfaces(int) { return 0; }
-int GetSurface(int, int) { return 0; }
-int FindSurface(int, int) { return 0; }
-int CreateSurface(int, int) { return 0; }
-int GetEntityBrush(int) { return 0; }
-int GetSurfaceBrush(int) { return 0; }
-void ClearSurface(int, int, int) {}
-void PaintSurface(int, int) {}
-int AddVertex(int, float, float, float, float, float, float) { return 0; }
-int AddTriangle(int, int, int, int) { return 0; }
-void VertexCoords(int, int, float, float, float) {}
-void VertexNormal(int, int, float, float, float) {}
-void VertexColor(int, int, float, float, float, float) {}
-void VertexTexCoords(int, int, float, float, float, int) {}
-int CountVertices(int) { return 0; }
-int CountTriangles(int) { return 0; }
-float VertexX(int, int) { return 0; }
-float VertexY(int, int) { return 0; }
-float VertexZ(int, int) { return 0; }
-float VertexNX(int, int) { return 0; }
-float VertexNY(int, int) { return 0; }
-float VertexNZ(int, int) { return 0; }
-float VertexRed(int, int) { return 0; }
-float VertexGreen(int, int) { return 0; }
-float VertexBlue(int, int) { return 0; }
-float VertexAlpha(int, int) { return 0; }
-float VertexU(int, int, int) { return 0; }
-float VertexV(int, int, int) { return 0; }
-float VertexW(int, int, int) { return 0; }
-int TriangleVertex(int, int, int) { return 0; }
+// Meshes: the model's own brush.
 
 // Terrains.
 int CreateTerrain(int, int) { return 0; }

@@ -6,6 +6,7 @@
 #include "media/graphics/gx_graphics.h"
 #include "media/window/gx_runtime.h"
 #include "recording_debugger.h"
+#include "screen_letters.h"
 #include "scene3d/device/device.h"
 
 #include <gtest/gtest.h>
@@ -62,24 +63,6 @@ struct Quad {
     bool counterClockwise = false;
     float normal[3] = {0, 0, -1};
 };
-
-// The screen's colours as letters; anything else is '?'.
-char letterOf(uint32_t argb) {
-    static const struct {
-        char letter;
-        uint32_t rgb;
-    } palette[] = {{'.', 0x000000}, {'R', 0xFF0000}, {'G', 0x00FF00}, {'B', 0x0000FF},
-                   {'Y', 0xFFFF00}, {'W', 0xFFFFFF}, {'P', 0xFF8080}};
-    for (const auto& entry : palette) {
-        bool near = true;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int a = (argb >> shift) & 0xFF, b = (entry.rgb >> shift) & 0xFF;
-            near = near && std::abs(a - b) <= 4;
-        }
-        if (near) return entry.letter;
-    }
-    return '?';
-}
 
 class ScenePictures : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "media/graphics/gx_graphics.h"
 #include "media/window/gx_runtime.h"
 #include "recording_debugger.h"
+#include "screen_letters.h"
 #include "scene3d/device/device.h"
 #include "scene3d/materials/materials.h"
 #include "scratch_folder.h"
@@ -56,23 +57,6 @@ public:
 };
 const ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
-
-// The screen's colours as letters; anything else is '?'.
-char letterOf(uint32_t argb) {
-    static const struct {
-        char letter;
-        uint32_t rgb;
-    } palette[] = {{'.', 0x000000}, {'R', 0xFF0000}, {'G', 0x00FF00}, {'B', 0x0000FF}};
-    for (const auto& entry : palette) {
-        bool near = true;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int a = (argb >> shift) & 0xFF, b = (entry.rgb >> shift) & 0xFF;
-            near = near && std::abs(a - b) <= 4;
-        }
-        if (near) return entry.letter;
-    }
-    return '?';
-}
 
 class TexturePictures : public ::testing::Test {
 protected:

@@ -285,31 +285,18 @@ R callWithWords(const void* address, const std::vector<int>& words) {
 
 // The commands whose subsystems are still to be built.
 const char* const pendingCommands[] = {
-    "PaintEntity",      "EntityColor",       "EntityAlpha",    "EntityShininess", "EntityTexture",
-    "EntityBlend",      "EntityFX",          "EntityAutoFade", "Animate",         "SetAnimTime",
-    "SetAnimKey",       "AddAnimSeq",        "ExtractAnimSeq", "LoadAnimSeq",     "AnimSeq",
-    "AnimTime",         "AnimLength",        "Animating",      "ClearCollisions", "Collisions",
-    "UpdateWorld",      "CaptureWorld",      "EntityType",     "EntityRadius",    "EntityBox",
-    "EntityCollided",   "CountCollisions",   "CollisionX",     "CollisionY",      "CollisionZ",
-    "CollisionNX",      "CollisionNY",       "CollisionNZ",    "CollisionTime",   "CollisionEntity",
-    "CollisionSurface", "CollisionTriangle", "EntityPickMode", "LinePick",        "EntityPick",
-    "CameraPick",       "EntityVisible",     "LoadSprite",
-
-    "CreatePlane",      "LoadMD2",           "AnimateMD2",     "MD2AnimTime",     "MD2AnimLength",
-    "MD2Animating",     "CreateMesh",        "CreateCube",     "CreateSphere",    "CreateCylinder",
-    "CreateCone",       "CopyMesh",          "ScaleMesh",      "RotateMesh",      "PositionMesh",
-    "FitMesh",          "FlipMesh",          "PaintMesh",      "AddMesh",         "UpdateNormals",
-    "LightMesh",        "MeshWidth",         "MeshHeight",     "MeshDepth",       "MeshesIntersect",
-    "CountSurfaces",    "GetSurface",        "FindSurface",    "CreateSurface",   "GetEntityBrush",
-    "GetSurfaceBrush",  "ClearSurface",      "PaintSurface",   "AddVertex",       "AddTriangle",
-    "VertexCoords",     "VertexNormal",      "VertexColor",    "VertexTexCoords", "CountVertices",
-    "CountTriangles",   "VertexX",           "VertexY",        "VertexZ",         "VertexNX",
-    "VertexNY",         "VertexNZ",          "VertexRed",      "VertexGreen",     "VertexBlue",
-    "VertexAlpha",      "VertexU",           "VertexV",        "VertexW",         "TriangleVertex",
-    "CreateTerrain",    "LoadTerrain",       "TerrainDetail",  "TerrainShading",  "TerrainX",
-    "TerrainY",         "TerrainZ",          "TerrainSize",    "TerrainHeight",   "ModifyTerrain",
-    "LoaderMatrix",     "LoadMesh",          "LoadAnimMesh",   "LoadBSP",         "BSPAmbientLight",
-    "BSPLighting",
+    "Animate",         "SetAnimTime",     "SetAnimKey",       "AddAnimSeq",        "ExtractAnimSeq",
+    "LoadAnimSeq",     "AnimSeq",         "AnimTime",         "AnimLength",        "Animating",
+    "ClearCollisions", "Collisions",      "UpdateWorld",      "CaptureWorld",      "EntityType",
+    "EntityRadius",    "EntityBox",       "EntityCollided",   "CountCollisions",   "CollisionX",
+    "CollisionY",      "CollisionZ",      "CollisionNX",      "CollisionNY",       "CollisionNZ",
+    "CollisionTime",   "CollisionEntity", "CollisionSurface", "CollisionTriangle", "EntityPickMode",
+    "LinePick",        "EntityPick",      "CameraPick",       "EntityVisible",     "LoadSprite",
+    "CreatePlane",     "LoadMD2",         "AnimateMD2",       "MD2AnimTime",       "MD2AnimLength",
+    "MD2Animating",    "CreateTerrain",   "LoadTerrain",      "TerrainDetail",     "TerrainShading",
+    "TerrainX",        "TerrainY",        "TerrainZ",         "TerrainSize",       "TerrainHeight",
+    "ModifyTerrain",   "LoaderMatrix",    "LoadMesh",         "LoadAnimMesh",      "LoadBSP",
+    "BSPAmbientLight", "BSPLighting",
 };
 
 const std::string* signatureOf(const std::string& name) {
@@ -324,7 +311,7 @@ const std::string* signatureOf(const std::string& name) {
 // Each does nothing and raises nothing, even with a debugger attached: it consumes its
 // strings and gives 0, 0.0 or an empty string.
 TEST(Ember3dModule, CommandsStillToBeBuiltDoNothing) {
-    EXPECT_EQ(std::size(pendingCommands), 114u);
+    EXPECT_EQ(std::size(pendingCommands), 57u);
     const BodyRun run = runBody(
         [] {
             open3DMode();

@@ -1,0 +1,120 @@
+#include "scene3d/meshes/mesh.h"
+
+#include "scene3d/meshes/surface.h"
+
+MeshRep::~MeshRep() {
+    for (Surface* surface : surfaces) delete surface;
+}
+
+Surface* MeshRep::createSurface(const Brush& brush) {
+    Surface* surface = new Surface(this);
+    surfaces.push_back(surface);
+    surface->setBrush(brush);
+    return surface;
+}
+
+Mesh::Mesh() : rep_(new MeshRep) {}
+
+Mesh::Mesh(const Mesh& source) : Model(source), rep_(source.rep_) { ++rep_->references; }
+
+Mesh::~Mesh() {
+    if (--rep_->references == 0) delete rep_;
+}
+
+bool Mesh::collide(const Ray& line, float radius, CollisionInfo* info, const Transform& tform) {
+    return getCollider().collide(line, radius, *info, tform);
+}
+
+Surface* Mesh::findSurface(const Brush& brush) const {
+    for (Surface* surface : rep_->surfaces)
+        if (!(surface->getBrush() < brush) && !(brush < surface->getBrush())) return surface;
+    return nullptr;
+}
+
+void Mesh::paint(const Brush& brush) {
+    for (Surface* surface : rep_->surfaces) surface->setBrush(brush);
+}
+
+void Mesh::flip() {
+    for (Surface* surface : rep_->surfaces) surface->flip();
+}
+
+void Mesh::transform(const Transform& tform) {
+    for (Surface* surface : rep_->surfaces) surface->transform(tform);
+}
+
+void Mesh::add(const Mesh& source) {
+    // Appending a surface to itself would never reach its end.
+    if (source.rep_ == rep_) return;
+    for (const Surface* from : source.rep_->surfaces) {
+        Surface* to = findSurface(from->getBrush());
+        if (!to) to = createSurface(from->getBrush());
+        const int base = static_cast<std::uint16_t>(to->vertexCount());
+        for (int index = 0; index < from->triangleCount(); ++index) {
+            const std::uint16_t* v = from->triangle(index).verts;
+            to->addTriangle(v[0] + base, v[1] + base, v[2] + base);
+        }
+        for (int index = 0; index < from->vertexCount(); ++index)
+            to->addVertex(from->vertex(index));
+    }
+}
+
+int Mesh::updateNormals() {
+    if (rep_->normalsSeen != rep_->geometryCounter) {
+        for (Surface* surface : rep_->surfaces) surface->updateNormals();
+        rep_->normalsSeen = rep_->geometryCounter;
+    }
+    return rep_->geometryCounter;
+}
+
+const Box& Mesh::getBounds() {
+    if (rep_->boundsSeen != rep_->geometryCounter) {
+        rep_->bounds = Box();
+        for (const Surface* surface : rep_->surfaces)
+            for (int index = 0; index < surface->vertexCount(); ++index)
+                rep_->bounds.update(surface->position(index));
+        rep_->boundsSeen = rep_->geometryCounter;
+    }
+    return rep_->bounds;
+}
+
+const MeshCollider& Mesh::getCollider() {
+    if (!rep_->collider || rep_->colliderSeen != rep_->geometryCounter) {
+        std::vector<Vector> positions;
+        std::vector<MeshCollider::Triangle> triangles;
+        for (Surface* surface : rep_->surfaces) {
+            const int base = static_cast<int>(positions.size());
+            for (int index = 0; index < surface->triangleCount(); ++index) {
+                const std::uint16_t* v = surface->triangle(index).verts;
+                triangles.push_back({surface, {v[0] + base, v[1] + base, v[2] + base}, index});
+            }
+            for (int index = 0; index < surface->vertexCount(); ++index)
+                positions.push_back(surface->position(index));
+        }
+        rep_->collider = std::make_unique<MeshCollider>(positions, triangles);
+        rep_->colliderSeen = rep_->geometryCounter;
+    }
+    return *rep_->collider;
+}
+
+bool Mesh::intersects(Mesh& other) {
+    const Transform tform = other.getWorldTform().inverse() * getWorldTform();
+    return getCollider().intersects(other.getCollider(), tform);
+}
+
+void lightMesh(Mesh& mesh, const Vector& position, const Vector& colour, float range) {
+    for (Surface* surface : mesh.getSurfaces()) {
+        for (int index = 0; index < surface->vertexCount(); ++index) {
+            Vector amount = colour;
+            if (range != 0) {
+                const Vector toLight = position - surface->position(index);
+                const float distance = toLight.length();
+                const Vector n = surface->normal(index) / surface->normal(index).length();
+                const float facing = n.dot(toLight);
+                if (!(facing > 0)) continue;
+                amount = colour * (range / distance) * (facing / distance);
+            }
+            surface->setVertexRGB(index, surface->getVertexColor(index) + amount);
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "scene3d/collision/collision.h"
+#include "scene3d/entities/model.h"
+#include "scene3d/geometry/box.h"
+#include "scene3d/geometry/transform.h"
+#include "scene3d/materials/brush.h"
+
+#include <memory>
+#include <vector>
+
+class Surface;
+
+// The geometry that a mesh shares with every copy CopyEntity makes of it. Its surfaces
+// raise the two counters; bounds, collider and smoothed normals are worked out again only
+// when the geometry counter moved since they were last made.
+struct MeshRep {
+    MeshRep() = default;
+    ~MeshRep();
+    MeshRep(const MeshRep&) = delete;
+    MeshRep& operator=(const MeshRep&) = delete;
+
+    // A new surface with the brush, appended to the surfaces.
+    Surface* createSurface(const Brush& brush);
+
+    int brushCounter = 0;
+    int geometryCounter = 0;
+    int references = 1;
+    Box bounds;
+    std::unique_ptr<MeshCollider> collider;
+    int boundsSeen = -1, colliderSeen = -1, normalsSeen = -1;
+    std::vector<Surface*> surfaces;
+};
+
+// The model made of surfaces. Copies share the rep: an edit through one shows in all,
+// and the last one to go deletes the surfaces.
+class Mesh : public Model {
+public:
+    Mesh();
+    // Shares the source's rep.
+    Mesh(const Mesh& source);
+    ~Mesh() override;
+
+    Mesh* clone() override { return new Mesh(*this); }
+    Mesh* getMesh() override { return this; }
+    // A hit reports the surface and the triangle within it.
+    bool collide(const Ray& line, float radius, CollisionInfo* info,
+                 const Transform& tform) override;
+
+    Surface* createSurface(const Brush& brush) { return rep_->createSurface(brush); }
+    const std::vector<Surface*>& getSurfaces() const { return rep_->surfaces; }
+    // The first surface whose brush renders like the given one; null when none does.
+    Surface* findSurface(const Brush& brush) const;
+    void paint(const Brush& brush);
+    void flip();
+    void transform(const Transform& tform);
+    // Appends the source's surfaces: each joins this mesh's first surface with an equal
+    // brush (its triangles shifted past the vertices there), or a new one. The source is
+    // left as it was; adding a mesh to itself changes nothing.
+    void add(const Mesh& source);
+    // Smooths the normals of every surface unless the geometry did not change since the
+    // last smoothing; gives the geometry counter.
+    int updateNormals();
+    const Box& getBounds();
+    const MeshCollider& getCollider();
+    // Whether a triangle of this mesh crosses one of other's, both where the world puts
+    // them.
+    bool intersects(Mesh& other);
+
+private:
+    MeshRep* rep_;
+};
+
+// Adds light to the vertex colours of every surface: colour (channels 0 to 1) to every
+// vertex when range is 0, else a point light at position (in the mesh's space) to the
+// vertices that face it, falling off with distance.
+void lightMesh(Mesh& mesh, const Vector& position, const Vector& colour, float range);

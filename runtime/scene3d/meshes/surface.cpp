@@ -1,0 +1,224 @@
+#include "scene3d/meshes/surface.h"
+
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
+#include "scene3d/device/gx_mesh.h"
+#include "scene3d/meshes/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+constexpr std::uint32_t opaqueWhite = 0xffffffff;
+constexpr std::uint8_t noBone = 0xff;
+
+struct PositionOrder {
+    bool operator()(const Vector& a, const Vector& b) const { return a.lessThan(b); }
+};
+
+std::uint32_t channelByte(float value) {
+    return static_cast<std::uint32_t>(std::clamp(std::floor(value * 255), 0.0f, 255.0f));
+}
+
+} // namespace
+
+Surface::Surface(MeshRep* owner) : owner_(owner) {}
+
+Surface::~Surface() {
+    // The graphics object frees only meshes it still holds: one freed with its scene is
+    // left alone.
+    if (mesh_ && gx_graphics) gx_graphics->freeMesh(mesh_);
+}
+
+void Surface::setBrush(const Brush& brush) {
+    brush_ = brush;
+    ++owner_->brushCounter;
+}
+
+void Surface::geometryChanged() { ++owner_->geometryCounter; }
+
+void Surface::touchVertex(int index) { verticesValid_ = std::min(verticesValid_, index); }
+
+void Surface::clear(bool clearVertices, bool clearTriangles) {
+    if (clearVertices) {
+        vertices_.clear();
+        verticesValid_ = 0;
+    }
+    if (clearTriangles) {
+        triangles_.clear();
+        trianglesValid_ = 0;
+    }
+    geometryChanged();
+}
+
+int Surface::addVertex(float x, float y, float z, float u, float v) {
+    Vertex vertex{};
+    vertex.coords[0] = x;
+    vertex.coords[1] = y;
+    vertex.coords[2] = z;
+    vertex.color = opaqueWhite;
+    for (auto& set : vertex.texCoords) {
+        set[0] = u;
+        set[1] = v;
+    }
+    std::memset(vertex.bones, noBone, sizeof vertex.bones);
+    return addVertex(vertex);
+}
+
+int Surface::addVertex(const Vertex& vertex) {
+    vertices_.push_back(vertex);
+    geometryChanged();
+    return vertexCount() - 1;
+}
+
+int Surface::addTriangle(int v0, int v1, int v2) {
+    triangles_.push_back({{static_cast<std::uint16_t>(v0), static_cast<std::uint16_t>(v1),
+                           static_cast<std::uint16_t>(v2)}});
+    geometryChanged();
+    return triangleCount() - 1;
+}
+
+void Surface::setCoords(int index, const Vector& position) {
+    if (!hasVertex(index)) return;
+    float* coords = vertices_[index].coords;
+    coords[0] = position.x;
+    coords[1] = position.y;
+    coords[2] = position.z;
+    touchVertex(index);
+    geometryChanged();
+}
+
+void Surface::setNormal(int index, const Vector& normal) {
+    if (!hasVertex(index)) return;
+    float* n = vertices_[index].normal;
+    n[0] = normal.x;
+    n[1] = normal.y;
+    n[2] = normal.z;
+    touchVertex(index);
+}
+
+void Surface::setColor(int index, std::uint32_t argb) {
+    if (!hasVertex(index)) return;
+    vertices_[index].color = argb;
+    touchVertex(index);
+}
+
+void Surface::setTexCoords(int index, int set, float u, float v) {
+    if (!hasVertex(index) || set < 0 || set > 1) return;
+    vertices_[index].texCoords[set][0] = u;
+    vertices_[index].texCoords[set][1] = v;
+    touchVertex(index);
+}
+
+void Surface::setVertexRGB(int index, const Vector& rgb) {
+    setColor(index,
+             0xff000000u | channelByte(rgb.x) << 16 | channelByte(rgb.y) << 8 | channelByte(rgb.z));
+}
+
+Vector Surface::getVertexColor(int index) const {
+    if (!hasVertex(index)) return {};
+    const std::uint32_t color = vertices_[index].color;
+    constexpr float perByte = 0.003921569f;
+    return {(color >> 16 & 0xff) * perByte, (color >> 8 & 0xff) * perByte,
+            (color & 0xff) * perByte};
+}
+
+Vector Surface::position(int index) const {
+    if (!hasVertex(index)) return {};
+    const float* p = vertices_[index].coords;
+    return {p[0], p[1], p[2]};
+}
+
+Vector Surface::normal(int index) const {
+    if (!hasVertex(index)) return {};
+    const float* n = vertices_[index].normal;
+    return {n[0], n[1], n[2]};
+}
+
+void Surface::flip() {
+    for (Vertex& vertex : vertices_)
+        for (float& component : vertex.normal) component = -component;
+    for (Triangle& triangle : triangles_) {
+        std::swap(triangle.verts[1], triangle.verts[2]);
+        geometryChanged();
+    }
+    verticesValid_ = trianglesValid_ = 0;
+}
+
+void Surface::transform(const Transform& tform) {
+    const Matrix cofactor = tform.matrix.cofactor();
+    for (int index = 0; index < vertexCount(); ++index) {
+        const Vector p = tform.transformPoint(position(index));
+        const Vector n = cofactor.transformVector(normal(index));
+        Vertex& vertex = vertices_[index];
+        vertex.coords[0] = p.x;
+        vertex.coords[1] = p.y;
+        vertex.coords[2] = p.z;
+        vertex.normal[0] = n.x;
+        vertex.normal[1] = n.y;
+        vertex.normal[2] = n.z;
+        geometryChanged();
+    }
+    verticesValid_ = 0;
+}
+
+void Surface::updateNormals() {
+    std::map<Vector, Vector, PositionOrder> sums;
+    for (const Triangle& triangle : triangles_) {
+        const Vector p0 = position(triangle.verts[0]), p1 = position(triangle.verts[1]),
+                     p2 = position(triangle.verts[2]);
+        Vector n = (p1 - p0).cross(p2 - p0);
+        if (!(n.length() > 1e-6f)) continue;
+        n.normalize();
+        for (const Vector& corner : {p0, p1, p2}) {
+            Vector& sum = sums[corner];
+            sum = sum + n;
+        }
+    }
+    for (int index = 0; index < vertexCount(); ++index) {
+        const auto found = sums.find(position(index));
+        // A vertex that no triangle with area touches has no direction to take.
+        if (found == sums.end() || !(found->second.length() > 0)) continue;
+        const Vector n = found->second.normalized();
+        float* normal = vertices_[index].normal;
+        normal[0] = n.x;
+        normal[1] = n.y;
+        normal[2] = n.z;
+    }
+    verticesValid_ = 0;
+}
+
+gxMesh* Surface::getMesh(gxGraphics* graphics) {
+    const int vertexTotal = vertexCount(), triangleTotal = triangleCount();
+    if (verticesValid_ == vertexTotal && trianglesValid_ == triangleTotal) return mesh_;
+    if (!mesh_ || meshVertexCapacity_ < vertexTotal || meshTriangleCapacity_ < triangleTotal) {
+        if (mesh_) {
+            graphics->freeMesh(mesh_);
+            mesh_ = nullptr;
+            meshVertexCapacity_ = vertexTotal + meshVertexCapacity_ / 2;
+            meshTriangleCapacity_ = triangleTotal + meshTriangleCapacity_ / 2;
+        } else {
+            meshVertexCapacity_ = vertexTotal;
+            meshTriangleCapacity_ = triangleTotal;
+        }
+        mesh_ = graphics->createMesh(meshVertexCapacity_, meshTriangleCapacity_, 0);
+        if (!mesh_) return nullptr;
+    }
+    DeviceVertex* out = mesh_->lock(true);
+    for (int index = 0; index < vertexTotal; ++index)
+        std::memcpy(&out[index], &vertices_[index], sizeof(DeviceVertex));
+    for (int index = 0; index < triangleTotal; ++index) {
+        const std::uint16_t* v = triangles_[index].verts;
+        if (v[0] < vertexTotal && v[1] < vertexTotal && v[2] < vertexTotal)
+            mesh_->setTriangle(index, v[0], v[1], v[2]);
+        else
+            mesh_->setTriangle(index, 0, 0, 0);
+    }
+    mesh_->unlock();
+    verticesValid_ = vertexTotal;
+    trianglesValid_ = triangleTotal;
+    return mesh_;
+}
