@@ -2,6 +2,8 @@
 #include "core/boundary/ex.h"
 #include "media/canvas/canvas.h"
 #include "media/graphics/graphics_module.h"
+#include "scene3d/entities/model.h"
+#include "scene3d/meshes/mesh.h"
 #include "scene3d/render/camera.h"
 #include "scene3d/render/render_commands.h"
 #include "scene3d/world/command_frame.h"
@@ -17,7 +19,7 @@ Camera* cameraOf(int handle) {
     return camera;
 }
 
-// The world Transforms as they stand, not the tweened ones of the last frame.
+// Both use the world Transforms as they stand, not the tweened ones of the last frame.
 Vector inCameraSpace(Camera* camera, const Vector& point) {
     return camera->getWorldTform().inverse().transformPoint(point);
 }
@@ -84,6 +86,16 @@ void CameraProject(int cameraHandle, float x, float y, float z) {
 int EntityInView(int entityHandle, int cameraHandle) {
     Entity* entity = entityOf(entityHandle);
     Camera* camera = cameraOf(cameraHandle);
+    if (Model* model = entity->getModel()) {
+        if (Mesh* mesh = model->getMesh()) {
+            const Box& bounds = mesh->getBounds();
+            const Transform toCamera = camera->getWorldTform().inverse() * mesh->getWorldTform();
+            Vector corners[8];
+            for (int corner = 0; corner < 8; ++corner)
+                corners[corner] = toCamera.transformPoint(bounds.corner(corner));
+            return camera->getFrustum().cull(corners, 8);
+        }
+    }
     const Vector position = inCameraSpace(camera, entity->getWorldPosition());
     return camera->getFrustum().cull(&position, 1);
 }

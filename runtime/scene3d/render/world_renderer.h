@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene3d/geometry/vector.h"
 #include "scene3d/render/order_heap.h"
 
 #include <vector>
@@ -8,7 +9,9 @@ class Camera;
 class Entity;
 class Listener;
 class Mirror;
+class Model;
 class SceneObject;
+struct RenderContext;
 class gxLight;
 class gxScene;
 
@@ -25,12 +28,29 @@ private:
     struct CameraOrder {
         int operator()(Camera* camera) const;
     };
+    struct ModelOrder {
+        int operator()(Model* model) const;
+    };
+    // Farthest from the pass's camera position on top.
+    struct Distance {
+        const WorldRenderer* renderer;
+        float operator()(Model* model) const;
+    };
 
     void renderCamera(gxScene* scene, Camera* camera, Mirror* mirror);
+    // Queues the model's batches, draws the opaque ones and keeps it for the alpha pass.
+    void renderModel(gxScene* scene, Model* model, const RenderContext& context);
+    // Draws the alpha batches of the kept models, farthest first.
+    void flushAlpha(gxScene* scene);
 
     std::vector<SceneObject*> visible;
     std::vector<gxLight*> lights;
     OrderHeap<Camera, CameraOrder> cameras;
     std::vector<Mirror*> mirrors;
     std::vector<Listener*> listeners;
+    OrderHeap<Model, ModelOrder> orderHeap;
+    std::vector<Model*> ordered;  // orders not 0, largest first
+    std::vector<Model*> ordinary; // order 0, in collection order
+    OrderHeap<Model, Distance> alphaHeap;
+    Vector eye; // the camera position of the pass
 };

@@ -2,6 +2,7 @@
 
 #include "scene3d/device/gx_mesh.h"
 #include "scene3d/render/frustum.h"
+#include "scene3d/render/render_context.h"
 #include "scene3d/sprites/sprite_mesh.h"
 
 #include <cmath>
@@ -99,4 +100,9 @@ bool Sprite::placeQuad(const Transform& camera, const Frustum& worldFrustum, boo
     }
     mesh->unlock();
     return true;
+}
+
+void Sprite::render(const RenderContext& context) {
+    if (placeQuad(context.camera, context.worldFrustum, context.mirrored))
+        enqueue(spriteMesh::mesh(), 4 * slot, 4, 2 * slot, 2);
 }

@@ -4,6 +4,7 @@
 #include "scene3d/geometry/transform.h"
 
 struct Frustum;
+struct RenderContext;
 
 // A model drawn as one quad of two triangles in a slot of the shared sprite mesh, turned
 // toward the camera by its view mode, with a 2D rotation, scale and handle.
@@ -31,6 +32,9 @@ public:
     void capture() override;
     // Tweens the rotation and scale from the values last drawn (or captured).
     bool beginRender(float tween) override;
+
+    // Queues the quad of the pass unless it lies outside the camera's volume.
+    void render(const RenderContext& context) override;
 
     // Writes the quad for a camera pass into the sprite's slot, wound the other way round
     // in a mirror pass; false, writing nothing, when the quad lies outside the volume.

@@ -21,7 +21,9 @@ Sprite* spriteOf(int handle) {
 
 int CreateSprite(int parentHandle) {
     Entity* parent = parentForNewEntity(parentHandle);
-    return placeNewEntity(new Sprite, parent);
+    Sprite* sprite = new Sprite;
+    sprite->setFX(1);
+    return placeNewEntity(sprite, parent);
 }
 
 void RotateSprite(int sprite, float angle) {

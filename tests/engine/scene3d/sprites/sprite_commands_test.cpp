@@ -5,6 +5,7 @@
 #include "scene3d/render/frustum.h"
 #include "scene3d/sprites/sprite.h"
 #include "scene3d/sprites/sprite_mesh.h"
+#include "scene3d/world/command_frame.h"
 #include "scene_test_support.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,80 @@ TEST(SpriteCommands, ATweenedFrameStartsFromTheValuesLastDrawn) {
         v = spriteMesh::mesh()->lock(false) + 4 * spriteAt(sprite)->getSlot();
         EXPECT_FLOAT_EQ(v[1].x, 4) << "halfway from 3 to 5";
         spriteMesh::mesh()->unlock();
+    });
+}
+
+RecordingDevice* recorder() { return static_cast<RecordingDevice*>(currentScene->getDevice()); }
+
+// Each draw of a RenderWorld as the slot it drew and whether the Z-buffer was on.
+std::vector<std::string> drawsOfAFrame() {
+    recorder()->take();
+    call("RenderWorld", 1.0f);
+    std::vector<std::string> draws;
+    bool z = true;
+    for (const std::string& line : recorder()->take()) {
+        if (line.rfind("ZEnable=", 0) == 0) z = line != "ZEnable=0";
+        if (line.rfind("draw ", 0) == 0) {
+            const int firstVertex = std::stoi(line.substr(5));
+            draws.push_back("slot " + std::to_string(firstVertex / 4) + (z ? " z" : " no z"));
+        }
+    }
+    return draws;
+}
+
+int spriteAtDistance(float distance) {
+    const int sprite = call<int>("CreateSprite", 0);
+    call("PositionEntity", sprite, 0.0f, 0.0f, distance, 0);
+    return sprite;
+}
+
+std::string slotOf(int sprite) { return "slot " + std::to_string(spriteAt(sprite)->getSlot()); }
+
+TEST(SpritesInRenderWorld, AreDrawnByOrderThenOpaqueThenAlphaFarthestFirst) {
+    withAndWithoutDebugger([](bool) {
+        open3DModeWithMeshes();
+        call("CreateCamera", 0);
+        const int last = spriteAtDistance(5), first = spriteAtDistance(50);
+        const int opaque = spriteAtDistance(30);
+        const int nearAlpha = spriteAtDistance(10), farAlpha = spriteAtDistance(20);
+        spriteAtDistance(-10);
+        call("EntityOrder", first, 1);
+        call("EntityOrder", last, -1);
+        // Full-bright sprites are opaque until given alpha.
+        call("EntityAlpha", nearAlpha, 0.5f);
+        call("EntityAlpha", farAlpha, 0.5f);
+        EXPECT_EQ(drawsOfAFrame(),
+                  (std::vector<std::string>{slotOf(first) + " no z", slotOf(opaque) + " z",
+                                            slotOf(farAlpha) + " z", slotOf(nearAlpha) + " z",
+                                            slotOf(last) + " no z"}));
+        EXPECT_EQ(call<int>("TrisRendered"), 10) << "two triangles a sprite; none behind";
+        EXPECT_EQ(recorder()->renderStates[stateZWriteEnable], 0u);
+    });
+}
+
+TEST(SpritesInRenderWorld, AreFullBright) {
+    withAndWithoutDebugger([](bool) {
+        open3DModeWithMeshes();
+        const int sprite = call<int>("CreateSprite", 0);
+        EXPECT_EQ(spriteAt(sprite)->getBrush().getRenderState().fx & 1, 1);
+    });
+}
+
+TEST(EntityInViewOfAMesh, TestsTheCornersOfItsBounds) {
+    withAndWithoutDebugger([](bool) {
+        open3DModeWithMeshes();
+        const int camera = call<int>("CreateCamera", 0);
+        const int cube = call<int>("CreateCube", 0);
+        struct Case {
+            float x;
+            int inView;
+        };
+        // The left plane runs through x = -z; the cube reaches 1 to each side, so its near
+        // corner at z = 11 is in view while its centre is not.
+        for (const Case& c : {Case{-10.5f, 1}, Case{-11.9f, 1}, Case{-12.5f, 0}}) {
+            call("PositionEntity", cube, c.x, 0.0f, 10.0f, 0);
+            EXPECT_EQ(call<int>("EntityInView", cube, camera), c.inView) << c.x;
+        }
     });
 }
 
