@@ -7,12 +7,15 @@
 
 #include <cmath>
 
-Sprite::Sprite() : slot(spriteMesh::takeSlot()) {}
+// The quad is written in world space, so it is drawn with the identity world matrix.
+Sprite::Sprite() : slot(spriteMesh::takeSlot()) { setWorldSpace(true); }
 
 Sprite::Sprite(const Sprite& source)
     : Model(source), xHandle(source.xHandle), yHandle(source.yHandle), rotation(source.rotation),
       xScale(source.xScale), yScale(source.yScale), viewMode(source.viewMode),
-      slot(spriteMesh::takeSlot()) {}
+      slot(spriteMesh::takeSlot()) {
+    setWorldSpace(true);
+}
 
 Sprite::~Sprite() { spriteMesh::releaseSlot(slot); }
 

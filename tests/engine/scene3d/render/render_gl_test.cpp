@@ -23,7 +23,8 @@ char letterOf(uint32_t argb) {
     static const struct {
         char letter;
         uint32_t rgb;
-    } palette[] = {{'.', 0x000000}, {'R', 0xFF0000}, {'G', 0x00FF00}, {'B', 0x0000FF}};
+    } palette[] = {
+        {'.', 0x000000}, {'R', 0xFF0000}, {'G', 0x00FF00}, {'B', 0x0000FF}, {'W', 0xFFFFFF}};
     for (const auto& entry : palette) {
         bool near = true;
         for (int shift = 0; shift < 24; shift += 8) {
@@ -49,7 +50,7 @@ Picture backBuffer() {
 }
 
 TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
-    Picture first, second;
+    Picture first, second, third;
     const std::vector<std::string> events = runAsProgram([&] {
         call("Graphics3D", width, height, 0, 2);
         // Drawn first for its order 5: blue over the whole buffer.
@@ -74,6 +75,17 @@ TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
         call("CameraClsColor", back, 0.0f, 255.0f, 0.0f);
         call("RenderWorld", 1.0f);
         second = backBuffer();
+
+        // A full-bright sprite 10 units ahead of the blue camera, half of the view
+        // wide and two thirds high (the view is 20 by 15 units there), in white on blue.
+        call("CameraViewport", back, 0, 0, width, height);
+        call("CameraClsColor", back, 0.0f, 0.0f, 255.0f);
+        call("CameraProjMode", front, 0);
+        const int sprite = call<int>("CreateSprite", 0);
+        call("PositionEntity", sprite, 0.0f, 0.0f, 10.0f, 0);
+        call("ScaleSprite", sprite, 5.0f, 5.0f);
+        call("RenderWorld", 1.0f);
+        third = backBuffer();
     });
     for (const std::string& event : events) EXPECT_NE(event.rfind("error", 0), 0u) << event;
     EXPECT_EQ(first, (Picture{
@@ -92,6 +104,14 @@ TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
                           "GGGGGGGG",
                           "GGGGGGGG",
                       }));
+    EXPECT_EQ(third, (Picture{
+                         "BBBBBBBB",
+                         "BBWWWWBB",
+                         "BBWWWWBB",
+                         "BBWWWWBB",
+                         "BBWWWWBB",
+                         "BBBBBBBB",
+                     }));
 }
 
 } // namespace
