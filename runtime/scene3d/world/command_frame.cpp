@@ -11,6 +11,7 @@
 
 gxScene* currentScene = nullptr;
 World* currentWorld = nullptr;
+Entity* listenerEntity = nullptr;
 Collision pickResult;
 Vector projectedPoint;
 Vector tformedPoint;
@@ -88,6 +89,7 @@ void forgetEntityTree(Entity* entity) {
     for (Entity* child = entity->getFirstChild(); child; child = child->getNextSibling())
         forgetEntityTree(child);
     entitySet.erase(entity);
+    if (entity == listenerEntity) listenerEntity = nullptr;
 }
 
 void deleteRootEntities() {

@@ -12,6 +12,9 @@ class gxScene;
 // addresses; 0 stands for none.
 extern gxScene* currentScene; // the scene of the open 3D mode; null while none is open
 extern World* currentWorld;   // exists exactly while currentScene does
+// The listener of the last CreateListener, for the checks that run with a debugger only;
+// null whenever a 3D mode opens and, with a debugger, once the listener is freed.
+extern Entity* listenerEntity;
 // Records that query commands read one value at a time; each keeps its values until the
 // next command that writes it.
 extern Collision pickResult;      // the last pick; fresh whenever a 3D mode opens

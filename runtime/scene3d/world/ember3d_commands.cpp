@@ -9,6 +9,8 @@
 #include "scene3d/entities/movement_commands.h"
 #include "scene3d/materials/material_commands.h"
 #include "scene3d/meshes/mesh_commands.h"
+#include "scene3d/render/render_commands.h"
+#include "scene3d/sprites/sprite_commands.h"
 #include "scene3d/world/collision_commands.h"
 #include "scene3d/world/pending_commands.h"
 #include "scene3d/world/picking_commands.h"

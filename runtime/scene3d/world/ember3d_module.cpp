@@ -17,6 +17,7 @@ void openWorld3D() {
     currentScene = gx_graphics->createScene();
     if (!currentScene) raiseRuntimeError("Unable to create 3D Scene");
     currentWorld = new World;
+    listenerEntity = nullptr;
     projectedPoint = Vector();
     pickResult = Collision();
     resetTextureFilters();

@@ -3,42 +3,11 @@
 // Picking and visibility.
 int CameraPick(int, float, float) { return 0; }
 
-// Rendering.
-void RenderWorld(float) {}
-
-// Cameras.
-int CreateCamera(int) { return 0; }
-void CameraZoom(int, float) {}
-void CameraRange(int, float, float) {}
-void CameraClsColor(int, float, float, float) {}
-void CameraClsMode(int, int, int) {}
-void CameraProjMode(int, int) {}
-void CameraViewport(int, int, int, int, int) {}
-void CameraFogColor(int, float, float, float) {}
-void CameraFogRange(int, float, float) {}
-void CameraFogMode(int, int) {}
-void CameraProject(int, float, float, float) {}
-int EntityInView(int, int) { return 0; }
-
-// Lights, mirrors, listeners and emitted sound.
-int CreateLight(int, int) { return 0; }
-void LightColor(int, float, float, float) {}
-void LightRange(int, float) {}
-void LightConeAngles(int, float, float) {}
-int CreateMirror(int) { return 0; }
-int CreateListener(int, float, float, float) { return 0; }
-int EmitSound(int, int) { return 0; }
-
 // Sprites.
-int CreateSprite(int) { return 0; }
 int LoadSprite(RuntimeString* file, int, int) {
     delete file;
     return 0;
 }
-void RotateSprite(int, float) {}
-void ScaleSprite(int, float, float) {}
-void HandleSprite(int, float, float) {}
-void SpriteViewMode(int, int) {}
 
 // Planes.
 int CreatePlane(int, int) { return 0; }
