@@ -1,5 +1,6 @@
 #include "platform/movies/movie_sound.h"
 
+#include "platform/sound/al_device.h"
 #include "platform/sound/ffmpeg_feed.h"
 
 #include <AL/al.h>
@@ -188,18 +189,12 @@ struct MovieOutput {
 std::mutex outputMutex;
 MovieOutput* output = nullptr;
 
-ALCdevice* openLoopbackDevice() {
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    return open ? open(nullptr) : nullptr;
-}
-
 // With outputMutex held.
 bool openOutput() {
     const PFNALCSETTHREADCONTEXTPROC setContext = threadContextSetter();
     if (!setContext) return false;
     const bool loopback = loopbackChosen;
-    ALCdevice* device = loopback ? openLoopbackDevice() : alcOpenDevice(nullptr);
+    ALCdevice* device = openAlDevice(loopback);
     if (!device) return false;
     // Loopback output is plain stereo, so that tests hear the same everywhere.
     const ALCint loopbackAttributes[] = {

@@ -1,5 +1,6 @@
 #include "platform/sound/sound_output.h"
 
+#include "platform/sound/al_device.h"
 #include "platform/sound/cd_drive.h"
 #include "platform/sound/feeder.h"
 #include "platform/sound/sound_kit.h"
@@ -30,12 +31,6 @@ struct Output {
 
 Output* output = nullptr;
 
-ALCdevice* openLoopbackDevice() {
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    return open ? open(nullptr) : nullptr;
-}
-
 // Scene coordinates are left-handed, OpenAL's right-handed: z changes sign.
 void setListenerVector(ALenum what, const SoundVector& v) { alListener3f(what, v.x, v.y, -v.z); }
 
@@ -48,7 +43,7 @@ void useLoopbackSoundOutput(bool loopback) { loopbackChosen = loopback; }
 bool openSoundOutput(int rate, int channels) {
     if (output) return false;
     const bool loopback = loopbackChosen;
-    ALCdevice* device = loopback ? openLoopbackDevice() : alcOpenDevice(nullptr);
+    ALCdevice* device = openAlDevice(loopback);
     if (!device) return false;
     // Loopback output is plain stereo, so that tests see the same panning everywhere.
     const ALCint loopbackAttributes[] = {
