@@ -51,7 +51,7 @@ Picture backBuffer() {
 }
 
 TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
-    Picture first, second, third, fourth;
+    Picture first, second, third, fourth, fifth, sixth;
     const std::vector<std::string> events = runAsProgram([&] {
         call("Graphics3D", width, height, 0, 2);
         // Drawn first for its order 5: blue over the whole buffer.
@@ -98,6 +98,15 @@ TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
         call("EntityFX", cube, 1);
         call("RenderWorld", 1.0f);
         fourth = backBuffer();
+
+        // The surfaces' brushes follow a new surface brush (green times red: black) and
+        // a new entity colour (green times white).
+        call("PaintMesh", cube, call<int>("CreateBrush", 0.0f, 255.0f, 0.0f));
+        call("RenderWorld", 1.0f);
+        fifth = backBuffer();
+        call("EntityColor", cube, 255.0f, 255.0f, 255.0f);
+        call("RenderWorld", 1.0f);
+        sixth = backBuffer();
     });
     for (const std::string& event : events) EXPECT_NE(event.rfind("error", 0), 0u) << event;
     EXPECT_EQ(first, (Picture{
@@ -132,6 +141,22 @@ TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
                           "BBRRRRBB",
                           "BBBBBBBB",
                       }));
+    EXPECT_EQ(fifth, (Picture{
+                         "BBBBBBBB",
+                         "BB....BB",
+                         "BB....BB",
+                         "BB....BB",
+                         "BB....BB",
+                         "BBBBBBBB",
+                     }));
+    EXPECT_EQ(sixth, (Picture{
+                         "BBBBBBBB",
+                         "BBGGGGBB",
+                         "BBGGGGBB",
+                         "BBGGGGBB",
+                         "BBGGGGBB",
+                         "BBBBBBBB",
+                     }));
 }
 
 } // namespace
