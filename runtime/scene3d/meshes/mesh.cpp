@@ -1,6 +1,9 @@
 #include "scene3d/meshes/mesh.h"
 
+#include "media/graphics/graphics_module.h"
 #include "scene3d/meshes/surface.h"
+#include "scene3d/render/frustum.h"
+#include "scene3d/render/render_context.h"
 
 MeshRep::~MeshRep() {
     for (Surface* surface : surfaces) delete surface;
@@ -13,9 +16,13 @@ Surface* MeshRep::createSurface(const Brush& brush) {
     return surface;
 }
 
-Mesh::Mesh() : rep_(new MeshRep) {}
+Mesh::Mesh() : rep_(new MeshRep), brushesSeen_(0) {}
 
-Mesh::Mesh(const Mesh& source) : Model(source), rep_(source.rep_) { ++rep_->references; }
+// A copy builds its surface brushes at its first draw, from its own render brush.
+Mesh::Mesh(const Mesh& source)
+    : Model(source), rep_(source.rep_), brushesSeen_(source.rep_->brushCounter - 1) {
+    ++rep_->references;
+}
 
 Mesh::~Mesh() {
     if (--rep_->references == 0) delete rep_;
@@ -23,6 +30,33 @@ Mesh::~Mesh() {
 
 bool Mesh::collide(const Ray& line, float radius, CollisionInfo* info, const Transform& tform) {
     return getCollider().collide(line, radius, *info, tform);
+}
+
+void Mesh::setRenderBrush(const Brush& brush) {
+    // The seen value never runs ahead of the counter, so one less always differs from it.
+    --brushesSeen_;
+    renderBrush_ = brush;
+}
+
+void Mesh::render(const RenderContext& context) {
+    const Box& bounds = getBounds();
+    if (bounds.maximum.x < bounds.minimum.x || bounds.maximum.y < bounds.minimum.y ||
+        bounds.maximum.z < bounds.minimum.z)
+        return;
+    const Frustum local(context.worldFrustum, getRenderTform().inverse());
+    if (!local.cullBox(bounds)) return;
+    if (brushesSeen_ != rep_->brushCounter) {
+        surfaceBrushes_.clear();
+        for (const Surface* surface : rep_->surfaces)
+            surfaceBrushes_.emplace_back(surface->getBrush(), renderBrush_);
+        brushesSeen_ = rep_->brushCounter;
+    }
+    for (std::size_t index = 0; index < rep_->surfaces.size(); ++index) {
+        Surface* surface = rep_->surfaces[index];
+        if (gxMesh* mesh = surface->getMesh(gx_graphics))
+            enqueueBrush(mesh, 0, surface->vertexCount(), 0, surface->triangleCount(),
+                         surfaceBrushes_[index]);
+    }
 }
 
 Surface* Mesh::findSurface(const Brush& brush) const {

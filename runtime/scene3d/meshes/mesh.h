@@ -46,6 +46,11 @@ public:
     // A hit reports the surface and the triangle within it.
     bool collide(const Ray& line, float radius, CollisionInfo* info,
                  const Transform& tform) override;
+    // The surface brushes are rebuilt from the new render brush at the next draw.
+    void setRenderBrush(const Brush& brush) override;
+    // Nothing when the bounds are empty or outside the context's frustum; else every
+    // surface that can be uploaded is queued with its brush merged with the render brush.
+    void render(const RenderContext& context) override;
 
     Surface* createSurface(const Brush& brush) { return rep_->createSurface(brush); }
     const std::vector<Surface*>& getSurfaces() const { return rep_->surfaces; }
@@ -69,6 +74,10 @@ public:
 
 private:
     MeshRep* rep_;
+    // The rep's brush counter when the surface brushes were last built.
+    int brushesSeen_;
+    Brush renderBrush_;
+    std::vector<Brush> surfaceBrushes_;
 };
 
 // Adds light to the vertex colours of every surface: colour (channels 0 to 1) to every

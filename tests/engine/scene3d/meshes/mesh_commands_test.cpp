@@ -6,11 +6,14 @@
 #include "media/graphics/scene_device_hooks.h"
 #include "scene3d/device/gx_mesh.h"
 #include "scene3d/meshes/meshes.h"
+#include "scene3d/world/command_frame.h"
 #include "scene_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -349,6 +352,78 @@ TEST(MeshCommands, SurfacesUploadWholeIntoDeviceMeshesThatGrowWithHeadroom) {
         EXPECT_EQ(surface->getMesh(gx_graphics), grown);
         EXPECT_EQ(grown->lock(false)[3].nz, 1.0f) << "rewritten after a normal change";
         grown->unlock();
+    });
+}
+
+// A recording 3D mode whose surfaces upload into meshes in memory, with a camera at the
+// origin looking along +z.
+void openViewed3DMode() {
+    open3DMode();
+    sceneDeviceHooks.createMesh = memoryMesh;
+    sceneDeviceHooks.destroyMesh = deleteMesh;
+    call<int>("CreateCamera", 0);
+}
+
+// The draws of one RenderWorld.
+std::vector<std::string> drawsOfOneFrame() {
+    RecordingDevice* device = static_cast<RecordingDevice*>(currentScene->getDevice());
+    device->take();
+    call("RenderWorld", 1.0f);
+    std::vector<std::string> draws;
+    for (const std::string& line : device->take())
+        if (line.rfind("draw ", 0) == 0) draws.push_back(line);
+    return draws;
+}
+
+TEST(MeshCommands, AMeshOutsideTheViewQueuesNothingAndUploadsNothing) {
+    const struct {
+        const char* name;
+        float x, y, z;
+        bool drawn;
+    } cases[] = {
+        {"ahead", 0, 0, 10, true},
+        {"behind", 0, 0, -10, false},
+        {"far to the side", 100, 0, 10, false},
+        {"beyond the far plane", 0, 0, 2000, false},
+        {"crossing the edge of the view", 11, 0, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        withAndWithoutDebugger([&](bool) {
+            openViewed3DMode();
+            const int mesh = cube();
+            call("PositionEntity", mesh, c.x, c.y, c.z, 0);
+            const std::vector<std::string> draws = drawsOfOneFrame();
+            const Surface* surface = surfaceAt(firstSurface(mesh));
+            if (c.drawn) {
+                EXPECT_EQ(draws, std::vector<std::string>{"draw 0 24 36"});
+                EXPECT_GE(surface->meshVertexCapacity(), 24);
+            } else {
+                EXPECT_TRUE(draws.empty());
+                EXPECT_EQ(surface->meshVertexCapacity(), 0) << "culled, yet uploaded";
+            }
+        });
+    }
+}
+
+TEST(MeshCommands, EverySurfaceIsDrawnAfterSurfacesAreAddedAndInCopies) {
+    withAndWithoutDebugger([](bool) {
+        openViewed3DMode();
+        const int empty = call<int>("CreateMesh", 0);
+        call("PositionEntity", empty, 0.0f, 0.0f, 10.0f, 0);
+        const int mesh = cube();
+        call("PositionEntity", mesh, 0.0f, 0.0f, 10.0f, 0);
+        EXPECT_EQ(drawsOfOneFrame(), std::vector<std::string>{"draw 0 24 36"});
+
+        // Queued in surface order, drawn last queued first.
+        triangleSurface(mesh);
+        EXPECT_EQ(drawsOfOneFrame(), (std::vector<std::string>{"draw 0 3 3", "draw 0 24 36"}));
+
+        call("HideEntity", mesh);
+        const int copy = call<int>("CopyEntity", mesh, 0);
+        call("ShowEntity", copy);
+        call("PositionEntity", copy, 0.0f, 0.0f, 10.0f, 0);
+        EXPECT_EQ(drawsOfOneFrame(), (std::vector<std::string>{"draw 0 3 3", "draw 0 24 36"}));
     });
 }
 

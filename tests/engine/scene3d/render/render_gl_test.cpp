@@ -1,5 +1,6 @@
 // RenderWorld on the engine's own GL device, in one small windowed 3D mode (one GL
-// context for the whole binary): cameras clear their viewports in order.
+// context for the whole binary): cameras clear their viewports in order, and models land
+// where the camera sees them.
 
 #include "command_calls.h"
 #include "media/canvas/canvas.h"
@@ -50,7 +51,7 @@ Picture backBuffer() {
 }
 
 TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
-    Picture first, second, third;
+    Picture first, second, third, fourth, fifth, sixth;
     const std::vector<std::string> events = runAsProgram([&] {
         call("Graphics3D", width, height, 0, 2);
         // Drawn first for its order 5: blue over the whole buffer.
@@ -86,6 +87,26 @@ TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
         call("ScaleSprite", sprite, 5.0f, 5.0f);
         call("RenderWorld", 1.0f);
         third = backBuffer();
+
+        // A full-bright cube tinted red by its entity colour: 4 wide at its front face, 4
+        // units ahead, so half of the view is wide and two thirds high like the sprite.
+        call("HideEntity", sprite);
+        const int cube = call<int>("CreateCube", 0);
+        call("ScaleEntity", cube, 2.0f, 2.0f, 2.0f, 0);
+        call("PositionEntity", cube, 0.0f, 0.0f, 6.0f, 0);
+        call("EntityColor", cube, 255.0f, 0.0f, 0.0f);
+        call("EntityFX", cube, 1);
+        call("RenderWorld", 1.0f);
+        fourth = backBuffer();
+
+        // The surfaces' brushes follow a new surface brush (green times red: black) and
+        // a new entity colour (green times white).
+        call("PaintMesh", cube, call<int>("CreateBrush", 0.0f, 255.0f, 0.0f));
+        call("RenderWorld", 1.0f);
+        fifth = backBuffer();
+        call("EntityColor", cube, 255.0f, 255.0f, 255.0f);
+        call("RenderWorld", 1.0f);
+        sixth = backBuffer();
     });
     for (const std::string& event : events) EXPECT_NE(event.rfind("error", 0), 0u) << event;
     EXPECT_EQ(first, (Picture{
@@ -110,6 +131,30 @@ TEST(RenderWorldOnGL, CamerasClearTheirViewportsLargestOrderFirst) {
                          "BBWWWWBB",
                          "BBWWWWBB",
                          "BBWWWWBB",
+                         "BBBBBBBB",
+                     }));
+    EXPECT_EQ(fourth, (Picture{
+                          "BBBBBBBB",
+                          "BBRRRRBB",
+                          "BBRRRRBB",
+                          "BBRRRRBB",
+                          "BBRRRRBB",
+                          "BBBBBBBB",
+                      }));
+    EXPECT_EQ(fifth, (Picture{
+                         "BBBBBBBB",
+                         "BB....BB",
+                         "BB....BB",
+                         "BB....BB",
+                         "BB....BB",
+                         "BBBBBBBB",
+                     }));
+    EXPECT_EQ(sixth, (Picture{
+                         "BBBBBBBB",
+                         "BBGGGGBB",
+                         "BBGGGGBB",
+                         "BBGGGGBB",
+                         "BBGGGGBB",
                          "BBBBBBBB",
                      }));
 }
