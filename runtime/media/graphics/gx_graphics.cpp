@@ -171,7 +171,7 @@ void gxGraphics::freeScene(gxScene* freed) {
 }
 
 gxMesh* gxGraphics::createMesh(int maxVerts, int maxTris, int) {
-    if (!scene_ || maxVerts <= 0 || maxTris < 0) return nullptr;
+    if (!scene_ || !sceneDeviceHooks.createMesh || maxVerts <= 0 || maxTris < 0) return nullptr;
     gxMesh* mesh = sceneDeviceHooks.createMesh(scene_, maxVerts, maxTris);
     if (mesh) meshSet_.insert(mesh);
     return mesh;
