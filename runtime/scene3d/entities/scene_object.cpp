@@ -3,6 +3,7 @@
 #include "scene3d/animation/animator.h"
 #include "scene3d/geometry/interpolation.h"
 #include "scene3d/geometry/matrix.h"
+#include "scene3d/world/world.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ SceneObject::SceneObject(const SceneObject& source)
 SceneObject::~SceneObject() {
     animator.reset();
     while (!animatedBy.empty()) animatedBy.back()->forgetObject(this);
+    for (Collision* record : namingCollisions_) record->entity = nullptr;
     velocity.clear();
     const Vector position = getWorldPosition();
     for (EmittedChannel* channel : channels)

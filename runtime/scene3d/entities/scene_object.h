@@ -69,6 +69,11 @@ public:
     void addCollision(Collision* collision) { collisions.push_back(collision); }
     void endUpdate();
     const std::vector<Collision*>& getCollisions() const { return collisions; }
+    // The world's hit records that name this object as the other one. When the object goes
+    // they name no entity, so whoever holds them never reaches it; the world forgets them
+    // all when it takes its records back.
+    void addNamingCollision(Collision* record) { namingCollisions_.push_back(record); }
+    void forgetNamingCollisions() { namingCollisions_.clear(); }
     const Vector& getVelocity() const { return velocity; }
     const Transform& getPreviousTform() const { return previousTform; }
 
@@ -130,4 +135,5 @@ private:
     // The animators whose objects include this one (its own among them, when it animates
     // itself); each is told when this object goes, so none writes to it afterwards.
     std::vector<Animator*> animatedBy;
+    std::vector<Collision*> namingCollisions_;
 };

@@ -80,8 +80,9 @@ void EntityBox(int entity, float x, float y, float z, float width, float height,
 }
 
 int EntityCollided(int entity, int type) {
+    // A record whose entity was freed since the update names none and matches no type.
     for (const Collision* record : objectOf(entity)->getCollisions()) {
-        const SceneObject* other = record->entity->getObject();
+        const SceneObject* other = record->entity ? record->entity->getObject() : nullptr;
         if (other && other->getCollisionType() == type) return handleOf(record->entity);
     }
     return 0;

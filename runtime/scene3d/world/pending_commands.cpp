@@ -1,8 +1,5 @@
 #include "scene3d/world/pending_commands.h"
 
-// Picking and visibility.
-int CameraPick(int, float, float) { return 0; }
-
 // Sprites.
 int LoadSprite(RuntimeString* file, int, int) {
     delete file;

@@ -7,9 +7,6 @@
 // 0, 0.0 or an empty string. A subsystem that lands takes its handlers out of here; the
 // command table names them wherever they are defined.
 
-// Picking and visibility.
-int CameraPick(int camera, float viewport_x, float viewport_y);
-
 // Sprites.
 int LoadSprite(RuntimeString* file, int texture_flags, int parent);
 

@@ -6,4 +6,5 @@
 void EntityPickMode(int entity, int pick_geometry, int obscurer);
 int LinePick(float x, float y, float z, float dx, float dy, float dz, float radius);
 int EntityPick(int entity, float range);
+int CameraPick(int camera, float viewport_x, float viewport_y);
 int EntityVisible(int src_entity, int dest_entity);

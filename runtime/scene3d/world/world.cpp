@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+// Objects that outlive the world must not reach its records when they go.
+World::~World() { takeBackCollisions(); }
+
 void World::clearCollisions() {
     for (std::vector<CollisionRule>& rules : ruleLists_) rules.clear();
 }
@@ -27,9 +30,7 @@ void World::collectEnabledObjects() {
 // this step where they now are: the sweep tests every object at its previous Transform.
 void World::update(float elapsed) {
     clearLeafTrianglesReached();
-    for (std::unique_ptr<Collision>& record : usedCollisions_)
-        freeCollisions_.push_back(std::move(record));
-    usedCollisions_.clear();
+    takeBackCollisions();
 
     collectEnabledObjects();
     for (SceneObject* object : objects_)
@@ -60,7 +61,17 @@ Collision* World::newCollision(Entity* entity, const Vector& point, const Collis
     }
     Collision* record = usedCollisions_.back().get();
     record->entity = entity;
+    if (SceneObject* named = entity->getObject()) named->addNamingCollision(record);
     record->point = point;
     record->info = info;
     return record;
+}
+
+void World::takeBackCollisions() {
+    for (std::unique_ptr<Collision>& record : usedCollisions_) {
+        if (record->entity)
+            if (SceneObject* named = record->entity->getObject()) named->forgetNamingCollisions();
+        freeCollisions_.push_back(std::move(record));
+    }
+    usedCollisions_.clear();
 }

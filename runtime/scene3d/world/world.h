@@ -21,6 +21,7 @@ struct CollisionRule {
 
 // One hit: the other entity, the contact point in world space and the hit part. A fresh
 // record names no entity and holds a hit part that met nothing (time 1, triangle 65535).
+// A record whose entity is freed keeps its place and its values but names no entity.
 struct Collision {
     Entity* entity = nullptr;
     Vector point;
@@ -34,6 +35,7 @@ struct Collision {
 class World {
 public:
     World() = default;
+    ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -66,6 +68,8 @@ private:
     bool hitTest(const Ray& ray, float radius, SceneObject* object, const Transform& tform,
                  int method, CollisionInfo& info);
     Collision* newCollision(Entity* entity, const Vector& point, const CollisionInfo& info);
+    // Every record handed out comes back: no object is named by any of them any more.
+    void takeBackCollisions();
 
     // Declared in this order so that the object lists go before the rule lists.
     std::vector<CollisionRule> ruleLists_[collisionTypeCount];

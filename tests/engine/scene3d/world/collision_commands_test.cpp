@@ -157,6 +157,66 @@ TEST(WorldUpdate, SpheresMeetAtTheirRadiiAndAHitIsKeptOnlyByObjectsUpdatedBefore
     });
 }
 
+// A hit names the other object until the next update; freeing that object leaves the
+// record in place with its values but naming no entity.
+TEST(WorldUpdate, AFreedEntityIsNamedByNoHitAfterwards) {
+    withAndWithoutDebugger([](bool) {
+        for (bool freeBall : {false, true}) {
+            SCOPED_TRACE(freeBall ? "ball freed" : "target freed");
+            open3DMode();
+            call("Collisions", movingType, worldType, 1, 1);
+            const int target = pivot();
+            call("EntityType", target, worldType, 0);
+            const int ball = mover({-5, 0, 0});
+            moveTo(ball, {0, 0, 0});
+            call("UpdateWorld", 1.0f);
+            const int freed = freeBall ? ball : target;
+            const int kept = freeBall ? target : ball;
+            const int freedType = freeBall ? movingType : worldType;
+            ASSERT_EQ(call<int>("CountCollisions", kept), 1);
+            ASSERT_EQ(call<int>("CollisionEntity", kept, 1), freed);
+            ASSERT_EQ(call<int>("EntityCollided", kept, freedType), freed);
+
+            call("FreeEntity", freed);
+            EXPECT_EQ(call<int>("CountCollisions", kept), 1);
+            EXPECT_EQ(call<int>("CollisionEntity", kept, 1), 0);
+            EXPECT_EQ(call<int>("EntityCollided", kept, freedType), 0);
+            EXPECT_NEAR(call<float>("CollisionTime", kept, 1), 0.6f, 1e-6f);
+            call("UpdateWorld", 1.0f);
+            EXPECT_EQ(call<int>("CountCollisions", kept), 0);
+        }
+    });
+}
+
+// The records come back at each update and are handed out again: an object named in an
+// earlier step has no say over the records of a later one.
+TEST(WorldUpdate, FreeingAnObjectHitInAnEarlierStepLeavesTheLaterHitsAlone) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        call("Collisions", movingType, worldType, 1, 1);
+        const int first = pivot();
+        call("EntityType", first, worldType, 0);
+        const int second = pivot();
+        call("PositionEntity", second, 0.0f, 10.0f, 0.0f, 1);
+        call("EntityType", second, worldType, 0);
+        const int ball = mover({-5, 0, 0});
+        moveTo(ball, {0, 0, 0});
+        call("UpdateWorld", 1.0f);
+        ASSERT_EQ(call<int>("CollisionEntity", ball, 1), first);
+
+        moveTo(ball, {-5, 10, 0});
+        call("UpdateWorld", 1.0f);
+        moveTo(ball, {0, 10, 0});
+        call("UpdateWorld", 1.0f);
+        ASSERT_EQ(call<int>("CountCollisions", ball), 1);
+        ASSERT_EQ(call<int>("CollisionEntity", ball, 1), second);
+        call("FreeEntity", first);
+        EXPECT_EQ(call<int>("CollisionEntity", ball, 1), second);
+        EXPECT_EQ(call<int>("EntityCollided", ball, worldType), second);
+        EXPECT_EQ(call<int>("CollisionEntity", second, 1), ball);
+    });
+}
+
 TEST(WorldUpdate, AnEllipsoidIsSweptAsASphereInSquashedSpace) {
     withAndWithoutDebugger([](bool) {
         open3DMode();

@@ -141,4 +141,81 @@ TEST(Picking, OnlyPickableObscurersBetweenTheTwoBlockTheView) {
     });
 }
 
+// The mode's viewport is 160x120; a new camera has zoom 1 and range 1 to 1000, so its
+// frustum at the near plane is 2 by 1.5 units.
+TEST(Picking, CameraPickFollowsTheRayThroughTheViewportPoint) {
+    struct Case {
+        const char* what;
+        int projMode;
+        float x, y;
+        bool picksAhead, picksLeft;
+    };
+    const Case cases[] = {
+        {"perspective centre", 1, 80, 60, true, false},
+        {"perspective corner", 1, 0, 0, false, false},
+        {"perspective left edge", 1, 0, 60, false, false},
+        {"orthographic centre", 2, 80, 60, true, false},
+        {"orthographic left edge", 2, 0, 60, false, true},
+    };
+    withAndWithoutDebugger([&](bool) {
+        open3DMode();
+        const int camera = call<int>("CreateCamera", 0);
+        const int ahead = pickableSphere({0, 0, 10}, 0.5f);
+        // Half a unit to the left at 10 units: only the orthographic edge ray, which runs
+        // parallel to the axis from x = -1, meets it; the perspective one is at x = -10.
+        const int left = pickableSphere({-1, 0, 10}, 0.25f);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            call("CameraProjMode", camera, c.projMode);
+            const int expected = c.picksAhead ? ahead : c.picksLeft ? left : 0;
+            EXPECT_EQ(call<int>("CameraPick", camera, c.x, c.y), expected);
+            EXPECT_EQ(call<int>("PickedEntity"), expected);
+        }
+        call("CameraProjMode", camera, 1);
+        call("CameraPick", camera, 80.0f, 60.0f);
+        EXPECT_NEAR(call<float>("PickedTime"), 0.0095f, 1e-5f) << "the line ends on the far plane";
+        EXPECT_TRUE(near(picked(), {0, 0, 9.5f}, 1e-3f)) << picked();
+    });
+}
+
+TEST(Picking, CameraPickTurnsAndMovesWithTheCamera) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        const int camera = call<int>("CreateCamera", 0);
+        call("PositionEntity", camera, 3.0f, 2.0f, 1.0f, 1);
+        call("RotateEntity", camera, 30.0f, 70.0f, 0.0f, 1);
+        pickableSphere({3, 2, 21}, 1);
+        call("TFormPoint", 0.0f, 0.0f, 20.0f, camera, 0);
+        const int target = pickableSphere(
+            {call<float>("TFormedX"), call<float>("TFormedY"), call<float>("TFormedZ")}, 1);
+        EXPECT_EQ(call<int>("CameraPick", camera, 80.0f, 60.0f), target);
+        EXPECT_EQ(call<int>("CameraPick", camera, 159.0f, 60.0f), 0);
+        call("TurnEntity", camera, 0.0f, 180.0f, 0.0f, 0);
+        EXPECT_EQ(call<int>("CameraPick", camera, 80.0f, 60.0f), 0) << "looking away";
+    });
+}
+
+TEST(Picking, ADebuggerChecksTheCameraOfACameraPick) {
+    struct Case {
+        const char* what;
+        int (*handle)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a pivot", [] { return pivot(); }, "Entity is not a camera"},
+        {"nothing", [] { return 12345; }, "Entity does not exist"},
+    };
+    for (const Case& c : cases) {
+        const BodyRun run = runBody(
+            [&] {
+                open3DMode();
+                call("CameraPick", c.handle(), 80.0f, 60.0f);
+            },
+            true);
+        EXPECT_EQ(run.errors, std::vector<std::string>{std::string("error ") + c.message})
+            << c.what;
+        EXPECT_FALSE(run.ended) << c.what;
+    }
+}
+
 } // namespace
