@@ -44,36 +44,36 @@ template <class Value> KeyList<Value> range(const KeyList<Value>& list, int firs
 
 } // namespace
 
-Animation::Animation() : keys(std::make_shared<KeySet>()) {}
+Animation::Animation() : keys_(std::make_shared<KeySet>()) {}
 
 Animation::Animation(const Animation& source, int first, int last)
-    : keys(std::make_shared<KeySet>()) {
-    keys->scale = range(source.keys->scale, first, last);
-    keys->rotation = range(source.keys->rotation, first, last);
-    keys->position = range(source.keys->position, first, last);
+    : keys_(std::make_shared<KeySet>()) {
+    keys_->scale = range(source.keys_->scale, first, last);
+    keys_->rotation = range(source.keys_->rotation, first, last);
+    keys_->position = range(source.keys_->position, first, last);
 }
 
 void Animation::detach() {
-    if (keys.use_count() > 1) keys = std::make_shared<KeySet>(*keys);
+    if (keys_.use_count() > 1) keys_ = std::make_shared<KeySet>(*keys_);
 }
 
 void Animation::setPositionKey(int frame, const Vector& position) {
     detach();
-    setKey(keys->position, frame, position);
+    setKey(keys_->position, frame, position);
 }
 
 void Animation::setScaleKey(int frame, const Vector& scale) {
     detach();
-    setKey(keys->scale, frame, scale);
+    setKey(keys_->scale, frame, scale);
 }
 
 void Animation::setRotationKey(int frame, const Quat& rotation) {
     detach();
-    setKey(keys->rotation, frame, rotation);
+    setKey(keys_->rotation, frame, rotation);
 }
 
-Vector Animation::getPosition(float time) const { return sample(keys->position, time, Vector()); }
+Vector Animation::getPosition(float time) const { return sample(keys_->position, time, Vector()); }
 
-Vector Animation::getScale(float time) const { return sample(keys->scale, time, Vector(1, 1, 1)); }
+Vector Animation::getScale(float time) const { return sample(keys_->scale, time, Vector(1, 1, 1)); }
 
-Quat Animation::getRotation(float time) const { return sample(keys->rotation, time, Quat()); }
+Quat Animation::getRotation(float time) const { return sample(keys_->rotation, time, Quat()); }

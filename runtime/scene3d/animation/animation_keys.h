@@ -31,9 +31,9 @@ public:
     void setRotationKey(int frame, const Quat& rotation);
 
     // The number of keys of each kind.
-    int hasPositionKeys() const { return static_cast<int>(keys->position.size()); }
-    int hasScaleKeys() const { return static_cast<int>(keys->scale.size()); }
-    int hasRotationKeys() const { return static_cast<int>(keys->rotation.size()); }
+    int hasPositionKeys() const { return static_cast<int>(keys_->position.size()); }
+    int hasScaleKeys() const { return static_cast<int>(keys_->scale.size()); }
+    int hasRotationKeys() const { return static_cast<int>(keys_->rotation.size()); }
 
     // The value at a time: held before the first and after the last key, interpolated
     // between (rotations by the shorter arc). Without keys: (0, 0, 0), (1, 1, 1) and no
@@ -51,5 +51,5 @@ private:
 
     void detach();
 
-    std::shared_ptr<KeySet> keys;
+    std::shared_ptr<KeySet> keys_;
 };

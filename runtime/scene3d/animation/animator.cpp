@@ -29,18 +29,18 @@ Animator::Animator(const std::vector<SceneObject*>& objects, int length) {
     addSequence(length);
 }
 
-Animator::Animator(const Animator& source) : lengths(source.lengths) {
-    for (size_t index = 0; index < source.objects.size(); ++index) {
-        SceneObject* copy = source.objects[index]->getCopy();
+Animator::Animator(const Animator& source) : lengths_(source.lengths_) {
+    for (size_t index = 0; index < source.objects_.size(); ++index) {
+        SceneObject* copy = source.objects_[index]->getCopy();
         if (!copy) continue;
         addObject(copy);
-        slots.back().keys = source.slots[index].keys;
+        slots_.back().keys = source.slots_[index].keys;
     }
 }
 
 Animator::~Animator() {
-    for (SceneObject* object : objects) {
-        std::vector<Animator*>& links = object->animatedBy;
+    for (SceneObject* object : objects_) {
+        std::vector<Animator*>& links = object->animatedBy_;
         links.erase(std::remove(links.begin(), links.end(), this), links.end());
     }
 }
@@ -52,25 +52,25 @@ void Animator::addObjects(Entity* entity) {
 }
 
 void Animator::addObject(SceneObject* object) {
-    objects.push_back(object);
-    slots.emplace_back();
-    object->animatedBy.push_back(this);
+    objects_.push_back(object);
+    slots_.emplace_back();
+    object->animatedBy_.push_back(this);
 }
 
 void Animator::forgetObject(SceneObject* object) {
-    for (size_t index = objects.size(); index-- > 0;) {
-        if (objects[index] != object) continue;
-        objects.erase(objects.begin() + index);
-        slots.erase(slots.begin() + index);
+    for (size_t index = objects_.size(); index-- > 0;) {
+        if (objects_[index] != object) continue;
+        objects_.erase(objects_.begin() + index);
+        slots_.erase(slots_.begin() + index);
     }
-    std::vector<Animator*>& links = object->animatedBy;
+    std::vector<Animator*>& links = object->animatedBy_;
     links.erase(std::remove(links.begin(), links.end(), this), links.end());
 }
 
 void Animator::addSequence(int length) {
-    lengths.push_back(length);
-    for (size_t index = 0; index < objects.size(); ++index)
-        slots[index].keys.push_back(objects[index]->takeKeys());
+    lengths_.push_back(length);
+    for (size_t index = 0; index < objects_.size(); ++index)
+        slots_[index].keys.push_back(objects_[index]->takeKeys());
 }
 
 void Animator::loadSequence(const Animator& other) {
@@ -78,24 +78,24 @@ void Animator::loadSequence(const Animator& other) {
     const int count = other.getSequenceCount();
     for (int from = 0; from < count; ++from) {
         std::vector<Animation> loaded;
-        for (SceneObject* object : objects) {
+        for (SceneObject* object : objects_) {
             const std::string name = object->getName();
-            auto match = std::find_if(other.objects.begin(), other.objects.end(),
+            auto match = std::find_if(other.objects_.begin(), other.objects_.end(),
                                       [&name](SceneObject* o) { return o->getName() == name; });
-            loaded.push_back(match == other.objects.end()
+            loaded.push_back(match == other.objects_.end()
                                  ? Animation()
-                                 : other.slots[match - other.objects.begin()].keys[from]);
+                                 : other.slots_[match - other.objects_.begin()].keys[from]);
         }
-        lengths.push_back(other.lengths[from]);
-        for (size_t index = 0; index < slots.size(); ++index)
-            slots[index].keys.push_back(loaded[index]);
+        lengths_.push_back(other.lengths_[from]);
+        for (size_t index = 0; index < slots_.size(); ++index)
+            slots_[index].keys.push_back(loaded[index]);
     }
 }
 
 bool Animator::extractSequence(int first, int last, int from) {
     if (from < 0 || from >= getSequenceCount()) return false;
-    lengths.push_back(last - first);
-    for (Slot& slot : slots) {
+    lengths_.push_back(last - first);
+    for (Slot& slot : slots_) {
         const Animation extracted(slot.keys[from], first, last);
         slot.keys.push_back(extracted);
     }
@@ -104,68 +104,68 @@ bool Animator::extractSequence(int first, int last, int from) {
 
 void Animator::animate(int mode, float speed, int sequence, float transition) {
     if (mode == stopped && speed == 0) {
-        this->mode = stopped;
+        this->mode_ = stopped;
         return;
     }
     if (sequence < 0 || sequence >= getSequenceCount()) return;
-    this->sequence = sequence;
-    this->mode = mode;
-    length = lengths[sequence];
-    this->speed = speed;
-    time = speed < 0 ? length : 0;
+    this->sequence_ = sequence;
+    this->mode_ = mode;
+    length_ = lengths_[sequence];
+    this->speed_ = speed;
+    time_ = speed < 0 ? length_ : 0;
     if (transition > 0) {
-        this->mode |= transitionFlag;
-        transProgress = 0;
-        transRate = 1 / transition;
+        this->mode_ |= transitionFlag;
+        transProgress_ = 0;
+        transRate_ = 1 / transition;
         beginTrans();
         return;
     }
     updateAnim();
-    if (speed == 0) this->mode = stopped;
+    if (speed == 0) this->mode_ = stopped;
 }
 
 void Animator::setTime(float time, int sequence) {
     if (sequence < 0 || sequence >= getSequenceCount()) return;
-    this->sequence = sequence;
-    mode = stopped;
-    speed = 0;
-    length = lengths[sequence];
-    this->time = wrap(time, length);
+    this->sequence_ = sequence;
+    mode_ = stopped;
+    speed_ = 0;
+    length_ = lengths_[sequence];
+    this->time_ = wrap(time, length_);
     updateAnim();
 }
 
 void Animator::update(float elapsed) {
-    if (mode == stopped) return;
-    if (mode & transitionFlag) {
-        transProgress += elapsed * transRate;
-        if (transProgress < 1) {
+    if (mode_ == stopped) return;
+    if (mode_ & transitionFlag) {
+        transProgress_ += elapsed * transRate_;
+        if (transProgress_ < 1) {
             updateTrans();
             return;
         }
-        mode &= ~transitionFlag;
-        if (mode == stopped || speed == 0) {
+        mode_ &= ~transitionFlag;
+        if (mode_ == stopped || speed_ == 0) {
             updateAnim();
-            mode = stopped;
+            mode_ = stopped;
             return;
         }
     }
-    time += elapsed * speed;
-    switch (mode) {
-    case loop: time = wrap(time, length); break;
+    time_ += elapsed * speed_;
+    switch (mode_) {
+    case loop: time_ = wrap(time_, length_); break;
     case pingPong:
-        time = wrap(time, 2.0f * length);
-        if (time >= length) {
-            time = 2.0f * length - time;
-            speed = -speed;
+        time_ = wrap(time_, 2.0f * length_);
+        if (time_ >= length_) {
+            time_ = 2.0f * length_ - time_;
+            speed_ = -speed_;
         }
         break;
     case oneShot:
-        if (time < 0) {
-            time = 0;
-            mode = stopped;
-        } else if (time >= length) {
-            time = length;
-            mode = stopped;
+        if (time_ < 0) {
+            time_ = 0;
+            mode_ = stopped;
+        } else if (time_ >= length_) {
+            time_ = length_;
+            mode_ = stopped;
         }
         break;
     }
@@ -173,44 +173,44 @@ void Animator::update(float elapsed) {
 }
 
 void Animator::updateAnim() {
-    for (size_t index = 0; index < objects.size(); ++index) {
-        const Animation& keys = slots[index].keys[sequence];
-        SceneObject* object = objects[index];
-        if (keys.hasPositionKeys()) object->setLocalPosition(keys.getPosition(time));
-        if (keys.hasScaleKeys()) object->setLocalScale(keys.getScale(time));
-        if (keys.hasRotationKeys()) object->setLocalRotation(keys.getRotation(time));
+    for (size_t index = 0; index < objects_.size(); ++index) {
+        const Animation& keys = slots_[index].keys[sequence_];
+        SceneObject* object = objects_[index];
+        if (keys.hasPositionKeys()) object->setLocalPosition(keys.getPosition(time_));
+        if (keys.hasScaleKeys()) object->setLocalScale(keys.getScale(time_));
+        if (keys.hasRotationKeys()) object->setLocalRotation(keys.getRotation(time_));
     }
 }
 
 void Animator::beginTrans() {
-    for (size_t index = 0; index < objects.size(); ++index) {
-        Slot& slot = slots[index];
-        const Animation& keys = slot.keys[sequence];
-        const SceneObject* object = objects[index];
+    for (size_t index = 0; index < objects_.size(); ++index) {
+        Slot& slot = slots_[index];
+        const Animation& keys = slot.keys[sequence_];
+        const SceneObject* object = objects_[index];
         slot.transPosition = keys.hasPositionKeys() > 0;
         slot.transScale = keys.hasScaleKeys() > 0;
         slot.transRotation = keys.hasRotationKeys() > 0;
         slot.startPosition = object->getLocalPosition();
         slot.startScale = object->getLocalScale();
         slot.startRotation = object->getLocalRotation();
-        slot.targetPosition = keys.getPosition(time);
-        slot.targetScale = keys.getScale(time);
-        slot.targetRotation = keys.getRotation(time);
+        slot.targetPosition = keys.getPosition(time_);
+        slot.targetScale = keys.getScale(time_);
+        slot.targetRotation = keys.getRotation(time_);
     }
 }
 
 void Animator::updateTrans() {
-    for (size_t index = 0; index < objects.size(); ++index) {
-        const Slot& slot = slots[index];
-        SceneObject* object = objects[index];
+    for (size_t index = 0; index < objects_.size(); ++index) {
+        const Slot& slot = slots_[index];
+        SceneObject* object = objects_[index];
         if (slot.transPosition)
             object->setLocalPosition(
-                interpolateLinear(slot.startPosition, slot.targetPosition, transProgress));
+                interpolateLinear(slot.startPosition, slot.targetPosition, transProgress_));
         if (slot.transScale)
             object->setLocalScale(
-                interpolateLinear(slot.startScale, slot.targetScale, transProgress));
+                interpolateLinear(slot.startScale, slot.targetScale, transProgress_));
         if (slot.transRotation)
             object->setLocalRotation(
-                interpolateRotation(slot.startRotation, slot.targetRotation, transProgress));
+                interpolateRotation(slot.startRotation, slot.targetRotation, transProgress_));
     }
 }

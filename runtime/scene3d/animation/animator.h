@@ -50,13 +50,13 @@ public:
     // Advances by elapsed units of time and poses the objects.
     void update(float elapsed);
 
-    int getSequenceCount() const { return static_cast<int>(lengths.size()); }
-    int getSequence() const { return sequence; }
-    int getMode() const { return mode; }
-    int getLength() const { return length; }
-    float getTime() const { return time; }
-    float getSpeed() const { return speed; }
-    const std::vector<SceneObject*>& getObjects() const { return objects; }
+    int getSequenceCount() const { return static_cast<int>(lengths_.size()); }
+    int getSequence() const { return sequence_; }
+    int getMode() const { return mode_; }
+    int getLength() const { return length_; }
+    float getTime() const { return time_; }
+    float getSpeed() const { return speed_; }
+    const std::vector<SceneObject*>& getObjects() const { return objects_; }
 
 private:
     friend class SceneObject;
@@ -77,14 +77,14 @@ private:
     void beginTrans();
     void updateTrans();
 
-    std::vector<int> lengths;
-    std::vector<Slot> slots;
-    std::vector<SceneObject*> objects;
-    int sequence = 0;
-    int mode = stopped;
-    int length = 0;
-    float time = 0;
-    float speed = 0;
-    float transProgress = 0;
-    float transRate = 0;
+    std::vector<int> lengths_;
+    std::vector<Slot> slots_;
+    std::vector<SceneObject*> objects_;
+    int sequence_ = 0;
+    int mode_ = stopped;
+    int length_ = 0;
+    float time_ = 0;
+    float speed_ = 0;
+    float transProgress_ = 0;
+    float transRate_ = 0;
 };

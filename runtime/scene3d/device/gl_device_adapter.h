@@ -28,5 +28,5 @@ public:
                      const uint16_t* indices, int indexCount) override;
 
 private:
-    std::unique_ptr<GlDevice> device;
+    std::unique_ptr<GlDevice> device_;
 };

@@ -3,29 +3,29 @@
 #include <cfloat>
 #include <cmath>
 
-gxLight::gxLight(gxScene* scene, int type) : light{}, scene(scene) {
-    light.type = type == 2 ? lightPoint : type == 3 ? lightSpot : lightDirectional;
-    light.diffuse = {1, 1, 1, 1};
-    light.specular = {1, 1, 1, 0};
-    light.direction = {0, 0, 1};
+gxLight::gxLight(gxScene* scene, int type) : light_{}, scene_(scene) {
+    light_.type = type == 2 ? lightPoint : type == 3 ? lightSpot : lightDirectional;
+    light_.diffuse = {1, 1, 1, 1};
+    light_.specular = {1, 1, 1, 0};
+    light_.direction = {0, 0, 1};
     // The largest range a device takes.
-    light.range = std::sqrt(FLT_MAX);
-    light.falloff = 1;
-    light.attenuation1 = 0.001f;
-    light.phi = 3.14159265f / 2;
+    light_.range = std::sqrt(FLT_MAX);
+    light_.falloff = 1;
+    light_.attenuation1 = 0.001f;
+    light_.phi = 3.14159265f / 2;
 }
 
-void gxLight::setRange(float range) { light.attenuation1 = 1 / range; }
+void gxLight::setRange(float range) { light_.attenuation1 = 1 / range; }
 
 void gxLight::setPosition(const float position[3]) {
-    light.position = {position[0], position[1], position[2]};
+    light_.position = {position[0], position[1], position[2]};
 }
 
 void gxLight::setDirection(const float direction[3]) {
-    light.direction = {direction[0], direction[1], direction[2]};
+    light_.direction = {direction[0], direction[1], direction[2]};
 }
 
 void gxLight::setConeAngles(float inner, float outer) {
-    light.theta = inner;
-    light.phi = outer;
+    light_.theta = inner;
+    light_.phi = outer;
 }

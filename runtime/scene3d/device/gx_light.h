@@ -20,11 +20,11 @@ public:
     void setConeAngles(float inner, float outer);
 
     // The Light entity writes the colour into the record directly.
-    DeviceLight& record() { return light; }
-    const DeviceLight& record() const { return light; }
-    gxScene* getScene() const { return scene; }
+    DeviceLight& record() { return light_; }
+    const DeviceLight& record() const { return light_; }
+    gxScene* getScene() const { return scene_; }
 
 private:
-    DeviceLight light;
-    gxScene* scene;
+    DeviceLight light_;
+    gxScene* scene_;
 };

@@ -26,26 +26,26 @@ public:
     DeviceVertex* lock(bool discard);
     void unlock();
     // The pointer of the lock, null while unlocked.
-    DeviceVertex* getLockedVerts() const { return locked; }
+    DeviceVertex* getLockedVerts() const { return locked_; }
 
     // Writes one vertex through the lock, opaque white.
     void setVertex(int index, const float position[3], const float normal[3], float u0, float v0,
                    float u1, float v1);
     void setTriangle(int index, int v0, int v1, int v2);
-    uint16_t* getIndices() { return indices.data(); }
+    uint16_t* getIndices() { return indices_.data(); }
 
-    int getMaxVerts() const { return maxVerts; }
-    int getMaxTris() const { return maxTris; }
+    int getMaxVerts() const { return maxVerts_; }
+    int getMaxTris() const { return maxTris_; }
 
     // Draws triangles firstTri.. whose index values count from firstVert; vertCount is
     // how many vertices from there they use. A range outside the mesh draws nothing.
     void render(int firstVert, int vertCount, int firstTri, int triCount);
 
 private:
-    Device3D* device;
-    int maxVerts;
-    int maxTris;
-    std::vector<DeviceVertex> vertices;
-    std::vector<uint16_t> indices;
-    DeviceVertex* locked = nullptr;
+    Device3D* device_;
+    int maxVerts_;
+    int maxTris_;
+    std::vector<DeviceVertex> vertices_;
+    std::vector<uint16_t> indices_;
+    DeviceVertex* locked_ = nullptr;
 };

@@ -38,9 +38,9 @@ uint32_t packRgb(float red, float green, float blue) {
 } // namespace
 
 gxScene::gxScene(gxGraphics* graphics, gxCanvas* target, std::unique_ptr<Device3D> device)
-    : graphics(graphics), target(target), device(std::move(device)) {
-    std::fill(std::begin(renderStates), std::end(renderStates), unknownState);
-    for (auto& stage : stageStates) std::fill(std::begin(stage), std::end(stage), unknownState);
+    : graphics_(graphics), target_(target), device_(std::move(device)) {
+    std::fill(std::begin(renderStates_), std::end(renderStates_), unknownState);
+    for (auto& stage : stageStates_) std::fill(std::begin(stage), std::end(stage), unknownState);
 
     setRS(stateNormalizeNormals, 1);
     setRS(stateColorVertex, 0);
@@ -57,18 +57,18 @@ gxScene::gxScene(gxGraphics* graphics, gxCanvas* target, std::unique_ptr<Device3
     readCaps();
     setupStages();
 
-    this->device->enableLight(0, true);
-    this->device->enableLight(0, false);
+    this->device_->enableLight(0, true);
+    this->device_->enableLight(0, false);
 
-    wbuffer = wbufferSupported;
+    wbuffer_ = wbufferSupported_;
     setRS(stateDitherEnable, 1);
     setRS(stateAntialias, antialiasNone);
     setRS(stateFillMode, fillSolid);
     applyCullMode();
     applyAmbient();
     setRS(stateFogColor, 0);
-    setRS(stateFogStart, floatBits(fogStart));
-    setRS(stateFogEnd, floatBits(fogEnd));
+    setRS(stateFogStart, floatBits(fogStart_));
+    setRS(stateFogEnd, floatBits(fogEnd_));
     setFogMode(0);
     applyZMode();
     setPerspProj(1, 1000, 1, 1);
@@ -77,25 +77,25 @@ gxScene::gxScene(gxGraphics* graphics, gxCanvas* target, std::unique_ptr<Device3
     setWorldMatrix(nullptr);
 
     // Every material state goes to the device once, from the default material.
-    currentBlend = currentFx = -1;
-    currentShininess = 1;
+    currentBlend_ = currentFx_ = -1;
+    currentShininess_ = 1;
     RenderState defaults{};
     defaults.red = defaults.green = defaults.blue = defaults.alpha = 1;
     setRenderState(defaults);
 }
 
 gxScene::~gxScene() {
-    for (gxLight* light : lightSet) delete light;
+    for (gxLight* light : lightSet_) delete light;
 }
 
 void gxScene::readCaps() {
     DeviceCaps caps;
-    if (!device->readCaps(caps)) {
+    if (!device_->readCaps(caps)) {
         maxTextureStages = 1;
         return;
     }
     maxTextureStages = std::clamp(caps.maxSimultaneousTextures, 1, deviceStageCount);
-    wbufferSupported = caps.wBuffer && caps.depthBits == 16;
+    wbufferSupported_ = caps.wBuffer && caps.depthBits == 16;
     if (caps.tableFog && caps.wFog) {
         setRS(stateFogVertexMode, fogNone);
         setRS(stateFogTableMode, fogLinear);
@@ -103,7 +103,7 @@ void gxScene::readCaps() {
         setRS(stateFogTableMode, fogNone);
         setRS(stateFogVertexMode, fogLinear);
     }
-    capsLevel = caps.cubeMaps ? 110 : 100;
+    capsLevel_ = caps.cubeMaps ? 110 : 100;
 }
 
 void gxScene::setupStages() {
@@ -118,45 +118,46 @@ void gxScene::setupStages() {
     }
     for (int stage = 0; stage < deviceStageCount; ++stage) disableStage(stage);
     stagesInUse = maxTextureStages;
-    activeLayers = 0;
+    activeLayers_ = 0;
 }
 
 void gxScene::disableStage(int stage) {
-    stages[stage] = StageRecord{};
+    stages_[stage] = StageRecord{};
     setTSS(stage, stageColorOp, opDisable);
     setTSS(stage, stageAlphaOp, opDisable);
-    device->setTexture(stage, nullptr);
+    device_->setTexture(stage, nullptr);
 }
 
 int gxScene::hwTexUnits() { return stagesInUse; }
 
 void gxScene::setRS(DeviceRenderState state, uint32_t value) {
-    if (renderStates[state] == value) return;
-    renderStates[state] = value;
-    device->setRenderState(state, value);
+    if (renderStates_[state] == value) return;
+    renderStates_[state] = value;
+    device_->setRenderState(state, value);
 }
 
 void gxScene::setTSS(int stage, DeviceStageState state, uint32_t value) {
-    if (stageStates[stage][state] == value) return;
-    stageStates[stage][state] = value;
-    device->setStageState(stage, state, value);
+    if (stageStates_[stage][state] == value) return;
+    stageStates_[stage][state] = value;
+    device_->setStageState(stage, state, value);
 }
 
 void gxScene::setViewport(int x, int y, int width, int height) {
-    if (viewport.x == x && viewport.y == y && viewport.width == width && viewport.height == height)
+    if (viewport_.x == x && viewport_.y == y && viewport_.width == width &&
+        viewport_.height == height)
         return;
-    viewport = {x, y, width, height, 0, 1};
-    device->setViewport(viewport);
+    viewport_ = {x, y, width, height, 0, 1};
+    device_->setViewport(viewport_);
 }
 
 void gxScene::setProjection(const DeviceMatrix& matrix, float nearZ, float farZ, float width,
                             float height, bool ortho) {
-    projection = {true, ortho, nearZ, farZ, width, height};
-    device->setTransform(transformProjection, matrix);
+    projection_ = {true, ortho, nearZ, farZ, width, height};
+    device_->setTransform(transformProjection, matrix);
 }
 
 void gxScene::setPerspProj(float nearZ, float farZ, float width, float height) {
-    const Projection& p = projection;
+    const Projection& p = projection_;
     if (p.set && !p.ortho && p.nearZ == nearZ && p.farZ == farZ && p.width == width &&
         p.height == height)
         return;
@@ -170,7 +171,7 @@ void gxScene::setPerspProj(float nearZ, float farZ, float width, float height) {
 }
 
 void gxScene::setOrthoProj(float nearZ, float farZ, float width, float height) {
-    const Projection& p = projection;
+    const Projection& p = projection_;
     if (p.set && p.ortho && p.nearZ == nearZ && p.farZ == farZ && p.width == width &&
         p.height == height)
         return;
@@ -184,17 +185,17 @@ void gxScene::setOrthoProj(float nearZ, float farZ, float width, float height) {
 }
 
 void gxScene::setViewMatrix(const DeviceMatrix* matrix) {
-    viewMatrix = matrix ? *matrix : identity;
+    viewMatrix_ = matrix ? *matrix : identity;
     // Cube-map stages turn camera-space coordinates back to world orientation with it.
-    cameraMatrix = identity;
+    cameraMatrix_ = identity;
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            cameraMatrix.m[row][column] = viewMatrix.m[column][row];
-    device->setTransform(transformView, viewMatrix);
+            cameraMatrix_.m[row][column] = viewMatrix_.m[column][row];
+    device_->setTransform(transformView, viewMatrix_);
 }
 
 void gxScene::setWorldMatrix(const DeviceMatrix* matrix) {
-    device->setTransform(transformWorld, matrix ? *matrix : identity);
+    device_->setTransform(transformWorld, matrix ? *matrix : identity);
 }
 
 void gxScene::setFogColor(float red, float green, float blue) {
@@ -202,107 +203,107 @@ void gxScene::setFogColor(float red, float green, float blue) {
 }
 
 void gxScene::setFogRange(float start, float end) {
-    if (start == fogStart && end == fogEnd) return;
-    fogStart = start;
-    fogEnd = end;
+    if (start == fogStart_ && end == fogEnd_) return;
+    fogStart_ = start;
+    fogEnd_ = end;
     setRS(stateFogStart, floatBits(start));
     setRS(stateFogEnd, floatBits(end));
 }
 
 void gxScene::setFogMode(int mode) {
-    fogMode = mode;
-    setRS(stateFogEnable, fogMode == 1 && !(currentFx & fxNoFog));
+    fogMode_ = mode;
+    setRS(stateFogEnable, fogMode_ == 1 && !(currentFx_ & fxNoFog));
 }
 
 void gxScene::setZMode(int mode) {
-    zMode = mode;
+    zMode_ = mode;
     applyZMode();
 }
 
 void gxScene::setWBuffer(bool enable) {
-    if (!wbufferSupported || enable == wbuffer) return;
-    wbuffer = enable;
+    if (!wbufferSupported_ || enable == wbuffer_) return;
+    wbuffer_ = enable;
     applyZMode();
 }
 
 void gxScene::applyZMode() {
-    const uint32_t test = wbuffer ? zbufferUseW : zbufferOn;
-    setRS(stateZEnable, zMode == 1 ? zbufferOff : test);
-    setRS(stateZWriteEnable, zMode == 0 ? 1 : 0);
+    const uint32_t test = wbuffer_ ? zbufferUseW : zbufferOn;
+    setRS(stateZEnable, zMode_ == 1 ? zbufferOff : test);
+    setRS(stateZWriteEnable, zMode_ == 0 ? 1 : 0);
 }
 
 void gxScene::setFlippedTris(bool isFlipped) {
-    flipped = isFlipped;
+    flipped_ = isFlipped;
     applyCullMode();
 }
 
 void gxScene::applyCullMode() {
-    setRS(stateCullMode, (currentFx & fxNoCulling) ? cullNone
-                         : flipped                 ? cullClockwise
-                                                   : cullCounterClockwise);
+    setRS(stateCullMode, (currentFx_ & fxNoCulling) ? cullNone
+                         : flipped_                 ? cullClockwise
+                                                    : cullCounterClockwise);
 }
 
 void gxScene::setAmbient(float red, float green, float blue) {
-    ambient = packRgb(red, green, blue);
+    ambient_ = packRgb(red, green, blue);
     applyAmbient();
 }
 
 void gxScene::setAmbient2(float red, float green, float blue) {
-    ambient2 = packRgb(red, green, blue);
+    ambient2_ = packRgb(red, green, blue);
     applyAmbient();
 }
 
 void gxScene::applyAmbient() {
-    setRS(stateAmbient, (currentFx & fxFullBright)      ? white
-                        : (currentFx & fxSecondAmbient) ? ambient2
-                                                        : ambient);
+    setRS(stateAmbient, (currentFx_ & fxFullBright)      ? white
+                        : (currentFx_ & fxSecondAmbient) ? ambient2_
+                                                         : ambient_);
 }
 
 void gxScene::setDither(bool enable) {
-    if (enable == dither) return;
-    dither = enable;
+    if (enable == dither_) return;
+    dither_ = enable;
     setRS(stateDitherEnable, enable ? 1 : 0);
 }
 
 void gxScene::setAntiAlias(bool enable) {
-    if (enable == antialias) return;
-    antialias = enable;
+    if (enable == antialias_) return;
+    antialias_ = enable;
     setRS(stateAntialias, enable ? antialiasSortIndependent : antialiasNone);
 }
 
 void gxScene::setWireframe(bool enable) {
-    if (enable == wireframe) return;
-    wireframe = enable;
+    if (enable == wireframe_) return;
+    wireframe_ = enable;
     setRS(stateFillMode, enable ? fillWireframe : fillSolid);
 }
 
 void gxScene::setHWMultiTex(bool enable) {
     for (int stage = 0; stage < deviceStageCount; ++stage) disableStage(stage);
-    activeLayers = 0;
+    activeLayers_ = 0;
     stagesInUse = enable ? maxTextureStages : 1;
 }
 
 // Device lights follow the fx: all off when full-bright, only the non-directional ones
 // with the second ambient light.
 void gxScene::updateLights() {
-    for (size_t index = 0; index < lightList.size(); ++index) {
-        const gxLight* light = lightList[index];
-        bool on = light && !(currentFx & fxFullBright);
-        if (currentFx & fxSecondAmbient) on = on && light->record().type != lightDirectional;
-        device->enableLight(static_cast<int>(index), on);
+    for (size_t index = 0; index < lightList_.size(); ++index) {
+        const gxLight* light = lightList_[index];
+        bool on = light && !(currentFx_ & fxFullBright);
+        if (currentFx_ & fxSecondAmbient) on = on && light->record().type != lightDirectional;
+        device_->enableLight(static_cast<int>(index), on);
     }
 }
 
 void gxScene::begin(const std::vector<gxLight*>& lights) {
-    device->beginScene();
+    device_->beginScene();
     for (int stage = 0; stage < stagesInUse; ++stage) disableStage(stage);
-    lightList.clear();
+    lightList_.clear();
     for (int index = 0; index < deviceLightCount; ++index) {
         if (static_cast<size_t>(index) < lights.size()) {
-            lightList.push_back(lights[index]);
-            device->setLight(index, lights[index]->record());
+            lightList_.push_back(lights[index]);
+            device_->setLight(index, lights[index]->record());
         } else {
-            device->enableLight(index, false);
+            device_->enableLight(index, false);
         }
     }
     updateLights();
@@ -315,25 +316,25 @@ void gxScene::clear(float red, float green, float blue, float alpha, float z, bo
     unsigned flags = 0;
     if (clearColour) flags |= clearTarget;
     if (clearZ) flags |= clearZBuffer;
-    device->clear(flags, argb, z);
+    device_->clear(flags, argb, z);
 }
 
 void gxScene::end() {
-    device->endScene();
+    device_->endScene();
     // 2D collision masks and the front buffer's copy see the 3D drawing.
-    target->damage(
-        {viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height});
+    target_->damage(
+        {viewport_.x, viewport_.y, viewport_.x + viewport_.width, viewport_.y + viewport_.height});
 }
 
 gxLight* gxScene::createLight(int type) {
     gxLight* light = new gxLight(this, type);
-    lightSet.insert(light);
+    lightSet_.insert(light);
     return light;
 }
 
 void gxScene::freeLight(gxLight* light) {
-    if (!lightSet.erase(light)) return;
+    if (!lightSet_.erase(light)) return;
     // The device keeps its copy of the record; the slot stays, dark, until the next frame.
-    std::replace(lightList.begin(), lightList.end(), light, static_cast<gxLight*>(nullptr));
+    std::replace(lightList_.begin(), lightList_.end(), light, static_cast<gxLight*>(nullptr));
     delete light;
 }

@@ -78,16 +78,16 @@ public:
     // The texture stages in use, kept for the process: the device's maximum when a scene
     // is made, 1 before any.
     static int hwTexUnits();
-    int getCapsLevel() const { return capsLevel; }
-    int getTrianglesDrawn() const { return trianglesDrawn; }
+    int getCapsLevel() const { return capsLevel_; }
+    int getTrianglesDrawn() const { return trianglesDrawn_; }
 
     // Type 1 directional, 2 point, 3 spot.
     gxLight* createLight(int type);
     // A light that is not this scene's is left alone.
     void freeLight(gxLight* light);
 
-    Device3D* getDevice() const { return device.get(); }
-    gxGraphics* getGraphics() const { return graphics; }
+    Device3D* getDevice() const { return device_.get(); }
+    gxGraphics* getGraphics() const { return graphics_; }
 
 private:
     void readCaps();
@@ -104,45 +104,45 @@ private:
     void setProjection(const DeviceMatrix& matrix, float nearZ, float farZ, float width,
                        float height, bool ortho);
 
-    gxGraphics* graphics;
-    gxCanvas* target;
-    std::unique_ptr<Device3D> device;
+    gxGraphics* graphics_;
+    gxCanvas* target_;
+    std::unique_ptr<Device3D> device_;
 
-    uint32_t renderStates[renderStateCount];
-    uint32_t stageStates[deviceStageCount][stageStateCount];
+    uint32_t renderStates_[renderStateCount];
+    uint32_t stageStates_[deviceStageCount][stageStateCount];
 
-    bool wbufferSupported = false;
-    bool wbuffer = false;
-    bool dither = true;
-    bool antialias = false;
-    bool wireframe = false;
-    bool flipped = false;
-    uint32_t ambient = 0x7F7F7F;
-    uint32_t ambient2 = 0;
-    int capsLevel = 100;
-    int fogMode = 0;
-    int zMode = 0;
-    float fogStart = 1;
-    float fogEnd = 1000;
+    bool wbufferSupported_ = false;
+    bool wbuffer_ = false;
+    bool dither_ = true;
+    bool antialias_ = false;
+    bool wireframe_ = false;
+    bool flipped_ = false;
+    uint32_t ambient_ = 0x7F7F7F;
+    uint32_t ambient2_ = 0;
+    int capsLevel_ = 100;
+    int fogMode_ = 0;
+    int zMode_ = 0;
+    float fogStart_ = 1;
+    float fogEnd_ = 1000;
     // None yet: the first setViewport always reaches the device.
-    DeviceViewport viewport{0, 0, -1, -1, 0, 1};
+    DeviceViewport viewport_{0, 0, -1, -1, 0, 1};
 
     struct Projection {
         bool set = false;
         bool ortho = false;
         float nearZ = 0, farZ = 0, width = 0, height = 0;
-    } projection;
-    DeviceMatrix viewMatrix{};
-    DeviceMatrix cameraMatrix{};
+    } projection_;
+    DeviceMatrix viewMatrix_{};
+    DeviceMatrix cameraMatrix_{};
 
-    DeviceMaterial material{};
-    float currentShininess = 0;
-    int currentBlend = 0;
-    int currentFx = 0;
-    StageRecord stages[deviceStageCount];
-    int activeLayers = 0;
-    int trianglesDrawn = 0;
+    DeviceMaterial material_{};
+    float currentShininess_ = 0;
+    int currentBlend_ = 0;
+    int currentFx_ = 0;
+    StageRecord stages_[deviceStageCount];
+    int activeLayers_ = 0;
+    int trianglesDrawn_ = 0;
 
-    std::set<gxLight*> lightSet;
-    std::vector<gxLight*> lightList;
+    std::set<gxLight*> lightSet_;
+    std::vector<gxLight*> lightList_;
 };

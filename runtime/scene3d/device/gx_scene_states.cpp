@@ -38,7 +38,7 @@ uint32_t cubeCoordsOf(int cubeMode) {
 
 void gxScene::setTextureStage(int stage, const StageRecord& record, bool setOps) {
     gxCanvas* canvas = record.canvas;
-    device->setTexture(stage, canvas->getTexSurface());
+    device_->setTexture(stage, canvas->getTexSurface());
     const int flags = canvas->getFlags();
     setTSS(stage, stageAddressU, (flags & canvasClampU) ? addressClamp : addressWrap);
     setTSS(stage, stageAddressV, (flags & canvasClampV) ? addressClamp : addressWrap);
@@ -49,37 +49,37 @@ void gxScene::setTextureStage(int stage, const StageRecord& record, bool setOps)
     if (sphere && !cube) {
         setTSS(stage, stageTexCoordIndex, coordsCameraSpaceNormal);
         setTSS(stage, stageTransformFlags, transformCount2);
-        device->setTransform(textureTransform, sphereMapMatrix);
+        device_->setTransform(textureTransform, sphereMapMatrix);
     } else if (cube && !sphere) {
         setTSS(stage, stageTexCoordIndex, cubeCoordsOf(canvas->getCubeMode()));
         if (canvas->getCubeMode() & 4) {
             setTSS(stage, stageTransformFlags, transformDisable);
         } else {
             setTSS(stage, stageTransformFlags, transformCount3);
-            device->setTransform(textureTransform, cameraMatrix);
+            device_->setTransform(textureTransform, cameraMatrix_);
         }
     } else {
         setTSS(stage, stageTexCoordIndex, record.coords & 1);
         if (record.hasMatrix) {
             setTSS(stage, stageTransformFlags, transformCount2);
-            device->setTransform(textureTransform, record.matrix);
+            device_->setTransform(textureTransform, record.matrix);
         } else {
             setTSS(stage, stageTransformFlags, transformDisable);
         }
     }
 
     if (!setOps) return;
-    setTSS(stage, stageColorOp, colourOpOf(record.blend, stageStates[stage][stageColorOp]));
+    setTSS(stage, stageColorOp, colourOpOf(record.blend, stageStates_[stage][stageColorOp]));
     setTSS(stage, stageAlphaOp, (flags & canvasAlpha) ? opModulate : opSelectArg2);
 }
 
 void gxScene::setRenderState(const RenderState& state) {
     bool materialChanged = false;
-    DeviceColor& diffuse = material.diffuse;
+    DeviceColor& diffuse = material_.diffuse;
     if (state.red != diffuse.r || state.green != diffuse.g || state.blue != diffuse.b) {
-        diffuse.r = material.ambient.r = state.red;
-        diffuse.g = material.ambient.g = state.green;
-        diffuse.b = material.ambient.b = state.blue;
+        diffuse.r = material_.ambient.r = state.red;
+        diffuse.g = material_.ambient.g = state.green;
+        diffuse.b = material_.ambient.b = state.blue;
         materialChanged = true;
     }
     if (state.alpha != diffuse.a) {
@@ -87,23 +87,23 @@ void gxScene::setRenderState(const RenderState& state) {
         if (state.fx & fxAlphaTest) applyAlphaRef(state.fx, state.alpha);
         materialChanged = true;
     }
-    if (state.shininess != currentShininess) {
-        currentShininess = state.shininess;
+    if (state.shininess != currentShininess_) {
+        currentShininess_ = state.shininess;
         const float specular = std::clamp(state.shininess, 0.0f, 1.0f);
-        material.specular.r = material.specular.g = material.specular.b = specular;
-        material.power = state.shininess * 128;
+        material_.specular.r = material_.specular.g = material_.specular.b = specular;
+        material_.power = state.shininess * 128;
         setRS(stateSpecularEnable, state.shininess > 0 ? 1 : 0);
         materialChanged = true;
     }
-    if (materialChanged) device->setMaterial(material);
+    if (materialChanged) device_->setMaterial(material_);
 
-    if (state.blend != currentBlend) {
-        currentBlend = state.blend;
+    if (state.blend != currentBlend_) {
+        currentBlend_ = state.blend;
         applyBlend(state.blend);
     }
-    if (state.fx != currentFx) {
-        const int changed = state.fx ^ currentFx;
-        currentFx = state.fx;
+    if (state.fx != currentFx_) {
+        const int changed = state.fx ^ currentFx_;
+        currentFx_ = state.fx;
         applyFx(changed);
     }
     applyLayers(state);
@@ -136,7 +136,7 @@ void gxScene::applyAlphaRef(int fx, float alpha) {
 
 // Only the bits that changed act.
 void gxScene::applyFx(int changed) {
-    const int fx = currentFx;
+    const int fx = currentFx_;
     if (changed & (fxFullBright | fxSecondAmbient)) {
         updateLights();
         applyAmbient();
@@ -145,7 +145,7 @@ void gxScene::applyFx(int changed) {
         setRS(stateColorVertex, (fx & (fxVertexColours | fxVertexColourEmissive)) ? 1 : 0);
     if (changed & fxFlatShading)
         setRS(stateShadeMode, (fx & fxFlatShading) ? shadeFlat : shadeGouraud);
-    if (changed & fxNoFog) setRS(stateFogEnable, fogMode == 1 && !(fx & fxNoFog));
+    if (changed & fxNoFog) setRS(stateFogEnable, fogMode_ == 1 && !(fx & fxNoFog));
     if (changed & fxNoCulling) applyCullMode();
     if (changed & fxVertexColourEmissive) {
         const bool emissive = fx & fxVertexColourEmissive;
@@ -154,7 +154,7 @@ void gxScene::applyFx(int changed) {
         setRS(stateEmissiveSource, emissive ? sourceColor1 : sourceMaterial);
     }
     if (changed & fxAlphaTest) {
-        if (fx & fxAlphaTest) applyAlphaRef(fx, material.diffuse.a);
+        if (fx & fxAlphaTest) applyAlphaRef(fx, material_.diffuse.a);
         setRS(stateAlphaTestEnable, (fx & fxAlphaTest) ? 1 : 0);
     }
 }
@@ -166,7 +166,7 @@ void gxScene::applyLayers(const RenderState& state) {
     for (const RenderState::Layer& layer : state.layers) {
         if (!layer.canvas || layer.blend == layerUnused) continue;
         layer.canvas->getTexSurface();
-        StageRecord& record = stages[count];
+        StageRecord& record = stages_[count];
         bool changed = record.canvas != layer.canvas || record.blend != layer.blend ||
                        record.coords != layer.coords;
         record.canvas = layer.canvas;
@@ -183,14 +183,14 @@ void gxScene::applyLayers(const RenderState& state) {
         if (changed && count < hwTexUnits()) setTextureStage(count, record, true);
         ++count;
     }
-    activeLayers = count;
-    if (count < hwTexUnits() && stages[count].canvas) disableStage(count);
+    activeLayers_ = count;
+    if (count < hwTexUnits() && stages_[count].canvas) disableStage(count);
 }
 
 void gxScene::render(gxMesh* mesh, int firstVert, int vertCount, int firstTri, int triCount) {
     mesh->render(firstVert, vertCount, firstTri, triCount);
-    trianglesDrawn += triCount;
-    if (activeLayers <= hwTexUnits()) return;
+    trianglesDrawn_ += triCount;
+    if (activeLayers_ <= hwTexUnits()) return;
 
     // Each further layer: its texture alone, unlit, blended over what is there. The
     // passes lie at equal depth, which the depth test lets through.
@@ -202,8 +202,8 @@ void gxScene::render(gxMesh* mesh, int firstVert, int vertCount, int firstTri, i
     }
     setRS(stateLighting, 0);
     setRS(stateAlphaBlendEnable, 1);
-    for (int layer = hwTexUnits(); layer < activeLayers; ++layer) {
-        switch (stages[layer].blend) {
+    for (int layer = hwTexUnits(); layer < activeLayers_; ++layer) {
+        switch (stages_[layer].blend) {
         case layerAlpha:
             setRS(stateSrcBlend, blendSrcAlpha);
             setRS(stateDestBlend, blendInvSrcAlpha);
@@ -218,12 +218,12 @@ void gxScene::render(gxMesh* mesh, int firstVert, int vertCount, int firstTri, i
             setRS(stateDestBlend, blendOne);
             break;
         }
-        setTextureStage(0, stages[layer], false);
+        setTextureStage(0, stages_[layer], false);
         mesh->render(firstVert, vertCount, firstTri, triCount);
-        trianglesDrawn += triCount;
+        trianglesDrawn_ += triCount;
     }
     setRS(stateLighting, 1);
-    applyBlend(currentBlend);
-    if (hwTexUnits() > 1) setTextureStage(1, stages[1], true);
-    setTextureStage(0, stages[0], true);
+    applyBlend(currentBlend_);
+    if (hwTexUnits() > 1) setTextureStage(1, stages_[1], true);
+    setTextureStage(0, stages_[0], true);
 }

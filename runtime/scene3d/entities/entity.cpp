@@ -13,137 +13,137 @@ Vector dividedEach(const Vector& a, const Vector& b) { return {a.x / b.x, a.y / 
 Entity::Entity() { append(); }
 
 Entity::Entity(const Entity& source)
-    : visible(source.visible), enabled(source.enabled), name(source.name),
-      stale(localStale | worldStale), localRotation(source.localRotation),
-      localPosition(source.localPosition), localScale(source.localScale) {
+    : visible_(source.visible_), enabled_(source.enabled_), name_(source.name_),
+      stale_(localStale | worldStale), localRotation_(source.localRotation_),
+      localPosition_(source.localPosition_), localScale_(source.localScale_) {
     append();
 }
 
 Entity::~Entity() {
     // Each child's own destructor takes it out of this list.
-    while (firstChild) delete firstChild;
+    while (firstChild_) delete firstChild_;
     unlink();
 }
 
 void Entity::append() {
-    Entity*& first = parent ? parent->firstChild : firstRoot;
-    Entity*& last = parent ? parent->lastChild : lastRoot;
-    prevSibling = last;
-    nextSibling = nullptr;
+    Entity*& first = parent_ ? parent_->firstChild_ : firstRoot;
+    Entity*& last = parent_ ? parent_->lastChild_ : lastRoot;
+    prevSibling_ = last;
+    nextSibling_ = nullptr;
     if (last)
-        last->nextSibling = this;
+        last->nextSibling_ = this;
     else
         first = this;
     last = this;
 }
 
 void Entity::unlink() {
-    Entity*& first = parent ? parent->firstChild : firstRoot;
-    Entity*& last = parent ? parent->lastChild : lastRoot;
-    if (prevSibling)
-        prevSibling->nextSibling = nextSibling;
+    Entity*& first = parent_ ? parent_->firstChild_ : firstRoot;
+    Entity*& last = parent_ ? parent_->lastChild_ : lastRoot;
+    if (prevSibling_)
+        prevSibling_->nextSibling_ = nextSibling_;
     else
-        first = nextSibling;
-    if (nextSibling)
-        nextSibling->prevSibling = prevSibling;
+        first = nextSibling_;
+    if (nextSibling_)
+        nextSibling_->prevSibling_ = prevSibling_;
     else
-        last = prevSibling;
-    prevSibling = nextSibling = nullptr;
+        last = prevSibling_;
+    prevSibling_ = nextSibling_ = nullptr;
 }
 
 void Entity::setParent(Entity* newParent) {
-    if (newParent == parent) return;
+    if (newParent == parent_) return;
     unlink();
-    parent = newParent;
+    parent_ = newParent;
     append();
     invalidateWorld();
 }
 
 void Entity::invalidateWorld() {
-    if (stale & worldStale) return;
-    stale |= worldStale;
-    for (Entity* child = firstChild; child; child = child->nextSibling) child->invalidateWorld();
+    if (stale_ & worldStale) return;
+    stale_ |= worldStale;
+    for (Entity* child = firstChild_; child; child = child->nextSibling_) child->invalidateWorld();
 }
 
 void Entity::enumVisible(std::vector<SceneObject*>& out) {
-    if (!visible) return;
+    if (!visible_) return;
     if (SceneObject* object = getObject()) out.push_back(object);
-    for (Entity* child = firstChild; child; child = child->nextSibling) child->enumVisible(out);
+    for (Entity* child = firstChild_; child; child = child->nextSibling_) child->enumVisible(out);
 }
 
 void Entity::enumEnabled(std::vector<SceneObject*>& out) {
-    if (!enabled) return;
+    if (!enabled_) return;
     if (SceneObject* object = getObject()) out.push_back(object);
-    for (Entity* child = firstChild; child; child = child->nextSibling) child->enumEnabled(out);
+    for (Entity* child = firstChild_; child; child = child->nextSibling_) child->enumEnabled(out);
 }
 
 void Entity::localChanged() {
-    stale |= localStale;
+    stale_ |= localStale;
     invalidateWorld();
 }
 
 void Entity::setLocalPosition(const Vector& position) {
-    localPosition = position;
+    localPosition_ = position;
     localChanged();
 }
 
 void Entity::setLocalScale(const Vector& scale) {
-    localScale = scale;
+    localScale_ = scale;
     localChanged();
 }
 
 void Entity::setLocalRotation(const Quat& rotation) {
-    localRotation = rotation.normalized();
+    localRotation_ = rotation.normalized();
     localChanged();
 }
 
 void Entity::setLocalTform(const Transform& tform) {
-    localPosition = tform.position;
-    localScale = {tform.matrix.i.length(), tform.matrix.j.length(), tform.matrix.k.length()};
-    localRotation = matrixToQuat(tform.matrix);
+    localPosition_ = tform.position;
+    localScale_ = {tform.matrix.i.length(), tform.matrix.j.length(), tform.matrix.k.length()};
+    localRotation_ = matrixToQuat(tform.matrix);
     localChanged();
 }
 
 const Transform& Entity::getLocalTform() const {
-    if (stale & localStale) {
-        const Matrix rotation(localRotation);
-        localTform.matrix = {rotation.i * localScale.x, rotation.j * localScale.y,
-                             rotation.k * localScale.z};
-        localTform.position = localPosition;
-        stale &= ~localStale;
+    if (stale_ & localStale) {
+        const Matrix rotation(localRotation_);
+        localTform_.matrix = {rotation.i * localScale_.x, rotation.j * localScale_.y,
+                              rotation.k * localScale_.z};
+        localTform_.position = localPosition_;
+        stale_ &= ~localStale;
     }
-    return localTform;
+    return localTform_;
 }
 
 const Transform& Entity::getWorldTform() const {
-    if (stale & worldStale) {
-        worldTform = parent ? parent->getWorldTform() * getLocalTform() : getLocalTform();
-        stale &= ~worldStale;
+    if (stale_ & worldStale) {
+        worldTform_ = parent_ ? parent_->getWorldTform() * getLocalTform() : getLocalTform();
+        stale_ &= ~worldStale;
     }
-    return worldTform;
+    return worldTform_;
 }
 
 Vector Entity::getWorldScale() const {
-    return parent ? timesEach(parent->getWorldScale(), localScale) : localScale;
+    return parent_ ? timesEach(parent_->getWorldScale(), localScale_) : localScale_;
 }
 
 Quat Entity::getWorldRotation() const {
-    return parent ? parent->getWorldRotation() * localRotation : localRotation;
+    return parent_ ? parent_->getWorldRotation() * localRotation_ : localRotation_;
 }
 
 void Entity::setWorldPosition(const Vector& position) {
-    setLocalPosition(parent ? parent->getWorldTform().inverse().transformPoint(position)
-                            : position);
+    setLocalPosition(parent_ ? parent_->getWorldTform().inverse().transformPoint(position)
+                             : position);
 }
 
 void Entity::setWorldScale(const Vector& scale) {
-    setLocalScale(parent ? dividedEach(scale, parent->getWorldScale()) : scale);
+    setLocalScale(parent_ ? dividedEach(scale, parent_->getWorldScale()) : scale);
 }
 
 void Entity::setWorldRotation(const Quat& rotation) {
-    setLocalRotation(parent ? parent->getWorldRotation().conjugate() * rotation : rotation);
+    setLocalRotation(parent_ ? parent_->getWorldRotation().conjugate() * rotation : rotation);
 }
 
 void Entity::setWorldTform(const Transform& tform) {
-    setLocalTform(parent ? parent->getWorldTform().inverse() * tform : tform);
+    setLocalTform(parent_ ? parent_->getWorldTform().inverse() * tform : tform);
 }

@@ -42,20 +42,20 @@ public:
     // effect for its current parent. The local values are kept, so the entity keeps its
     // place relative to its parent, not in the world.
     void setParent(Entity* parent);
-    Entity* getParent() const { return parent; }
-    Entity* getFirstChild() const { return firstChild; }
-    Entity* getLastChild() const { return lastChild; }
-    Entity* getNextSibling() const { return nextSibling; }
-    Entity* getPrevSibling() const { return prevSibling; }
+    Entity* getParent() const { return parent_; }
+    Entity* getFirstChild() const { return firstChild_; }
+    Entity* getLastChild() const { return lastChild_; }
+    Entity* getNextSibling() const { return nextSibling_; }
+    Entity* getPrevSibling() const { return prevSibling_; }
     static Entity* getFirstRoot() { return firstRoot; }
     static Entity* getLastRoot() { return lastRoot; }
 
-    void setVisible(bool visible) { this->visible = visible; }
-    bool isVisible() const { return visible; }
-    void setEnabled(bool enabled) { this->enabled = enabled; }
-    bool isEnabled() const { return enabled; }
-    void setName(const std::string& name) { this->name = name; }
-    std::string getName() const { return name; }
+    void setVisible(bool visible) { this->visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    void setEnabled(bool enabled) { this->enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    void setName(const std::string& name) { this->name_ = name; }
+    std::string getName() const { return name_; }
 
     // Appends the scene objects of the subtree, parent before children, skipping the whole
     // subtree of an entity whose flag is clear.
@@ -69,9 +69,9 @@ public:
     // Position as given, scale = the lengths of the axes, rotation from the orthonormalised
     // axes.
     void setLocalTform(const Transform& tform);
-    const Vector& getLocalPosition() const { return localPosition; }
-    const Vector& getLocalScale() const { return localScale; }
-    const Quat& getLocalRotation() const { return localRotation; }
+    const Vector& getLocalPosition() const { return localPosition_; }
+    const Vector& getLocalScale() const { return localScale_; }
+    const Quat& getLocalRotation() const { return localRotation_; }
     const Transform& getLocalTform() const;
 
     // The parent's world Transform times the local one; cached until a local value of
@@ -100,20 +100,20 @@ private:
     // invariant "a stale world cache has stale descendants" makes safe.
     void invalidateWorld();
 
-    Entity* nextSibling = nullptr;
-    Entity* prevSibling = nullptr;
-    Entity* parent = nullptr;
-    Entity* firstChild = nullptr;
-    Entity* lastChild = nullptr;
-    bool visible = true;
-    bool enabled = true;
-    std::string name;
-    mutable unsigned stale = 0;
-    Quat localRotation;
-    Vector localPosition;
-    Vector localScale{1, 1, 1};
-    mutable Transform localTform;
-    mutable Transform worldTform;
+    Entity* nextSibling_ = nullptr;
+    Entity* prevSibling_ = nullptr;
+    Entity* parent_ = nullptr;
+    Entity* firstChild_ = nullptr;
+    Entity* lastChild_ = nullptr;
+    bool visible_ = true;
+    bool enabled_ = true;
+    std::string name_;
+    mutable unsigned stale_ = 0;
+    Quat localRotation_;
+    Vector localPosition_;
+    Vector localScale_{1, 1, 1};
+    mutable Transform localTform_;
+    mutable Transform worldTform_;
 
     static inline Entity* firstRoot = nullptr;
     static inline Entity* lastRoot = nullptr;

@@ -10,18 +10,18 @@
 SceneObject::SceneObject() { reset(); }
 
 SceneObject::SceneObject(const SceneObject& source)
-    : Entity(source), collisionType(source.collisionType), order(source.order),
-      radius(source.radius), box(source.box), pickMode(source.pickMode), obscurer(source.obscurer),
-      previousTform(getWorldTform()) {}
+    : Entity(source), collisionType_(source.collisionType_), order_(source.order_),
+      radius_(source.radius_), box_(source.box_), pickMode_(source.pickMode_),
+      obscurer_(source.obscurer_), previousTform_(getWorldTform()) {}
 
 SceneObject::~SceneObject() {
-    animator.reset();
-    while (!animatedBy.empty()) animatedBy.back()->forgetObject(this);
+    animator_.reset();
+    while (!animatedBy_.empty()) animatedBy_.back()->forgetObject(this);
     for (Collision* record : namingCollisions_) record->entity = nullptr;
-    velocity.clear();
+    velocity_.clear();
     const Vector position = getWorldPosition();
-    for (EmittedChannel* channel : channels)
-        if (channel && channel->isPlaying()) channel->set3d(position, velocity);
+    for (EmittedChannel* channel : channels_)
+        if (channel && channel->isPlaying()) channel->set3d(position, velocity_);
 }
 
 SceneObject* SceneObject::clone() { return new SceneObject(*this); }
@@ -29,82 +29,84 @@ SceneObject* SceneObject::clone() { return new SceneObject(*this); }
 bool SceneObject::collide(const Ray&, float, CollisionInfo*, const Transform&) { return false; }
 
 void SceneObject::capture() {
-    capturedPosition = getLocalPosition();
-    capturedScale = getLocalScale();
-    capturedRotation = getLocalRotation();
-    captured = true;
+    capturedPosition_ = getLocalPosition();
+    capturedScale_ = getLocalScale();
+    capturedRotation_ = getLocalRotation();
+    captured_ = true;
 }
 
 void SceneObject::update(float elapsed) {
-    if (animator) animator->update(elapsed);
+    if (animator_) animator_->update(elapsed);
 }
 
 bool SceneObject::beginRender(float tween) {
     moveChannels();
-    if (tween == 1 || !captured) {
-        renderTform = getWorldTform();
-        renderTformValid = true;
+    if (tween == 1 || !captured_) {
+        renderTform_ = getWorldTform();
+        renderTformValid_ = true;
         return true;
     }
-    const Vector position = interpolateLinear(capturedPosition, getLocalPosition(), tween);
-    const Vector scale = interpolateLinear(capturedScale, getLocalScale(), tween);
-    const Matrix rotation(interpolateRotation(capturedRotation, getLocalRotation(), tween));
-    tweenedTform = {{rotation.i * scale.x, rotation.j * scale.y, rotation.k * scale.z}, position};
-    renderTformValid = false;
+    const Vector position = interpolateLinear(capturedPosition_, getLocalPosition(), tween);
+    const Vector scale = interpolateLinear(capturedScale_, getLocalScale(), tween);
+    const Matrix rotation(interpolateRotation(capturedRotation_, getLocalRotation(), tween));
+    tweenedTform_ = {{rotation.i * scale.x, rotation.j * scale.y, rotation.k * scale.z}, position};
+    renderTformValid_ = false;
     return true;
 }
 
 void SceneObject::endRender() {}
 
 const Transform& SceneObject::getRenderTform() {
-    if (!renderTformValid) {
+    if (!renderTformValid_) {
         SceneObject* parentObject = getParent() ? getParent()->getObject() : nullptr;
-        renderTform = parentObject ? parentObject->getRenderTform() * tweenedTform : tweenedTform;
-        renderTformValid = true;
+        renderTform_ =
+            parentObject ? parentObject->getRenderTform() * tweenedTform_ : tweenedTform_;
+        renderTformValid_ = true;
     }
-    return renderTform;
+    return renderTform_;
 }
 
 void SceneObject::reset() {
-    collisions.clear();
-    velocity.clear();
-    previousTform = getWorldTform();
+    collisions_.clear();
+    velocity_.clear();
+    previousTform_ = getWorldTform();
 }
 
 void SceneObject::beginUpdate(float elapsed) {
-    this->elapsed = elapsed;
-    collisions.clear();
+    this->elapsed_ = elapsed;
+    collisions_.clear();
     update(elapsed);
 }
 
 void SceneObject::endUpdate() {
     // An update that took no time has moved nothing: a zero velocity, not a division by 0.
-    velocity = elapsed != 0 ? (getWorldPosition() - previousTform.position) / elapsed : Vector();
-    previousTform = getWorldTform();
+    velocity_ =
+        elapsed_ != 0 ? (getWorldPosition() - previousTform_.position) / elapsed_ : Vector();
+    previousTform_ = getWorldTform();
 }
 
 EmittedChannel* SceneObject::emitSound(EmittableSound* sound) {
     if (!sound) return nullptr;
-    EmittedChannel* channel = sound->play3d(getWorldPosition(), velocity);
+    EmittedChannel* channel = sound->play3d(getWorldPosition(), velocity_);
     if (channel) keepChannel(channel);
     return channel;
 }
 
 void SceneObject::keepChannel(EmittedChannel* channel) {
-    if (std::find(channels.begin(), channels.end(), channel) != channels.end()) return;
-    auto unused = std::find(channels.begin(), channels.end(), nullptr);
-    if (unused != channels.end())
+    if (std::find(channels_.begin(), channels_.end(), channel) != channels_.end()) return;
+    auto unused = std::find(channels_.begin(), channels_.end(), nullptr);
+    if (unused != channels_.end())
         *unused = channel;
     else
-        channels.push_back(channel);
+        channels_.push_back(channel);
 }
 
 void SceneObject::moveChannels() {
     const Vector position = getWorldPosition();
-    for (EmittedChannel*& channel : channels) {
+    for (EmittedChannel*& channel : channels_) {
         if (!channel) continue;
         if (channel->isPlaying())
-            channel->set3d(position, velocity);
+            channel->set3d(position, velocity_);
         else
             channel = nullptr;
     }
@@ -117,24 +119,24 @@ SceneObject* SceneObject::copyTree() {
 }
 
 SceneObject* SceneObject::copySubtree() {
-    copy = clone();
+    copy_ = clone();
     for (Entity* child = getFirstChild(); child; child = child->getNextSibling())
         if (SceneObject* childObject = child->getObject())
-            childObject->copySubtree()->setParent(copy);
-    if (animator) copy->setAnimator(new Animator(*animator));
-    return copy;
+            childObject->copySubtree()->setParent(copy_);
+    if (animator_) copy_->setAnimator(new Animator(*animator_));
+    return copy_;
 }
 
 void SceneObject::forgetCopies() {
-    copy = nullptr;
+    copy_ = nullptr;
     for (Entity* child = getFirstChild(); child; child = child->getNextSibling())
         if (SceneObject* childObject = child->getObject()) childObject->forgetCopies();
 }
 
 Animation SceneObject::takeKeys() {
-    Animation taken = keys;
-    keys = Animation();
+    Animation taken = keys_;
+    keys_ = Animation();
     return taken;
 }
 
-void SceneObject::setAnimator(Animator* animator) { this->animator.reset(animator); }
+void SceneObject::setAnimator(Animator* animator) { this->animator_.reset(animator); }

@@ -50,32 +50,32 @@ public:
     // Forgets the collisions and the velocity and starts the next sweep where the object is.
     void reset();
 
-    void setCollisionType(int type) { collisionType = type; }
-    int getCollisionType() const { return collisionType; }
-    void setOrder(int order) { this->order = order; }
-    int getOrder() const { return order; }
-    void setRadius(const Vector& radius) { this->radius = radius; }
-    const Vector& getRadius() const { return radius; }
-    void setBox(const Box& box) { this->box = box; }
-    const Box& getBox() const { return box; }
-    void setPickMode(int mode) { pickMode = mode; }
-    int getPickMode() const { return pickMode; }
-    void setObscurer(bool obscurer) { this->obscurer = obscurer; }
-    bool isObscurer() const { return obscurer; }
+    void setCollisionType(int type) { collisionType_ = type; }
+    int getCollisionType() const { return collisionType_; }
+    void setOrder(int order) { this->order_ = order; }
+    int getOrder() const { return order_; }
+    void setRadius(const Vector& radius) { this->radius_ = radius; }
+    const Vector& getRadius() const { return radius_; }
+    void setBox(const Box& box) { this->box_ = box; }
+    const Box& getBox() const { return box_; }
+    void setPickMode(int mode) { pickMode_ = mode; }
+    int getPickMode() const { return pickMode_; }
+    void setObscurer(bool obscurer) { this->obscurer_ = obscurer; }
+    bool isObscurer() const { return obscurer_; }
 
     // One world update: beginUpdate, then the collision pass adds its hits, then endUpdate
     // takes the velocity and the start of the next sweep.
     void beginUpdate(float elapsed);
-    void addCollision(Collision* collision) { collisions.push_back(collision); }
+    void addCollision(Collision* collision) { collisions_.push_back(collision); }
     void endUpdate();
-    const std::vector<Collision*>& getCollisions() const { return collisions; }
+    const std::vector<Collision*>& getCollisions() const { return collisions_; }
     // The world's hit records that name this object as the other one. When the object goes
     // they name no entity, so whoever holds them never reaches it; the world forgets them
     // all when it takes its records back.
     void addNamingCollision(Collision* record) { namingCollisions_.push_back(record); }
     void forgetNamingCollisions() { namingCollisions_.clear(); }
-    const Vector& getVelocity() const { return velocity; }
-    const Transform& getPreviousTform() const { return previousTform; }
+    const Vector& getVelocity() const { return velocity_; }
+    const Transform& getPreviousTform() const { return previousTform_; }
 
     // The world Transform to draw with: after a tweened beginRender, the parent's render
     // Transform times the tweened local one, so a tweened child of an untweened parent
@@ -87,22 +87,22 @@ public:
     EmittedChannel* emitSound(EmittableSound* sound);
     // The kept channels; the entry of one found finished by beginRender is null until
     // the next emitted channel takes it.
-    const std::vector<EmittedChannel*>& getChannels() const { return channels; }
+    const std::vector<EmittedChannel*>& getChannels() const { return channels_; }
 
     // Copies this object and its subtree, children in order, as a new root; an animator
     // is copied onto the copies of its objects (objects outside the subtree are left out
     // of the copy).
     SceneObject* copyTree();
     // The copy that copyTree is making of this object; null outside copyTree.
-    SceneObject* getCopy() const { return copy; }
+    SceneObject* getCopy() const { return copy_; }
 
     // The keys set by SetAnimKey since the last sequence took them.
-    Animation& getKeys() { return keys; }
+    Animation& getKeys() { return keys_; }
     // Hands the keys over and starts an empty set.
     Animation takeKeys();
     // Owned; the previous one is deleted.
     void setAnimator(Animator* animator);
-    Animator* getAnimator() const { return animator.get(); }
+    Animator* getAnimator() const { return animator_.get(); }
 
 private:
     friend class Animator;
@@ -112,28 +112,28 @@ private:
     void keepChannel(EmittedChannel* channel);
     void moveChannels();
 
-    int collisionType = 0;
-    int order = 0;
-    Vector radius{1, 1, 1};
-    std::vector<Collision*> collisions;
-    bool captured = false;
-    Box box{{-1, -1, -1}, {1, 1, 1}};
-    int pickMode = 0;
-    bool obscurer = false;
-    float elapsed = 0;
-    Vector velocity;
-    std::vector<EmittedChannel*> channels;
-    Vector capturedPosition, capturedScale;
-    Quat capturedRotation;
-    SceneObject* copy = nullptr;
-    Transform previousTform;
-    Transform tweenedTform;
-    Transform renderTform;
-    bool renderTformValid = false;
-    Animation keys;
-    std::unique_ptr<Animator> animator;
+    int collisionType_ = 0;
+    int order_ = 0;
+    Vector radius_{1, 1, 1};
+    std::vector<Collision*> collisions_;
+    bool captured_ = false;
+    Box box_{{-1, -1, -1}, {1, 1, 1}};
+    int pickMode_ = 0;
+    bool obscurer_ = false;
+    float elapsed_ = 0;
+    Vector velocity_;
+    std::vector<EmittedChannel*> channels_;
+    Vector capturedPosition_, capturedScale_;
+    Quat capturedRotation_;
+    SceneObject* copy_ = nullptr;
+    Transform previousTform_;
+    Transform tweenedTform_;
+    Transform renderTform_;
+    bool renderTformValid_ = false;
+    Animation keys_;
+    std::unique_ptr<Animator> animator_;
     // The animators whose objects include this one (its own among them, when it animates
     // itself); each is told when this object goes, so none writes to it afterwards.
-    std::vector<Animator*> animatedBy;
+    std::vector<Animator*> animatedBy_;
     std::vector<Collision*> namingCollisions_;
 };

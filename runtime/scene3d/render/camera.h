@@ -21,14 +21,14 @@ public:
     void setClsColor(float red, float green, float blue);
     void setClsMode(bool clearColour, bool clearZ);
     // 0 not drawn, 2 orthographic, anything else perspective.
-    void setProjMode(int mode) { projMode = mode; }
-    int getProjMode() const { return projMode; }
+    void setProjMode(int mode) { projMode_ = mode; }
+    int getProjMode() const { return projMode_; }
     void setFogColor(float red, float green, float blue);
     void setFogRange(float nearZ, float farZ);
-    void setFogMode(int mode) { fogMode = mode; }
+    void setFogMode(int mode) { fogMode_ = mode; }
 
-    float getNear() const { return nearZ; }
-    float getFar() const { return farZ; }
+    float getNear() const { return nearZ_; }
+    float getFar() const { return farZ_; }
     void getViewport(int* x, int* y, int* width, int* height) const;
     // The size of the volume at the near plane, and the volume; both serve either
     // projection mode. No range checks: a zoom or viewport width of 0 gives non-finite sizes.
@@ -43,16 +43,16 @@ public:
 private:
     void refreshFrustum();
 
-    float zoom = 1;
-    int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;
-    float clsRed = 0, clsGreen = 0, clsBlue = 0;
-    bool clsColour = true, clsZ = true;
-    int projMode = 1;
-    float fogRed = 0, fogGreen = 0, fogBlue = 0;
-    float fogNear = 1, fogFar = 1000;
-    int fogMode = 0;
-    float nearZ = 1, farZ = 1000;
-    float frustumWidth = 0, frustumHeight = 0;
-    Frustum frustum;
-    bool frustumValid = false;
+    float zoom_ = 1;
+    int viewportX_ = 0, viewportY_ = 0, viewportWidth_ = 0, viewportHeight_ = 0;
+    float clsRed_ = 0, clsGreen_ = 0, clsBlue_ = 0;
+    bool clsColour_ = true, clsZ_ = true;
+    int projMode_ = 1;
+    float fogRed_ = 0, fogGreen_ = 0, fogBlue_ = 0;
+    float fogNear_ = 1, fogFar_ = 1000;
+    int fogMode_ = 0;
+    float nearZ_ = 1, farZ_ = 1000;
+    float frustumWidth_ = 0, frustumHeight_ = 0;
+    Frustum frustum_;
+    bool frustumValid_ = false;
 };

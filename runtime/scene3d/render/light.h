@@ -25,9 +25,9 @@ public:
     // Transform's z axis (scale included, so a scaled light's direction is not normalised).
     bool beginRender(float tween) override;
 
-    gxLight* getGxLight() const { return light; }
+    gxLight* getGxLight() const { return light_; }
 
 private:
-    gxScene* scene;
-    gxLight* light;
+    gxScene* scene_;
+    gxLight* light_;
 };

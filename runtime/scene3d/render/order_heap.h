@@ -8,42 +8,42 @@
 // The storage is kept between frames.
 template <typename T, typename Key> class OrderHeap {
 public:
-    explicit OrderHeap(Key key) : key(key) {}
+    explicit OrderHeap(Key key) : key_(key) {}
 
-    bool empty() const { return items.empty(); }
-    T* top() const { return items.front(); }
+    bool empty() const { return items_.empty(); }
+    T* top() const { return items_.front(); }
 
     // Moves up while strictly greater than its parent.
     void push(T* item) {
-        std::size_t hole = items.size();
-        items.push_back(item);
+        std::size_t hole = items_.size();
+        items_.push_back(item);
         while (hole > 0) {
             const std::size_t parent = (hole - 1) / 2;
-            if (!(key(item) > key(items[parent]))) break;
-            items[hole] = items[parent];
+            if (!(key_(item) > key_(items_[parent]))) break;
+            items_[hole] = items_[parent];
             hole = parent;
         }
-        items[hole] = item;
+        items_[hole] = item;
     }
 
     // The last item refills the hole along the path of the larger children.
     void pop() {
-        T* last = items.back();
-        items.pop_back();
-        if (items.empty()) return;
+        T* last = items_.back();
+        items_.pop_back();
+        if (items_.empty()) return;
         std::size_t hole = 0;
         for (;;) {
             std::size_t child = hole * 2 + 1;
-            if (child >= items.size()) break;
-            if (child + 1 < items.size() && key(items[child + 1]) > key(items[child])) ++child;
-            if (!(key(items[child]) > key(last))) break;
-            items[hole] = items[child];
+            if (child >= items_.size()) break;
+            if (child + 1 < items_.size() && key_(items_[child + 1]) > key_(items_[child])) ++child;
+            if (!(key_(items_[child]) > key_(last))) break;
+            items_[hole] = items_[child];
             hole = child;
         }
-        items[hole] = last;
+        items_[hole] = last;
     }
 
 private:
-    Key key;
-    std::vector<T*> items;
+    Key key_;
+    std::vector<T*> items_;
 };

@@ -32,7 +32,7 @@ ChannelStandIn* standInFor(gxChannel* channel) {
 EmittedChannel* SoundEmitter::play3d(const Vector& position, const Vector& velocity) {
     const float where[3] = {position.x, position.y, position.z};
     const float moving[3] = {velocity.x, velocity.y, velocity.z};
-    gxChannel* channel = sound->play3d(where, moving);
+    gxChannel* channel = sound_->play3d(where, moving);
     return channel ? standInFor(channel) : nullptr;
 }
 

@@ -8,7 +8,7 @@ class gxSound;
 // A sound of the audio object as an emitting object plays it.
 class SoundEmitter : public EmittableSound {
 public:
-    explicit SoundEmitter(gxSound* sound) : sound(sound) {}
+    explicit SoundEmitter(gxSound* sound) : sound_(sound) {}
 
     // The channel's stand-in lives as long as the process: the audio object keeps its
     // channel objects (and so their addresses) for its whole life, reusing them.
@@ -18,5 +18,5 @@ public:
     static gxChannel* channelOf(EmittedChannel* emitted);
 
 private:
-    gxSound* sound;
+    gxSound* sound_;
 };

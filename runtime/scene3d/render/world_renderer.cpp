@@ -14,51 +14,51 @@ int WorldRenderer::CameraOrder::operator()(Camera* camera) const { return camera
 int WorldRenderer::ModelOrder::operator()(Model* model) const { return model->getOrder(); }
 
 float WorldRenderer::Distance::operator()(Model* model) const {
-    return renderer->eye.distance(model->getRenderTform().position);
+    return renderer->eye_.distance(model->getRenderTform().position);
 }
 
 WorldRenderer::WorldRenderer()
-    : cameras(CameraOrder{}), orderHeap(ModelOrder{}), alphaHeap(Distance{this}) {}
+    : cameras_(CameraOrder{}), orderHeap_(ModelOrder{}), alphaHeap_(Distance{this}) {}
 
 void WorldRenderer::render(gxScene* scene, float tween) {
-    visible.clear();
-    lights.clear();
-    mirrors.clear();
-    listeners.clear();
-    ordered.clear();
-    ordinary.clear();
+    visible_.clear();
+    lights_.clear();
+    mirrors_.clear();
+    listeners_.clear();
+    ordered_.clear();
+    ordinary_.clear();
     for (Entity* root = Entity::getFirstRoot(); root; root = root->getNextSibling())
-        root->enumVisible(visible);
+        root->enumVisible(visible_);
 
-    for (SceneObject* object : visible) {
+    for (SceneObject* object : visible_) {
         if (!object->beginRender(tween)) continue;
         if (Light* light = object->getLight())
-            lights.push_back(light->getGxLight());
+            lights_.push_back(light->getGxLight());
         else if (Camera* camera = object->getCamera())
-            cameras.push(camera);
+            cameras_.push(camera);
         else if (Mirror* mirror = object->getMirror())
-            mirrors.push_back(mirror);
+            mirrors_.push_back(mirror);
         else if (Listener* listener = object->getListener())
-            listeners.push_back(listener);
+            listeners_.push_back(listener);
         else if (Model* model = object->getModel()) {
             if (model->getOrder())
-                orderHeap.push(model);
+                orderHeap_.push(model);
             else
-                ordinary.push_back(model);
+                ordinary_.push_back(model);
         }
     }
-    for (; !orderHeap.empty(); orderHeap.pop()) ordered.push_back(orderHeap.top());
+    for (; !orderHeap_.empty(); orderHeap_.pop()) ordered_.push_back(orderHeap_.top());
 
-    scene->begin(lights);
-    for (; !cameras.empty(); cameras.pop()) {
-        Camera* camera = cameras.top();
+    scene->begin(lights_);
+    for (; !cameras_.empty(); cameras_.pop()) {
+        Camera* camera = cameras_.top();
         if (!camera->beginCamera(scene)) continue;
-        for (Mirror* mirror : mirrors) renderCamera(scene, camera, mirror);
+        for (Mirror* mirror : mirrors_) renderCamera(scene, camera, mirror);
         renderCamera(scene, camera, nullptr);
     }
     scene->end();
 
-    for (Listener* listener : listeners) listener->update();
+    for (Listener* listener : listeners_) listener->update();
 }
 
 // The passes of one camera share its viewport and Z-buffer, cleared once before them; a
@@ -77,26 +77,26 @@ void WorldRenderer::renderCamera(gxScene* scene, Camera* camera, Mirror* mirror)
     context.mirrored = mirror != nullptr;
     context.cameraFrustum = camera->getFrustum();
     context.worldFrustum = Frustum(context.cameraFrustum, context.camera);
-    eye = context.camera.position;
+    eye_ = context.camera.position;
     scene->setFlippedTris(context.mirrored);
     const DeviceMatrix viewMatrix = deviceMatrixOf(context.camera.inverse());
     scene->setViewMatrix(&viewMatrix);
 
-    auto next = ordered.begin();
+    auto next = ordered_.begin();
     scene->setZMode(1);
-    for (; next != ordered.end() && (*next)->getOrder() > 0; ++next) {
-        if (!(*next)->beginCamera(eye)) continue;
+    for (; next != ordered_.end() && (*next)->getOrder() > 0; ++next) {
+        if (!(*next)->beginCamera(eye_)) continue;
         renderModel(scene, *next, context);
         flushAlpha(scene);
     }
     scene->setZMode(0);
-    for (Model* model : ordinary)
-        if (model->beginCamera(eye)) renderModel(scene, model, context);
+    for (Model* model : ordinary_)
+        if (model->beginCamera(eye_)) renderModel(scene, model, context);
     scene->setZMode(2);
     flushAlpha(scene);
     scene->setZMode(1);
-    for (; next != ordered.end(); ++next) {
-        if (!(*next)->beginCamera(eye)) continue;
+    for (; next != ordered_.end(); ++next) {
+        if (!(*next)->beginCamera(eye_)) continue;
         renderModel(scene, *next, context);
         flushAlpha(scene);
     }
@@ -121,13 +121,13 @@ void WorldRenderer::renderModel(gxScene* scene, Model* model, const RenderContex
         setModelMatrix(scene, model);
         model->flushQueue(scene, Model::opaqueQueue);
     }
-    if (!model->isQueueEmpty(Model::alphaQueue)) alphaHeap.push(model);
+    if (!model->isQueueEmpty(Model::alphaQueue)) alphaHeap_.push(model);
 }
 
 void WorldRenderer::flushAlpha(gxScene* scene) {
     bool identitySet = false;
-    for (; !alphaHeap.empty(); alphaHeap.pop()) {
-        Model* model = alphaHeap.top();
+    for (; !alphaHeap_.empty(); alphaHeap_.pop()) {
+        Model* model = alphaHeap_.top();
         if (!model->isWorldSpace() || !identitySet) setModelMatrix(scene, model);
         identitySet = model->isWorldSpace();
         model->flushQueue(scene, Model::alphaQueue);

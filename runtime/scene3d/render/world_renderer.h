@@ -43,14 +43,14 @@ private:
     // Draws the alpha batches of the kept models, farthest first.
     void flushAlpha(gxScene* scene);
 
-    std::vector<SceneObject*> visible;
-    std::vector<gxLight*> lights;
-    OrderHeap<Camera, CameraOrder> cameras;
-    std::vector<Mirror*> mirrors;
-    std::vector<Listener*> listeners;
-    OrderHeap<Model, ModelOrder> orderHeap;
-    std::vector<Model*> ordered;  // orders not 0, largest first
-    std::vector<Model*> ordinary; // order 0, in collection order
-    OrderHeap<Model, Distance> alphaHeap;
-    Vector eye; // the camera position of the pass
+    std::vector<SceneObject*> visible_;
+    std::vector<gxLight*> lights_;
+    OrderHeap<Camera, CameraOrder> cameras_;
+    std::vector<Mirror*> mirrors_;
+    std::vector<Listener*> listeners_;
+    OrderHeap<Model, ModelOrder> orderHeap_;
+    std::vector<Model*> ordered_;  // orders not 0, largest first
+    std::vector<Model*> ordinary_; // order 0, in collection order
+    OrderHeap<Model, Distance> alphaHeap_;
+    Vector eye_; // the camera position of the pass
 };

@@ -8,51 +8,51 @@
 #include <cmath>
 
 // The quad is written in world space, so it is drawn with the identity world matrix.
-Sprite::Sprite() : slot(spriteMesh::takeSlot()) { setWorldSpace(true); }
+Sprite::Sprite() : slot_(spriteMesh::takeSlot()) { setWorldSpace(true); }
 
 Sprite::Sprite(const Sprite& source)
-    : Model(source), xHandle(source.xHandle), yHandle(source.yHandle), rotation(source.rotation),
-      xScale(source.xScale), yScale(source.yScale), viewMode(source.viewMode),
-      slot(spriteMesh::takeSlot()) {
+    : Model(source), xHandle_(source.xHandle_), yHandle_(source.yHandle_),
+      rotation_(source.rotation_), xScale_(source.xScale_), yScale_(source.yScale_),
+      viewMode_(source.viewMode_), slot_(spriteMesh::takeSlot()) {
     setWorldSpace(true);
 }
 
-Sprite::~Sprite() { spriteMesh::releaseSlot(slot); }
+Sprite::~Sprite() { spriteMesh::releaseSlot(slot_); }
 
 void Sprite::setScale(float x, float y) {
-    xScale = x;
-    yScale = y;
+    xScale_ = x;
+    yScale_ = y;
 }
 
 void Sprite::setHandle(float x, float y) {
-    xHandle = x;
-    yHandle = y;
+    xHandle_ = x;
+    yHandle_ = y;
 }
 
 void Sprite::capture() {
     Model::capture();
-    renderRotation = rotation;
-    renderXScale = xScale;
-    renderYScale = yScale;
-    captured = true;
+    renderRotation_ = rotation_;
+    renderXScale_ = xScale_;
+    renderYScale_ = yScale_;
+    captured_ = true;
 }
 
 bool Sprite::beginRender(float tween) {
     Model::beginRender(tween);
-    if (tween != 1 && captured) {
-        renderRotation += tween * (rotation - renderRotation);
-        renderXScale += tween * (xScale - renderXScale);
-        renderYScale += tween * (yScale - renderYScale);
+    if (tween != 1 && captured_) {
+        renderRotation_ += tween * (rotation_ - renderRotation_);
+        renderXScale_ += tween * (xScale_ - renderXScale_);
+        renderYScale_ += tween * (yScale_ - renderYScale_);
     } else {
-        renderRotation = rotation;
-        renderXScale = xScale;
-        renderYScale = yScale;
+        renderRotation_ = rotation_;
+        renderXScale_ = xScale_;
+        renderYScale_ = yScale_;
     }
     return true;
 }
 
 Matrix Sprite::orientation(const Matrix& own, const Matrix& camera) const {
-    switch (viewMode) {
+    switch (viewMode_) {
     case 1: return camera;
     case 3: {
         const Vector k = camera.k.normalized();
@@ -71,15 +71,15 @@ Matrix Sprite::orientation(const Matrix& own, const Matrix& camera) const {
 
 bool Sprite::placeQuad(const Transform& camera, const Frustum& worldFrustum, bool mirrored) {
     const Transform& placed = getRenderTform();
-    const float c = std::cos(renderRotation), s = std::sin(renderRotation);
+    const float c = std::cos(renderRotation_), s = std::sin(renderRotation_);
     const Matrix rolled({c, s, 0}, {-s, c, 0}, {0, 0, 1});
-    const Matrix scaled({renderXScale, 0, 0}, {0, renderYScale, 0}, {0, 0, 1});
+    const Matrix scaled({renderXScale_, 0, 0}, {0, renderYScale_, 0}, {0, 0, 1});
     const Transform quad((orientation(placed.matrix, camera.matrix) * rolled) * scaled,
                          placed.position);
-    Vector corners[4] = {{-1 - xHandle, 1 - yHandle, 0},
-                         {1 - xHandle, 1 - yHandle, 0},
-                         {1 - xHandle, -1 - yHandle, 0},
-                         {-1 - xHandle, -1 - yHandle, 0}};
+    Vector corners[4] = {{-1 - xHandle_, 1 - yHandle_, 0},
+                         {1 - xHandle_, 1 - yHandle_, 0},
+                         {1 - xHandle_, -1 - yHandle_, 0},
+                         {-1 - xHandle_, -1 - yHandle_, 0}};
     for (Vector& corner : corners) corner = quad.transformPoint(corner);
     if (!worldFrustum.cull(corners, 4)) return false;
 
@@ -87,7 +87,7 @@ bool Sprite::placeQuad(const Transform& camera, const Frustum& worldFrustum, boo
     static const float noNormal[3] = {0, 0, 0};
     gxMesh* mesh = spriteMesh::mesh();
     mesh->lock(false);
-    const int first = 4 * slot;
+    const int first = 4 * slot_;
     for (int corner = 0; corner < 4; ++corner) {
         const float position[3] = {corners[corner].x, corners[corner].y, corners[corner].z};
         const float* uv = texCoords[corner];
@@ -95,11 +95,11 @@ bool Sprite::placeQuad(const Transform& camera, const Frustum& worldFrustum, boo
     }
     // Index values count from the slot's first vertex.
     if (mirrored) {
-        mesh->setTriangle(2 * slot, 0, 2, 1);
-        mesh->setTriangle(2 * slot + 1, 0, 3, 2);
+        mesh->setTriangle(2 * slot_, 0, 2, 1);
+        mesh->setTriangle(2 * slot_ + 1, 0, 3, 2);
     } else {
-        mesh->setTriangle(2 * slot, 0, 1, 2);
-        mesh->setTriangle(2 * slot + 1, 0, 2, 3);
+        mesh->setTriangle(2 * slot_, 0, 1, 2);
+        mesh->setTriangle(2 * slot_ + 1, 0, 2, 3);
     }
     mesh->unlock();
     return true;
@@ -107,5 +107,5 @@ bool Sprite::placeQuad(const Transform& camera, const Frustum& worldFrustum, boo
 
 void Sprite::render(const RenderContext& context) {
     if (placeQuad(context.camera, context.worldFrustum, context.mirrored))
-        enqueue(spriteMesh::mesh(), 4 * slot, 4, 2 * slot, 2);
+        enqueue(spriteMesh::mesh(), 4 * slot_, 4, 2 * slot_, 2);
 }

@@ -19,14 +19,14 @@ public:
     Sprite* getSprite() override { return this; }
 
     // Radians about the quad's normal.
-    void setRotation(float rotation) { this->rotation = rotation; }
+    void setRotation(float rotation) { this->rotation_ = rotation; }
     void setScale(float x, float y);
     // The point of the quad (which spans -1 to 1) placed at the entity's position.
     void setHandle(float x, float y);
     // 1 faces the view plane and rolls with the camera, 3 faces along the view direction
     // keeping its own up axis, 4 turns with the camera's heading only; any other keeps the
     // sprite's own orientation.
-    void setViewMode(int mode) { viewMode = mode; }
+    void setViewMode(int mode) { viewMode_ = mode; }
 
     // Stores the rotation and scale as the start of tweening too.
     void capture() override;
@@ -39,16 +39,16 @@ public:
     // Writes the quad for a camera pass into the sprite's slot, wound the other way round
     // in a mirror pass; false, writing nothing, when the quad lies outside the volume.
     bool placeQuad(const Transform& camera, const Frustum& worldFrustum, bool mirrored);
-    int getSlot() const { return slot; }
+    int getSlot() const { return slot_; }
 
 private:
     Matrix orientation(const Matrix& own, const Matrix& camera) const;
 
-    float xHandle = 0, yHandle = 0;
-    float rotation = 0;
-    float xScale = 1, yScale = 1;
-    float renderRotation = 0, renderXScale = 1, renderYScale = 1;
-    int viewMode = 1;
-    int slot;
-    bool captured = false;
+    float xHandle_ = 0, yHandle_ = 0;
+    float rotation_ = 0;
+    float xScale_ = 1, yScale_ = 1;
+    float renderRotation_ = 0, renderXScale_ = 1, renderYScale_ = 1;
+    int viewMode_ = 1;
+    int slot_;
+    bool captured_ = false;
 };
