@@ -7,6 +7,7 @@
 #include "scene3d/entities/entity_commands.h"
 #include "scene3d/entities/model_commands.h"
 #include "scene3d/entities/movement_commands.h"
+#include "scene3d/loaders/loader_commands.h"
 #include "scene3d/materials/material_commands.h"
 #include "scene3d/meshes/mesh_commands.h"
 #include "scene3d/render/render_commands.h"

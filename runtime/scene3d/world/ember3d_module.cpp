@@ -4,6 +4,7 @@
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/gx_graphics.h"
 #include "scene3d/device/scene_device.h"
+#include "scene3d/loaders/model_loading.h"
 #include "scene3d/materials/materials.h"
 #include "scene3d/world/command_frame.h"
 #include "scene3d/world/pending_commands.h"
@@ -21,6 +22,7 @@ void openWorld3D() {
     projectedPoint = Vector();
     pickResult = Collision();
     resetTextureFilters();
+    resetLoaderMatrices();
 }
 
 // The steps after the entities, brushes and textures have gone.
@@ -34,6 +36,7 @@ void freeWorldAndScene() {
 
 // Before every change of graphics mode: every handle the program holds goes.
 void closeWorld3D() {
+    clearLoaderMatrices();
     if (!currentScene) return;
     deleteRootEntities();
     clearBrushes();

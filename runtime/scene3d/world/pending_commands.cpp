@@ -34,20 +34,6 @@ int TerrainSize(int) { return 0; }
 float TerrainHeight(int, int, int) { return 0; }
 void ModifyTerrain(int, int, int, float, int) {}
 
-// Model loading.
-void LoaderMatrix(RuntimeString* file_ext, float, float, float, float, float, float, float, float,
-                  float) {
-    delete file_ext;
-}
-int LoadMesh(RuntimeString* file, int) {
-    delete file;
-    return 0;
-}
-int LoadAnimMesh(RuntimeString* file, int) {
-    delete file;
-    return 0;
-}
-
 // BSP levels.
 int LoadBSP(RuntimeString* file, float, int) {
     delete file;

@@ -32,12 +32,6 @@ int TerrainSize(int terrain);
 float TerrainHeight(int terrain, int terrain_x, int terrain_z);
 void ModifyTerrain(int terrain, int terrain_x, int terrain_z, float height, int realtime);
 
-// Model loading.
-void LoaderMatrix(RuntimeString* file_ext, float xx, float xy, float xz, float yx, float yy,
-                  float yz, float zx, float zy, float zz);
-int LoadMesh(RuntimeString* file, int parent);
-int LoadAnimMesh(RuntimeString* file, int parent);
-
 // BSP levels.
 int LoadBSP(RuntimeString* file, float gamma_adj, int parent);
 void BSPAmbientLight(int bsp, float red, float green, float blue);
