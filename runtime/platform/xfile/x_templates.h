@@ -83,6 +83,11 @@ struct XTemplate {
     uint32_t leastValues = 0;
     int depth = 1;
     bool countsArrays = false; // some member's value sizes a later array
+    // Whether every object of this template is a run of leastValues numbers of one type
+    // (runType): numeric members and members of such templates, all of one type, no count
+    // taken from a member. Such runs are read in bulk.
+    bool isRun = false;
+    XValueType runType = XValueType::Float;
 
     bool allowsChild(const XTemplate& child) const;
     bool allowsReferences() const { return children != XChildRule::Closed; }

@@ -44,11 +44,29 @@ struct XParseError {
     std::string detail;
 };
 
+// A number token without the rest of a token: data blocks are read by the million.
+struct XNumber {
+    XTokenKind kind = XTokenKind::Integer; // Integer or Float
+    size_t offset = 0;
+    int64_t integer = 0;
+    double number = 0;
+};
+
 class XLexer {
 public:
     virtual ~XLexer() = default;
     // End at the end of the bytes, again on every later call.
     virtual XToken next() = 0;
+    // Skips separators (";" and ","); then, when the next token is a number, reads it as
+    // next() would. False, with nothing but separators consumed, for any other token.
+    virtual bool nextNumber(XNumber& number) = 0;
+    // Up to count numbers as nextNumber reads them; how many, fewer when another token
+    // comes first.
+    virtual size_t nextNumbers(XNumber* numbers, size_t count) {
+        size_t read = 0;
+        while (read < count && nextNumber(numbers[read])) ++read;
+        return read;
+    }
     // Where the next token starts (or its first byte, a list number's).
     virtual size_t offset() const = 0;
 };
