@@ -2,6 +2,7 @@
 
 #include "scene3d/meshes/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -40,29 +41,29 @@ void buildSurface(Mesh& mesh, const Brush& brush, const std::vector<Triangle>& t
                   const std::vector<Surface::Vertex>& vertices) {
     Surface* surface = mesh.findSurface(brush);
     if (!surface) surface = mesh.createSurface(brush);
-    std::map<int, int> mapped;
+    // The surface index of each build vertex, -1 while unused: one slot per vertex is
+    // cheaper than a tree when models bring tens of thousands of them.
     const int count = static_cast<int>(vertices.size());
+    std::vector<int> mapped(vertices.size(), -1);
     for (const Triangle& triangle : triangles) {
         int unmapped = 0;
         bool inside = true;
         for (int index : triangle) {
             if (index < 0 || index >= count)
                 inside = false;
-            else if (!mapped.count(index))
+            else if (mapped[index] < 0)
                 ++unmapped;
         }
         if (!inside) continue;
         if (surface->vertexCount() + unmapped > maxSurfaceVertices) {
             surface = mesh.createSurface(brush);
-            mapped.clear();
+            std::fill(mapped.begin(), mapped.end(), -1);
         }
         int corners[3];
         for (int corner = 0; corner < 3; ++corner) {
-            const int index = triangle[corner];
-            auto found = mapped.find(index);
-            if (found == mapped.end())
-                found = mapped.emplace(index, surface->addVertex(vertices[index])).first;
-            corners[corner] = found->second;
+            int& mappedIndex = mapped[triangle[corner]];
+            if (mappedIndex < 0) mappedIndex = surface->addVertex(vertices[triangle[corner]]);
+            corners[corner] = mappedIndex;
         }
         surface->addTriangle(corners[0], corners[1], corners[2]);
     }
