@@ -108,7 +108,7 @@ private:
 // too short for a header ends the list rather than repeat the same chunk forever; one
 // that runs past the parent is cut at the parent's end, which ends the list after it.
 template <class Visit> void forEachChunk(const uint8_t* bytes, size_t at, size_t end, Visit visit) {
-    while (end - at >= headerSize) {
+    while (at <= end && end - at >= headerSize) {
         Cursor header(bytes, at, end);
         const uint16_t id = header.u16();
         const uint32_t length = header.u32();
@@ -174,7 +174,7 @@ private:
 
 Mesh* ThreeDSLoad::read() {
     Cursor header(bytes_, 0, size_);
-    if (header.u16() != chunk::main) return nullptr;
+    if (size_ < headerSize || header.u16() != chunk::main) return nullptr;
     const uint32_t length = header.u32();
     const size_t end = length < size_ ? std::max<size_t>(length, headerSize) : size_;
     root_ = new Mesh;
