@@ -141,6 +141,31 @@ public:
         return read;
     }
 
+    // DWORDs from an integer list, FLOATs from a list of 4-byte floats: the block holds
+    // them as the file does, in the machine's byte order.
+    size_t nextRawValues(XValueType type, uint8_t* to, size_t count) override {
+        const bool floats = type == XValueType::Float && floatBytes_ == 4;
+        if (!floats && type != XValueType::Dword) return 0;
+        if (listLeft_ == 0) {
+            if (size_ - at_ < 2) return 0;
+            const uint16_t code = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+            if (code != (floats ? tokenFloatList : tokenIntegerList)) return 0;
+            at_ += 2;
+            startList(floats, 4);
+        }
+        if (listFloats_ != floats) return 0;
+        const size_t run = std::min<size_t>(count, listLeft_);
+        for (size_t index = 0; index < run; ++index, to += 4) {
+            const uint8_t* from = bytes_ + at_ + 4 * index;
+            const uint32_t value =
+                from[0] | from[1] << 8 | from[2] << 16 | static_cast<uint32_t>(from[3]) << 24;
+            std::memcpy(to, &value, 4);
+        }
+        at_ += 4 * run;
+        listLeft_ -= static_cast<uint32_t>(run);
+        return run;
+    }
+
     size_t offset() const override { return at_; }
 
 private:

@@ -305,7 +305,13 @@ void XParser::readRun(XValueType type, uint64_t count, XDataObject& object) {
     uint8_t* to = object.data_.data() + start;
     XNumber* numbers = batch_.data();
     for (uint64_t done = 0; done < count;) {
-        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(batch_.size(), count - done));
+        const size_t left = static_cast<size_t>(count - done);
+        if (const size_t raw = peeked_ ? 0 : lexer_.nextRawValues(type, to, left)) {
+            to += raw * size;
+            done += raw;
+            continue;
+        }
+        const size_t wanted = std::min(batch_.size(), left);
         const size_t read = peeked_ ? 0 : lexer_.nextNumbers(numbers, wanted);
         for (size_t index = 0; index < read; ++index, to += size) {
             at_ = numbers[index].offset;

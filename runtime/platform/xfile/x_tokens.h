@@ -2,6 +2,7 @@
 
 #include "platform/xfile/x_file.h"
 #include "platform/xfile/x_template_ids.h"
+#include "platform/xfile/x_templates.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,10 @@ public:
         while (read < count && nextNumber(numbers[read])) ++read;
         return read;
     }
+    // Up to count values of the type written straight to `to` in their data block form,
+    // where the file holds them that way already (a binary list of the type's kind and
+    // size); how many. 0, with nothing consumed, where it does not: nextNumbers reads them.
+    virtual size_t nextRawValues(XValueType, uint8_t*, size_t) { return 0; }
     // Where the next token starts (or its first byte, a list number's).
     virtual size_t offset() const = 0;
 };

@@ -26,6 +26,8 @@ bool isA(const XDataObject& object, const XGuid& id) { return object.templateId(
 // past the end gives zeros, so no walk over a block can overrun it.
 class DataReader {
 public:
+    // Reads nothing: every value is zero.
+    DataReader() = default;
     explicit DataReader(const std::vector<uint8_t>& data)
         : at_(data.data()), end_(data.data() + data.size()) {}
 
@@ -52,8 +54,8 @@ private:
         return value;
     }
 
-    const uint8_t* at_;
-    const uint8_t* end_;
+    const uint8_t* at_ = nullptr;
+    const uint8_t* end_ = nullptr;
 };
 
 uint32_t colourChannel(float value) {
@@ -145,15 +147,12 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
         vertex.coords[2] = position.z;
         MeshLoader::addVertex(vertex);
     }
-    // The faces' index lists one after the other; faceStarts[f] is where face f begins.
-    const uint32_t faceCount = data.count(sizeof(uint32_t));
-    std::vector<uint32_t> corners, faceStarts(faceCount + 1);
-    for (uint32_t face = 0; face < faceCount; ++face) {
-        const uint32_t size = data.count(sizeof(uint32_t));
-        for (uint32_t corner = 0; corner < size; ++corner) corners.push_back(data.u32());
-        faceStarts[face + 1] = static_cast<uint32_t>(corners.size());
-    }
-    std::vector<uint32_t> faceMaterials(faceCount, 0);
+    // The faces end the block: they are read where they stand once the children have
+    // given the materials, and so are the material indices of the last material list.
+    DataReader faces = data;
+    const uint32_t faceCount = faces.count(sizeof(uint32_t));
+    DataReader faceMaterials;
+    uint32_t listedMaterials = 0;
     std::vector<Brush> materials;
     bool hasNormals = false;
     for (const XChild& child : object.children()) {
@@ -162,11 +161,8 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
         DataReader values(part->data());
         if (isA(*part, xTemplates::MeshMaterialList)) {
             values.u32();
-            const uint32_t listed = values.count(sizeof(uint32_t));
-            for (uint32_t face = 0; face < listed; ++face) {
-                const uint32_t material = values.u32();
-                if (face < faceCount) faceMaterials[face] = material;
-            }
+            listedMaterials = values.count(sizeof(uint32_t));
+            faceMaterials = values;
             for (const XChild& entry : part->children()) {
                 const XDataObject* material = entry.resolve();
                 if (material && isA(*material, xTemplates::Material))
@@ -208,21 +204,25 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
         }
     }
     if (materials.empty()) materials.emplace_back();
+    std::vector<uint32_t> corners;
     for (uint32_t face = 0; face < faceCount; ++face) {
-        const uint32_t* first = corners.data() + faceStarts[face];
-        const uint32_t size = faceStarts[face + 1] - faceStarts[face];
-        const uint32_t material = faceMaterials[face];
+        corners.resize(faces.count(sizeof(uint32_t)));
+        for (uint32_t& corner : corners) corner = faces.u32();
+        const uint32_t material = face < listedMaterials ? faceMaterials.u32() : 0;
+        const size_t size = corners.size();
         if (size < 3 || material >= materials.size()) continue;
-        if (std::any_of(first, first + size, [&](uint32_t i) { return i >= vertexCount; }))
+        if (std::any_of(corners.begin(), corners.end(),
+                        [&](uint32_t index) { return index >= vertexCount; }))
             continue;
-        for (uint32_t corner = 2; corner < size; ++corner) {
-            const int a = static_cast<int>(first[0]);
-            const int b = static_cast<int>(first[corner - 1]);
-            const int c = static_cast<int>(first[corner]);
+        const Brush& brush = materials[material];
+        for (size_t corner = 2; corner < size; ++corner) {
+            const int a = static_cast<int>(corners[0]);
+            const int b = static_cast<int>(corners[corner - 1]);
+            const int c = static_cast<int>(corners[corner]);
             if (conversion_.mirrored)
-                MeshLoader::addTriangle(a, c, b, materials[material]);
+                MeshLoader::addTriangle(a, c, b, brush);
             else
-                MeshLoader::addTriangle(a, b, c, materials[material]);
+                MeshLoader::addTriangle(a, b, c, brush);
         }
     }
     MeshLoader::end(target);
