@@ -280,13 +280,46 @@ void XParser::readValues(const XTemplate& type, XDataObject& object) {
             readRun(member.object->runType, count * elementValues, object);
         } else if (!isScalar && member.type != XValueType::String && !member.object) {
             readRun(member.type, count, object);
+        } else if (member.object && member.object->isCountedRun) {
+            readCountedRuns(*member.object, count, object);
         } else {
+            const size_t start = object.data_.size();
             for (uint64_t element = 0; element < count; ++element) {
                 const int64_t value = readValue(member, object);
                 if (type.countsArrays && isScalar) scalars[index] = value;
+                if (element == 0 && count > 1) reserveLikeFirst(object, start, count);
             }
         }
     }
+}
+
+void XParser::readCountedRuns(const XTemplate& type, uint64_t count, XDataObject& object) {
+    const XValueType countType = type.members[0].type;
+    const size_t start = object.data_.size();
+    for (uint64_t element = 0; element < count; ++element) {
+        XNumber number;
+        if (peeked_ || !lexer_.nextNumber(number)) {
+            readValues(type, object);
+        } else {
+            at_ = number.offset;
+            const int64_t values = storeNumber(countType, number, object);
+            if (values < 0) fail(XFileError::BadData, "a negative count");
+            const uint64_t claimed = static_cast<uint64_t>(values);
+            if (claimed != 0 && !fitsInFile(1, claimed, 1))
+                fail(XFileError::BadData, "a count larger than the file can hold");
+            readRun(type.runType, claimed, object);
+        }
+        if (element == 0 && count > 1) reserveLikeFirst(object, start, count);
+    }
+}
+
+// Room for count elements the size of the first, so that an array of faces does not
+// grow its block a face at a time; never more than the rest of the file could fill.
+void XParser::reserveLikeFirst(XDataObject& object, size_t start, uint64_t count) const {
+    constexpr uint64_t largestBlowUp = 8; // a one-digit DOUBLE and its separator
+    const uint64_t wanted = (object.data_.size() - start) * count;
+    if (wanted <= largestBlowUp * bytesLeft() && start + wanted <= object.data_.max_size())
+        object.data_.reserve(static_cast<size_t>(start + wanted));
 }
 
 // Whether count * claimed elements of so many values each could still be in the file.

@@ -29,6 +29,7 @@ private:
     // Bytes from the next token to the end: every value takes at least one.
     size_t bytesLeft() const;
     bool fitsInFile(uint64_t count, uint64_t claimed, uint64_t elementValues) const;
+    void reserveLikeFirst(XDataObject& object, size_t start, uint64_t count) const;
 
     void parseTemplate();
     void parseMember(XTemplateDeclaration& declaration);
@@ -42,6 +43,8 @@ private:
     int64_t readValue(const XMember& member, XDataObject& object);
     // count numbers of one type, as a run of values or the members of run templates.
     void readRun(XValueType type, uint64_t count, XDataObject& object);
+    // count objects of a counted-run template.
+    void readCountedRuns(const XTemplate& type, uint64_t count, XDataObject& object);
     static XNumber numberOf(const XToken& token);
     int64_t storeNumber(XValueType type, const XNumber& number, XDataObject& object);
     static size_t valueBytes(XValueType type);

@@ -160,6 +160,14 @@ XFileError XTemplateRegistry::declare(const XTemplateDeclaration& declaration,
     }
     result.leastValues = static_cast<uint32_t>(leastValues);
     result.isRun = isRun;
+    if (!isRun && result.members.size() == 2) {
+        const XMember& count = result.members[0];
+        const XMember& values = result.members[1];
+        result.isCountedRun = !count.object && isInteger(count.type) && count.dimensions.empty() &&
+                              !values.object && values.type != XValueType::String &&
+                              values.dimensions.size() == 1 && values.dimensions[0].member == 0;
+        if (result.isCountedRun) result.runType = values.type;
+    }
     if (result.depth > maxTemplateDepth) {
         problem = declaration.name + ": member types nest too deeply";
         return XFileError::BadTemplate;

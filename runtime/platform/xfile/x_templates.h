@@ -88,6 +88,10 @@ struct XTemplate {
     // taken from a member. Such runs are read in bulk.
     bool isRun = false;
     XValueType runType = XValueType::Float;
+    // Whether objects of this template are an integer count and then that many numbers of
+    // one type (runType here), as MeshFace is: arrays of them are read without the general
+    // walk over members.
+    bool isCountedRun = false;
 
     bool allowsChild(const XTemplate& child) const;
     bool allowsReferences() const { return children != XChildRule::Closed; }
