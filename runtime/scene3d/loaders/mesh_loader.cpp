@@ -92,6 +92,12 @@ void addTriangle(int v0, int v1, int v2, const Brush& brush) {
     current().triangles[brush].push_back({v0, v1, v2});
 }
 
+void addTriangles(const std::vector<int>& indices, const Brush& brush) {
+    std::vector<Triangle>& triangles = current().triangles[brush];
+    for (size_t at = 0; at + 2 < indices.size(); at += 3)
+        triangles.push_back({indices[at], indices[at + 1], indices[at + 2]});
+}
+
 void addBoneWeight(int vertexIndex, float weight, int bone) {
     if (vertexIndex < 0 || vertexIndex >= vertexCount()) return;
     Surface::Vertex& target = vertex(vertexIndex);

@@ -281,10 +281,18 @@ void ThreeDSLoad::readTriangleMesh(const std::string& name, const Chunk& meshChu
         vertex.coords[1] = position.y;
         vertex.coords[2] = position.z;
     }
-    for (const Face& face : faces_) {
-        const int* c = face.corners;
-        if (c[0] >= vertexCount || c[1] >= vertexCount || c[2] >= vertexCount) continue;
-        MeshLoader::addTriangle(c[0], c[1], c[2], faceBrushes_[face.material]);
+    // A run of faces of one material goes to the builder at once.
+    std::vector<int> run;
+    for (size_t at = 0; at < faces_.size(); ++at) {
+        const int* c = faces_[at].corners;
+        if (c[0] < vertexCount && c[1] < vertexCount && c[2] < vertexCount)
+            run.insert(run.end(), {c[0], c[1], c[2]});
+        const bool runEnds =
+            at + 1 == faces_.size() || faces_[at + 1].material != faces_[at].material;
+        if (runEnds && !run.empty()) {
+            MeshLoader::addTriangles(run, faceBrushes_[faces_[at].material]);
+            run.clear();
+        }
     }
     MeshLoader::end(mesh);
     mesh->updateNormals();

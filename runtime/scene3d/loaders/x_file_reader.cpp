@@ -204,7 +204,15 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
         }
     }
     if (materials.empty()) materials.emplace_back();
+    // Triangles go to the builder a run of one material at a time: files give most faces
+    // the material of the face before.
     std::vector<uint32_t> corners;
+    std::vector<int> run;
+    uint32_t runMaterial = 0;
+    auto flush = [&] {
+        if (!run.empty()) MeshLoader::addTriangles(run, materials[runMaterial]);
+        run.clear();
+    };
     for (uint32_t face = 0; face < faceCount; ++face) {
         corners.resize(faces.count(sizeof(uint32_t)));
         for (uint32_t& corner : corners) corner = faces.u32();
@@ -214,17 +222,16 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
         if (std::any_of(corners.begin(), corners.end(),
                         [&](uint32_t index) { return index >= vertexCount; }))
             continue;
-        const Brush& brush = materials[material];
+        if (material != runMaterial) flush();
+        runMaterial = material;
         for (size_t corner = 2; corner < size; ++corner) {
             const int a = static_cast<int>(corners[0]);
             const int b = static_cast<int>(corners[corner - 1]);
             const int c = static_cast<int>(corners[corner]);
-            if (conversion_.mirrored)
-                MeshLoader::addTriangle(a, c, b, brush);
-            else
-                MeshLoader::addTriangle(a, b, c, brush);
+            run.insert(run.end(), {a, conversion_.mirrored ? c : b, conversion_.mirrored ? b : c});
         }
     }
+    flush();
     MeshLoader::end(target);
     if (!hasNormals) target->updateNormals();
 }

@@ -2,6 +2,7 @@
 
 #include "model_writers/three_ds_writer.h"
 #include "scene3d/animation/animation.h"
+#include "scene3d/loaders/model_loading.h"
 #include "scene3d/loaders/three_ds_reader.h"
 
 #include <cmath>
@@ -230,6 +231,29 @@ TEST_F(ThreeDSReading, FlagsLeaveOutTracksOrGeometry) {
 TEST_F(ThreeDSReading, AFileThatIsNotAModelLoadsNothing) {
     EXPECT_EQ(read(reader_, {0x3D, 0x3D, 6, 0, 0, 0}, "model.3ds", swapYZ, 0), nullptr);
     EXPECT_EQ(reader_.load(folder_.file("missing.3ds"), swapYZ, 0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Both readers are in the one list of readers, with the conversions a 3D mode starts with.
+TEST(ModelReaders, LoadModelFileTakesXAndThreeDSFilesWithTheirDefaultConversions) {
+    ScratchFolder folder;
+    resetLoaderMatrices();
+    const std::vector<uint8_t> bytes = three_ds::modelBytes(oneTriangle());
+    const std::string path = folder.file("model.3ds");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    Mesh* root = loadModelFile(path, loadEverything);
+    ASSERT_TRUE(root);
+    Mesh* tri = childMesh(root, "tri");
+    ASSERT_TRUE(tri);
+    EXPECT_EQ(triangleCorners(*tri->getSurfaces()[0], 0),
+              (std::vector<Vector>{{0, 0, 0}, {0, 2, 1}, {1, 0, 0}}));
+    delete root;
+    clearLoaderMatrices();
 }
 
 } // namespace

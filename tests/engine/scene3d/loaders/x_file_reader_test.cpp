@@ -3,6 +3,7 @@
 #include "x_files.h"
 
 #include "scene3d/animation/animation.h"
+#include "scene3d/loaders/model_loading.h"
 #include "scene3d/loaders/x_file_reader.h"
 
 #include <cmath>
@@ -266,6 +267,22 @@ TEST_F(XFileReading, AFileThatCannotBeParsedLoadsNothing) {
     const std::vector<uint8_t> text = xTextFile(fileOf({quadMesh()}));
     EXPECT_EQ(read(reader_, {text.begin(), text.end() - 4}, "cut.x", Transform(), 0), nullptr);
     EXPECT_EQ(reader_.load(folder_.file("missing.x"), Transform(), 0), nullptr);
+}
+
+TEST_F(XFileReading, LoadModelFileTakesXFilesWithTheIdentity) {
+    resetLoaderMatrices();
+    const std::vector<uint8_t> bytes = xBinaryFile(fileOf({quadMesh()}));
+    const std::string path = folder_.file("model.x");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    Mesh* root = loadModelFile(path, loadEverything);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->getSurfaces().size(), 1u);
+    EXPECT_EQ(triangleCorners(*root->getSurfaces()[0], 0),
+              (std::vector<Vector>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+    delete root;
+    clearLoaderMatrices();
 }
 
 } // namespace
