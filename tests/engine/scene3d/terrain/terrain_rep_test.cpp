@@ -140,6 +140,9 @@ TEST(TerrainRep, SplittingStopsAtTheDetailLevel) {
     rep.setDetail(1000, false);
     rep.triangulate(everything({8, 5, 8}));
     const int full = static_cast<int>(triangles().size());
+    rep.setDetail(0, false);
+    rep.triangulate(everything({8, 5, 8}));
+    EXPECT_EQ(triangles().size(), 2u) << "no split at all";
     // The split that reaches the budget still finishes, with the splits it forces on its
     // way: two triangles for each of the tree's nine levels at most.
     const int overshoot = 2 * 9;
