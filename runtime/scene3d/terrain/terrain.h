@@ -25,7 +25,6 @@ public:
     // The height under (x, z) in terrain space, read bilinearly from the four grid
     // points around it.
     float interpolatedHeight(float x, float z) const;
-    TerrainRep& getRep() { return *rep_; }
 
     void render(const RenderContext& context) override { rep_->render(*this, context); }
     bool collide(const Ray& line, float radius, CollisionInfo* info,

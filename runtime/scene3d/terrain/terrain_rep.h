@@ -7,7 +7,6 @@
 
 class Model;
 class gxMesh;
-struct Box;
 struct CollisionInfo;
 struct Frustum;
 struct Ray;
@@ -57,7 +56,6 @@ public:
     float height(int x, int z) const;
     // The triangle budget of a render (capped at maxDetail, at least 0) and geomorphing.
     void setDetail(int detail, bool morph);
-    int getDetail() const { return detail_; }
     void setShading(bool shading) { shading_ = shading; }
     // Stores the height (clamped to 0..1) at (x, z), wrapped. Realtime updates the error
     // tree at once where the point lies; otherwise the next triangulation or collision
@@ -90,8 +88,6 @@ public:
     // triangles of the full-detail tree, carried into the world by tform. A radius of 0 is
     // a pick by the segment from the ray's origin to its end.
     bool collide(const Ray& ray, float radius, CollisionInfo& info, const Transform& tform);
-
-    gxMesh* getMesh() const { return mesh_; }
 
 private:
     struct Corner {
