@@ -11,6 +11,7 @@
 #include "scene3d/meshes/mesh_commands.h"
 #include "scene3d/render/render_commands.h"
 #include "scene3d/sprites/sprite_commands.h"
+#include "scene3d/terrain/terrain_commands.h"
 #include "scene3d/world/collision_commands.h"
 #include "scene3d/world/pending_commands.h"
 #include "scene3d/world/picking_commands.h"

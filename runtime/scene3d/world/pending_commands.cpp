@@ -19,21 +19,6 @@ float MD2AnimTime(int) { return 0; }
 int MD2AnimLength(int) { return 0; }
 int MD2Animating(int) { return 0; }
 
-// Terrains.
-int CreateTerrain(int, int) { return 0; }
-int LoadTerrain(RuntimeString* heightmap_file, int) {
-    delete heightmap_file;
-    return 0;
-}
-void TerrainDetail(int, int, int) {}
-void TerrainShading(int, int) {}
-float TerrainX(int, float, float, float) { return 0; }
-float TerrainY(int, float, float, float) { return 0; }
-float TerrainZ(int, float, float, float) { return 0; }
-int TerrainSize(int) { return 0; }
-float TerrainHeight(int, int, int) { return 0; }
-void ModifyTerrain(int, int, int, float, int) {}
-
 // Model loading.
 void LoaderMatrix(RuntimeString* file_ext, float, float, float, float, float, float, float, float,
                   float) {
