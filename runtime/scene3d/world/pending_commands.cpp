@@ -6,19 +6,6 @@ int LoadSprite(RuntimeString* file, int, int) {
     return 0;
 }
 
-// Planes.
-int CreatePlane(int, int) { return 0; }
-
-// MD2 models.
-int LoadMD2(RuntimeString* file, int) {
-    delete file;
-    return 0;
-}
-void AnimateMD2(int, int, float, int, int, float) {}
-float MD2AnimTime(int) { return 0; }
-int MD2AnimLength(int) { return 0; }
-int MD2Animating(int) { return 0; }
-
 // Model loading.
 void LoaderMatrix(RuntimeString* file_ext, float, float, float, float, float, float, float, float,
                   float) {

@@ -10,16 +10,6 @@
 // Sprites.
 int LoadSprite(RuntimeString* file, int texture_flags, int parent);
 
-// Planes.
-int CreatePlane(int segments, int parent);
-
-// MD2 models.
-int LoadMD2(RuntimeString* file, int parent);
-void AnimateMD2(int md2, int mode, float speed, int first_frame, int last_frame, float transition);
-float MD2AnimTime(int md2);
-int MD2AnimLength(int md2);
-int MD2Animating(int md2);
-
 // Model loading.
 void LoaderMatrix(RuntimeString* file_ext, float xx, float xy, float xz, float yx, float yy,
                   float yz, float zx, float zy, float zz);

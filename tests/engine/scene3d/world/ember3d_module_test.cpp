@@ -285,9 +285,8 @@ R callWithWords(const void* address, const std::vector<int>& words) {
 
 // The commands whose subsystems are still to be built.
 const char* const pendingCommands[] = {
-    "LoadSprite",    "CreatePlane",     "LoadMD2",      "AnimateMD2", "MD2AnimTime",
-    "MD2AnimLength", "MD2Animating",    "LoaderMatrix", "LoadMesh",   "LoadAnimMesh",
-    "LoadBSP",       "BSPAmbientLight", "BSPLighting",
+    "LoadSprite", "LoaderMatrix",    "LoadMesh",    "LoadAnimMesh",
+    "LoadBSP",    "BSPAmbientLight", "BSPLighting",
 };
 
 const std::string* signatureOf(const std::string& name) {
@@ -302,7 +301,7 @@ const std::string* signatureOf(const std::string& name) {
 // Each does nothing and raises nothing, even with a debugger attached: it consumes its
 // strings and gives 0, 0.0 or an empty string.
 TEST(Ember3dModule, CommandsStillToBeBuiltDoNothing) {
-    EXPECT_EQ(std::size(pendingCommands), 13u);
+    EXPECT_EQ(std::size(pendingCommands), 7u);
     const BodyRun run = runBody(
         [] {
             open3DMode();
