@@ -1,11 +1,5 @@
 #include "scene3d/world/pending_commands.h"
 
-// Sprites.
-int LoadSprite(RuntimeString* file, int, int) {
-    delete file;
-    return 0;
-}
-
 // Planes.
 int CreatePlane(int, int) { return 0; }
 

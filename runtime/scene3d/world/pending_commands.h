@@ -7,9 +7,6 @@
 // 0, 0.0 or an empty string. A subsystem that lands takes its handlers out of here; the
 // command table names them wherever they are defined.
 
-// Sprites.
-int LoadSprite(RuntimeString* file, int texture_flags, int parent);
-
 // Planes.
 int CreatePlane(int segments, int parent);
 
