@@ -1,11 +1,5 @@
 #include "scene3d/world/pending_commands.h"
 
-// Sprites.
-int LoadSprite(RuntimeString* file, int, int) {
-    delete file;
-    return 0;
-}
-
 // Model loading.
 void LoaderMatrix(RuntimeString* file_ext, float, float, float, float, float, float, float, float,
                   float) {

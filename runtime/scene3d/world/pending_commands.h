@@ -7,9 +7,6 @@
 // 0, 0.0 or an empty string. A subsystem that lands takes its handlers out of here; the
 // command table names them wherever they are defined.
 
-// Sprites.
-int LoadSprite(RuntimeString* file, int texture_flags, int parent);
-
 // Model loading.
 void LoaderMatrix(RuntimeString* file_ext, float xx, float xy, float xz, float yx, float yy,
                   float yz, float zx, float zy, float zz);

@@ -285,8 +285,7 @@ R callWithWords(const void* address, const std::vector<int>& words) {
 
 // The commands whose subsystems are still to be built.
 const char* const pendingCommands[] = {
-    "LoadSprite", "LoaderMatrix",    "LoadMesh",    "LoadAnimMesh",
-    "LoadBSP",    "BSPAmbientLight", "BSPLighting",
+    "LoaderMatrix", "LoadMesh", "LoadAnimMesh", "LoadBSP", "BSPAmbientLight", "BSPLighting",
 };
 
 const std::string* signatureOf(const std::string& name) {
@@ -301,7 +300,7 @@ const std::string* signatureOf(const std::string& name) {
 // Each does nothing and raises nothing, even with a debugger attached: it consumes its
 // strings and gives 0, 0.0 or an empty string.
 TEST(Ember3dModule, CommandsStillToBeBuiltDoNothing) {
-    EXPECT_EQ(std::size(pendingCommands), 7u);
+    EXPECT_EQ(std::size(pendingCommands), 6u);
     const BodyRun run = runBody(
         [] {
             open3DMode();
