@@ -289,7 +289,6 @@ const char* const pendingCommands[] = {
     "MD2AnimLength",  "MD2Animating",    "CreateTerrain", "LoadTerrain", "TerrainDetail",
     "TerrainShading", "TerrainX",        "TerrainY",      "TerrainZ",    "TerrainSize",
     "TerrainHeight",  "ModifyTerrain",   "LoaderMatrix",  "LoadMesh",    "LoadAnimMesh",
-    "LoadBSP",        "BSPAmbientLight", "BSPLighting",
 };
 
 const std::string* signatureOf(const std::string& name) {
@@ -304,7 +303,7 @@ const std::string* signatureOf(const std::string& name) {
 // Each does nothing and raises nothing, even with a debugger attached: it consumes its
 // strings and gives 0, 0.0 or an empty string.
 TEST(Ember3dModule, CommandsStillToBeBuiltDoNothing) {
-    EXPECT_EQ(std::size(pendingCommands), 23u);
+    EXPECT_EQ(std::size(pendingCommands), 20u);
     const BodyRun run = runBody(
         [] {
             open3DMode();
