@@ -54,9 +54,10 @@ bool BSPBuilder::build(float gammaAdj) {
     if (!buildNode(0, 0, root) || !loadVis()) {
         rep_.faces_.clear();
         rep_.groups_.clear();
+        rep_.collisionTriangles_.clear();
         return false;
     }
-    buildCollider();
+    keepCollisionVertices();
     loadTextures();
     loadLightmaps(gammaAdj);
     buildGroupMeshes();
@@ -176,7 +177,8 @@ bool BSPBuilder::addPolygon(const uint8_t* face, BSPFace* record, GroupLists* li
     const int count = readInt(face + 24);
     if (!inRange(meshVert, count, meshVertexCount_)) return false;
 
-    std::vector<int> used;
+    std::vector<int>& used = faceVertices_;
+    used.clear();
     bool fits = true;
     for (int at = meshVert; at + 2 < meshVert + count && fits; at += 3) {
         int triangle[3];
@@ -230,15 +232,14 @@ void BSPBuilder::addPatch(const uint8_t* face, int width, int height, BSPFace* r
 }
 
 void BSPBuilder::addCollisionTriangle(int v0, int v1, int v2) {
-    collisionTriangles_.push_back({nullptr, {v0, v1, v2}, 0});
+    rep_.collisionTriangles_.push_back({nullptr, {v0, v1, v2}, 0});
 }
 
-void BSPBuilder::buildCollider() {
-    std::vector<Vector> points;
+void BSPBuilder::keepCollisionVertices() {
+    std::vector<Vector>& points = rep_.collisionVertices_;
     points.reserve(vertices_.size() + patchPoints_.size());
     for (const BSPVertex& vertex : vertices_) points.push_back(vertex.position);
     points.insert(points.end(), patchPoints_.begin(), patchPoints_.end());
-    rep_.collider_ = std::make_unique<MeshCollider>(points, collisionTriangles_);
 }
 
 // A texture found neither way keeps its index without frames.

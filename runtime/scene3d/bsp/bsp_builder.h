@@ -42,7 +42,7 @@ private:
     BSPFace* makeRecord(int texture, int lightmap, GroupLists*& lists);
     void addCollisionTriangle(int v0, int v1, int v2);
 
-    void buildCollider();
+    void keepCollisionVertices();
     void loadTextures();
     void loadLightmaps(float gammaAdj);
     void buildGroupMeshes();
@@ -59,6 +59,7 @@ private:
     std::vector<GroupLists> groupLists_;
     // Per face: the face-relative index of each level vertex it used, -1 for unused.
     std::vector<int> localIndex_;
+    // The level vertices of the face being added, in first-use order.
+    std::vector<int> faceVertices_;
     std::vector<Vector> patchPoints_;
-    std::vector<MeshCollider::Triangle> collisionTriangles_;
 };

@@ -29,7 +29,13 @@ BSPRep::~BSPRep() {
 
 bool BSPRep::collide(const Ray& line, float radius, CollisionInfo& info,
                      const Transform& tform) const {
-    return collider_ && collider_->collide(line, radius, info, tform);
+    return collider().collide(line, radius, info, tform);
+}
+
+const MeshCollider& BSPRep::collider() const {
+    if (!collider_)
+        collider_ = std::make_unique<MeshCollider>(collisionVertices_, collisionTriangles_);
+    return *collider_;
 }
 
 void BSPRep::setLighting(bool on) {

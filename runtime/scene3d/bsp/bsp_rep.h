@@ -89,7 +89,9 @@ public:
     const std::vector<Texture>& lightmaps() const { return lightmaps_; }
     const std::vector<uint8_t>& visData() const { return visData_; }
     int visBytesPerCluster() const { return visBytesPerCluster_; }
-    const MeshCollider* collider() const { return collider_.get(); }
+    // Made at the first collision, pick or look: loading a level that nothing collides
+    // with builds no tree of its triangles.
+    const MeshCollider& collider() const;
 
 private:
     friend class BSPBuilder;
@@ -107,6 +109,10 @@ private:
     int visBytesPerCluster_ = 0;
     std::vector<uint8_t> visData_;
     bool lighting_ = true;
-    std::unique_ptr<MeshCollider> collider_;
+    // What the collider is made of: every level vertex, then the collision points of the
+    // patches; the triangles of drawn and colliding faces.
+    std::vector<Vector> collisionVertices_;
+    std::vector<MeshCollider::Triangle> collisionTriangles_;
+    mutable std::unique_ptr<MeshCollider> collider_;
     unsigned renderCalls_ = 0;
 };

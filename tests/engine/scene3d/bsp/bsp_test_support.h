@@ -63,7 +63,7 @@ inline const BSPRep& repOf(int handle) { return entityAt(handle)->getModel()->ge
 
 inline size_t collisionTriangles(const BSPRep& rep) {
     size_t count = 0;
-    for (const MeshTreeNode* leaf : rep.collider()->leaves()) count += leaf->triangles.size();
+    for (const MeshTreeNode* leaf : rep.collider().leaves()) count += leaf->triangles.size();
     return count;
 }
 
