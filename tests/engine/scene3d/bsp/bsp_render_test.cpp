@@ -85,6 +85,17 @@ TEST_F(BSPLevelTest, ACameraOutsideEveryClusterIsNotRestrictedByVisibility) {
     });
 }
 
+TEST_F(BSPLevelTest, ALevelWithoutVisDataIsNotRestrictedByVisibility) {
+    BspLevelSpec level = minimalBspLevel();
+    level.hasVis = false;
+    withLoaded(level, 0, [](int bsp) {
+        ASSERT_NE(bsp, 0);
+        EXPECT_TRUE(repOf(bsp).visData().empty());
+        cameraAt(20);
+        EXPECT_THAT(drawsOfOneFrame(), ElementsAre("draw 0 3 3"));
+    });
+}
+
 TEST_F(BSPLevelTest, TheLevelFollowsItsEntity) {
     withLoaded(fourRooms(1), 0, [](int bsp) {
         ASSERT_NE(bsp, 0);
