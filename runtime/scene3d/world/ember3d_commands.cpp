@@ -3,6 +3,7 @@
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_table.h"
 #include "scene3d/animation/animation_commands.h"
+#include "scene3d/bsp/bsp_commands.h"
 #include "scene3d/device/scene_settings_commands.h"
 #include "scene3d/entities/entity_commands.h"
 #include "scene3d/entities/model_commands.h"

@@ -13,11 +13,3 @@ int LoadAnimMesh(RuntimeString* file, int) {
     delete file;
     return 0;
 }
-
-// BSP levels.
-int LoadBSP(RuntimeString* file, float, int) {
-    delete file;
-    return 0;
-}
-void BSPAmbientLight(int, float, float, float) {}
-void BSPLighting(int, int) {}

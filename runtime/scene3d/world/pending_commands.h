@@ -12,8 +12,3 @@ void LoaderMatrix(RuntimeString* file_ext, float xx, float xy, float xz, float y
                   float yz, float zx, float zy, float zz);
 int LoadMesh(RuntimeString* file, int parent);
 int LoadAnimMesh(RuntimeString* file, int parent);
-
-// BSP levels.
-int LoadBSP(RuntimeString* file, float gamma_adj, int parent);
-void BSPAmbientLight(int bsp, float red, float green, float blue);
-void BSPLighting(int bsp, int use_lightmaps);

@@ -285,7 +285,9 @@ R callWithWords(const void* address, const std::vector<int>& words) {
 
 // The commands whose subsystems are still to be built.
 const char* const pendingCommands[] = {
-    "LoaderMatrix", "LoadMesh", "LoadAnimMesh", "LoadBSP", "BSPAmbientLight", "BSPLighting",
+    "LoaderMatrix",
+    "LoadMesh",
+    "LoadAnimMesh",
 };
 
 const std::string* signatureOf(const std::string& name) {
@@ -300,7 +302,7 @@ const std::string* signatureOf(const std::string& name) {
 // Each does nothing and raises nothing, even with a debugger attached: it consumes its
 // strings and gives 0, 0.0 or an empty string.
 TEST(Ember3dModule, CommandsStillToBeBuiltDoNothing) {
-    EXPECT_EQ(std::size(pendingCommands), 6u);
+    EXPECT_EQ(std::size(pendingCommands), 3u);
     const BodyRun run = runBody(
         [] {
             open3DMode();
