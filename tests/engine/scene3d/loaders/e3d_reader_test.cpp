@@ -535,6 +535,41 @@ TEST_F(E3DReader, LoadAnimSeqAddsTheFilesSequenceByObjectNames) {
     });
 }
 
+// The model viewer's figure, as the build generates it (its file name has no extension).
+TEST_F(E3DReader, TheViewersFigureLoadsWithItsSkinnedAnimatedBody) {
+    std::filesystem::copy_file(VIEWER_ASSET_DIR "/6", folder_.file("figure.e3d"));
+    const std::string path = folder_.file("figure.e3d");
+    withAndWithoutDebugger([&](bool) {
+        open3DMode();
+        const int loaded = call<int>("LoadAnimMesh", text(path), 0);
+        ASSERT_NE(loaded, 0);
+        EXPECT_EQ(MeshLoader::openBuilds(), 0);
+        EXPECT_EQ(call<int>("CountChildren", loaded), 3);
+        Entity* body = entityAt(loaded)->getFirstChild()->getNextSibling()->getNextSibling();
+        Mesh* skin = body->getModel()->getMesh();
+        ASSERT_NE(skin, nullptr);
+        const Animator* animator = skin->getAnimator();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_GE(animator->getObjects().size(), 2u);
+        EXPECT_EQ(skin->getBindPoses().size(), animator->getObjects().size());
+        call("SetAnimTime", handleOf(body), 0.0f, 0);
+        EXPECT_GE(call<int>("AnimLength", handleOf(body)), 160);
+        bool hatBone = false;
+        for (const SceneObject* object : animator->getObjects())
+            hatBone = hatBone || object->getName() == "hat_bone";
+        EXPECT_TRUE(hatBone) << "a bone without weights of its own is still a bone";
+        for (const Surface* surface : skin->getSurfaces())
+            for (int v = 0; v < surface->vertexCount(); ++v) {
+                const Surface::Vertex& vertex = surface->vertex(v);
+                ASSERT_NE(vertex.bones[0], 0xff) << "every body vertex has a bone";
+                float sum = 0;
+                for (int slot = 0; slot < 4 && vertex.bones[slot] != 0xff; ++slot)
+                    sum += vertex.weights[slot];
+                EXPECT_NEAR(sum, 1, 1e-5);
+            }
+    });
+}
+
 // A top-level node whose body holds one chunk of the given length and nothing after it.
 std::vector<uint8_t> fileWithChunkLength(int32_t length) {
     eb3d::Eb3dChunkBuilder out;
