@@ -9,6 +9,7 @@
 #include "scene3d/entities/model_commands.h"
 #include "scene3d/entities/movement_commands.h"
 #include "scene3d/loaders/md2_commands.h"
+#include "scene3d/loaders/loader_commands.h"
 #include "scene3d/materials/material_commands.h"
 #include "scene3d/meshes/mesh_commands.h"
 #include "scene3d/render/render_commands.h"
@@ -16,7 +17,6 @@
 #include "scene3d/sprites/sprite_commands.h"
 #include "scene3d/terrain/terrain_commands.h"
 #include "scene3d/world/collision_commands.h"
-#include "scene3d/world/pending_commands.h"
 #include "scene3d/world/picking_commands.h"
 #include "scene3d/world/world_commands.h"
 
