@@ -7,7 +7,6 @@
 #include "scene3d/loaders/model_loading.h"
 #include "scene3d/materials/materials.h"
 #include "scene3d/world/command_frame.h"
-#include "scene3d/world/pending_commands.h"
 #include "scene3d/world/world.h"
 
 namespace {
