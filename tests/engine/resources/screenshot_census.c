@@ -35,8 +35,8 @@ static int isGreen(int r, int g, int b) {
 }
 
 static int isSkin(int r, int g, int b) {
-    return r >= 70 && r > g && g > b && 100 * (r - g) < 30 * r && 100 * (g - b) < 20 * r &&
-           100 * (r - b) > 18 * r;
+    return r >= 70 && g > b && 100 * (r - g) > 10 * r && 100 * (r - g) < 30 * r &&
+           100 * (g - b) < 20 * r && 100 * (r - b) > 25 * r;
 }
 
 static int max3(int a, int b, int c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }

@@ -2,17 +2,18 @@
 # viewer_under_xvfb.sh CENSUS RUNTIME ASSETS SHOTS [EMULATOR...]
 # Runs the engine with its stored model viewer on a private Xvfb server, in a fresh folder
 # holding a copy of the viewer's files (ASSETS), and checks screenshots of its window (kept
-# in SHOTS): the figure is drawn with its hat and glasses under the prompt; key 1 takes the
-# hat away and leaves the glasses; key 2 takes the glasses away; Escape ends the program,
-# which leaves no copy of the model behind.
+# in SHOTS): the figure is drawn with its hat under the prompt and turns, showing its
+# glasses once a turn; key 1 takes the hat away and leaves the glasses; key 2 takes the
+# glasses away for good; Escape ends the program, which leaves no copy of the model behind.
 census=$1; runtime=$2; assets=$3; shots=$4; shift 4
 emulator="$*"
 
-# Where the parts of the scene lie in the 800 x 600 window: the prompt in the top left
+# Where the parts of the scene lie in the 800 x 600 picture (full screen stretches it over
+# the desktop: screenshots are brought back to that size): the prompt in the top left
 # corner, the figure's head (with its hat and glasses) above the middle, the scene below
 # the prompt.
 prompt_area="0 0 330 16"
-head_area="330 20 140 120"
+head_area="350 25 100 80"
 scene_area="0 16 800 584"
 # Seconds that one wait may take: the engine runs much slower under emulation.
 patience=300
@@ -44,7 +45,7 @@ shoot() { # name, area
   kill -0 $program 2>/dev/null || fail "the program ended: $(cat "$folder/stderr")"
   import -window "$window" "$shots/$1.png" 2>/dev/null || fail "no screenshot"
   local counts
-  counts=$(convert "$shots/$1.png" ppm:- | $emulator "$census" $2) || fail "the screenshot cannot be read"
+  counts=$(convert "$shots/$1.png" -resize '800x600!' ppm:- | $emulator "$census" $2) || fail "the screenshot cannot be read"
   read -r _ straw _ green _ skin _ coloured _ white <<<"$counts"
 }
 
@@ -73,36 +74,42 @@ until shoot figure "$scene_area" && [ "$coloured" -ge 2000 ] && shoot figure "$h
   sleep 0.2
 done
 
-# The glasses show whenever the figure turns its face to the camera.
-await_glasses() { # name
+# The glasses show while the figure turns its face to the camera and hide behind its head
+# while it turns away: the time between two showings is one turn.
+glasses_shown() { shoot "$1" "$head_area" && [ "$green" -ge 30 ]; }
+glasses_hidden() { shoot "$1" "$head_area" && [ "$green" -le 5 ]; }
+await() { # what, name
   local start=$SECONDS
-  until shoot "$1" "$head_area" && [ "$green" -ge 40 ]; do
-    [ $((SECONDS - start)) -lt $patience ] || fail "$1.png: the glasses never showed"
-    sleep 0.2
+  until "$1" "$2"; do
+    [ $((SECONDS - start)) -lt $patience ] || fail "$2.png: $1 never came (green $green)"
+    sleep 0.1
   done
 }
-await_glasses glasses
+await glasses_hidden glasses
+await glasses_shown glasses
+first_showing=$SECONDS
+await glasses_hidden glasses
+await glasses_shown glasses
+turn=$((SECONDS - first_showing))
 
 xdotool windowfocus --sync "$window" || fail "could not focus the window"
 xdotool key 1
 new_frame no-hat
 shoot no-hat "$head_area"
 [ "$straw" -le 20 ] || fail "no-hat.png: the hat is still drawn after key 1 (straw $straw)"
-await_glasses glasses-without-hat
-face=$skin
+await glasses_hidden glasses-without-hat
+await glasses_shown glasses-without-hat
 
-# Once the face is turned to the camera at least as far as when the glasses showed, they
-# would show again unless key 2 has taken them away.
+# For more than a whole turn after key 2 the glasses stay away.
 xdotool key 2
 new_frame no-glasses
 start=$SECONDS
-until shoot no-glasses "$head_area" && [ "$skin" -ge "$face" ]; do
+while [ $((SECONDS - start)) -le $((turn * 3 / 2 + 1)) ]; do
+  shoot no-glasses "$head_area"
   [ "$green" -le 5 ] || fail "no-glasses.png: the glasses are still drawn after key 2 (green $green)"
-  [ $((SECONDS - start)) -lt $patience ] || fail "no-glasses.png: the face never turned back"
-  sleep 0.2
+  [ "$straw" -le 20 ] || fail "no-glasses.png: the hat came back (straw $straw)"
+  sleep 0.1
 done
-[ "$green" -le 5 ] || fail "no-glasses.png: the glasses are still drawn after key 2 (green $green)"
-[ "$straw" -le 20 ] || fail "no-glasses.png: the hat came back (straw $straw)"
 
 xdotool key Escape
 for _ in $(seq $((patience * 10))); do kill -0 $program 2>/dev/null || break; sleep 0.1; done
