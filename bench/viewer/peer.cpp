@@ -612,7 +612,7 @@ int main(int argc, char** argv) {
     std::vector<M4> globals(figure.bones.size());
 
     // The prompt, drawn once into a texture of the size that the engine's font gives it.
-    const int textWidth = 296, textHeight = 13;
+    const int textWidth = 259, textHeight = 13;
     std::vector<uint32_t> textTexels(512 * 16, 0);
     for (int y = 2; y < textHeight - 2; ++y)
         for (int x = 0; x < textWidth; ++x)
@@ -721,18 +721,6 @@ int main(int argc, char** argv) {
         glFinish();
     }
     benchRow("Model viewer frame 800x600", frames, benchNow() - start);
-    if (std::getenv("VIEWER_PEER_FRAME")) {
-        // A look at the last frame, as a binary PPM, for comparing the two sides' scenes.
-        FILE* out = std::fopen(std::getenv("VIEWER_PEER_FRAME"), "wb");
-        if (out) {
-            std::fprintf(out, "P6\n%d %d\n255\n", width, height);
-            for (uint32_t p : pixels) {
-                const uint8_t rgb[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
-                std::fwrite(rgb, 1, 3, out);
-            }
-            std::fclose(out);
-        }
-    }
     OSMesaDestroyContext(context);
     benchEnd();
     return 0;
