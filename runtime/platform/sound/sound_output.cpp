@@ -34,6 +34,13 @@ Output* output = nullptr;
 // Scene coordinates are left-handed, OpenAL's right-handed: z changes sign.
 void setListenerVector(ALenum what, const SoundVector& v) { alListener3f(what, v.x, v.y, -v.z); }
 
+SoundVector listenerVector(ALenum what) {
+    SoundVector v;
+    alGetListener3f(what, &v.x, &v.y, &v.z);
+    v.z = -v.z;
+    return v;
+}
+
 } // namespace
 
 SoundKit* soundKit() { return output ? &output->kit : nullptr; }
@@ -125,4 +132,15 @@ void setSoundListener(const SoundVector& position, const SoundVector& velocity,
     setListenerVector(AL_VELOCITY, velocity);
     const ALfloat orientation[] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
     alListenerfv(AL_ORIENTATION, orientation);
+}
+
+bool readSoundListener(SoundListenerPlacement& placement) {
+    if (!output) return false;
+    placement.position = listenerVector(AL_POSITION);
+    placement.velocity = listenerVector(AL_VELOCITY);
+    ALfloat orientation[6] = {};
+    alGetListenerfv(AL_ORIENTATION, orientation);
+    placement.forward = {orientation[0], orientation[1], -orientation[2]};
+    placement.up = {orientation[3], orientation[4], -orientation[5]};
+    return true;
 }

@@ -32,3 +32,11 @@ void setSound3dFactors(float rolloff, float doppler, float distance);
 // Where the listener is, how it moves and where it faces.
 void setSoundListener(const SoundVector& position, const SoundVector& velocity,
                       const SoundVector& forward, const SoundVector& up);
+
+// The listener as the output holds it, in the scene's coordinates: what setSoundListener
+// last placed.
+struct SoundListenerPlacement {
+    SoundVector position, velocity, forward, up;
+};
+// False while the output is closed.
+bool readSoundListener(SoundListenerPlacement& placement);

@@ -4,6 +4,9 @@
 #include "core/boundary/ex.h"
 #include "scene3d/animation/animator.h"
 #include "scene3d/entities/scene_object.h"
+#include "scene3d/loaders/model_file_reader.h"
+#include "scene3d/loaders/model_loading.h"
+#include "scene3d/meshes/mesh.h"
 #include "scene3d/world/command_frame.h"
 
 namespace {
@@ -61,10 +64,16 @@ int ExtractAnimSeq(int entity, int first_frame, int last_frame, int anim_seq) {
 
 // Files of sequences are read by the model loader; until it reads one, every load fails
 // and the entity keeps the sequences it has.
+// A file that cannot be loaded adds no sequence and gives 0, not the last sequence.
 int LoadAnimSeq(int entity, RuntimeString* file) {
-    take(file);
+    const std::string name = take(file);
     Animator* animator = animatorOf(entity);
-    return animator ? lastSequence(*animator) : -1;
+    if (!animator) return -1;
+    Mesh* loaded = loadModelFile(name, loadAnimationOnly);
+    if (!loaded) return 0;
+    if (const Animator* sequences = loaded->getAnimator()) animator->loadSequence(*sequences);
+    delete loaded;
+    return lastSequence(*animator);
 }
 
 int AnimSeq(int entity) {

@@ -1,9 +1,12 @@
 #include "scene3d/meshes/mesh.h"
 
 #include "media/graphics/graphics_module.h"
+#include "scene3d/animation/animator.h"
 #include "scene3d/meshes/surface.h"
 #include "scene3d/render/frustum.h"
 #include "scene3d/render/render_context.h"
+
+#include <algorithm>
 
 MeshRep::~MeshRep() {
     for (Surface* surface : surfaces) delete surface;
@@ -22,6 +25,7 @@ Mesh::Mesh() : rep_(new MeshRep), brushesSeen_(0) {}
 Mesh::Mesh(const Mesh& source)
     : Model(source), rep_(source.rep_), brushesSeen_(source.rep_->brushCounter - 1) {
     ++rep_->references;
+    if (!rep_->bindPoses.empty()) setWorldSpace(true);
 }
 
 Mesh::~Mesh() {
@@ -51,12 +55,57 @@ void Mesh::render(const RenderContext& context) {
             surfaceBrushes_.emplace_back(surface->getBrush(), renderBrush_);
         brushesSeen_ = rep_->brushCounter;
     }
+    if (!rep_->bindPoses.empty()) {
+        renderSkinned();
+        return;
+    }
     for (std::size_t index = 0; index < rep_->surfaces.size(); ++index) {
         Surface* surface = rep_->surfaces[index];
         if (gxMesh* mesh = surface->getMesh(gx_graphics))
             enqueueBrush(mesh, 0, surface->vertexCount(), 0, surface->triangleCount(),
                          surfaceBrushes_[index]);
     }
+}
+
+namespace {
+
+// Shared by every skinned mesh, rebuilt for each as it is drawn. One record for every
+// index a vertex byte can hold: an index past the Animator's objects (a freed bone)
+// reads an identity record instead of one left by another mesh.
+std::vector<Surface::BoneRecord> boneRecords(256);
+
+} // namespace
+
+void Mesh::renderSkinned() {
+    const Animator* animator = getAnimator();
+    const std::vector<SceneObject*> noObjects;
+    const std::vector<SceneObject*>& objects = animator ? animator->getObjects() : noObjects;
+    const std::size_t posed = std::min(objects.size(), rep_->bindPoses.size());
+    for (std::size_t k = 0; k < boneRecords.size(); ++k) {
+        Surface::BoneRecord& record = boneRecords[k];
+        record.tform = k < posed ? objects[k]->getRenderTform() * rep_->bindPoses[k] : Transform();
+        record.normals = record.tform.matrix.cofactor();
+    }
+    for (std::size_t index = 0; index < rep_->surfaces.size(); ++index) {
+        Surface* surface = rep_->surfaces[index];
+        if (gxMesh* mesh = surface->uploadMesh(gx_graphics, boneRecords))
+            enqueueBrush(mesh, 0, surface->vertexCount(), 0, surface->triangleCount(),
+                         surfaceBrushes_[index]);
+    }
+}
+
+// The vertices are in the mesh's own space, so each bind pose carries them from there
+// into the space of its object: in the pose as made, every record is the mesh's own
+// transform and the skinned mesh lies exactly where the unskinned one would.
+void Mesh::createBones() {
+    const Animator* animator = getAnimator();
+    rep_->bindPoses.clear();
+    if (animator) {
+        const Transform meshWorld = getWorldTform();
+        for (const SceneObject* object : animator->getObjects())
+            rep_->bindPoses.push_back(object->getWorldTform().inverse() * meshWorld);
+    }
+    setWorldSpace(true);
 }
 
 Surface* Mesh::findSurface(const Brush& brush) const {

@@ -30,6 +30,9 @@ struct MeshRep {
     std::unique_ptr<MeshCollider> collider;
     int boundsSeen = -1, colliderSeen = -1, normalsSeen = -1;
     std::vector<Surface*> surfaces;
+    // One per object of the skinning Animator: the inverse of the object's world
+    // transform when the bones were made. Empty for a mesh without bones.
+    std::vector<Transform> bindPoses;
 };
 
 // The model made of surfaces. Copies share the rep: an edit through one shows in all,
@@ -37,7 +40,7 @@ struct MeshRep {
 class Mesh : public Model {
 public:
     Mesh();
-    // Shares the source's rep.
+    // Shares the source's rep; a copy of a skinned mesh is drawn in world space too.
     Mesh(const Mesh& source);
     ~Mesh() override;
 
@@ -50,6 +53,7 @@ public:
     void setRenderBrush(const Brush& brush) override;
     // Nothing when the bounds are empty or outside the context's frustum; else every
     // surface that can be uploaded is queued with its brush merged with the render brush.
+    // A skinned mesh's surfaces are deformed by the Animator's objects as they are drawn.
     void render(const RenderContext& context) override;
 
     Surface* createSurface(const Brush& brush) { return rep_->createSurface(brush); }
@@ -71,8 +75,16 @@ public:
     // Whether a triangle of this mesh crosses one of other's, both where the world puts
     // them.
     bool intersects(Mesh& other);
+    // Skins the mesh by its Animator's objects (the mesh itself first, then its bones),
+    // in the pose they have now: each object's bind pose carries the mesh's space into
+    // the object's, and the mesh is drawn in world space from then on. Vertices name
+    // their bones by index into the objects.
+    void createBones();
+    const std::vector<Transform>& getBindPoses() const { return rep_->bindPoses; }
 
 private:
+    void renderSkinned();
+
     MeshRep* rep_;
     // The rep's brush counter when the surface brushes were last built.
     int brushesSeen_;

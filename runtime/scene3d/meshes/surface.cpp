@@ -191,6 +191,67 @@ void Surface::updateNormals() {
     verticesValid_ = 0;
 }
 
+namespace {
+
+// The triangle's indices, or a point at vertex 0 when it names a vertex not uploaded.
+void writeTriangle(gxMesh* mesh, int index, const Surface::Triangle& triangle, int vertexTotal) {
+    const std::uint16_t* v = triangle.verts;
+    if (v[0] < vertexTotal && v[1] < vertexTotal && v[2] < vertexTotal)
+        mesh->setTriangle(index, v[0], v[1], v[2]);
+    else
+        mesh->setTriangle(index, 0, 0, 0);
+}
+
+void skinVertex(const Surface::Vertex& vertex, const std::vector<Surface::BoneRecord>& records,
+                DeviceVertex& out) {
+    std::memcpy(&out, &vertex, sizeof(DeviceVertex));
+    const Vector position(vertex.coords[0], vertex.coords[1], vertex.coords[2]);
+    const Vector normal(vertex.normal[0], vertex.normal[1], vertex.normal[2]);
+    Vector skinnedPosition, skinnedNormal;
+    if (vertex.bones[0] == noBone || vertex.bones[1] == noBone) {
+        // One bone moves the vertex fully, whatever its weight says.
+        const Surface::BoneRecord& bone = records[vertex.bones[0] == noBone ? 0 : vertex.bones[0]];
+        skinnedPosition = bone.tform.transformPoint(position);
+        skinnedNormal = bone.normals.transformVector(normal);
+    } else {
+        for (int slot = 0; slot < 4 && vertex.bones[slot] != noBone; ++slot) {
+            const Surface::BoneRecord& bone = records[vertex.bones[slot]];
+            const float weight = vertex.weights[slot];
+            skinnedPosition = skinnedPosition + bone.tform.transformPoint(position) * weight;
+            skinnedNormal = skinnedNormal + bone.normals.transformVector(normal) * weight;
+        }
+        skinnedNormal = skinnedNormal.normalized();
+    }
+    out.x = skinnedPosition.x;
+    out.y = skinnedPosition.y;
+    out.z = skinnedPosition.z;
+    out.nx = skinnedNormal.x;
+    out.ny = skinnedNormal.y;
+    out.nz = skinnedNormal.z;
+}
+
+} // namespace
+
+gxMesh* Surface::uploadMesh(gxGraphics* graphics, const std::vector<BoneRecord>& records) {
+    const int vertexTotal = vertexCount(), triangleTotal = triangleCount();
+    if (!mesh_ || meshVertexCapacity_ < vertexTotal || meshTriangleCapacity_ < triangleTotal) {
+        if (mesh_) graphics->freeMesh(mesh_);
+        meshVertexCapacity_ = vertexTotal;
+        meshTriangleCapacity_ = triangleTotal;
+        mesh_ = graphics->createMesh(meshVertexCapacity_, meshTriangleCapacity_, 0);
+        if (!mesh_) return nullptr;
+    }
+    DeviceVertex* out = mesh_->lock(true);
+    for (int index = 0; index < vertexTotal; ++index)
+        skinVertex(vertices_[index], records, out[index]);
+    for (int index = 0; index < triangleTotal; ++index)
+        writeTriangle(mesh_, index, triangles_[index], vertexTotal);
+    mesh_->unlock();
+    verticesValid_ = vertexTotal;
+    trianglesValid_ = triangleTotal;
+    return mesh_;
+}
+
 gxMesh* Surface::getMesh(gxGraphics* graphics) {
     const int vertexTotal = vertexCount(), triangleTotal = triangleCount();
     if (verticesValid_ == vertexTotal && trianglesValid_ == triangleTotal) return mesh_;
@@ -210,13 +271,8 @@ gxMesh* Surface::getMesh(gxGraphics* graphics) {
     DeviceVertex* out = mesh_->lock(true);
     for (int index = 0; index < vertexTotal; ++index)
         std::memcpy(&out[index], &vertices_[index], sizeof(DeviceVertex));
-    for (int index = 0; index < triangleTotal; ++index) {
-        const std::uint16_t* v = triangles_[index].verts;
-        if (v[0] < vertexTotal && v[1] < vertexTotal && v[2] < vertexTotal)
-            mesh_->setTriangle(index, v[0], v[1], v[2]);
-        else
-            mesh_->setTriangle(index, 0, 0, 0);
-    }
+    for (int index = 0; index < triangleTotal; ++index)
+        writeTriangle(mesh_, index, triangles_[index], vertexTotal);
     mesh_->unlock();
     verticesValid_ = vertexTotal;
     trianglesValid_ = triangleTotal;

@@ -33,6 +33,12 @@ public:
     struct Triangle {
         std::uint16_t verts[3];
     };
+    // What a bone does to the vertices it weighs on as a skinned mesh is drawn: positions
+    // by tform, normals by the cofactor of its matrix.
+    struct BoneRecord {
+        Transform tform;
+        Matrix normals;
+    };
 
     explicit Surface(MeshRep* owner);
     ~Surface();
@@ -83,6 +89,11 @@ public:
     // tries again). A triangle that names a vertex the surface does not have is uploaded
     // as a point at vertex 0, so the draw reads only vertices the surface holds.
     gxMesh* getMesh(gxGraphics* graphics);
+    // The vertices deformed by their bones into the gxMesh, rewritten whole at every call:
+    // a vertex without bones follows record 0, one with a single bone follows it fully,
+    // others the weighted sum of theirs (normal renormalised). records must cover every
+    // bone index the vertices name. Null when graphics cannot make the gxMesh.
+    gxMesh* uploadMesh(gxGraphics* graphics, const std::vector<BoneRecord>& records);
     int meshVertexCapacity() const { return meshVertexCapacity_; }
     int meshTriangleCapacity() const { return meshTriangleCapacity_; }
 

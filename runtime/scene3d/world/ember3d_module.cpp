@@ -4,9 +4,9 @@
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/gx_graphics.h"
 #include "scene3d/device/scene_device.h"
+#include "scene3d/loaders/model_loading.h"
 #include "scene3d/materials/materials.h"
 #include "scene3d/world/command_frame.h"
-#include "scene3d/world/pending_commands.h"
 #include "scene3d/world/world.h"
 
 namespace {
@@ -21,6 +21,7 @@ void openWorld3D() {
     projectedPoint = Vector();
     pickResult = Collision();
     resetTextureFilters();
+    resetLoaderMatrices();
 }
 
 // The steps after the entities, brushes and textures have gone.
@@ -34,6 +35,7 @@ void freeWorldAndScene() {
 
 // Before every change of graphics mode: every handle the program holds goes.
 void closeWorld3D() {
+    clearLoaderMatrices();
     if (!currentScene) return;
     deleteRootEntities();
     clearBrushes();

@@ -4,7 +4,6 @@
 #include "scene3d/collision/collision.h"
 #include "scene3d/materials/materials.h"
 #include "scene3d/world/command_frame.h"
-#include "scene3d/world/pending_commands.h"
 
 // Each argument selects one step of closing the world, in this order; the scene, the
 // world with its collision rules, the texture filters and the loader matrices stay.

@@ -54,8 +54,10 @@ TEST(AnimationCommands, AddAnimSeqNumbersSequencesAndTakesTheKeysOfTheSubtree) {
         call("SetAnimTime", root, 1.0f, 1);
         EXPECT_EQ(call<int>("AnimSeq", root), 1);
         EXPECT_FLOAT_EQ(call<float>("EntityY", a, 0), 2) << "sequence 1 has no keys for it";
-        EXPECT_EQ(call<int>("LoadAnimSeq", root, text("missing.x")), 1)
-            << "a failed load keeps the sequences and names the last";
+        EXPECT_EQ(call<int>("LoadAnimSeq", root, text("missing.x")), 0)
+            << "a failed load is not reported as a new sequence";
+        call("SetAnimTime", root, 1.0f, 2);
+        EXPECT_EQ(call<int>("AnimSeq", root), 1) << "nor does it add one";
     });
 }
 

@@ -1,13 +1,9 @@
 // Pictures drawn through the scene layer and the GL device into a small windowed 3D mode.
 // One mode (one GL context) serves every case; each case sets the scene state it needs.
 
+#include "gl_scene_mode.h"
 #include "media/canvas/canvas.h"
-#include "media/canvas/canvas_flags.h"
-#include "media/graphics/gx_graphics.h"
-#include "media/window/gx_runtime.h"
-#include "recording_debugger.h"
 #include "screen_letters.h"
-#include "scene3d/device/device.h"
 
 #include <gtest/gtest.h>
 
@@ -22,37 +18,9 @@ constexpr int height = 12;
 
 using Picture = std::vector<std::string>;
 
-struct OpenMode {
-    RecordingDebugger debugger;
-    gxRuntime* runtime = nullptr;
-    gxGraphics* graphics = nullptr;
-    gxScene* scene = nullptr;
-};
-OpenMode* mode = nullptr;
-
-class SceneEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        mode = new OpenMode;
-        mode->runtime = gxRuntime::openRuntime(nullptr, "", &mode->debugger);
-        ASSERT_NE(mode->runtime, nullptr);
-        mode->graphics =
-            openGraphics(mode->runtime, width, height, 0, 0, graphicsWindowed | graphics3D);
-        ASSERT_NE(mode->graphics, nullptr);
-        installSceneDevice();
-        mode->scene = mode->graphics->createScene();
-    }
-    void TearDown() override {
-        if (mode->graphics) {
-            mode->graphics->freeScene(mode->scene);
-            mode->runtime->closeGraphics(mode->graphics);
-        }
-        gxRuntime::closeRuntime(mode->runtime);
-        delete mode;
-    }
-};
 const ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
+    ::testing::AddGlobalTestEnvironment(new GlSceneEnvironment(width, height));
+GlSceneMode* mode() { return GlSceneEnvironment::mode(); }
 
 // A rectangle of pixels drawn as two triangles, clockwise on the screen unless asked
 // otherwise, facing the camera unless given another normal.
@@ -67,9 +35,9 @@ struct Quad {
 class ScenePictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(mode->scene, nullptr) << "no 3D device on the back canvas";
-        scene = mode->scene;
-        graphics = mode->graphics;
+        ASSERT_NE(mode()->scene, nullptr) << "no 3D device on the back canvas";
+        scene = mode()->scene;
+        graphics = mode()->graphics;
         target = graphics->getBackCanvas();
         scene->setHWMultiTex(true);
         scene->setViewport(0, 0, width, height);

@@ -1,17 +1,12 @@
 // Textures loaded through the cache and drawn through a brush by the GL device, in one
 // small windowed 3D mode (one GL context for the whole binary).
 
+#include "gl_scene_mode.h"
 #include "image_files.h"
 #include "media/canvas/canvas.h"
-#include "media/canvas/canvas_flags.h"
-#include "media/graphics/graphics_module.h"
-#include "media/graphics/gx_graphics.h"
-#include "media/window/gx_runtime.h"
-#include "recording_debugger.h"
-#include "screen_letters.h"
-#include "scene3d/device/device.h"
 #include "scene3d/materials/materials.h"
 #include "scratch_folder.h"
+#include "screen_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -23,47 +18,20 @@ namespace {
 constexpr int width = 16;
 constexpr int height = 4;
 
-struct OpenMode {
-    RecordingDebugger debugger;
-    gxRuntime* runtime = nullptr;
-    gxScene* scene = nullptr;
-    gxMesh* mesh = nullptr;
-};
-OpenMode* mode = nullptr;
-
-class SceneEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        mode = new OpenMode;
-        mode->runtime = gxRuntime::openRuntime(nullptr, "", &mode->debugger);
-        ASSERT_NE(mode->runtime, nullptr);
-        gx_graphics =
-            openGraphics(mode->runtime, width, height, 0, 0, graphicsWindowed | graphics3D);
-        ASSERT_NE(gx_graphics, nullptr);
-        installSceneDevice();
-        mode->scene = gx_graphics->createScene();
-        if (mode->scene) mode->mesh = gx_graphics->createMesh(4, 2, 0);
-    }
-    void TearDown() override {
-        if (gx_graphics) {
-            gx_graphics->freeMesh(mode->mesh);
-            gx_graphics->freeScene(mode->scene);
-            mode->runtime->closeGraphics(gx_graphics);
-            gx_graphics = nullptr;
-        }
-        gxRuntime::closeRuntime(mode->runtime);
-        delete mode;
-    }
-};
 const ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new SceneEnvironment);
+    ::testing::AddGlobalTestEnvironment(new GlSceneEnvironment(width, height));
+GlSceneMode* mode() { return GlSceneEnvironment::mode(); }
+
+// The quad every case draws; it goes with the scene.
+gxMesh* quad = nullptr;
 
 class TexturePictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(mode->scene, nullptr) << "no 3D device on the back canvas";
-        ASSERT_NE(mode->mesh, nullptr);
-        scene = mode->scene;
+        ASSERT_NE(mode()->scene, nullptr) << "no 3D device on the back canvas";
+        scene = mode()->scene;
+        if (!quad) quad = mode()->graphics->createMesh(4, 2, 0);
+        ASSERT_NE(quad, nullptr);
         scene->setViewport(0, 0, width, height);
         // One unit a pixel, y up, the middle of the target at x = y = 0.
         scene->setOrthoProj(0, 20, width, height);
@@ -81,22 +49,22 @@ protected:
 
     // The texture over the whole view, drawn with a full-bright white brush.
     std::string drawn(const Texture& texture) {
-        DeviceVertex* v = mode->mesh->lock(true);
+        DeviceVertex* v = quad->lock(true);
         const float x = width / 2.0f, y = height / 2.0f;
         const float corners[4][4] = {{-x, y, 0, 0}, {x, y, 1, 0}, {x, -y, 1, 1}, {-x, -y, 0, 1}};
         for (int i = 0; i < 4; ++i) {
             const float* c = corners[i];
             v[i] = {c[0], c[1], 5, 0, 0, -1, 0xFFFFFFFF, c[2], c[3], c[2], c[3]};
         }
-        mode->mesh->setTriangle(0, 0, 1, 2);
-        mode->mesh->setTriangle(1, 0, 2, 3);
+        quad->setTriangle(0, 0, 1, 2);
+        quad->setTriangle(1, 0, 2, 3);
         Brush brush;
         brush.setFX(fxFullBright);
         brush.setTexture(0, texture, 0);
         scene->begin({});
         scene->clear(0, 0, 0, 1, 1, true, true);
         scene->setRenderState(brush.getRenderState());
-        scene->render(mode->mesh, 0, 4, 0, 2);
+        scene->render(quad, 0, 4, 0, 2);
         scene->end();
 
         gxCanvas* target = gx_graphics->getBackCanvas();

@@ -1,12 +1,16 @@
 // Sprites, run as a program makes them, on a 3D mode whose device records its calls.
 
 #include "command_test_support.h"
+#include "image_files.h"
+#include "media/canvas/canvas.h"
+#include "media/canvas/canvas_flags.h"
 #include "scene3d/device/gx_mesh.h"
 #include "scene3d/render/frustum.h"
 #include "scene3d/sprites/sprite.h"
 #include "scene3d/sprites/sprite_mesh.h"
 #include "scene3d/world/command_frame.h"
 #include "scene_test_support.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +226,91 @@ TEST(EntityInViewOfAMesh, TestsTheCornersOfItsBounds) {
             EXPECT_EQ(call<int>("EntityInView", cube, camera), c.inView) << c.x;
         }
     });
+}
+
+// The recording 3D mode with meshes, whose graphics object offers 32-bit texture formats
+// as a device would.
+void open3DModeWithTextures() {
+    sceneDeviceHooks = SceneDeviceHooks{
+        [](gxGraphics* graphics) {
+            graphics->useDeviceFormats({surface_formats::x8r8g8b8, surface_formats::a8r8g8b8}, 24,
+                                       TextureCaps{});
+            return new gxScene(graphics, graphics->getBackCanvas(),
+                               std::make_unique<RecordingDevice>());
+        },
+        [](gxScene* scene) { delete scene; },
+        [](gxScene* scene, int maxVerts, int maxTris) {
+            return new gxMesh(scene->getDevice(), maxVerts, maxTris);
+        },
+        [](gxMesh* mesh) { delete mesh; }};
+    call("Graphics3D", 160, 120, 0, 2);
+}
+
+// Sprites loaded from a picture in a scratch folder of their own.
+class LoadSprite : public InScratchFolder {
+protected:
+    void SetUp() override {
+        InScratchFolder::SetUp();
+        TestImage picture{4, 4, std::vector<uint32_t>(16, 0x80FF0000)};
+        picture.pixels[0] = 0x00000000;
+        ASSERT_TRUE(writePngRgba("puff.png", picture));
+    }
+    static int load(const std::string& file, int flags, int parent = 0) {
+        return call<int>("LoadSprite", text(file), flags, parent);
+    }
+};
+
+TEST_F(LoadSprite, TheTextureFlagsChooseHowTheSpriteBlends) {
+    struct Case {
+        int flags;
+        int blend;
+        bool alphaTest;
+    };
+    const Case cases[] = {
+        {canvasColor, 3, false},
+        {canvasColor | canvasAlpha, 1, false},
+        {canvasColor | canvasMasked, 0, true},
+        {canvasColor | canvasAlpha | canvasMasked, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        withAndWithoutDebugger([&](bool) {
+            open3DModeWithTextures();
+            const int parent = call<int>("CreatePivot", 0);
+            const int sprite = load("puff.png", c.flags, parent);
+            ASSERT_NE(sprite, 0);
+            ASSERT_NE(spriteAt(sprite), nullptr);
+            EXPECT_EQ(call<int>("GetParent", sprite), parent);
+            const RenderState& state = spriteAt(sprite)->getBrush().getRenderState();
+            EXPECT_EQ(state.blend, c.blend);
+            EXPECT_EQ((state.fx & 0x2000) != 0, c.alphaTest);
+            EXPECT_EQ(state.fx & 1, 1) << "full-bright";
+            ASSERT_NE(state.layers[0].canvas, nullptr);
+            EXPECT_EQ(state.layers[0].canvas->getWidth(), 4);
+            EXPECT_EQ(state.layers[0].canvas->getFlags() & canvasMasked, c.flags & canvasMasked);
+            EXPECT_EQ(state.layers[1].canvas, nullptr);
+        });
+    }
+}
+
+TEST_F(LoadSprite, APictureThatCannotBeLoadedMakesNoSprite) {
+    withAndWithoutDebugger([](bool) {
+        open3DModeWithTextures();
+        const int parent = call<int>("CreatePivot", 0);
+        EXPECT_EQ(load("missing.png", 1, parent), 0);
+        EXPECT_EQ(call<int>("CountChildren", parent), 0);
+        EXPECT_EQ(spriteMesh::slotCount(), 0) << "no slot taken";
+    });
+}
+
+TEST_F(LoadSprite, ADebuggerChecksTheModeAndTheParent) {
+    expectCheckedOnlyWithADebugger([] { load("missing.png", 1); }, "3D Graphics mode not set");
+    expectCheckedOnlyWithADebugger(
+        [] {
+            open3DModeWithMeshes();
+            load("missing.png", 1, 12345);
+        },
+        "Parent entity does not exist");
 }
 
 // Without a debugger a handle of the wrong kind is trusted, as in every 3D command.

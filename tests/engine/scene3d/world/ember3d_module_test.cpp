@@ -2,7 +2,6 @@
 // opens and every change of mode closes, ClearWorld, the result records and Stats3D.
 
 #include "command_test_support.h"
-#include "core/boundary/signature.h"
 #include "media/graphics/graphics_module.h"
 #include "platform/dialogs/message_box.h"
 #include "registered_signatures.h"
@@ -12,9 +11,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <iterator>
-#include <utility>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -261,80 +257,6 @@ const std::vector<std::string> signatures = {
 TEST(Ember3dModule, RegistersItsCommandsInOneOrder) {
     EXPECT_EQ(signatures.size(), 233u);
     EXPECT_THAT(signaturesOf(ember3d_register), ElementsAreArray(signatures));
-}
-
-// Calls a registered routine with one 32-bit word per argument, as compiled code pushes
-// them: 0 for an integer or a float, a runtime string's address for a string.
-template <typename R, size_t... I>
-R callWithWordsOf(const void* address, const std::vector<int>& words, std::index_sequence<I...>) {
-    using Routine = R(__attribute__((stdcall))*)(decltype((void)I, 0)...);
-    return reinterpret_cast<Routine>(const_cast<void*>(address))(words[I]...);
-}
-
-template <typename R, size_t N = 0>
-R callWithWords(const void* address, const std::vector<int>& words) {
-    if constexpr (N > 10) {
-        ADD_FAILURE() << "too many arguments";
-        return R();
-    } else {
-        if (words.size() == N)
-            return callWithWordsOf<R>(address, words, std::make_index_sequence<N>{});
-        return callWithWords<R, N + 1>(address, words);
-    }
-}
-
-// The commands whose subsystems are still to be built.
-const char* const pendingCommands[] = {
-    "LoadSprite",     "CreatePlane",     "LoadMD2",       "AnimateMD2",  "MD2AnimTime",
-    "MD2AnimLength",  "MD2Animating",    "CreateTerrain", "LoadTerrain", "TerrainDetail",
-    "TerrainShading", "TerrainX",        "TerrainY",      "TerrainZ",    "TerrainSize",
-    "TerrainHeight",  "ModifyTerrain",   "LoaderMatrix",  "LoadMesh",    "LoadAnimMesh",
-    "LoadBSP",        "BSPAmbientLight", "BSPLighting",
-};
-
-const std::string* signatureOf(const std::string& name) {
-    for (const std::string& signature : signatures) {
-        CommandSignature parsed;
-        if (parseCommandSignature(signature.c_str(), parsed) && parsed.name == name)
-            return &signature;
-    }
-    return nullptr;
-}
-
-// Each does nothing and raises nothing, even with a debugger attached: it consumes its
-// strings and gives 0, 0.0 or an empty string.
-TEST(Ember3dModule, CommandsStillToBeBuiltDoNothing) {
-    EXPECT_EQ(std::size(pendingCommands), 23u);
-    const BodyRun run = runBody(
-        [] {
-            open3DMode();
-            const int entity = call<int>("CreatePivot", 0);
-            for (const char* name : pendingCommands) {
-                SCOPED_TRACE(name);
-                const std::string* signature = signatureOf(name);
-                ASSERT_NE(signature, nullptr);
-                CommandSignature parsed;
-                ASSERT_TRUE(parseCommandSignature(signature->c_str(), parsed));
-                const int strings = activeStringCount();
-                std::vector<int> words;
-                for (const SignatureParameter& parameter : parsed.parameters)
-                    words.push_back(parameter.type == '$' ? reinterpret_cast<int>(text("x.bmp"))
-                                                          : 0);
-                const void* address = commandAddress(name);
-                switch (parsed.result) {
-                case '%': EXPECT_EQ(callWithWords<int>(address, words), 0); break;
-                case '#': EXPECT_EQ(callWithWords<float>(address, words), 0.0f); break;
-                case '$': EXPECT_EQ(take(callWithWords<RuntimeString*>(address, words)), ""); break;
-                default: callWithWords<void>(address, words);
-                }
-                EXPECT_EQ(activeStringCount(), strings) << "the strings are consumed";
-            }
-            EXPECT_EQ(Entity::getFirstRoot(), entityAt(entity));
-            EXPECT_EQ(Entity::getFirstRoot(), Entity::getLastRoot()) << "nothing was made";
-        },
-        true);
-    EXPECT_THAT(run.errors, ElementsAre());
-    EXPECT_TRUE(run.ended);
 }
 
 TEST(Ember3dModule, Graphics3DOpensAFreshWorld) {

@@ -1,0 +1,88 @@
+# Tests of code that reads outside files (the model readers) run on a copy of the engine
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, so that a damaged file that
+# reads or writes outside a buffer fails the test instead of passing by luck.
+# AddressSanitizer does not survive qemu-i386: where the kernel cannot run i386 programs,
+# the copy has UndefinedBehaviorSanitizer alone. The tests carry the label "asan" where
+# they have AddressSanitizer, and scripts/test leaves them out of its qemu-i386 run.
+if(I386_RUNS_NATIVELY)
+  set(EMBER_SANITIZERS address,undefined)
+else()
+  set(EMBER_SANITIZERS undefined)
+endif()
+set(EMBER_SANITIZER_FLAGS -fsanitize=${EMBER_SANITIZERS} -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+
+# Makes <target>_sanitized: the same sources, includes, definitions and links as target,
+# compiled with the sanitizers; the project's own libraries it links are replaced by
+# their sanitized copies (made on first use), others are linked as they are.
+function(sanitized_copy_of target)
+  if(TARGET ${target}_sanitized)
+    return()
+  endif()
+  get_target_property(_type ${target} TYPE)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  get_target_property(_sources ${target} SOURCES)
+  set(_absolute "")
+  foreach(_source ${_sources})
+    if(NOT IS_ABSOLUTE ${_source})
+      set(_source ${_dir}/${_source})
+    endif()
+    list(APPEND _absolute ${_source})
+  endforeach()
+  if(_type STREQUAL "STATIC_LIBRARY")
+    add_library(${target}_sanitized STATIC EXCLUDE_FROM_ALL ${_absolute})
+  else()
+    message(FATAL_ERROR "sanitized_copy_of: ${target} is not a static library")
+  endif()
+  foreach(_property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_DEFINITIONS
+                    INTERFACE_COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    get_target_property(_value ${target} ${_property})
+    if(_value)
+      set_property(TARGET ${target}_sanitized PROPERTY ${_property} ${_value})
+    endif()
+  endforeach()
+  foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(_links ${target} ${_property})
+    set(_mapped "")
+    foreach(_link ${_links})
+      if(_link AND TARGET ${_link} AND NOT _link MATCHES "::" AND NOT _link MATCHES "^(gtest|gmock)")
+        get_target_property(_link_dir ${_link} SOURCE_DIR)
+        if(_link_dir MATCHES "^${PROJECT_SOURCE_DIR}/(runtime|tests)")
+          sanitized_copy_of(${_link})
+          set(_link ${_link}_sanitized)
+        endif()
+      endif()
+      if(_link)
+        list(APPEND _mapped ${_link})
+      endif()
+    endforeach()
+    set_property(TARGET ${target}_sanitized PROPERTY ${_property} ${_mapped})
+  endforeach()
+  target_compile_options(${target}_sanitized PRIVATE ${EMBER_SANITIZER_FLAGS})
+endfunction()
+
+# add_sanitized_engine_test(NAME name SOURCES files... [LINKS project libraries...])
+# A GoogleTest program built and linked with the sanitizers against sanitized copies of
+# the project libraries in LINKS (default: the test harness, which brings the whole
+# engine); it runs as one test.
+function(add_sanitized_engine_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LINKS" ${ARGN})
+  if(NOT T_LINKS)
+    set(T_LINKS engine_test_harness)
+  endif()
+  set(_links "")
+  foreach(_link ${T_LINKS})
+    sanitized_copy_of(${_link})
+    list(APPEND _links ${_link}_sanitized)
+  endforeach()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_compile_options(${T_NAME} PRIVATE ${EMBER_SANITIZER_FLAGS})
+  target_link_options(${T_NAME} PRIVATE ${EMBER_SANITIZER_FLAGS})
+  target_link_libraries(${T_NAME} PRIVATE ${_links} gtest_main)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 900 ENVIRONMENT
+                       "SDL_VIDEODRIVER=dummy;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/engine/harness/leak_suppressions.txt")
+  if(EMBER_SANITIZERS MATCHES "address")
+    set_tests_properties(${T_NAME} PROPERTIES LABELS asan)
+  endif()
+endfunction()

@@ -1,0 +1,121 @@
+#include "scene3d/loaders/mesh_loader.h"
+
+#include "scene3d/meshes/mesh.h"
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace {
+
+const std::uint8_t noBone = 0xff;
+const int boneSlots = 4;
+const int maxSurfaceVertices = 0x10000;
+
+using Triangle = std::array<int, 3>;
+
+struct Build {
+    std::vector<Surface::Vertex> vertices;
+    std::map<Brush, std::vector<Triangle>> triangles;
+};
+
+std::vector<Build> builds;
+
+Build& current() { return builds.back(); }
+
+void normaliseWeights(Surface::Vertex& vertex) {
+    if (vertex.bones[0] == noBone) return;
+    float sum = 0;
+    for (int slot = 0; slot < boneSlots && vertex.bones[slot] != noBone; ++slot)
+        sum += vertex.weights[slot];
+    // Weights that add up to nothing (a damaged file) are left as they are.
+    if (!(sum > 0)) return;
+    const float scale = 1 / sum;
+    for (float& weight : vertex.weights) weight *= scale;
+}
+
+// Appends one brush's triangles to the mesh, copying each vertex they use once per
+// surface.
+void buildSurface(Mesh& mesh, const Brush& brush, const std::vector<Triangle>& triangles,
+                  const std::vector<Surface::Vertex>& vertices) {
+    Surface* surface = mesh.findSurface(brush);
+    if (!surface) surface = mesh.createSurface(brush);
+    std::map<int, int> mapped;
+    const int count = static_cast<int>(vertices.size());
+    for (const Triangle& triangle : triangles) {
+        int unmapped = 0;
+        bool inside = true;
+        for (int index : triangle) {
+            if (index < 0 || index >= count)
+                inside = false;
+            else if (!mapped.count(index))
+                ++unmapped;
+        }
+        if (!inside) continue;
+        if (surface->vertexCount() + unmapped > maxSurfaceVertices) {
+            surface = mesh.createSurface(brush);
+            mapped.clear();
+        }
+        int corners[3];
+        for (int corner = 0; corner < 3; ++corner) {
+            const int index = triangle[corner];
+            auto found = mapped.find(index);
+            if (found == mapped.end())
+                found = mapped.emplace(index, surface->addVertex(vertices[index])).first;
+            corners[corner] = found->second;
+        }
+        surface->addTriangle(corners[0], corners[1], corners[2]);
+    }
+}
+
+} // namespace
+
+namespace MeshLoader {
+
+Surface::Vertex newVertex() {
+    Surface::Vertex vertex{};
+    vertex.color = 0xffffffff;
+    vertex.bones[0] = noBone;
+    return vertex;
+}
+
+void begin() { builds.emplace_back(); }
+
+int vertexCount() { return static_cast<int>(current().vertices.size()); }
+
+void addVertex(const Surface::Vertex& vertex) { current().vertices.push_back(vertex); }
+
+Surface::Vertex& vertex(int index) { return current().vertices[index]; }
+
+void addTriangle(int v0, int v1, int v2, const Brush& brush) {
+    current().triangles[brush].push_back({v0, v1, v2});
+}
+
+void addBoneWeight(int vertexIndex, float weight, int bone) {
+    if (vertexIndex < 0 || vertexIndex >= vertexCount()) return;
+    Surface::Vertex& target = vertex(vertexIndex);
+    int slot = 0;
+    while (slot < boneSlots && target.bones[slot] != noBone && !(target.weights[slot] < weight))
+        ++slot;
+    if (slot == boneSlots) return;
+    for (int later = boneSlots - 1; later > slot; --later) {
+        target.bones[later] = target.bones[later - 1];
+        target.weights[later] = target.weights[later - 1];
+    }
+    target.bones[slot] = static_cast<std::uint8_t>(bone);
+    target.weights[slot] = weight;
+}
+
+void end(Mesh* mesh) {
+    Build& build = current();
+    if (mesh) {
+        for (Surface::Vertex& each : build.vertices) normaliseWeights(each);
+        for (const auto& [brush, triangles] : build.triangles)
+            buildSurface(*mesh, brush, triangles, build.vertices);
+    }
+    builds.pop_back();
+}
+
+int openBuilds() { return static_cast<int>(builds.size()); }
+
+} // namespace MeshLoader

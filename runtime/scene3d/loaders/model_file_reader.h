@@ -1,0 +1,31 @@
+#pragma once
+
+#include "scene3d/geometry/transform.h"
+
+#include <string>
+
+class Mesh;
+
+// What a model load asks of a reader.
+enum ModelLoadFlags {
+    loadEverything = 0,
+    loadStaticMesh = 1,    // no animation read, no Animator built
+    loadAnimationOnly = 2, // no geometry or materials read
+};
+
+// A reader of one model file format. Each reader class has one instance, a global that
+// lives for the whole run, entered in the one list of readers (model_readers.cpp).
+//
+// load builds the model as a tree of entities and gives its root, or null when the file
+// cannot be read. Every entity it makes is parentless or inside that tree (entities
+// left outside stay on the scene's root list); every Mesh gets its surfaces through
+// MeshLoader. conversion carries the file's coordinates into the engine's (see
+// ModelConversion); flags are ModelLoadFlags.
+class ModelFileReader {
+public:
+    virtual Mesh* load(const std::string& file, const Transform& conversion, int flags) = 0;
+
+protected:
+    // Readers are never deleted through this interface.
+    ~ModelFileReader() = default;
+};

@@ -1,0 +1,3 @@
+#pragma once
+
+int CreatePlane(int segments, int parent);
