@@ -174,11 +174,13 @@ void writeNode(ThreeDsChunkBuilder& out, const KeyframerNode& node) {
 
 void writeKeyframer(ThreeDsChunkBuilder& out, const Keyframer& keyframer) {
     out.begin(chunk::keyframer);
-    out.begin(chunk::keyframerHeader);
-    out.put16(5);
-    out.putString("");
-    out.put16(keyframer.length);
-    out.end();
+    if (keyframer.length) {
+        out.begin(chunk::keyframerHeader);
+        out.put16(5);
+        out.putString("");
+        out.put16(*keyframer.length);
+        out.end();
+    }
     for (const KeyframerNode& node : keyframer.nodes) writeNode(out, node);
     out.end();
 }

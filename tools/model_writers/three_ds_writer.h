@@ -127,7 +127,8 @@ struct KeyframerNode {
 };
 
 struct Keyframer {
-    uint16_t length = 0; // animation length in frames
+    // The animation length in frames; without one, no header chunk is written.
+    std::optional<uint16_t> length = 0;
     std::vector<KeyframerNode> nodes;
 };
 

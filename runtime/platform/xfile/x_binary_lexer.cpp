@@ -1,5 +1,6 @@
 #include "platform/xfile/x_tokens.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -98,6 +99,73 @@ public:
         }
     }
 
+    bool nextNumber(XNumber& number) override {
+        for (;;) {
+            number.offset = at_;
+            if (listLeft_ > 0) {
+                readListNumber(number);
+                return true;
+            }
+            if (size_ - at_ < 2) return false;
+            const size_t start = at_;
+            switch (read16()) {
+            case tokenSemicolon:
+            case tokenComma: continue;
+            case tokenInteger:
+                number.kind = XTokenKind::Integer;
+                number.integer = read32();
+                return true;
+            case tokenIntegerList: startList(false, 4); continue;
+            case tokenFloatList: startList(true, floatBytes_); continue;
+            default: at_ = start; return false;
+            }
+        }
+    }
+
+    // A list's numbers straight from its bytes, without a call per number.
+    size_t nextNumbers(XNumber* numbers, size_t count) override {
+        size_t read = 0;
+        while (read < count) {
+            if (listLeft_ == 0) {
+                if (!nextNumber(numbers[read])) break;
+                ++read;
+                continue;
+            }
+            const size_t run = std::min<size_t>(count - read, listLeft_);
+            for (size_t index = 0; index < run; ++index) {
+                numbers[read + index].offset = at_;
+                readListNumber(numbers[read + index]);
+            }
+            read += run;
+        }
+        return read;
+    }
+
+    // DWORDs from an integer list, FLOATs from a list of 4-byte floats: the block holds
+    // them as the file does, in the machine's byte order.
+    size_t nextRawValues(XValueType type, uint8_t* to, size_t count) override {
+        const bool floats = type == XValueType::Float && floatBytes_ == 4;
+        if (!floats && type != XValueType::Dword) return 0;
+        if (listLeft_ == 0) {
+            if (size_ - at_ < 2) return 0;
+            const uint16_t code = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+            if (code != (floats ? tokenFloatList : tokenIntegerList)) return 0;
+            at_ += 2;
+            startList(floats, 4);
+        }
+        if (listFloats_ != floats) return 0;
+        const size_t run = std::min<size_t>(count, listLeft_);
+        for (size_t index = 0; index < run; ++index, to += 4) {
+            const uint8_t* from = bytes_ + at_ + 4 * index;
+            const uint32_t value =
+                from[0] | from[1] << 8 | from[2] << 16 | static_cast<uint32_t>(from[3]) << 24;
+            std::memcpy(to, &value, 4);
+        }
+        at_ += 4 * run;
+        listLeft_ -= static_cast<uint32_t>(run);
+        return run;
+    }
+
     size_t offset() const override { return at_; }
 
 private:
@@ -171,24 +239,32 @@ private:
     }
 
     XToken& listNumber(XToken& token) {
+        XNumber number;
+        readListNumber(number);
+        token.kind = number.kind;
+        token.integer = number.integer;
+        token.number = number.number;
+        return token;
+    }
+
+    void readListNumber(XNumber& number) {
         --listLeft_;
         if (!listFloats_) {
-            token.kind = XTokenKind::Integer;
-            token.integer = read32();
+            number.kind = XTokenKind::Integer;
+            number.integer = read32();
         } else if (floatBytes_ == 4) {
             const uint32_t bits = read32();
             float value = 0;
             std::memcpy(&value, &bits, 4);
-            token.kind = XTokenKind::Float;
-            token.number = value;
+            number.kind = XTokenKind::Float;
+            number.number = value;
         } else {
             const uint64_t bits = read64();
             double value = 0;
             std::memcpy(&value, &bits, 8);
-            token.kind = XTokenKind::Float;
-            token.number = value;
+            number.kind = XTokenKind::Float;
+            number.number = value;
         }
-        return token;
     }
 
     // "..." is three dot tokens; a dot means nothing else.

@@ -1,5 +1,6 @@
 #include "platform/xfile/x_parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <strings.h>
@@ -7,10 +8,12 @@
 
 namespace {
 
+template <typename T> void put(uint8_t* to, T value) { std::memcpy(to, &value, sizeof value); }
+
 template <typename T> void append(std::vector<uint8_t>& data, T value) {
     const size_t at = data.size();
     data.resize(at + sizeof value);
-    std::memcpy(data.data() + at, &value, sizeof value);
+    put(data.data() + at, value);
 }
 
 // Beyond float's range the conversion itself would be undefined: such values become
@@ -56,7 +59,7 @@ std::string identityKey(const std::string& name, const XGuid& id) {
 } // namespace
 
 XParser::XParser(XFile& file, XLexer& lexer, size_t size)
-    : file_(file), lexer_(lexer), size_(size) {}
+    : file_(file), lexer_(lexer), size_(size), batch_(256) {}
 
 void XParser::fail(XFileError error, const std::string& detail) const {
     throw XParseError{error, at_, detail};
@@ -99,7 +102,10 @@ bool XParser::peekIsKeyword(const char* keyword) {
     return token.kind == XTokenKind::Name && strcasecmp(token.text.c_str(), keyword) == 0;
 }
 
-size_t XParser::bytesLeft() { return size_ - peek().offset; }
+// From the next token, or from just before it (its separators and spaces may count):
+// looking at the token itself would cost a token per array, and arrays come by the
+// hundred thousand (one per face).
+size_t XParser::bytesLeft() const { return size_ - (peeked_ ? peeked_->offset : lexer_.offset()); }
 
 void XParser::parseFile() {
     while (!peekIs(XTokenKind::End)) {
@@ -245,8 +251,16 @@ XChild XParser::parseReference(const XTemplate& parent) {
 }
 
 void XParser::readValues(const XTemplate& type, XDataObject& object) {
-    // Kept only where a count needs them: vertices are read by the hundred thousand.
-    std::vector<int64_t> scalars(type.countsArrays ? type.members.size() : 0);
+    // Kept only where a count needs them, and on the stack for the usual few members:
+    // faces are read by the hundred thousand.
+    constexpr size_t fewMembers = 16;
+    int64_t few[fewMembers];
+    std::vector<int64_t> many;
+    int64_t* scalars = few;
+    if (type.countsArrays && type.members.size() > fewMembers) {
+        many.resize(type.members.size());
+        scalars = many.data();
+    }
     for (size_t index = 0; index < type.members.size(); ++index) {
         const XMember& member = type.members[index];
         const uint64_t elementValues = member.object ? member.object->leastValues : 1;
@@ -257,14 +271,94 @@ void XParser::readValues(const XTemplate& type, XDataObject& object) {
             if (size < 0) fail(XFileError::BadData, "a negative count");
             // Believed only when the rest of the file could hold that many values.
             const uint64_t claimed = static_cast<uint64_t>(size);
-            if (claimed != 0 && count > bytesLeft() / claimed / elementValues)
+            if (claimed != 0 && !fitsInFile(count, claimed, elementValues))
                 fail(XFileError::BadData, "a count larger than the file can hold");
             count *= claimed;
         }
-        for (uint64_t element = 0; element < count; ++element) {
-            const int64_t value = readValue(member, object);
-            if (type.countsArrays && member.dimensions.empty()) scalars[index] = value;
+        const bool isScalar = member.dimensions.empty() && !member.object;
+        if (member.object && member.object->isRun) {
+            readRun(member.object->runType, count * elementValues, object);
+        } else if (!isScalar && member.type != XValueType::String && !member.object) {
+            readRun(member.type, count, object);
+        } else if (member.object && member.object->isCountedRun) {
+            readCountedRuns(*member.object, count, object);
+        } else {
+            const size_t start = object.data_.size();
+            for (uint64_t element = 0; element < count; ++element) {
+                const int64_t value = readValue(member, object);
+                if (type.countsArrays && isScalar) scalars[index] = value;
+                if (element == 0 && count > 1) reserveLikeFirst(object, start, count);
+            }
         }
+    }
+}
+
+void XParser::readCountedRuns(const XTemplate& type, uint64_t count, XDataObject& object) {
+    const XValueType countType = type.members[0].type;
+    const size_t start = object.data_.size();
+    for (uint64_t element = 0; element < count; ++element) {
+        XNumber number;
+        if (peeked_ || !lexer_.nextNumber(number)) {
+            readValues(type, object);
+        } else {
+            at_ = number.offset;
+            const int64_t values = storeNumber(countType, number, object);
+            if (values < 0) fail(XFileError::BadData, "a negative count");
+            const uint64_t claimed = static_cast<uint64_t>(values);
+            if (claimed != 0 && !fitsInFile(1, claimed, 1))
+                fail(XFileError::BadData, "a count larger than the file can hold");
+            readRun(type.runType, claimed, object);
+        }
+        if (element == 0 && count > 1) reserveLikeFirst(object, start, count);
+    }
+}
+
+// Room for count elements the size of the first, so that an array of faces does not
+// grow its block a face at a time; never more than the rest of the file could fill.
+void XParser::reserveLikeFirst(XDataObject& object, size_t start, uint64_t count) const {
+    constexpr uint64_t largestBlowUp = 8; // a one-digit DOUBLE and its separator
+    const uint64_t wanted = (object.data_.size() - start) * count;
+    if (wanted <= largestBlowUp * bytesLeft() && start + wanted <= object.data_.max_size())
+        object.data_.reserve(static_cast<size_t>(start + wanted));
+}
+
+// Whether count * claimed elements of so many values each could still be in the file.
+// Small factors, as in every face, are multiplied: a 64-bit division costs a call here.
+bool XParser::fitsInFile(uint64_t count, uint64_t claimed, uint64_t elementValues) const {
+    constexpr uint64_t small = 0x10000;
+    if (count < small && claimed < small && elementValues < small)
+        return count * claimed * elementValues <= bytesLeft();
+    return count <= bytesLeft() / claimed / elementValues;
+}
+
+void XParser::readRun(XValueType type, uint64_t count, XDataObject& object) {
+    const size_t size = valueBytes(type);
+    const size_t start = object.data_.size();
+    object.data_.resize(start + count * size);
+    uint8_t* to = object.data_.data() + start;
+    XNumber* numbers = batch_.data();
+    for (uint64_t done = 0; done < count;) {
+        const size_t left = static_cast<size_t>(count - done);
+        if (const size_t raw = peeked_ ? 0 : lexer_.nextRawValues(type, to, left)) {
+            to += raw * size;
+            done += raw;
+            continue;
+        }
+        const size_t wanted = std::min(batch_.size(), left);
+        const size_t read = peeked_ ? 0 : lexer_.nextNumbers(numbers, wanted);
+        for (size_t index = 0; index < read; ++index, to += size) {
+            at_ = numbers[index].offset;
+            encodeNumber(type, numbers[index], to);
+        }
+        done += read;
+        if (read == wanted) continue;
+        // A token already looked at, or something other than a number: the general way
+        // reads it or reports what is wrong with it.
+        const XToken token = nextValue();
+        if (token.kind == XTokenKind::String) fail(XFileError::BadData, "a number expected");
+        encodeNumber(type, numberOf(token), to);
+        to += size;
+        ++done;
     }
 }
 
@@ -273,39 +367,74 @@ int64_t XParser::readValue(const XMember& member, XDataObject& object) {
         readValues(*member.object, object);
         return 0;
     }
+    if (member.type != XValueType::String && !peeked_) {
+        XNumber number;
+        if (lexer_.nextNumber(number)) {
+            at_ = number.offset;
+            return storeNumber(member.type, number, object);
+        }
+    }
     const XToken token = nextValue();
-    switch (member.type) {
-    case XValueType::String:
+    if (member.type == XValueType::String) {
         if (token.kind != XTokenKind::String) fail(XFileError::BadData, "a string expected");
         append(object.data_, static_cast<uint32_t>(object.strings_.size()));
         object.strings_.push_back(token.text);
         return 0;
-    case XValueType::Float: append(object.data_, narrowed(numberOf(token))); return 0;
-    case XValueType::Double: append(object.data_, numberOf(token)); return 0;
-    default: break;
     }
-    if (token.kind != XTokenKind::Integer) fail(XFileError::BadData, "an integer expected");
-    const bool isSigned = member.type == XValueType::Char || member.type == XValueType::Sword ||
-                          member.type == XValueType::Sdword;
-    const int64_t value = isSigned ? asSigned(token.integer) : token.integer;
-    const IntegerRange range = rangeOf(member.type);
-    if (value < range.low || value > range.high)
-        fail(XFileError::BadData, "an integer out of range");
-    switch (member.type) {
-    case XValueType::Word: append(object.data_, static_cast<uint16_t>(value)); break;
-    case XValueType::Dword: append(object.data_, static_cast<uint32_t>(value)); break;
-    case XValueType::Char: append(object.data_, static_cast<int8_t>(value)); break;
-    case XValueType::Uchar: append(object.data_, static_cast<uint8_t>(value)); break;
-    case XValueType::Sword: append(object.data_, static_cast<int16_t>(value)); break;
-    default: append(object.data_, static_cast<int32_t>(value)); break;
-    }
-    return value;
+    if (token.kind == XTokenKind::String) fail(XFileError::BadData, "a number expected");
+    return storeNumber(member.type, numberOf(token), object);
 }
 
-double XParser::numberOf(const XToken& token) const {
-    if (token.kind == XTokenKind::Float) return token.number;
-    if (token.kind == XTokenKind::Integer) return static_cast<double>(token.integer);
-    fail(XFileError::BadData, "a number expected");
+XNumber XParser::numberOf(const XToken& token) {
+    XNumber number;
+    number.kind = token.kind;
+    number.offset = token.offset;
+    number.integer = token.integer;
+    number.number = token.number;
+    return number;
+}
+
+int64_t XParser::storeNumber(XValueType type, const XNumber& number, XDataObject& object) {
+    const size_t at = object.data_.size();
+    object.data_.resize(at + valueBytes(type));
+    return encodeNumber(type, number, object.data_.data() + at);
+}
+
+size_t XParser::valueBytes(XValueType type) {
+    switch (type) {
+    case XValueType::Word:
+    case XValueType::Sword: return 2;
+    case XValueType::Char:
+    case XValueType::Uchar: return 1;
+    case XValueType::Double: return 8;
+    default: return 4;
+    }
+}
+
+int64_t XParser::encodeNumber(XValueType type, const XNumber& number, uint8_t* to) const {
+    const double value =
+        number.kind == XTokenKind::Float ? number.number : static_cast<double>(number.integer);
+    switch (type) {
+    case XValueType::Float: put(to, narrowed(value)); return 0;
+    case XValueType::Double: put(to, value); return 0;
+    default: break;
+    }
+    if (number.kind != XTokenKind::Integer) fail(XFileError::BadData, "an integer expected");
+    const bool isSigned =
+        type == XValueType::Char || type == XValueType::Sword || type == XValueType::Sdword;
+    const int64_t integer = isSigned ? asSigned(number.integer) : number.integer;
+    const IntegerRange range = rangeOf(type);
+    if (integer < range.low || integer > range.high)
+        fail(XFileError::BadData, "an integer out of range");
+    switch (type) {
+    case XValueType::Word: put(to, static_cast<uint16_t>(integer)); break;
+    case XValueType::Dword: put(to, static_cast<uint32_t>(integer)); break;
+    case XValueType::Char: put(to, static_cast<int8_t>(integer)); break;
+    case XValueType::Uchar: put(to, static_cast<uint8_t>(integer)); break;
+    case XValueType::Sword: put(to, static_cast<int16_t>(integer)); break;
+    default: put(to, static_cast<int32_t>(integer)); break;
+    }
+    return integer;
 }
 
 // Separators between values say nothing that the template does not: files differ in

@@ -99,6 +99,7 @@ XFileError XTemplateRegistry::declare(const XTemplateDeclaration& declaration,
     result.children = declaration.children;
     result.allowed = declaration.allowed;
     uint64_t leastValues = 0;
+    bool isRun = !declaration.members.empty();
     std::unordered_map<std::string, size_t> earlier; // the last member of each name so far
     for (size_t index = 0; index < declaration.members.size(); ++index) {
         const XMemberDeclaration& member = declaration.members[index];
@@ -149,10 +150,24 @@ XFileError XTemplateRegistry::declare(const XTemplateDeclaration& declaration,
             checked.dimensions.push_back(checkedDimension);
         }
         if (!counted) leastValues = capped(leastValues + elementValues);
+        const bool numeric =
+            checked.object ? checked.object->isRun : checked.type != XValueType::String;
+        const XValueType type = checked.object ? checked.object->runType : checked.type;
+        isRun = isRun && numeric && !counted && (index == 0 || type == result.runType);
+        result.runType = type;
         result.members.push_back(std::move(checked));
         if (!member.name.empty()) earlier[member.name] = index;
     }
     result.leastValues = static_cast<uint32_t>(leastValues);
+    result.isRun = isRun;
+    if (!isRun && result.members.size() == 2) {
+        const XMember& count = result.members[0];
+        const XMember& values = result.members[1];
+        result.isCountedRun = !count.object && isInteger(count.type) && count.dimensions.empty() &&
+                              !values.object && values.type != XValueType::String &&
+                              values.dimensions.size() == 1 && values.dimensions[0].member == 0;
+        if (result.isCountedRun) result.runType = values.type;
+    }
     if (result.depth > maxTemplateDepth) {
         problem = declaration.name + ": member types nest too deeply";
         return XFileError::BadTemplate;

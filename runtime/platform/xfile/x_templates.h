@@ -83,6 +83,15 @@ struct XTemplate {
     uint32_t leastValues = 0;
     int depth = 1;
     bool countsArrays = false; // some member's value sizes a later array
+    // Whether every object of this template is a run of leastValues numbers of one type
+    // (runType): numeric members and members of such templates, all of one type, no count
+    // taken from a member. Such runs are read in bulk.
+    bool isRun = false;
+    XValueType runType = XValueType::Float;
+    // Whether objects of this template are an integer count and then that many numbers of
+    // one type (runType here), as MeshFace is: arrays of them are read without the general
+    // walk over members.
+    bool isCountedRun = false;
 
     bool allowsChild(const XTemplate& child) const;
     bool allowsReferences() const { return children != XChildRule::Closed; }

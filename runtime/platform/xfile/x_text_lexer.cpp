@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -48,7 +49,7 @@ bool parseGuid(const std::string& text, XGuid& guid) {
 }
 
 // Digits with an optional sign: the whole word, or nothing.
-bool isIntegerWord(const std::string& word) {
+bool isIntegerWord(std::string_view word) {
     size_t at = word[0] == '-' || word[0] == '+' ? 1 : 0;
     if (at == word.size()) return false;
     for (; at < word.size(); ++at)
@@ -57,7 +58,7 @@ bool isIntegerWord(const std::string& word) {
 }
 
 // [sign] (digits [. digits] | . digits) [(e|E) [sign] digits]: the whole word.
-bool isFloatWord(const std::string& word) {
+bool isFloatWord(std::string_view word) {
     size_t at = word[0] == '-' || word[0] == '+' ? 1 : 0;
     size_t digits = 0;
     while (at < word.size() && isDigit(word[at])) ++at, ++digits;
@@ -100,6 +101,29 @@ public:
         case '"': return string(token);
         default: return word(token);
         }
+    }
+
+    bool nextNumber(XNumber& number) override {
+        for (;;) {
+            skipSpaceAndComments();
+            if (at_ == size_) return false;
+            if (bytes_[at_] != ';' && bytes_[at_] != ',') break;
+            ++at_;
+        }
+        const size_t start = at_;
+        const std::string_view text = wordAt(start);
+        number.offset = start;
+        if (text.empty()) return false;
+        if (isIntegerWord(text) && parseInteger(text, number.integer)) {
+            number.kind = XTokenKind::Integer;
+        } else if (isFloatWord(text)) {
+            number.kind = XTokenKind::Float;
+            number.number = parseFloat(text, start);
+        } else {
+            return false;
+        }
+        at_ = start + text.size();
+        return true;
     }
 
     size_t offset() const override { return at_; }
@@ -157,40 +181,47 @@ private:
         return token;
     }
 
-    // A name or a number, up to the next space or punctuation.
+    // The word at a position: up to the next space or punctuation (at least one byte).
+    std::string_view wordAt(size_t start) const {
+        size_t end = start;
+        while (end < size_ && !isSpace(bytes_[end]) && !isDelimiter(bytes_[end])) ++end;
+        return {reinterpret_cast<const char*>(bytes_) + start, end - start};
+    }
+
+    // A name or a number.
     XToken& word(XToken& token) {
-        const size_t start = at_;
-        while (at_ < size_ && !isSpace(bytes_[at_]) && !isDelimiter(bytes_[at_])) ++at_;
-        token.text.assign(reinterpret_cast<const char*>(bytes_) + start, at_ - start);
-        if (token.text == "...") {
+        const std::string_view text = wordAt(at_);
+        token.text.assign(text);
+        if (text == "...") {
             token.kind = XTokenKind::Ellipsis;
-        } else if (isIntegerWord(token.text) && parseInteger(token)) {
+        } else if (isIntegerWord(text) && parseInteger(text, token.integer)) {
             token.kind = XTokenKind::Integer;
-        } else if (isFloatWord(token.text)) {
+        } else if (isFloatWord(text)) {
             token.kind = XTokenKind::Float;
-            token.number = parseFloat(token);
+            token.number = parseFloat(text, at_);
         } else {
             token.kind = XTokenKind::Name;
         }
+        at_ += text.size();
         return token;
     }
 
     // False when the value is too large for 64 bits: it is read as a float instead.
-    static bool parseInteger(XToken& token) {
-        const char* first = token.text.data();
-        const char* last = first + token.text.size();
+    static bool parseInteger(std::string_view text, int64_t& value) {
+        const char* first = text.data();
+        const char* last = first + text.size();
         if (*first == '+') ++first;
-        return std::from_chars(first, last, token.integer).ec == std::errc();
+        return std::from_chars(first, last, value).ec == std::errc();
     }
 
-    static double parseFloat(const XToken& token) {
-        const char* first = token.text.data();
-        const char* last = first + token.text.size();
+    static double parseFloat(std::string_view text, size_t offset) {
+        const char* first = text.data();
+        const char* last = first + text.size();
         if (*first == '+') ++first;
         double value = 0;
         const auto result = std::from_chars(first, last, value);
         if (result.ec != std::errc() || result.ptr != last)
-            throw XParseError{XFileError::BadData, token.offset, "number out of range"};
+            throw XParseError{XFileError::BadData, offset, "number out of range"};
         return value;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/xfile/x_file.h"
 #include "platform/xfile/x_template_ids.h"
+#include "platform/xfile/x_templates.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +45,33 @@ struct XParseError {
     std::string detail;
 };
 
+// A number token without the rest of a token: data blocks are read by the million.
+struct XNumber {
+    XTokenKind kind = XTokenKind::Integer; // Integer or Float
+    size_t offset = 0;
+    int64_t integer = 0;
+    double number = 0;
+};
+
 class XLexer {
 public:
     virtual ~XLexer() = default;
     // End at the end of the bytes, again on every later call.
     virtual XToken next() = 0;
+    // Skips separators (";" and ","); then, when the next token is a number, reads it as
+    // next() would. False, with nothing but separators consumed, for any other token.
+    virtual bool nextNumber(XNumber& number) = 0;
+    // Up to count numbers as nextNumber reads them; how many, fewer when another token
+    // comes first.
+    virtual size_t nextNumbers(XNumber* numbers, size_t count) {
+        size_t read = 0;
+        while (read < count && nextNumber(numbers[read])) ++read;
+        return read;
+    }
+    // Up to count values of the type written straight to `to` in their data block form,
+    // where the file holds them that way already (a binary list of the type's kind and
+    // size); how many. 0, with nothing consumed, where it does not: nextNumbers reads them.
+    virtual size_t nextRawValues(XValueType, uint8_t*, size_t) { return 0; }
     // Where the next token starts (or its first byte, a list number's).
     virtual size_t offset() const = 0;
 };

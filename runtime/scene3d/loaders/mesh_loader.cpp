@@ -2,6 +2,7 @@
 
 #include "scene3d/meshes/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -40,29 +41,29 @@ void buildSurface(Mesh& mesh, const Brush& brush, const std::vector<Triangle>& t
                   const std::vector<Surface::Vertex>& vertices) {
     Surface* surface = mesh.findSurface(brush);
     if (!surface) surface = mesh.createSurface(brush);
-    std::map<int, int> mapped;
+    // The surface index of each build vertex, -1 while unused: one slot per vertex is
+    // cheaper than a tree when models bring tens of thousands of them.
     const int count = static_cast<int>(vertices.size());
+    std::vector<int> mapped(vertices.size(), -1);
     for (const Triangle& triangle : triangles) {
         int unmapped = 0;
         bool inside = true;
         for (int index : triangle) {
             if (index < 0 || index >= count)
                 inside = false;
-            else if (!mapped.count(index))
+            else if (mapped[index] < 0)
                 ++unmapped;
         }
         if (!inside) continue;
         if (surface->vertexCount() + unmapped > maxSurfaceVertices) {
             surface = mesh.createSurface(brush);
-            mapped.clear();
+            std::fill(mapped.begin(), mapped.end(), -1);
         }
         int corners[3];
         for (int corner = 0; corner < 3; ++corner) {
-            const int index = triangle[corner];
-            auto found = mapped.find(index);
-            if (found == mapped.end())
-                found = mapped.emplace(index, surface->addVertex(vertices[index])).first;
-            corners[corner] = found->second;
+            int& mappedIndex = mapped[triangle[corner]];
+            if (mappedIndex < 0) mappedIndex = surface->addVertex(vertices[triangle[corner]]);
+            corners[corner] = mappedIndex;
         }
         surface->addTriangle(corners[0], corners[1], corners[2]);
     }
@@ -89,6 +90,12 @@ Surface::Vertex& vertex(int index) { return current().vertices[index]; }
 
 void addTriangle(int v0, int v1, int v2, const Brush& brush) {
     current().triangles[brush].push_back({v0, v1, v2});
+}
+
+void addTriangles(const std::vector<int>& indices, const Brush& brush) {
+    std::vector<Triangle>& triangles = current().triangles[brush];
+    for (size_t at = 0; at + 2 < indices.size(); at += 3)
+        triangles.push_back({indices[at], indices[at + 1], indices[at + 2]});
 }
 
 void addBoneWeight(int vertexIndex, float weight, int bone) {

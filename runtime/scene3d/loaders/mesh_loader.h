@@ -3,6 +3,8 @@
 #include "scene3d/materials/brush.h"
 #include "scene3d/meshes/surface.h"
 
+#include <vector>
+
 class Mesh;
 
 // The builder every model reader feeds: vertices, triangles grouped by brush, and bone
@@ -25,6 +27,9 @@ Surface::Vertex& vertex(int index);
 // Triangles of brushes that render alike (neither Brush::operator< the other) go to
 // one surface. Indices are checked at end.
 void addTriangle(int v0, int v1, int v2, const Brush& brush);
+// The same for triangles of one brush, three indices each, with one look-up of the
+// brush for them all.
+void addTriangles(const std::vector<int>& indices, const Brush& brush);
 // A vertex keeps up to four bones, sorted by falling weight: the new one goes after
 // those of equal or greater weight, pushing the smallest out of a full list; one
 // that would come fifth is dropped. A vertex index outside the build is ignored.

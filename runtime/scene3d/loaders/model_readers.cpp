@@ -3,6 +3,8 @@
 #include "core/files/path_names.h"
 #include "scene3d/loaders/e3d_reader.h"
 #include "scene3d/loaders/model_file_reader.h"
+#include "scene3d/loaders/three_ds_reader.h"
+#include "scene3d/loaders/x_file_reader.h"
 #include "scene3d/materials/texture_filters.h"
 
 namespace {
@@ -14,6 +16,8 @@ struct ReaderEntry {
 
 // The one list of model formats: a format is its reader's file and its line here.
 const ReaderEntry readers[] = {
+    {"x", &xFileReader},
+    {"3ds", &threeDSReader},
     {"e3d", &e3dReader},
 };
 

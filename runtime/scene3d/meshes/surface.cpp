@@ -165,24 +165,35 @@ void Surface::transform(const Transform& tform) {
     verticesValid_ = 0;
 }
 
+// Each distinct position is looked up once per vertex rather than once per triangle
+// corner: models bring tens of thousands of vertices, and the tree of positions is the
+// costly part.
 void Surface::updateNormals() {
-    std::map<Vector, Vector, PositionOrder> sums;
+    std::map<Vector, int, PositionOrder> groups;
+    auto groupAt = [&groups](const Vector& at) {
+        return groups.emplace(at, static_cast<int>(groups.size())).first->second;
+    };
+    std::vector<int> groupOf(vertices_.size());
+    for (int index = 0; index < vertexCount(); ++index) groupOf[index] = groupAt(position(index));
+    std::vector<Vector> sums(groups.size());
     for (const Triangle& triangle : triangles_) {
         const Vector p0 = position(triangle.verts[0]), p1 = position(triangle.verts[1]),
                      p2 = position(triangle.verts[2]);
         Vector n = (p1 - p0).cross(p2 - p0);
         if (!(n.length() > 1e-6f)) continue;
         n.normalize();
-        for (const Vector& corner : {p0, p1, p2}) {
-            Vector& sum = sums[corner];
-            sum = sum + n;
+        for (const std::uint16_t corner : triangle.verts) {
+            // A corner outside the surface stands at the origin, as position() has it.
+            const int group = hasVertex(corner) ? groupOf[corner] : groupAt(Vector());
+            if (group >= static_cast<int>(sums.size())) sums.resize(group + 1);
+            sums[group] = sums[group] + n;
         }
     }
     for (int index = 0; index < vertexCount(); ++index) {
-        const auto found = sums.find(position(index));
+        const Vector& sum = sums[groupOf[index]];
         // A vertex that no triangle with area touches has no direction to take.
-        if (found == sums.end() || !(found->second.length() > 0)) continue;
-        const Vector n = found->second.normalized();
+        if (!(sum.length() > 0)) continue;
+        const Vector n = sum.normalized();
         float* normal = vertices_[index].normal;
         normal[0] = n.x;
         normal[1] = n.y;
