@@ -303,8 +303,10 @@ RgbPicture glassesPicture() {
         for (int x = 0; x < size; ++x) {
             Rgb c;
             if (x < size / 2) {
+                // Green acetate, clouded: no other part of the figure is green, so the
+                // frame is easy to tell on the screen.
                 const float spots = fractalNoise(x / 6.0f, y / 6.0f, 1024, 31);
-                c = mix(Rgb{40, 22, 10}, Rgb{150, 85, 30}, smoothStep(0.4f, 0.75f, spots));
+                c = mix(Rgb{22, 96, 48}, Rgb{80, 200, 110}, smoothStep(0.4f, 0.75f, spots));
             } else {
                 const float t = static_cast<float>(y) / (size - 1);
                 c = mix(Rgb{70, 90, 120}, Rgb{18, 24, 40}, t);

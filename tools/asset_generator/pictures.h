@@ -11,5 +11,5 @@ RgbPicture groundPicture();
 RgbPicture clothesPicture();
 // Straw above, a ribbon band below (accessories.h's hat regions).
 RgbPicture hatPicture();
-// Tortoiseshell on the left, a tinted lens on the right (accessories.h's glasses regions).
+// Green acetate on the left, a tinted lens on the right (accessories.h's glasses regions).
 RgbPicture glassesPicture();
