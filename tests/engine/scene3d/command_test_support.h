@@ -4,9 +4,11 @@
 // device draws nothing.
 
 #include "command_calls.h"
+#include "media/canvas/texture_caps.h"
 #include "media/graphics/gx_graphics.h"
 #include "media/graphics/scene_device_hooks.h"
 #include "recording_device.h"
+#include "scene3d/device/gx_mesh.h"
 #include "scene3d/device/gx_scene.h"
 #include "scene3d/entities/entity.h"
 
@@ -25,6 +27,34 @@ inline void open3DMode() {
                                                                std::make_unique<RecordingDevice>());
                                         },
                                         [](gxScene* scene) { delete scene; }, nullptr, nullptr};
+    call("Graphics3D", 160, 120, 0, 2);
+}
+
+// Meshes of the recording device kept in memory, so that what is uploaded can be read
+// back.
+inline gxMesh* memoryMesh(gxScene* scene, int maxVerts, int maxTris) {
+    return new gxMesh(scene->getDevice(), maxVerts, maxTris);
+}
+inline void deleteMesh(gxMesh* mesh) { delete mesh; }
+
+// The recording 3D mode with its meshes kept in memory, as sprites, planes and models need.
+inline void open3DModeWithMeshes() {
+    open3DMode();
+    sceneDeviceHooks.createMesh = memoryMesh;
+    sceneDeviceHooks.destroyMesh = deleteMesh;
+}
+
+// The recording 3D mode with meshes in memory, whose graphics object offers 32-bit texture
+// formats as a device would, so that textures and light maps can be made.
+inline void open3DModeWithTextures() {
+    sceneDeviceHooks = SceneDeviceHooks{
+        [](gxGraphics* graphics) {
+            graphics->useDeviceFormats({surface_formats::x8r8g8b8, surface_formats::a8r8g8b8}, 24,
+                                       TextureCaps{});
+            return new gxScene(graphics, graphics->getBackCanvas(),
+                               std::make_unique<RecordingDevice>());
+        },
+        [](gxScene* scene) { delete scene; }, memoryMesh, deleteMesh};
     call("Graphics3D", 160, 120, 0, 2);
 }
 

@@ -18,26 +18,6 @@
 #include <fstream>
 #include <string>
 
-// Meshes of the recording device, in memory, so that the group meshes can be read back.
-inline gxMesh* memoryMesh(gxScene* scene, int maxVerts, int maxTris) {
-    return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-}
-inline void deleteMesh(gxMesh* mesh) { delete mesh; }
-
-// A 160 x 120 3D mode whose device records its calls, takes 32-bit textures and keeps its
-// meshes in memory.
-inline void open3DModeForLevels() {
-    sceneDeviceHooks = SceneDeviceHooks{
-        [](gxGraphics* graphics) {
-            graphics->useDeviceFormats({surface_formats::x8r8g8b8, surface_formats::a8r8g8b8}, 24,
-                                       TextureCaps{});
-            return new gxScene(graphics, graphics->getBackCanvas(),
-                               std::make_unique<RecordingDevice>());
-        },
-        [](gxScene* scene) { delete scene; }, memoryMesh, deleteMesh};
-    call("Graphics3D", 160, 120, 0, 2);
-}
-
 class BSPLevelTest : public ::testing::Test {
 protected:
     std::string write(const BspLevelSpec& level, const std::string& name = "level.bsp") {
@@ -51,7 +31,7 @@ protected:
     template <typename Body> void withLoaded(const BspLevelSpec& level, float gammaAdj, Body body) {
         const std::string path = write(level);
         withAndWithoutDebugger([&](bool) {
-            open3DModeForLevels();
+            open3DModeWithTextures();
             body(call<int>("LoadBSP", text(path), gammaAdj, 0));
         });
     }

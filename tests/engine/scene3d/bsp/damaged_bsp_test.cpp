@@ -37,7 +37,7 @@ TEST(DamagedBSP, LoadsWholeOrNotAtAll) {
     const std::string path = folder.file("damaged.bsp");
     int loaded = 0;
     const std::vector<std::string> events = runAsProgram([&] {
-        open3DModeForLevels();
+        open3DModeWithTextures();
         const int camera = call<int>("CreateCamera", 0);
         call("PositionEntity", camera, 0.0f, 0.0f, -10.0f, 0);
         auto load = [&](const std::vector<uint8_t>& damaged, size_t) {

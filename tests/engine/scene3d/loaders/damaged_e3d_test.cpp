@@ -97,11 +97,6 @@ eb3d::Model hierarchyModel() {
     return model;
 }
 
-gxMesh* memoryMesh(gxScene* scene, int maxVerts, int maxTris) {
-    return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-}
-void deleteMesh(gxMesh* mesh) { delete mesh; }
-
 struct Sample {
     const char* name;
     eb3d::Model (*model)();
@@ -118,9 +113,7 @@ TEST_P(DamagedE3DTest, LoadsWholeOrNotAtAll) {
     int loaded = 0;
     const BodyRun run = runBody(
         [&] {
-            open3DMode();
-            sceneDeviceHooks.createMesh = memoryMesh;
-            sceneDeviceHooks.destroyMesh = deleteMesh;
+            open3DModeWithMeshes();
             call<int>("CreateCamera", 0);
             auto load = [&](const std::vector<uint8_t>& damaged, size_t where) {
                 SCOPED_TRACE("damaged at byte " + std::to_string(where));

@@ -73,25 +73,6 @@ protected:
     ScratchFolder folder_;
 };
 
-// Meshes of the recording device, in memory, so that an upload can be read back.
-gxMesh* memoryMesh(gxScene* scene, int maxVerts, int maxTris) {
-    return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-}
-void deleteMesh(gxMesh* mesh) { delete mesh; }
-
-// A 3D mode whose recording device offers texture formats, so that textures load.
-void openTextured3DMode() {
-    sceneDeviceHooks = SceneDeviceHooks{
-        [](gxGraphics* graphics) {
-            graphics->useDeviceFormats({surface_formats::x8r8g8b8, surface_formats::a8r8g8b8}, 24,
-                                       TextureCaps{});
-            return new gxScene(graphics, graphics->getBackCanvas(),
-                               std::make_unique<RecordingDevice>());
-        },
-        [](gxScene* scene) { delete scene; }, memoryMesh, deleteMesh};
-    call("Graphics3D", 160, 120, 0, 2);
-}
-
 Mesh* meshAt(int handle) { return entityAt(handle)->getModel()->getMesh(); }
 
 int rootCount() {
@@ -239,7 +220,7 @@ TEST_F(E3DReader, TexturesComeFromTheModelsFolderWithTheirStoredSettings) {
     model.nodes.front().mesh->brushId = 0;
     const std::string path = write(model, "art/model.e3d");
     withAndWithoutDebugger([&](bool) {
-        openTextured3DMode();
+        open3DModeWithTextures();
         const int loaded = call<int>("LoadAnimMesh", text(path), 0);
         ASSERT_NE(loaded, 0);
         EXPECT_EQ(getTexturePath(), "") << "only while the reader runs";
@@ -406,9 +387,7 @@ TEST_F(E3DReader, ACopyOfASkinnedMeshIsDrawnInWorldSpaceByItsOwnBones) {
 TEST_F(E3DReader, ASkinnedVertexFollowsItsAnimatedBone) {
     const std::string path = write(bonedModel());
     withAndWithoutDebugger([&](bool) {
-        open3DMode();
-        sceneDeviceHooks.createMesh = memoryMesh;
-        sceneDeviceHooks.destroyMesh = deleteMesh;
+        open3DModeWithMeshes();
         const int camera = call<int>("CreateCamera", 0);
         call("PositionEntity", camera, 0.5f, 0.5f, -10.0f, 0);
         const int loaded = call<int>("LoadAnimMesh", text(path), 0);

@@ -23,15 +23,6 @@
 
 namespace {
 
-// The recording 3D mode with meshes kept in memory, as MD2 models need one.
-void open3DModeWithMeshes() {
-    open3DMode();
-    sceneDeviceHooks.createMesh = [](gxScene* scene, int maxVerts, int maxTris) {
-        return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-    };
-    sceneDeviceHooks.destroyMesh = [](gxMesh* mesh) { delete mesh; };
-}
-
 MD2* md2At(int handle) { return entityAt(handle)->getModel()->getMD2(); }
 
 TEST(MD2Normals, TheTableHolds162DistinctUnitNormalsOnReorderedAxes) {

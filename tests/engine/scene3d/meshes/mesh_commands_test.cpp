@@ -306,17 +306,9 @@ TEST(MeshCommands, BrushesOfSurfacesAreNewHandles) {
     });
 }
 
-// Meshes of the recording device, in memory, so that an upload can be read back.
-gxMesh* memoryMesh(gxScene* scene, int maxVerts, int maxTris) {
-    return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-}
-void deleteMesh(gxMesh* mesh) { delete mesh; }
-
 TEST(MeshCommands, SurfacesUploadWholeIntoDeviceMeshesThatGrowWithHeadroom) {
     withAndWithoutDebugger([](bool) {
-        open3DMode();
-        sceneDeviceHooks.createMesh = memoryMesh;
-        sceneDeviceHooks.destroyMesh = deleteMesh;
+        open3DModeWithMeshes();
         const int surfaceHandle = call<int>("CreateSurface", call<int>("CreateMesh", 0), 0);
         Surface* surface = surfaceAt(surfaceHandle);
         EXPECT_EQ(surface->getMesh(gx_graphics), nullptr) << "empty: no device mesh";
@@ -358,9 +350,7 @@ TEST(MeshCommands, SurfacesUploadWholeIntoDeviceMeshesThatGrowWithHeadroom) {
 // A recording 3D mode whose surfaces upload into meshes in memory, with a camera at the
 // origin looking along +z.
 void openViewed3DMode() {
-    open3DMode();
-    sceneDeviceHooks.createMesh = memoryMesh;
-    sceneDeviceHooks.destroyMesh = deleteMesh;
+    open3DModeWithMeshes();
     call<int>("CreateCamera", 0);
 }
 

@@ -20,15 +20,6 @@
 
 namespace {
 
-// The recording 3D mode with meshes kept in memory, as planes need one.
-void open3DModeWithMeshes() {
-    open3DMode();
-    sceneDeviceHooks.createMesh = [](gxScene* scene, int maxVerts, int maxTris) {
-        return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-    };
-    sceneDeviceHooks.destroyMesh = [](gxMesh* mesh) { delete mesh; };
-}
-
 Plane* planeAt(int handle) { return entityAt(handle)->getModel()->getPlane(); }
 
 // A camera at the point whose matrix takes its +z (its view) along the given axes.

@@ -19,15 +19,6 @@
 
 namespace {
 
-// The recording 3D mode with meshes kept in memory, as sprites need one.
-void open3DModeWithMeshes() {
-    open3DMode();
-    sceneDeviceHooks.createMesh = [](gxScene* scene, int maxVerts, int maxTris) {
-        return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-    };
-    sceneDeviceHooks.destroyMesh = [](gxMesh* mesh) { delete mesh; };
-}
-
 Sprite* spriteAt(int handle) { return entityAt(handle)->getModel()->getSprite(); }
 
 // Everything within 100 units of a camera at the origin looking along +z.
@@ -226,24 +217,6 @@ TEST(EntityInViewOfAMesh, TestsTheCornersOfItsBounds) {
             EXPECT_EQ(call<int>("EntityInView", cube, camera), c.inView) << c.x;
         }
     });
-}
-
-// The recording 3D mode with meshes, whose graphics object offers 32-bit texture formats
-// as a device would.
-void open3DModeWithTextures() {
-    sceneDeviceHooks = SceneDeviceHooks{
-        [](gxGraphics* graphics) {
-            graphics->useDeviceFormats({surface_formats::x8r8g8b8, surface_formats::a8r8g8b8}, 24,
-                                       TextureCaps{});
-            return new gxScene(graphics, graphics->getBackCanvas(),
-                               std::make_unique<RecordingDevice>());
-        },
-        [](gxScene* scene) { delete scene; },
-        [](gxScene* scene, int maxVerts, int maxTris) {
-            return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-        },
-        [](gxMesh* mesh) { delete mesh; }};
-    call("Graphics3D", 160, 120, 0, 2);
 }
 
 // Sprites loaded from a picture in a scratch folder of their own.

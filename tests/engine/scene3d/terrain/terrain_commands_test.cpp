@@ -139,19 +139,11 @@ TEST(TerrainCommands, ASphereFallingOntoATerrainStopsOnItsSurface) {
     });
 }
 
-// Meshes of the recording device, in memory, so that a draw can be read back.
-gxMesh* memoryMesh(gxScene* scene, int maxVerts, int maxTris) {
-    return new gxMesh(scene->getDevice(), maxVerts, maxTris);
-}
-void deleteMesh(gxMesh* mesh) { delete mesh; }
-
 RecordingDevice* recorder() { return static_cast<RecordingDevice*>(currentScene->getDevice()); }
 
 TEST(TerrainCommands, AFlatTerrainDrawsFourVerticesAndTwoTriangles) {
     withAndWithoutDebugger([](bool) {
-        open3DMode();
-        sceneDeviceHooks.createMesh = memoryMesh;
-        sceneDeviceHooks.destroyMesh = deleteMesh;
+        open3DModeWithMeshes();
         const int camera = call<int>("CreateCamera", 0);
         call("PositionEntity", camera, 8.0f, 5.0f, -4.0f, 0);
         const int t = terrain(16);
