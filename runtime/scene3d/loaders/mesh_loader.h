@@ -21,6 +21,8 @@ Surface::Vertex newVertex();
 void begin();
 int vertexCount();
 void addVertex(const Surface::Vertex& vertex);
+// Room for count more vertices, for a reader that knows how many will come.
+void reserveVertices(int count);
 // The vertex of the current build, to change in place; index must be below
 // vertexCount.
 Surface::Vertex& vertex(int index);

@@ -140,6 +140,7 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
     MeshLoader::begin();
     const uint32_t vertexCount = data.count(3 * sizeof(float));
     Surface::Vertex vertex = MeshLoader::newVertex();
+    MeshLoader::reserveVertices(static_cast<int>(vertexCount));
     for (uint32_t index = 0; index < vertexCount; ++index) {
         const Vector position = point(data.vector());
         vertex.coords[0] = position.x;
@@ -208,6 +209,7 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
     // the material of the face before.
     std::vector<uint32_t> corners;
     std::vector<int> run;
+    run.reserve(3 * static_cast<size_t>(faceCount)); // room for every face a triangle
     uint32_t runMaterial = 0;
     auto flush = [&] {
         if (!run.empty()) MeshLoader::addTriangles(run, materials[runMaterial]);
