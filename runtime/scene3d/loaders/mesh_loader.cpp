@@ -108,10 +108,13 @@ void addTriangle(int v0, int v1, int v2, const Brush& brush) {
     triangles.insert(triangles.end(), {v0, v1, v2});
 }
 
-void addTriangles(const std::vector<int>& indices, const Brush& brush) {
+void addTriangles(std::vector<int> indices, const Brush& brush) {
+    indices.resize(indices.size() - indices.size() % 3);
     std::vector<int>& triangles = current().triangles[brush];
-    triangles.insert(triangles.end(), indices.begin(),
-                     indices.end() - static_cast<std::ptrdiff_t>(indices.size() % 3));
+    if (triangles.empty())
+        triangles.swap(indices);
+    else
+        triangles.insert(triangles.end(), indices.begin(), indices.end());
 }
 
 void addBoneWeight(int vertexIndex, float weight, int bone) {

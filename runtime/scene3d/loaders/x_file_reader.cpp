@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -212,7 +213,7 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
     run.reserve(3 * static_cast<size_t>(faceCount)); // room for every face a triangle
     uint32_t runMaterial = 0;
     auto flush = [&] {
-        if (!run.empty()) MeshLoader::addTriangles(run, materials[runMaterial]);
+        if (!run.empty()) MeshLoader::addTriangles(std::move(run), materials[runMaterial]);
         run.clear();
     };
     for (uint32_t face = 0; face < faceCount; ++face) {
