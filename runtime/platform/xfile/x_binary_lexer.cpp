@@ -157,7 +157,7 @@ public:
         if (!enterList(false)) return 0;
         size_t runs = 0, words = 0;
         while (runs < count && words < listLeft_) {
-            const uint32_t values = wordAt(at_ + 4 * words);
+            const uint32_t values = wordAt(bytes_ + at_ + 4 * words);
             if (values >= listLeft_ - words) break;
             words += 1 + values;
             ++runs;
@@ -176,8 +176,7 @@ private:
             throw XParseError{XFileError::Truncated, at_, "the file ends inside a token"};
     }
 
-    uint32_t wordAt(size_t at) const {
-        const uint8_t* from = bytes_ + at;
+    static uint32_t wordAt(const uint8_t* from) {
         return from[0] | from[1] << 8 | from[2] << 16 | static_cast<uint32_t>(from[3]) << 24;
     }
 
@@ -195,8 +194,10 @@ private:
 
     // The next count 4-byte words of the list, in the machine's byte order.
     void takeWords(uint8_t* to, size_t count) {
-        for (size_t index = 0; index < count; ++index, to += 4) {
-            const uint32_t value = wordAt(at_ + 4 * index);
+        // From a local pointer: stores through `to` could alias the members.
+        const uint8_t* from = bytes_ + at_;
+        for (size_t index = 0; index < count; ++index, from += 4, to += 4) {
+            const uint32_t value = wordAt(from);
             std::memcpy(to, &value, 4);
         }
         at_ += 4 * count;

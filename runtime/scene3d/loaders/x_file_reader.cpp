@@ -196,7 +196,8 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
             const Matrix carry = conversion_.tform.matrix.cofactor();
             for (uint32_t index = 0; index < vertexCount; ++index) {
                 Vector normal = carry.transformVector(values.vector());
-                if (normal.length() > 0) normal = normal.normalized();
+                const float length = normal.length();
+                if (length > 0) normal = normal / length;
                 float* to = MeshLoader::vertex(static_cast<int>(index)).normal;
                 to[0] = normal.x;
                 to[1] = normal.y;
