@@ -146,24 +146,26 @@ public:
     size_t nextRawValues(XValueType type, uint8_t* to, size_t count) override {
         const bool floats = type == XValueType::Float && floatBytes_ == 4;
         if (!floats && type != XValueType::Dword) return 0;
-        if (listLeft_ == 0) {
-            if (size_ - at_ < 2) return 0;
-            const uint16_t code = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
-            if (code != (floats ? tokenFloatList : tokenIntegerList)) return 0;
-            at_ += 2;
-            startList(floats, 4);
-        }
-        if (listFloats_ != floats) return 0;
+        if (!enterList(floats)) return 0;
         const size_t run = std::min<size_t>(count, listLeft_);
-        for (size_t index = 0; index < run; ++index, to += 4) {
-            const uint8_t* from = bytes_ + at_ + 4 * index;
-            const uint32_t value =
-                from[0] | from[1] << 8 | from[2] << 16 | static_cast<uint32_t>(from[3]) << 24;
-            std::memcpy(to, &value, 4);
-        }
-        at_ += 4 * run;
-        listLeft_ -= static_cast<uint32_t>(run);
+        takeWords(to, run);
         return run;
+    }
+
+    // The runs that the list holds whole are found first, so that the block grows once.
+    size_t nextRawDwordRuns(std::vector<uint8_t>& data, size_t count) override {
+        if (!enterList(false)) return 0;
+        size_t runs = 0, words = 0;
+        while (runs < count && words < listLeft_) {
+            const uint32_t values = wordAt(bytes_ + at_ + 4 * words);
+            if (values >= listLeft_ - words) break;
+            words += 1 + values;
+            ++runs;
+        }
+        const size_t start = data.size();
+        data.resize(start + 4 * words);
+        takeWords(data.data() + start, words);
+        return runs;
     }
 
     size_t offset() const override { return at_; }
@@ -172,6 +174,34 @@ private:
     void need(uint64_t bytes) const {
         if (bytes > size_ - at_)
             throw XParseError{XFileError::Truncated, at_, "the file ends inside a token"};
+    }
+
+    static uint32_t wordAt(const uint8_t* from) {
+        return from[0] | from[1] << 8 | from[2] << 16 | static_cast<uint32_t>(from[3]) << 24;
+    }
+
+    // Inside a list of the kind asked for, starting it when its token comes next.
+    bool enterList(bool floats) {
+        if (listLeft_ == 0) {
+            if (size_ - at_ < 2) return false;
+            const uint16_t code = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+            if (code != (floats ? tokenFloatList : tokenIntegerList)) return false;
+            at_ += 2;
+            startList(floats, 4);
+        }
+        return listFloats_ == floats;
+    }
+
+    // The next count 4-byte words of the list, in the machine's byte order.
+    void takeWords(uint8_t* to, size_t count) {
+        // From a local pointer: stores through `to` could alias the members.
+        const uint8_t* from = bytes_ + at_;
+        for (size_t index = 0; index < count; ++index, from += 4, to += 4) {
+            const uint32_t value = wordAt(from);
+            std::memcpy(to, &value, 4);
+        }
+        at_ += 4 * count;
+        listLeft_ -= static_cast<uint32_t>(count);
     }
 
     uint16_t read16() {

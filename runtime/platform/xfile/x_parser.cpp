@@ -293,10 +293,19 @@ void XParser::readValues(const XTemplate& type, XDataObject& object) {
     }
 }
 
+// A binary file's faces come as one integer list: the lexer copies them in bulk, and
+// only what it cannot take goes the general way.
 void XParser::readCountedRuns(const XTemplate& type, uint64_t count, XDataObject& object) {
     const XValueType countType = type.members[0].type;
+    const bool dwordRuns = countType == XValueType::Dword && type.runType == XValueType::Dword;
     const size_t start = object.data_.size();
     for (uint64_t element = 0; element < count; ++element) {
+        if (dwordRuns && !peeked_) {
+            const size_t raw =
+                lexer_.nextRawDwordRuns(object.data_, static_cast<size_t>(count - element));
+            element += raw;
+            if (element == count) break;
+        }
         XNumber number;
         if (peeked_ || !lexer_.nextNumber(number)) {
             readValues(type, object);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The tokens that both formats come down to. Keywords arrive as names ("template",
 // "array", the type names) and are told apart by the parser where they may stand; the
@@ -72,6 +73,11 @@ public:
     // where the file holds them that way already (a binary list of the type's kind and
     // size); how many. 0, with nothing consumed, where it does not: nextNumbers reads them.
     virtual size_t nextRawValues(XValueType, uint8_t*, size_t) { return 0; }
+    // Up to count counted runs of DWORDs (a DWORD count, then that many DWORDs) appended
+    // to data in their data block form, where the file holds each run whole inside a
+    // binary integer list; how many. 0 where the next run is not held so: the general way
+    // reads it.
+    virtual size_t nextRawDwordRuns(std::vector<uint8_t>&, size_t) { return 0; }
     // Where the next token starts (or its first byte, a list number's).
     virtual size_t offset() const = 0;
 };

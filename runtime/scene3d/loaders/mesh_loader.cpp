@@ -3,7 +3,6 @@
 #include "scene3d/meshes/mesh.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <vector>
 
@@ -13,11 +12,10 @@ const std::uint8_t noBone = 0xff;
 const int boneSlots = 4;
 const int maxSurfaceVertices = 0x10000;
 
-using Triangle = std::array<int, 3>;
-
 struct Build {
     std::vector<Surface::Vertex> vertices;
-    std::map<Brush, std::vector<Triangle>> triangles;
+    // Three vertex indices a triangle, so that a reader's run of them is one copy.
+    std::map<Brush, std::vector<int>> triangles;
 };
 
 std::vector<Build> builds;
@@ -37,7 +35,7 @@ void normaliseWeights(Surface::Vertex& vertex) {
 
 // Appends one brush's triangles to the mesh, copying each vertex they use once per
 // surface.
-void buildSurface(Mesh& mesh, const Brush& brush, const std::vector<Triangle>& triangles,
+void buildSurface(Mesh& mesh, const Brush& brush, const std::vector<int>& triangles,
                   const std::vector<Surface::Vertex>& vertices) {
     Surface* surface = mesh.findSurface(brush);
     if (!surface) surface = mesh.createSurface(brush);
@@ -45,10 +43,23 @@ void buildSurface(Mesh& mesh, const Brush& brush, const std::vector<Triangle>& t
     // cheaper than a tree when models bring tens of thousands of them.
     const int count = static_cast<int>(vertices.size());
     std::vector<int> mapped(vertices.size(), -1);
-    for (const Triangle& triangle : triangles) {
+    // The surface gets its room at once: the vertices the triangles use, up to what one
+    // surface holds.
+    int used = 0;
+    for (int index : triangles) {
+        if (index < 0 || index >= count || mapped[index] == 0) continue;
+        mapped[index] = 0;
+        ++used;
+    }
+    std::fill(mapped.begin(), mapped.end(), -1);
+    surface->reserve(surface->vertexCount() + std::min(used, maxSurfaceVertices),
+                     surface->triangleCount() + static_cast<int>(triangles.size() / 3));
+    for (size_t at = 0; at < triangles.size(); at += 3) {
+        const int* triangle = &triangles[at];
         int unmapped = 0;
         bool inside = true;
-        for (int index : triangle) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const int index = triangle[corner];
             if (index < 0 || index >= count)
                 inside = false;
             else if (mapped[index] < 0)
@@ -88,14 +99,22 @@ void addVertex(const Surface::Vertex& vertex) { current().vertices.push_back(ver
 
 Surface::Vertex& vertex(int index) { return current().vertices[index]; }
 
-void addTriangle(int v0, int v1, int v2, const Brush& brush) {
-    current().triangles[brush].push_back({v0, v1, v2});
+void reserveVertices(int count) {
+    if (count > 0) current().vertices.reserve(current().vertices.size() + count);
 }
 
-void addTriangles(const std::vector<int>& indices, const Brush& brush) {
-    std::vector<Triangle>& triangles = current().triangles[brush];
-    for (size_t at = 0; at + 2 < indices.size(); at += 3)
-        triangles.push_back({indices[at], indices[at + 1], indices[at + 2]});
+void addTriangle(int v0, int v1, int v2, const Brush& brush) {
+    std::vector<int>& triangles = current().triangles[brush];
+    triangles.insert(triangles.end(), {v0, v1, v2});
+}
+
+void addTriangles(std::vector<int> indices, const Brush& brush) {
+    indices.resize(indices.size() - indices.size() % 3);
+    std::vector<int>& triangles = current().triangles[brush];
+    if (triangles.empty())
+        triangles.swap(indices);
+    else
+        triangles.insert(triangles.end(), indices.begin(), indices.end());
 }
 
 void addBoneWeight(int vertexIndex, float weight, int bone) {

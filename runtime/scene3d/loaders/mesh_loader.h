@@ -21,6 +21,8 @@ Surface::Vertex newVertex();
 void begin();
 int vertexCount();
 void addVertex(const Surface::Vertex& vertex);
+// Room for count more vertices, for a reader that knows how many will come.
+void reserveVertices(int count);
 // The vertex of the current build, to change in place; index must be below
 // vertexCount.
 Surface::Vertex& vertex(int index);
@@ -28,8 +30,9 @@ Surface::Vertex& vertex(int index);
 // one surface. Indices are checked at end.
 void addTriangle(int v0, int v1, int v2, const Brush& brush);
 // The same for triangles of one brush, three indices each, with one look-up of the
-// brush for them all.
-void addTriangles(const std::vector<int>& indices, const Brush& brush);
+// brush for them all. The first run of a brush is kept as it is given: a reader that
+// moves its run in spares the copy.
+void addTriangles(std::vector<int> indices, const Brush& brush);
 // A vertex keeps up to four bones, sorted by falling weight: the new one goes after
 // those of equal or greater weight, pushing the smallest out of a full list; one
 // that would come fifth is dropped. A vertex index outside the build is ignored.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,6 +141,7 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
     MeshLoader::begin();
     const uint32_t vertexCount = data.count(3 * sizeof(float));
     Surface::Vertex vertex = MeshLoader::newVertex();
+    MeshLoader::reserveVertices(static_cast<int>(vertexCount));
     for (uint32_t index = 0; index < vertexCount; ++index) {
         const Vector position = point(data.vector());
         vertex.coords[0] = position.x;
@@ -194,7 +196,8 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
             const Matrix carry = conversion_.tform.matrix.cofactor();
             for (uint32_t index = 0; index < vertexCount; ++index) {
                 Vector normal = carry.transformVector(values.vector());
-                if (normal.length() > 0) normal = normal.normalized();
+                const float length = normal.length();
+                if (length > 0) normal = normal / length;
                 float* to = MeshLoader::vertex(static_cast<int>(index)).normal;
                 to[0] = normal.x;
                 to[1] = normal.y;
@@ -208,9 +211,10 @@ void XLoad::readMesh(const XDataObject& object, Mesh* target) {
     // the material of the face before.
     std::vector<uint32_t> corners;
     std::vector<int> run;
+    run.reserve(3 * static_cast<size_t>(faceCount)); // room for every face a triangle
     uint32_t runMaterial = 0;
     auto flush = [&] {
-        if (!run.empty()) MeshLoader::addTriangles(run, materials[runMaterial]);
+        if (!run.empty()) MeshLoader::addTriangles(std::move(run), materials[runMaterial]);
         run.clear();
     };
     for (uint32_t face = 0; face < faceCount; ++face) {

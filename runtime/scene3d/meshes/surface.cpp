@@ -81,6 +81,11 @@ int Surface::addTriangle(int v0, int v1, int v2) {
     return triangleCount() - 1;
 }
 
+void Surface::reserve(int vertices, int triangles) {
+    vertices_.reserve(static_cast<size_t>(std::max(vertices, 0)));
+    triangles_.reserve(static_cast<size_t>(std::max(triangles, 0)));
+}
+
 void Surface::setCoords(int index, const Vector& position) {
     if (!hasVertex(index)) return;
     float* coords = vertices_[index].coords;

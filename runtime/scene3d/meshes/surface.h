@@ -55,6 +55,9 @@ public:
     int addVertex(const Vertex& vertex);
     // Each index is cut to its low 16 bits.
     int addTriangle(int v0, int v1, int v2);
+    // Room for so many vertices and triangles in all, for a builder that knows how many
+    // it will add. Changes nothing that can be seen.
+    void reserve(int vertices, int triangles);
 
     void setCoords(int index, const Vector& position);
     void setNormal(int index, const Vector& normal);

@@ -765,6 +765,69 @@ TEST(XFileBinary, FaultsEndTheParseWithTheirKind) {
     }
 }
 
+// Writers split a mesh's faces over integer lists and lone integers as they please: a
+// face may begin in one list and end in the next. The block is the same whatever the split.
+TEST(XFileBinary, FacesReadTheSameHoweverTheListsSplitThem) {
+    struct Case {
+        const char* what;
+        BinaryBytes bytes;
+        XFileError error;
+    };
+    const uint16_t integer = 3, integers = 6, open = 10, close = 11, comma = 19, semicolon = 20;
+    // No vertices, then two faces: (0, 1, 2) and (0, 1, 2, 3).
+    const auto mesh = [&] { return BinaryBytes().name("Mesh").token(open); };
+    const Case cases[] = {
+        {"one list",
+         mesh().token(integers).dwords({11, 0, 2, 3, 0, 1, 2, 4, 0, 1, 2, 3}).token(close),
+         XFileError::None},
+        {"a face split between lists",
+         mesh()
+             .token(integers)
+             .dwords({5, 0, 2, 3, 0, 1})
+             .token(integers)
+             .dwords({6, 2, 4, 0, 1, 2, 3})
+             .token(close),
+         XFileError::None},
+        {"a list ending before a face's count",
+         mesh()
+             .token(integers)
+             .dwords({6, 0, 2, 3, 0, 1, 2})
+             .token(semicolon)
+             .token(integers)
+             .dwords({5, 4, 0, 1, 2, 3})
+             .token(close),
+         XFileError::None},
+        {"counts as lone integers",
+         mesh()
+             .token(integers)
+             .dwords({2, 0, 2})
+             .token(integer)
+             .dwords({3})
+             .token(integers)
+             .dwords({3, 0, 1, 2})
+             .token(comma)
+             .token(integer)
+             .dwords({4})
+             .token(integers)
+             .dwords({4, 0, 1, 2, 3})
+             .token(close),
+         XFileError::None},
+        {"a face claiming more than the lists hold",
+         mesh().token(integers).dwords({8, 0, 2, 3, 0, 1, 2, 4, 0}).token(close),
+         XFileError::BadData},
+    };
+    const std::vector<uint8_t> faces =
+        DataBytes().dwords({0, 2, 3, 0, 1, 2, 4, 0, 1, 2, 3}).bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const XFileResult result = parseBytes(c.bytes.bytes());
+        ASSERT_EQ(result.error, c.error) << result.errorDetail << " at byte " << result.errorOffset;
+        if (c.error != XFileError::None) continue;
+        ASSERT_EQ(result.file->objects().size(), 1u);
+        EXPECT_EQ(result.file->objects()[0]->data(), faces);
+    }
+}
+
 TEST(XFileOpen, ReadsAFileByItsPathAndRefusesWhatIsNotOne) {
     ScratchFolder folder("x-file");
     const std::vector<uint8_t> bytes = xBinaryFile(sceneSpec());
