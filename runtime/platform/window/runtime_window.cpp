@@ -47,6 +47,14 @@ void RuntimeWindow::showWindowed(int clientWidth, int clientHeight, bool resizab
 
 void RuntimeWindow::showFullScreen() {
     if (!window_) return;
+    // Full screen is the window manager's to grant: where none runs, the window would keep
+    // its size, so it covers the screen by itself first.
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+    }
     SDL_ShowWindow(window_);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
@@ -65,6 +73,7 @@ WindowPlacement RuntimeWindow::placement() const {
 void RuntimeWindow::restorePlacement(const WindowPlacement& placement) {
     if (!window_) return;
     SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowResizable(window_, placement.resizable ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowSize(window_, placement.clientWidth, placement.clientHeight);
     SDL_SetWindowPosition(window_, placement.x, placement.y);
