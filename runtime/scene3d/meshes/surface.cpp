@@ -248,49 +248,47 @@ void skinVertex(const Surface::Vertex& vertex, const std::vector<Surface::BoneRe
 
 } // namespace
 
-gxMesh* Surface::uploadMesh(gxGraphics* graphics, const std::vector<BoneRecord>& records) {
-    const int vertexTotal = vertexCount(), triangleTotal = triangleCount();
-    if (!mesh_ || meshVertexCapacity_ < vertexTotal || meshTriangleCapacity_ < triangleTotal) {
-        if (mesh_) graphics->freeMesh(mesh_);
+gxMesh* Surface::deviceMesh(gxGraphics* graphics, int vertexTotal, int triangleTotal) {
+    if (mesh_ && meshVertexCapacity_ >= vertexTotal && meshTriangleCapacity_ >= triangleTotal)
+        return mesh_;
+    if (mesh_) {
+        graphics->freeMesh(mesh_);
+        mesh_ = nullptr;
+        meshVertexCapacity_ = vertexTotal + meshVertexCapacity_ / 2;
+        meshTriangleCapacity_ = triangleTotal + meshTriangleCapacity_ / 2;
+    } else {
         meshVertexCapacity_ = vertexTotal;
         meshTriangleCapacity_ = triangleTotal;
-        mesh_ = graphics->createMesh(meshVertexCapacity_, meshTriangleCapacity_, 0);
-        if (!mesh_) return nullptr;
     }
-    DeviceVertex* out = mesh_->lock(true);
-    for (int index = 0; index < vertexTotal; ++index)
-        skinVertex(vertices_[index], records, out[index]);
+    mesh_ = graphics->createMesh(meshVertexCapacity_, meshTriangleCapacity_, 0);
+    return mesh_;
+}
+
+void Surface::finishUpload(int vertexTotal, int triangleTotal) {
     for (int index = 0; index < triangleTotal; ++index)
         writeTriangle(mesh_, index, triangles_[index], vertexTotal);
     mesh_->unlock();
     verticesValid_ = vertexTotal;
     trianglesValid_ = triangleTotal;
+}
+
+gxMesh* Surface::uploadMesh(gxGraphics* graphics, const std::vector<BoneRecord>& records) {
+    const int vertexTotal = vertexCount(), triangleTotal = triangleCount();
+    if (!deviceMesh(graphics, vertexTotal, triangleTotal)) return nullptr;
+    DeviceVertex* out = mesh_->lock(true);
+    for (int index = 0; index < vertexTotal; ++index)
+        skinVertex(vertices_[index], records, out[index]);
+    finishUpload(vertexTotal, triangleTotal);
     return mesh_;
 }
 
 gxMesh* Surface::getMesh(gxGraphics* graphics) {
     const int vertexTotal = vertexCount(), triangleTotal = triangleCount();
     if (verticesValid_ == vertexTotal && trianglesValid_ == triangleTotal) return mesh_;
-    if (!mesh_ || meshVertexCapacity_ < vertexTotal || meshTriangleCapacity_ < triangleTotal) {
-        if (mesh_) {
-            graphics->freeMesh(mesh_);
-            mesh_ = nullptr;
-            meshVertexCapacity_ = vertexTotal + meshVertexCapacity_ / 2;
-            meshTriangleCapacity_ = triangleTotal + meshTriangleCapacity_ / 2;
-        } else {
-            meshVertexCapacity_ = vertexTotal;
-            meshTriangleCapacity_ = triangleTotal;
-        }
-        mesh_ = graphics->createMesh(meshVertexCapacity_, meshTriangleCapacity_, 0);
-        if (!mesh_) return nullptr;
-    }
+    if (!deviceMesh(graphics, vertexTotal, triangleTotal)) return nullptr;
     DeviceVertex* out = mesh_->lock(true);
     for (int index = 0; index < vertexTotal; ++index)
         std::memcpy(&out[index], &vertices_[index], sizeof(DeviceVertex));
-    for (int index = 0; index < triangleTotal; ++index)
-        writeTriangle(mesh_, index, triangles_[index], vertexTotal);
-    mesh_->unlock();
-    verticesValid_ = vertexTotal;
-    trianglesValid_ = triangleTotal;
+    finishUpload(vertexTotal, triangleTotal);
     return mesh_;
 }

@@ -103,6 +103,11 @@ public:
 private:
     void touchVertex(int index);
     void geometryChanged();
+    // The gxMesh, made (or remade with room to grow when too small) to hold the given
+    // counts; null when graphics cannot make one.
+    gxMesh* deviceMesh(gxGraphics* graphics, int vertexTotal, int triangleTotal);
+    // Writes the triangles into the locked gxMesh and unlocks it: the upload is current.
+    void finishUpload(int vertexTotal, int triangleTotal);
 
     Brush brush_;
     gxMesh* mesh_ = nullptr;
