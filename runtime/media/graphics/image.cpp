@@ -66,9 +66,9 @@ Image* imageArgument(int handle) {
 
 gxCanvas* frameArgument(int handle, int frame) {
     Image* image = imageArgument(handle);
-    if (debugFlag() && (frame < 0 || frame >= image->frameCount()))
-        raiseRuntimeError("Image frame out of range");
-    return image->frame(frame);
+    if (frame >= 0 && frame < image->frameCount()) return image->frame(frame);
+    if (debugFlag()) raiseRuntimeError("Image frame out of range");
+    return nullptr;
 }
 
 Image* loadImage(const std::string& file) {
