@@ -30,6 +30,16 @@ const ExtremeCase cases[] = {
          EXPECT_EQ(call<int>("LoadFont", text("Liberation Sans"), 16777216, 0, 0, 0), 0);
          EXPECT_EQ(call<int>("LoadFont", text("Liberation Sans"), INT_MAX, 1, 1, 1), 0);
      }},
+    {"ResizeImage of an image whose handle lies at the ends of the integers",
+     [] {
+         const int image = call<int>("CreateImage", 16, 16, 1);
+         call("HandleImage", image, INT_MIN, 0);
+         call("ResizeImage", image, 16.0f, 8.0f);
+         call("HandleImage", image, 3, INT_MIN);
+         call("ScaleImage", image, 2.0f, -1.0f);
+         call("HandleImage", image, INT_MAX, INT_MAX);
+         call("RotateImage", image, 90.0f);
+     }},
 };
 
 class ExtremeGraphicsArguments : public ::testing::TestWithParam<ExtremeCase> {};
