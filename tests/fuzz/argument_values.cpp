@@ -22,13 +22,17 @@ int between(int low, int high, std::mt19937& random) {
 
 const std::vector<int> integerEdges = {0,     -1,    1,       INT_MIN,     INT_MAX, -100000,
                                        65535, 65536, 1 << 24, INT_MIN + 1, 4096};
+// Sizes of pictures and buffers: a large one that can be made is filled pixel by pixel,
+// which takes minutes under emulation, so the edges are the ones that cannot be made.
+const std::vector<int> sizeEdges = {0, -1, 1, INT_MIN, INT_MAX, -100000, 1 << 30};
 
 } // namespace
 
 Word integerValue(ValueDomain domain, std::mt19937& random) {
     int value = 0;
     if (edge(random)) {
-        value = oneOf(integerEdges, random);
+        const bool sized = domain == ValueDomain::Size || domain == ValueDomain::Count;
+        value = oneOf(sized ? sizeEdges : integerEdges, random);
         if (domain == ValueDomain::ModeSize || domain == ValueDomain::Milliseconds)
             value = oneOf<int>({0, -1, 1, 2, 3}, random);
         return static_cast<Word>(value);
@@ -41,6 +45,7 @@ Word integerValue(ValueDomain domain, std::mt19937& random) {
     case ValueDomain::Colour: value = between(0, 255, random); break;
     case ValueDomain::ModeSize: value = oneOf<int>({160, 120, 320, 240, 64}, random); break;
     case ValueDomain::Milliseconds: value = between(0, 1, random); break;
+    case ValueDomain::Count: value = between(0, 4, random); break;
     case ValueDomain::Small:
         value = oneOf<int>({0, 0, 1, 1, 2, 3, 4, 5, 7, 8, 9, 16, 32, 255, 256, 1024}, random);
         break;
@@ -56,7 +61,7 @@ Word floatValue(ValueDomain domain, std::mt19937& random) {
             {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 1e-30f, FLT_MAX, -0.0f, 1e9f, -1e9f, 0.0f},
             random);
     } else if (domain == ValueDomain::FloatScale) {
-        value = oneOf<float>({1, -1, 2, 0.5f, 0.25f, 3, -2, 0.7f, 1.5f}, random);
+        value = oneOf<float>({1, -1, 2, 0.5f, 0.25f, -2, 0.7f, 1.5f}, random);
     } else if (domain == ValueDomain::FloatSize) {
         value = oneOf<float>({1, 2, 8, 16, 33.5f, 100, 0.5f}, random);
     } else if (random() % 3 == 0) {

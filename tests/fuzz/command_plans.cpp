@@ -169,7 +169,9 @@ const std::map<std::string, ValueDomain> valueParameters = {
     {"green", ValueDomain::Colour},
     {"blue", ValueDomain::Colour},
     {"argb", ValueDomain::Integer},
-    {"millisecs", ValueDomain::Milliseconds}};
+    {"millisecs", ValueDomain::Milliseconds},
+    {"frames", ValueDomain::Count},
+    {"repeat", ValueDomain::Count}};
 
 const std::map<std::string, ValueDomain> textParameters = {
     {"file", ValueDomain::FileName},        {"filename", ValueDomain::FileName},
@@ -205,8 +207,8 @@ const std::map<std::string, double> weights = {
     {"Graphics", 0.05},   {"Graphics3D", 0.1},  {"EndGraphics", 0.03}, {"SetGfxDriver", 0.1},
     {"ClearWorld", 0.2},  {"FreeEntity", 3},    {"CreateCube", 3},     {"CreateSphere", 2},
     {"CreateMesh", 2},    {"CreateSurface", 3}, {"AddVertex", 4},      {"AddTriangle", 4},
-    {"CreatePivot", 2},   {"CreateCamera", 2},  {"CreateSprite", 2},   {"LoadAnimMesh", 2},
-    {"LoadMesh", 2},      {"LoadMD2", 2},       {"LoadBSP", 1.5},      {"CreateTerrain", 1.5},
+    {"CreatePivot", 2},   {"CreateCamera", 2},  {"CreateSprite", 2},   {"LoadAnimMesh", 1},
+    {"LoadMesh", 1},      {"LoadMD2", 2},       {"LoadBSP", 1.5},      {"CreateTerrain", 1.5},
     {"CreateTexture", 2}, {"CreateBrush", 2},   {"CreateImage", 2},    {"LoadImage", 2},
     {"LoadAnimImage", 2}, {"UpdateWorld", 3},   {"RenderWorld", 2},    {"EntityType", 3},
     {"Collisions", 3},    {"EntityRadius", 2},  {"CreateBank", 2},     {"Delay", 0.2},

@@ -54,7 +54,8 @@ enum class ValueDomain {
     Coordinate,
     Size,
     Colour,
-    Small, // counts, indexes, modes and flags
+    Small, // indexes, modes and flags
+    Count, // frames of a picture, repeats: each one costs the full work again
     ModeSize,
     Milliseconds,
     Float,

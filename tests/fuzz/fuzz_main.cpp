@@ -184,6 +184,7 @@ int fuzz(const Options& options) {
     std::set<std::string> keys;
     int findings = 0;
     long next = 0;
+    Clock::time_point nextProgress = start + std::chrono::minutes(1);
     while ((lastSequence < 0 || next < lastSequence) && Clock::now() < end) {
         const long first = next;
         campaign.sequence = first; // a child that dies before its first sequence skips it
@@ -196,12 +197,21 @@ int fuzz(const Options& options) {
                     writeScratchFiles(folder);
                     sayLine(fd, "sequence " + std::to_string(s));
                     const std::vector<Step> accepted =
-                        runNewSequence(sequenceSeed(seed, s), options.length, listener);
+                        runNewSequence(sequenceSeed(seed, s), options.length, end, listener);
                     runSteps(accepted, false, listener);
                     sayLine(fd, "done " + std::to_string(s));
                 }
             },
-            180, [&](const std::string& line) { campaign.hear(line); });
+            180,
+            [&](const std::string& line) {
+                campaign.hear(line);
+                if (Clock::now() > nextProgress) {
+                    std::printf("... %ld commands in %ld sequences\n", campaign.commands,
+                                campaign.sequencesDone);
+                    std::fflush(stdout);
+                    nextProgress = Clock::now() + std::chrono::minutes(1);
+                }
+            });
         next = campaign.sequence + 1;
         const std::string key = failureOf(outcome);
         if (key.empty()) continue;

@@ -84,9 +84,10 @@ public:
         : listener_(listener), withDebugger_(withDebugger) {}
 
     // Generating: draws length steps from the seed. Replaying: runs the given ones.
-    void generate(uint32_t seed, int length) {
+    void generate(uint32_t seed, int length, std::chrono::steady_clock::time_point deadline) {
         random_.seed(seed);
         length_ = length;
+        deadline_ = deadline;
         generating_ = true;
     }
     void replay(const std::vector<Step>& steps) { given_ = steps; }
@@ -113,6 +114,7 @@ private:
         useNullDevice();
         const int count = generating_ ? length_ : static_cast<int>(given_.size());
         for (int i = 0; i < count; ++i) {
+            if (generating_ && std::chrono::steady_clock::now() > deadline_) return;
             const Step step =
                 generating_ ? (i == 0 ? openingStep() : newStep()) : given_[static_cast<size_t>(i)];
             steps_.push_back(step);
@@ -311,6 +313,7 @@ private:
     const bool withDebugger_;
     bool generating_ = false;
     int length_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
     std::mt19937 random_;
     std::vector<double> cumulative_;
     std::vector<Step> given_;
@@ -322,9 +325,11 @@ private:
 
 } // namespace
 
-std::vector<Step> runNewSequence(uint32_t seed, int length, RunListener& listener) {
+std::vector<Step> runNewSequence(uint32_t seed, int length,
+                                 std::chrono::steady_clock::time_point deadline,
+                                 RunListener& listener) {
     SequenceRun run(listener, true);
-    run.generate(seed, length);
+    run.generate(seed, length, deadline);
     run.run();
     return run.acceptedSteps();
 }

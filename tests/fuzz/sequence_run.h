@@ -2,6 +2,7 @@
 
 #include "step.h"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -26,10 +27,12 @@ protected:
     ~RunListener() = default;
 };
 
-// Runs a new sequence of about length steps, drawn from the seed, with a debugger
-// attached; gives the steps that passed the debugger's checks with live handles only,
-// the ones a run without a debugger may take.
-std::vector<Step> runNewSequence(uint32_t seed, int length, RunListener& listener);
+// Runs a new sequence of length steps (fewer when the deadline passes), drawn from the
+// seed, with a debugger attached; gives the steps that passed the debugger's checks with
+// live handles only, the ones a run without a debugger may take.
+std::vector<Step> runNewSequence(uint32_t seed, int length,
+                                 std::chrono::steady_clock::time_point deadline,
+                                 RunListener& listener);
 
 // Runs the steps as given, with a debugger attached or without one. Without one, a step
 // whose handles are no longer live is left out.
