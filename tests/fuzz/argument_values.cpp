@@ -22,17 +22,20 @@ int between(int low, int high, std::mt19937& random) {
 
 const std::vector<int> integerEdges = {0,     -1,    1,       INT_MIN,     INT_MAX, -100000,
                                        65535, 65536, 1 << 24, INT_MIN + 1, 4096};
-// Sizes of pictures and buffers: a large one that can be made is filled pixel by pixel,
-// which takes minutes under emulation, so the edges are the ones that cannot be made.
-const std::vector<int> sizeEdges = {0, -1, 1, INT_MIN, INT_MAX, -100000, 1 << 30};
+// Sizes and counts: a large one that can be made is filled or repeated item by item,
+// which takes minutes under emulation, so their edges are the ones that cannot be made.
+const std::vector<int> sizeEdges = {0, -1, INT_MIN, -100000, INT_MAX};
+const std::vector<int> countEdges = {0, -1, INT_MIN, -100000};
 
 } // namespace
 
 Word integerValue(ValueDomain domain, std::mt19937& random) {
     int value = 0;
     if (edge(random)) {
-        const bool sized = domain == ValueDomain::Size || domain == ValueDomain::Count;
-        value = oneOf(sized ? sizeEdges : integerEdges, random);
+        value = oneOf(domain == ValueDomain::Size    ? sizeEdges
+                      : domain == ValueDomain::Count ? countEdges
+                                                     : integerEdges,
+                      random);
         if (domain == ValueDomain::ModeSize || domain == ValueDomain::Milliseconds)
             value = oneOf<int>({0, -1, 1, 2, 3}, random);
         return static_cast<Word>(value);

@@ -222,8 +222,10 @@ int fuzz(const Options& options) {
             continue;
         }
         const size_t originalLength = finding.steps.size();
-        finding.steps = shrink(finding.steps, finding.withDebugger, key, folder,
-                               Clock::now() + std::chrono::minutes(10));
+        // A hang takes minutes to show again: its sequence is printed as it ran.
+        if (key.rfind("hang", 0) != 0)
+            finding.steps = shrink(finding.steps, finding.withDebugger, key, folder,
+                                   Clock::now() + std::chrono::minutes(10));
         printFinding(finding, originalLength, seed, ++findings);
     }
     std::filesystem::remove_all(folder);
