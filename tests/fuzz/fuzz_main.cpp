@@ -198,6 +198,7 @@ int fuzz(const Options& options) {
                     sayLine(fd, "sequence " + std::to_string(s));
                     const std::vector<Step> accepted =
                         runNewSequence(sequenceSeed(seed, s), options.length, end, listener);
+                    writeScratchFiles(folder); // as the steps found them
                     runSteps(accepted, false, listener);
                     sayLine(fd, "done " + std::to_string(s));
                 }

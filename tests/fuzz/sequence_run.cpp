@@ -140,9 +140,14 @@ private:
                 if (!withDebugger_) return false;
                 continue;
             }
+            // A step that gave a handle in the run that chose this step may give 0 here:
+            // 0 is a handle that no debugger looked at.
             const Word value = results_[static_cast<size_t>(a.step)];
-            if (value == 0 && !plan.parameters[k].trusted) continue;
-            if (!model_.isLive(plan.parameters[k].kind, value)) return false;
+            if (value == 0) {
+                if (!withDebugger_ || plan.parameters[k].trusted) return false;
+            } else if (!model_.isLive(plan.parameters[k].kind, value)) {
+                return false;
+            }
         }
         return !step.passesDeadHandle() || withDebugger_;
     }
