@@ -2,14 +2,108 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
-bool isSpace(uint8_t c) { return c <= ' ' || c == 0x7F; }
-bool isDelimiter(uint8_t c) { return std::strchr("{}[]()<>;,\"", c) != nullptr && c != 0; }
+// What each byte is to the lexer, looked up once a byte: numbers come by the million.
+enum ByteClass : uint8_t { wordByte = 0, spaceByte = 1, delimiterByte = 2 };
+
+struct ByteClasses {
+    uint8_t of[256] = {};
+    constexpr ByteClasses() {
+        for (int c = 0; c <= ' '; ++c) of[c] = spaceByte;
+        of[0x7F] = spaceByte;
+        for (const char* d = "{}[]()<>;,\""; *d; ++d) of[static_cast<uint8_t>(*d)] = delimiterByte;
+    }
+};
+
+constexpr ByteClasses byteClasses;
+
+bool isSpace(uint8_t c) { return byteClasses.of[c] == spaceByte; }
+bool endsWord(uint8_t c) { return byteClasses.of[c] != wordByte; }
 bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// Powers of ten that a double holds exactly.
+constexpr double exactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int mostExactTens = 22;
+constexpr uint64_t largestExactInteger = uint64_t(1) << 53;
+
+// Without the x87 conversion that a 64-bit integer gets on i386: value < 2^53, so both
+// halves and their sum are exact.
+double exactDouble(uint64_t value) {
+    const auto high = static_cast<uint32_t>(value >> 32), low = static_cast<uint32_t>(value);
+    return high ? high * 4294967296.0 + low : double(low);
+}
+
+// Digits alone up to 4294967295, ending the word: how counts and indices are written.
+bool readPlainDword(const uint8_t* at, const uint8_t* end, uint32_t& value, const uint8_t*& stop) {
+    const uint8_t* first = at;
+    uint32_t narrow = 0;
+    for (; at < end && isDigit(*at) && at - first < 9; ++at) narrow = narrow * 10 + (*at - '0');
+    uint64_t wide = narrow;
+    for (; at < end && isDigit(*at); ++at) {
+        if (at - first == 10) return false;
+        wide = wide * 10 + (*at - '0');
+    }
+    if (at == first || wide > 0xFFFFFFFF || (at < end && !endsWord(*at))) return false;
+    value = static_cast<uint32_t>(wide);
+    stop = at;
+    return true;
+}
+
+// The forms numbers are written in nearly always, read in one pass: [sign] digits,
+// [sign] [digits] . [digits] with at least one digit, at most 19 digits in all. The
+// number ends where the word ends. False for anything else, which the general reading
+// takes. A value it gives is the one that reading gives: an integer as it is, a decimal
+// whose digits make an integer a double holds exactly, divided once by an exact power of
+// ten, is rounded once (and so correctly).
+bool readPlainNumber(const uint8_t* at, const uint8_t* end, XNumber& number, const uint8_t*& stop) {
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '-' || *at == '+')) ++at;
+    // Nine digits fit 32 bits, whose arithmetic is cheaper on 32-bit machines.
+    uint32_t narrow = 0;
+    uint64_t wide = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; at < end; ++at) {
+        const uint8_t c = *at;
+        if (isDigit(c)) {
+            if (digits < 9)
+                narrow = narrow * 10 + (c - '0');
+            else if (digits < 19)
+                wide = (digits == 9 ? narrow : wide) * 10 + (c - '0');
+            else
+                return false;
+            ++digits;
+            decimals += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || (at < end && !endsWord(*at))) return false;
+    const uint64_t magnitude = digits > 9 ? wide : narrow;
+    if (!point) {
+        // 18 digits stay below 2^63.
+        if (digits > 18) return false;
+        number.kind = XTokenKind::Integer;
+        number.integer =
+            negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    } else {
+        if (magnitude > largestExactInteger || decimals > mostExactTens) return false;
+        const double value = exactDouble(magnitude) / exactTens[decimals];
+        number.kind = XTokenKind::Float;
+        number.number = negative ? -value : value;
+    }
+    stop = at;
+    return true;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -104,31 +198,114 @@ public:
     }
 
     bool nextNumber(XNumber& number) override {
-        for (;;) {
-            skipSpaceAndComments();
-            if (at_ == size_) return false;
-            if (bytes_[at_] != ';' && bytes_[at_] != ',') break;
-            ++at_;
-        }
+        if (!skipSeparators()) return false;
         const size_t start = at_;
-        const std::string_view text = wordAt(start);
         number.offset = start;
-        if (text.empty()) return false;
-        if (isIntegerWord(text) && parseInteger(text, number.integer)) {
-            number.kind = XTokenKind::Integer;
-        } else if (isFloatWord(text)) {
-            number.kind = XTokenKind::Float;
-            number.number = parseFloat(text, start);
-        } else {
-            return false;
+        const uint8_t* stop = nullptr;
+        if (readPlainNumber(bytes_ + start, bytes_ + size_, number, stop)) {
+            at_ = static_cast<size_t>(stop - bytes_);
+            return true;
         }
+        const std::string_view text = wordAt(start);
+        if (text.empty() || !readNumberWord(text, start, number)) return false;
         at_ = start + text.size();
         return true;
+    }
+
+    // FLOATs and DWORDs written plainly go straight into the block; the first value
+    // written otherwise, or that the member cannot take, is left to the general way.
+    size_t nextRawValues(XValueType type, uint8_t* to, size_t count) override {
+        if (type == XValueType::Float)
+            return rawValues<float>(to, count, &TextLexer::nextPlainFloat);
+        if (type == XValueType::Dword)
+            return rawValues<uint32_t>(to, count, &TextLexer::nextPlainDword);
+        return 0;
+    }
+
+    // Faces as exporters write them ("3;0,1,2;,"), a run at a time; a run written
+    // otherwise is left whole to the general way.
+    size_t nextRawDwordRuns(std::vector<uint8_t>& data, size_t count) override {
+        size_t used = data.size(), runs = 0;
+        for (; runs < count; ++runs) {
+            const size_t start = at_;
+            if (!appendPlainRun(data, used)) {
+                at_ = start;
+                break;
+            }
+        }
+        data.resize(used);
+        return runs;
     }
 
     size_t offset() const override { return at_; }
 
 private:
+    // Spaces, comments and the separators between values; false at the end of the bytes.
+    bool skipSeparators() {
+        for (;;) {
+            skipSpaceAndComments();
+            if (at_ == size_) return false;
+            if (bytes_[at_] != ';' && bytes_[at_] != ',') return true;
+            ++at_;
+        }
+    }
+
+    template <typename T> size_t rawValues(uint8_t* to, size_t count, bool (TextLexer::*read)(T&)) {
+        size_t done = 0;
+        for (; done < count; ++done, to += sizeof(T)) {
+            const size_t start = at_;
+            T value;
+            if (!(this->*read)(value)) {
+                at_ = start;
+                break;
+            }
+            std::memcpy(to, &value, sizeof value);
+        }
+        return done;
+    }
+
+    bool nextPlainDword(uint32_t& value) {
+        if (!skipSeparators()) return false;
+        const uint8_t* stop = nullptr;
+        if (!readPlainDword(bytes_ + at_, bytes_ + size_, value, stop)) return false;
+        at_ = static_cast<size_t>(stop - bytes_);
+        return true;
+    }
+
+    bool nextPlainFloat(float& value) {
+        if (!skipSeparators()) return false;
+        XNumber number;
+        const uint8_t* stop = nullptr;
+        if (!readPlainNumber(bytes_ + at_, bytes_ + size_, number, stop)) return false;
+        if (number.kind == XTokenKind::Float) {
+            value = narrowedFloat(number.number);
+        } else {
+            // Only integers that convert without the x87 unit.
+            if (number.integer < INT32_MIN || number.integer > INT32_MAX) return false;
+            value = narrowedFloat(static_cast<int32_t>(number.integer));
+        }
+        at_ = static_cast<size_t>(stop - bytes_);
+        return true;
+    }
+
+    // Grows the block in steps, not a run at a time; the caller cuts it to what it used.
+    bool appendPlainRun(std::vector<uint8_t>& data, size_t& used) {
+        uint32_t values = 0;
+        // A count that the rest of the file cannot hold is the general way's to report.
+        if (!nextPlainDword(values) || values > size_ - at_) return false;
+        const size_t bytes = 4 * (static_cast<size_t>(values) + 1);
+        if (data.size() - used < bytes) data.resize(std::max(used + bytes, 2 * data.size()));
+        uint8_t* to = data.data() + used;
+        std::memcpy(to, &values, 4);
+        for (uint32_t index = 1; index <= values; ++index) {
+            uint32_t value = 0;
+            if (!nextPlainDword(value)) return false;
+            std::memcpy(to + 4 * index, &value, 4);
+        }
+        used += bytes;
+        return true;
+    }
+
     void skipSpaceAndComments() {
         while (at_ < size_) {
             const uint8_t c = bytes_[at_];
@@ -184,7 +361,7 @@ private:
     // The word at a position: up to the next space or punctuation (at least one byte).
     std::string_view wordAt(size_t start) const {
         size_t end = start;
-        while (end < size_ && !isSpace(bytes_[end]) && !isDelimiter(bytes_[end])) ++end;
+        while (end < size_ && !endsWord(bytes_[end])) ++end;
         return {reinterpret_cast<const char*>(bytes_) + start, end - start};
     }
 
@@ -192,18 +369,31 @@ private:
     XToken& word(XToken& token) {
         const std::string_view text = wordAt(at_);
         token.text.assign(text);
+        XNumber number;
         if (text == "...") {
             token.kind = XTokenKind::Ellipsis;
-        } else if (isIntegerWord(text) && parseInteger(text, token.integer)) {
-            token.kind = XTokenKind::Integer;
-        } else if (isFloatWord(text)) {
-            token.kind = XTokenKind::Float;
-            token.number = parseFloat(text, at_);
+        } else if (readNumberWord(text, at_, number)) {
+            token.kind = number.kind;
+            token.integer = number.integer;
+            token.number = number.number;
         } else {
             token.kind = XTokenKind::Name;
         }
         at_ += text.size();
         return token;
+    }
+
+    // Any number the grammar allows, as the whole word; false for a name.
+    static bool readNumberWord(std::string_view text, size_t offset, XNumber& number) {
+        if (isIntegerWord(text) && parseInteger(text, number.integer)) {
+            number.kind = XTokenKind::Integer;
+        } else if (isFloatWord(text)) {
+            number.kind = XTokenKind::Float;
+            number.number = parseFloat(text, offset);
+        } else {
+            return false;
+        }
+        return true;
     }
 
     // False when the value is too large for 64 bits: it is read as a float instead.
