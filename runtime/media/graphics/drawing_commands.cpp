@@ -2,13 +2,12 @@
 #include "core/boundary/command_arguments.h"
 #include "core/boundary/command_table.h"
 #include "core/boundary/object_handle.h"
+#include "core/values/saturated.h"
 #include "media/canvas/canvas.h"
 #include "media/canvas/font.h"
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/gx_graphics.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace {
@@ -88,10 +87,7 @@ void Line(int x1, int y1, int x2, int y2) { gx_canvas->line(x1, y1, x2, y2); }
 
 // Moves a position back by half a size, halved toward zero. A position at the edge of the
 // integers stays at that edge instead of wrapping round to the other side of the buffer.
-int centred(int position, int size) {
-    const long long moved = 1LL * position + size / -2;
-    return static_cast<int>(std::clamp<long long>(moved, INT_MIN, INT_MAX));
-}
+int centred(int position, int size) { return saturatedInt(1LL * position + size / -2); }
 
 // Centring uses the current font's measurements.
 void Text(int x, int y, RuntimeString* string, int centreX, int centreY) {

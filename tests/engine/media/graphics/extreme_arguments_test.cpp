@@ -1,22 +1,10 @@
-// Graphics commands given values at the edges of their ranges, as a program may pass
-// them: each case must run to its end, with a debugger attached and without, on the
-// engine built with the sanitizers (an overflow or a stray access ends the test binary).
+// Graphics commands given values at the edges of their ranges (extreme_cases.h).
 
-#include "command_calls.h"
+#include "extreme_cases.h"
 
-#include <gtest/gtest.h>
-
-#include <cctype>
 #include <climits>
-#include <functional>
-#include <string>
 
 namespace {
-
-struct ExtremeCase {
-    const char* name;
-    std::function<void()> body;
-};
 
 const ExtremeCase cases[] = {
     {"Text centred at the lowest and highest positions",
@@ -29,6 +17,14 @@ const ExtremeCase cases[] = {
      [] {
          EXPECT_EQ(call<int>("LoadFont", text("Liberation Sans"), 16777216, 0, 0, 0), 0);
          EXPECT_EQ(call<int>("LoadFont", text("Liberation Sans"), INT_MAX, 1, 1, 1), 0);
+     }},
+    {"GrabImage into an image whose handle lies at the ends of the integers",
+     [] {
+         const int image = call<int>("CreateImage", 2, 4, 2);
+         call("HandleImage", image, INT_MIN, 38);
+         call("GrabImage", image, 111, -3, 0);
+         call("HandleImage", image, INT_MAX, INT_MAX);
+         call("GrabImage", image, -5, -5, 1);
      }},
     {"ResizeImage of an image whose handle lies at the ends of the integers",
      [] {
@@ -45,27 +41,10 @@ const ExtremeCase cases[] = {
 class ExtremeGraphicsArguments : public ::testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(ExtremeGraphicsArguments, RunToTheirEnd) {
-    for (bool withDebugger : {true, false}) {
-        SCOPED_TRACE(withDebugger ? "with a debugger" : "without a debugger");
-        bool ended = false;
-        const auto events = runAsProgram(
-            [&] {
-                call("Graphics", 160, 120, 0, 2);
-                GetParam().body();
-                ended = true;
-            },
-            withDebugger);
-        EXPECT_TRUE(ended);
-        for (const std::string& event : events) EXPECT_NE(event.rfind("error ", 0), 0u) << event;
-    }
+    expectRunsToItsEnd(GetParam(), [] { call("Graphics", 160, 120, 0, 2); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExtremeGraphicsArguments, ::testing::ValuesIn(cases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
-                         });
+                         extremeCaseName);
 
 } // namespace
