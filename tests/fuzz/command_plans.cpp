@@ -122,13 +122,14 @@ bool trustedKind(HandleKind kind) {
 }
 
 // Parameters that their commands use unchecked even with a debugger attached: the buffers
-// of the fast pixel commands, the entities of DeltaYaw, DeltaPitch and AlignToVector, and
-// the bank of FreeBank.
+// of the fast pixel commands, the entities of DeltaYaw, DeltaPitch and AlignToVector, the
+// bank of FreeBank and the sound of EmitSound.
 const std::set<std::string> trustedParameters = {
     "ReadPixelFast buffer",   "WritePixelFast buffer",    "CopyPixel src_buffer",
     "CopyPixel dest_buffer",  "CopyPixelFast src_buffer", "CopyPixelFast dest_buffer",
     "DeltaYaw src_entity",    "DeltaYaw dest_entity",     "DeltaPitch src_entity",
-    "DeltaPitch dest_entity", "AlignToVector entity",     "FreeBank bank"};
+    "DeltaPitch dest_entity", "AlignToVector entity",     "FreeBank bank",
+    "EmitSound sound"};
 
 const std::map<std::string, ValueDomain> valueParameters = {
     {"x", ValueDomain::Coordinate},
