@@ -9,6 +9,9 @@
 namespace {
 
 // What each byte is to the lexer, looked up once a byte: numbers come by the million.
+// The readers of values below are put inline into the loops over them: under emulation
+// every call and return costs a look-up of the code to go on with, and position-
+// independent code on i386 adds a call of its own to each function.
 enum ByteClass : uint8_t { wordByte = 0, spaceByte = 1, delimiterByte = 2 };
 
 struct ByteClasses {
@@ -22,9 +25,9 @@ struct ByteClasses {
 
 constexpr ByteClasses byteClasses;
 
-bool isSpace(uint8_t c) { return byteClasses.of[c] == spaceByte; }
-bool endsWord(uint8_t c) { return byteClasses.of[c] != wordByte; }
-bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+[[gnu::always_inline]] inline bool isSpace(uint8_t c) { return byteClasses.of[c] == spaceByte; }
+[[gnu::always_inline]] inline bool endsWord(uint8_t c) { return byteClasses.of[c] != wordByte; }
+[[gnu::always_inline]] inline bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // Powers of ten that a double holds exactly.
 constexpr double exactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -33,75 +36,105 @@ constexpr double exactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 constexpr int mostExactTens = 22;
 constexpr uint64_t largestExactInteger = uint64_t(1) << 53;
 
-// Without the x87 conversion that a 64-bit integer gets on i386: value < 2^53, so both
+// Without the x87 conversion that a 64-bit integer gets on i386: value <= 2^53, so both
 // halves and their sum are exact.
-double exactDouble(uint64_t value) {
+[[gnu::always_inline]] inline double exactDouble(uint64_t value) {
+    if (value <= 0x7FFFFFFF) return static_cast<int32_t>(value);
     const auto high = static_cast<uint32_t>(value >> 32), low = static_cast<uint32_t>(value);
-    return high ? high * 4294967296.0 + low : double(low);
+    return high * 4294967296.0 + low;
+}
+
+// Adds the digits from `at` on to value, a decimal place each; where they stop. Past nine
+// digits value wraps: callers count the digits and read long runs with wideDigits.
+[[gnu::always_inline]] inline const uint8_t* takeDigits(const uint8_t* at, const uint8_t* end,
+                                                        uint32_t& value) {
+    for (; at < end; ++at) {
+        const uint32_t digit = *at - uint32_t('0');
+        if (digit > 9) break;
+        value = value * 10 + digit;
+    }
+    return at;
+}
+
+// The digits from `at` to `end` (a point among them skipped), at most 19 of them.
+uint64_t wideDigits(const uint8_t* at, const uint8_t* end) {
+    uint64_t value = 0;
+    for (; at < end; ++at)
+        if (*at != '.') value = value * 10 + (*at - '0');
+    return value;
 }
 
 // Digits alone up to 4294967295, ending the word: how counts and indices are written.
-bool readPlainDword(const uint8_t* at, const uint8_t* end, uint32_t& value, const uint8_t*& stop) {
-    const uint8_t* first = at;
+[[gnu::always_inline]] inline bool readPlainDword(const uint8_t* at, const uint8_t* end,
+                                                  uint32_t& value, const uint8_t*& stop) {
+    const uint8_t* const first = at;
     uint32_t narrow = 0;
-    for (; at < end && isDigit(*at) && at - first < 9; ++at) narrow = narrow * 10 + (*at - '0');
-    uint64_t wide = narrow;
-    for (; at < end && isDigit(*at); ++at) {
-        if (at - first == 10) return false;
-        wide = wide * 10 + (*at - '0');
+    at = takeDigits(at, end, narrow);
+    const size_t digits = static_cast<size_t>(at - first);
+    if (digits == 0 || digits > 10 || (at < end && !endsWord(*at))) return false;
+    if (digits == 10) {
+        const uint64_t wide = wideDigits(first, at);
+        if (wide > 0xFFFFFFFF) return false;
+        narrow = static_cast<uint32_t>(wide);
     }
-    if (at == first || wide > 0xFFFFFFFF || (at < end && !endsWord(*at))) return false;
-    value = static_cast<uint32_t>(wide);
+    value = narrow;
     stop = at;
     return true;
 }
 
-// The forms numbers are written in nearly always, read in one pass: [sign] digits,
-// [sign] [digits] . [digits] with at least one digit, at most 19 digits in all. The
-// number ends where the word ends. False for anything else, which the general reading
-// takes. A value it gives is the one that reading gives: an integer as it is, a decimal
-// whose digits make an integer a double holds exactly, divided once by an exact power of
-// ten, is rounded once (and so correctly).
-bool readPlainNumber(const uint8_t* at, const uint8_t* end, XNumber& number, const uint8_t*& stop) {
-    const bool negative = at < end && *at == '-';
-    if (at < end && (*at == '-' || *at == '+')) ++at;
-    // Nine digits fit 32 bits, whose arithmetic is cheaper on 32-bit machines.
-    uint32_t narrow = 0;
-    uint64_t wide = 0;
-    int digits = 0, decimals = 0;
+// A number in the forms numbers are written in nearly always: [sign] digits, or [sign]
+// [digits] . [digits] with at least one digit; at most 19 digits in all.
+struct PlainNumber {
+    uint64_t digits = 0; // all of them, as one integer
+    int decimals = 0;    // how many of them follow the point
     bool point = false;
-    for (; at < end; ++at) {
-        const uint8_t c = *at;
-        if (isDigit(c)) {
-            if (digits < 9)
-                narrow = narrow * 10 + (c - '0');
-            else if (digits < 19)
-                wide = (digits == 9 ? narrow : wide) * 10 + (c - '0');
-            else
-                return false;
-            ++digits;
-            decimals += point;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    bool negative = false;
+};
+
+// Reads such a number in one pass, where it makes the whole word; false for anything
+// else, which the general reading takes.
+[[gnu::always_inline]] inline bool readPlainNumber(const uint8_t* at, const uint8_t* end,
+                                                   PlainNumber& number, const uint8_t*& stop) {
+    number.negative = at < end && *at == '-';
+    if (at < end && (*at == '-' || *at == '+')) ++at;
+    const uint8_t* const first = at;
+    uint32_t narrow = 0;
+    at = takeDigits(at, end, narrow);
+    size_t digits = static_cast<size_t>(at - first), decimals = 0;
+    number.point = at < end && *at == '.';
+    if (number.point) {
+        const uint8_t* const fraction = ++at;
+        at = takeDigits(at, end, narrow);
+        decimals = static_cast<size_t>(at - fraction);
+        digits += decimals;
     }
-    if (digits == 0 || (at < end && !endsWord(*at))) return false;
-    const uint64_t magnitude = digits > 9 ? wide : narrow;
-    if (!point) {
-        // 18 digits stay below 2^63.
-        if (digits > 18) return false;
-        number.kind = XTokenKind::Integer;
-        number.integer =
-            negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    } else {
-        if (magnitude > largestExactInteger || decimals > mostExactTens) return false;
-        const double value = exactDouble(magnitude) / exactTens[decimals];
-        number.kind = XTokenKind::Float;
-        number.number = negative ? -value : value;
-    }
+    if (digits == 0 || digits > 19 || (at < end && !endsWord(*at))) return false;
+    number.digits = digits <= 9 ? narrow : wideDigits(first, at);
+    number.decimals = static_cast<int>(decimals);
     stop = at;
+    return true;
+}
+
+// The value that the general reading gives, where one rounding gives it: digits that a
+// double holds exactly divided by an exact power of ten are rounded once, and so
+// correctly. False for the rest.
+[[gnu::always_inline]] inline bool exactValue(const PlainNumber& number, double& value) {
+    if (number.digits > largestExactInteger || number.decimals > mostExactTens) return false;
+    const double magnitude = exactDouble(number.digits) / exactTens[number.decimals];
+    value = number.negative ? -magnitude : magnitude;
+    return true;
+}
+
+// As the general reading gives it: an integer as it is, a decimal by exactValue.
+bool numberOf(const PlainNumber& plain, XNumber& number) {
+    if (plain.point) {
+        number.kind = XTokenKind::Float;
+        return exactValue(plain, number.number);
+    }
+    if (plain.digits > static_cast<uint64_t>(INT64_MAX)) return false;
+    number.kind = XTokenKind::Integer;
+    const auto magnitude = static_cast<int64_t>(plain.digits);
+    number.integer = plain.negative ? -magnitude : magnitude;
     return true;
 }
 
@@ -201,8 +234,10 @@ public:
         if (!skipSeparators()) return false;
         const size_t start = at_;
         number.offset = start;
+        PlainNumber plain;
         const uint8_t* stop = nullptr;
-        if (readPlainNumber(bytes_ + start, bytes_ + size_, number, stop)) {
+        if (readPlainNumber(bytes_ + start, bytes_ + size_, plain, stop) &&
+            numberOf(plain, number)) {
             at_ = static_cast<size_t>(stop - bytes_);
             return true;
         }
@@ -216,9 +251,11 @@ public:
     // written otherwise, or that the member cannot take, is left to the general way.
     size_t nextRawValues(XValueType type, uint8_t* to, size_t count) override {
         if (type == XValueType::Float)
-            return rawValues<float>(to, count, &TextLexer::nextPlainFloat);
+            return rawValues<float>(to, count,
+                                    [this](float& value) { return nextPlainFloat(value); });
         if (type == XValueType::Dword)
-            return rawValues<uint32_t>(to, count, &TextLexer::nextPlainDword);
+            return rawValues<uint32_t>(to, count,
+                                       [this](uint32_t& value) { return nextPlainDword(value); });
         return 0;
     }
 
@@ -241,7 +278,7 @@ public:
 
 private:
     // Spaces, comments and the separators between values; false at the end of the bytes.
-    bool skipSeparators() {
+    [[gnu::always_inline]] bool skipSeparators() {
         for (;;) {
             skipSpaceAndComments();
             if (at_ == size_) return false;
@@ -250,12 +287,12 @@ private:
         }
     }
 
-    template <typename T> size_t rawValues(uint8_t* to, size_t count, bool (TextLexer::*read)(T&)) {
+    template <typename T, typename Read> size_t rawValues(uint8_t* to, size_t count, Read read) {
         size_t done = 0;
         for (; done < count; ++done, to += sizeof(T)) {
             const size_t start = at_;
             T value;
-            if (!(this->*read)(value)) {
+            if (!read(value)) {
                 at_ = start;
                 break;
             }
@@ -264,7 +301,7 @@ private:
         return done;
     }
 
-    bool nextPlainDword(uint32_t& value) {
+    [[gnu::always_inline]] bool nextPlainDword(uint32_t& value) {
         if (!skipSeparators()) return false;
         const uint8_t* stop = nullptr;
         if (!readPlainDword(bytes_ + at_, bytes_ + size_, value, stop)) return false;
@@ -272,24 +309,27 @@ private:
         return true;
     }
 
-    bool nextPlainFloat(float& value) {
+    // Rounded once to a double and once to a float, as the general reading does; plain
+    // numbers lie far inside float's range.
+    [[gnu::always_inline]] bool nextPlainFloat(float& value) {
         if (!skipSeparators()) return false;
-        XNumber number;
+        PlainNumber plain;
         const uint8_t* stop = nullptr;
-        if (!readPlainNumber(bytes_ + at_, bytes_ + size_, number, stop)) return false;
-        if (number.kind == XTokenKind::Float) {
-            value = narrowedFloat(number.number);
+        if (!readPlainNumber(bytes_ + at_, bytes_ + size_, plain, stop)) return false;
+        double exact = 0;
+        if (plain.point) {
+            if (!exactValue(plain, exact)) return false;
         } else {
-            // Only integers that convert without the x87 unit.
-            if (number.integer < INT32_MIN || number.integer > INT32_MAX) return false;
-            value = narrowedFloat(static_cast<int32_t>(number.integer));
+            if (plain.digits > largestExactInteger) return false;
+            exact = plain.negative ? -exactDouble(plain.digits) : exactDouble(plain.digits);
         }
+        value = static_cast<float>(exact);
         at_ = static_cast<size_t>(stop - bytes_);
         return true;
     }
 
     // Grows the block in steps, not a run at a time; the caller cuts it to what it used.
-    bool appendPlainRun(std::vector<uint8_t>& data, size_t& used) {
+    [[gnu::always_inline]] bool appendPlainRun(std::vector<uint8_t>& data, size_t& used) {
         uint32_t values = 0;
         // A count that the rest of the file cannot hold is the general way's to report.
         if (!nextPlainDword(values) || values > size_ - at_) return false;
@@ -306,7 +346,7 @@ private:
         return true;
     }
 
-    void skipSpaceAndComments() {
+    [[gnu::always_inline]] void skipSpaceAndComments() {
         while (at_ < size_) {
             const uint8_t c = bytes_[at_];
             if (isSpace(c)) {
