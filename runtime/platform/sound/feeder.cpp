@@ -14,9 +14,14 @@ constexpr std::chrono::milliseconds passPeriod(10);
 
 } // namespace
 
-Feeder::Feeder(bool stepped) : stepped_(stepped), thread_([this] { run(); }) {}
+// A stepped pass runs on the asking thread, which waits for it anyway: handing it to
+// another thread would only add two thread switches to every step.
+Feeder::Feeder(bool stepped) {
+    if (!stepped) thread_ = std::thread([this] { run(); });
+}
 
 Feeder::~Feeder() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(controlMutex_);
         stopping_ = true;
@@ -35,26 +40,14 @@ void Feeder::remove(StreamingPlayback* playback) {
     playbacks_.erase(std::remove(playbacks_.begin(), playbacks_.end(), playback), playbacks_.end());
 }
 
-void Feeder::step() {
-    std::unique_lock<std::mutex> lock(controlMutex_);
-    const unsigned asked = ++passesAsked_;
-    wake_.notify_one();
-    passDone_.wait(lock, [&] { return passesDone_ >= asked; });
-}
+void Feeder::step() { pass(); }
 
 void Feeder::run() {
     std::unique_lock<std::mutex> lock(controlMutex_);
-    for (;;) {
-        if (stepped_)
-            wake_.wait(lock, [this] { return stopping_ || passesAsked_ != passesDone_; });
-        else
-            wake_.wait_for(lock, passPeriod, [this] { return stopping_; });
-        if (stopping_) return;
+    while (!wake_.wait_for(lock, passPeriod, [this] { return stopping_; })) {
         lock.unlock();
         pass();
         lock.lock();
-        passesDone_ = passesAsked_;
-        passDone_.notify_all();
     }
 }
 

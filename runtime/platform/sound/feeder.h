@@ -7,8 +7,9 @@
 
 class StreamingPlayback;
 
-// The feeding thread: it feeds every registered stream and song, then keeps a CD track
-// looping. It runs a pass every few milliseconds, or, stepped, only when step() asks.
+// Feeds every registered stream and song, then keeps a CD track looping. Free-running,
+// a thread of its own runs such a pass every few milliseconds; stepped, there is no such
+// thread and a pass runs only when step() asks, on the thread that asks.
 class Feeder {
 public:
     explicit Feeder(bool stepped);
@@ -20,22 +21,18 @@ public:
     void add(StreamingPlayback* playback);
     void remove(StreamingPlayback* playback);
 
-    // Stepped: runs one pass on the feeding thread and returns when it is done.
+    // Runs one pass and returns when it is done.
     void step();
 
 private:
     void run();
     void pass();
 
-    const bool stepped_;
     std::mutex passMutex_; // held for a whole pass and while the list changes
     std::vector<StreamingPlayback*> playbacks_;
 
     std::mutex controlMutex_;
     std::condition_variable wake_;
-    std::condition_variable passDone_;
     bool stopping_ = false;
-    unsigned passesAsked_ = 0;
-    unsigned passesDone_ = 0;
     std::thread thread_;
 };

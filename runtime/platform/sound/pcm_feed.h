@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // A decoder that a stream or song is fed from: interleaved 16-bit frames in a format
-// that stays the same from opening to closing. Used on the feeding thread only.
+// that stays the same from opening to closing. Used by feeder passes only.
 class PcmFeed {
 public:
     virtual ~PcmFeed() = default;

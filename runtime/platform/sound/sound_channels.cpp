@@ -121,13 +121,11 @@ Voice* takeFreeVoice(SoundKit& kit) {
     for (size_t tried = 0; tried < count; ++tried) {
         Voice& voice = kit.voices[kit.nextVoice];
         kit.nextVoice = (kit.nextVoice + 1) % count;
-        if (voice.playback || sourceBusy(voice.source)) continue;
+        if (voice.playback || (!voice.idle && sourceBusy(voice.source))) continue;
         ++voice.generation;
         voice.sample = nullptr;
         voice.threeD = false;
-        alSourceStop(voice.source);
-        alSourcei(voice.source, AL_BUFFER, 0);
-        alSourcei(voice.source, AL_LOOPING, AL_FALSE);
+        voice.idle = false;
         return &voice;
     }
     return nullptr;
@@ -157,10 +155,12 @@ int playSample3d(const SoundSample& sample, const SoundVector& position,
 
 void stopChannel(int channel) {
     onChannel(channel, [](SoundKit&, Voice& voice) {
-        if (voice.playback)
+        if (voice.playback) {
             voice.playback->stopLocked();
-        else
+        } else {
             alSourceStop(voice.source);
+            voice.idle = true;
+        }
     });
 }
 

@@ -21,6 +21,9 @@ struct Voice {
     bool threeD = false;
     bool stereo = false;
     int nativeRate = 1;
+    // Known to play nothing: never started, or stopped here since its last start. Asking
+    // OpenAL for a source's state costs a search of its mixing voices.
+    bool idle = true;
 };
 
 struct SoundKit {
@@ -41,8 +44,9 @@ SoundKit* soundKit();
 // The voice a channel number names while its play lasts, or null.
 Voice* voiceOfChannel(SoundKit& kit, int channel);
 int channelOfVoice(const SoundKit& kit, const Voice& voice);
-// A voice that plays nothing, made ready for a new play (new generation, nothing
-// queued), or null when every voice is busy.
+// A voice that plays nothing, given a new generation for a new play, or null when every
+// voice is busy. Its source keeps the buffer and looping of its last play: the new play
+// sets both.
 Voice* takeFreeVoice(SoundKit& kit);
 // Plays beside the listener: no distance, no Doppler, panned.
 void placeBeside(Voice& voice, int pan);

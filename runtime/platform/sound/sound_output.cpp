@@ -16,7 +16,7 @@ namespace {
 
 // The speed of sound in metres per second, for Doppler shifts.
 constexpr float speedOfSound = 343.3f;
-// Loopback renders are split so that the feeding thread refills the stream queues
+// Loopback renders are split so that a feeding pass refills the stream queues
 // (four buffers of 4096 frames) well before they run dry.
 constexpr int renderPart = 1024;
 

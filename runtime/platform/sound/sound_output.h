@@ -17,7 +17,7 @@ bool openSoundOutput(int rate, int channels);
 void closeSoundOutput();
 
 // Tests choose a loopback output, which mixes only when renderLoopbackSound asks and
-// whose streams and songs are fed only then (on the feeding thread, in step with the
+// whose streams and songs are fed only then (on the rendering thread, in step with the
 // rendering). Takes effect at the next openSoundOutput.
 void useLoopbackSoundOutput(bool loopback);
 // Mixes exactly `frames` stereo frames of 16-bit samples, left first, into `samples`,

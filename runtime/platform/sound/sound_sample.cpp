@@ -1,7 +1,7 @@
 #include "platform/sound/sound_sample.h"
 
-#include "platform/sound/sound_kit.h"
 #include "platform/files/whole_file.h"
+#include "platform/sound/sound_kit.h"
 
 #include <sndfile.h>
 
@@ -151,6 +151,7 @@ SoundSample::~SoundSample() {
         alSourceStop(voice.source);
         alSourcei(voice.source, AL_BUFFER, 0);
         voice.sample = nullptr;
+        voice.idle = true;
     }
     alDeleteBuffers(1, &buffer_);
 }

@@ -38,6 +38,9 @@ int StreamingPlayback::start() {
     stopLocked();
     Voice* voice = takeFreeVoice(kit);
     if (!voice) return -1;
+    // A sample's play may have left its buffer and looping on the source.
+    alSourcei(voice->source, AL_BUFFER, 0);
+    alSourcei(voice->source, AL_LOOPING, AL_FALSE);
     voice->playback = this;
     voice->stereo = channelCount_ == 2;
     voice->nativeRate = rate_;
@@ -80,6 +83,7 @@ void StreamingPlayback::stopLocked() {
     alSourcei(voice_->source, AL_BUFFER, 0);
     idle_.assign(buffers_.begin(), buffers_.end());
     voice_->playback = nullptr;
+    voice_->idle = true;
     voice_ = nullptr;
 }
 

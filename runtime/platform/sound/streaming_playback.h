@@ -31,7 +31,7 @@ public:
     void setPausedLocked(bool paused);
     bool activeLocked() const { return voice_ != nullptr; }
 
-    // One feeding step, on the feeding thread.
+    // One feeding step, from a feeder pass.
     void feed();
 
 private:
