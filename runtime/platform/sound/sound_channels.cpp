@@ -37,16 +37,28 @@ void setSourceVector(ALuint source, ALenum what, const SoundVector& v) {
     alSource3f(source, what, v.x, v.y, -v.z);
 }
 
+void setSourceInt(ALuint source, ALenum what, ALint value, ALint& last) {
+    if (value == last) return;
+    alSourcei(source, what, value);
+    last = value;
+}
+
+void setSourceFloat(ALuint source, ALenum what, ALfloat value, ALfloat& last) {
+    if (value == last) return;
+    alSourcef(source, what, value);
+    last = value;
+}
+
 // -1 left, 0 middle, 1 right; 128 is the exact middle.
 float panPosition(int pan) {
     pan = std::clamp(pan, 0, 255);
     return pan >= 128 ? (pan - 128) / 127.0f : (pan - 128) / 128.0f;
 }
 
-void placeInScene(const SoundKit& kit, const Voice& voice, const SoundVector& position,
+void placeInScene(const SoundKit& kit, Voice& voice, const SoundVector& position,
                   const SoundVector& velocity) {
-    alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(voice.source, AL_ROLLOFF_FACTOR, kit.rolloff);
+    setSourceInt(voice.source, AL_SOURCE_RELATIVE, AL_FALSE, voice.settings.relative);
+    setVoiceRolloff(voice, kit.rolloff);
     setSourceVector(voice.source, AL_POSITION, position);
     setSourceVector(voice.source, AL_VELOCITY, velocity);
 }
@@ -78,8 +90,10 @@ int startSample(const SoundSample& sample, const SoundVector& position,
     voice->stereo = sample.stereo();
     voice->nativeRate = sample.rate();
     const SoundSample::Defaults& defaults = sample.defaults();
-    alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(sample.buffer()));
-    alSourcei(voice->source, AL_LOOPING, sample.looping() ? AL_TRUE : AL_FALSE);
+    setSourceInt(voice->source, AL_BUFFER, static_cast<ALint>(sample.buffer()),
+                 voice->settings.buffer);
+    setSourceInt(voice->source, AL_LOOPING, sample.looping() ? AL_TRUE : AL_FALSE,
+                 voice->settings.looping);
     setVoiceVolume(*voice, defaults.volume);
     setVoiceFrequency(*voice, defaults.frequency);
     if (voice->threeD)
@@ -132,18 +146,34 @@ Voice* takeFreeVoice(SoundKit& kit) {
 }
 
 void placeBeside(Voice& voice, int pan) {
-    alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(voice.source, AL_ROLLOFF_FACTOR, 0);
+    setSourceInt(voice.source, AL_SOURCE_RELATIVE, AL_TRUE, voice.settings.relative);
+    setVoiceRolloff(voice, 0);
     alSource3f(voice.source, AL_VELOCITY, 0, 0, 0);
     setVoicePan(voice, pan);
 }
 
-void setVoiceVolume(const Voice& voice, int volume) {
-    alSourcef(voice.source, AL_GAIN, std::clamp(volume, 0, 255) / 255.0f);
+void setVoiceVolume(Voice& voice, int volume) {
+    setSourceFloat(voice.source, AL_GAIN, std::clamp(volume, 0, 255) / 255.0f, voice.settings.gain);
 }
 
-void setVoiceFrequency(const Voice& voice, int hertz) {
-    alSourcef(voice.source, AL_PITCH, std::max(hertz, 0) / static_cast<float>(voice.nativeRate));
+void setVoiceFrequency(Voice& voice, int hertz) {
+    setSourceFloat(voice.source, AL_PITCH,
+                   std::max(hertz, 0) / static_cast<float>(voice.nativeRate), voice.settings.pitch);
+}
+
+void setVoiceRolloff(Voice& voice, float rolloff) {
+    setSourceFloat(voice.source, AL_ROLLOFF_FACTOR, rolloff, voice.settings.rolloff);
+}
+
+void detachVoiceBuffer(Voice& voice) {
+    alSourcei(voice.source, AL_BUFFER, 0);
+    voice.settings.buffer = 0;
+}
+
+void readyVoiceForQueue(Voice& voice) {
+    detachVoiceBuffer(voice);
+    setSourceInt(voice.source, AL_LOOPING, AL_FALSE, voice.settings.looping);
+    voice.settings.buffer = -1;
 }
 
 int playSample(const SoundSample& sample) { return startSample(sample, {}, {}); }

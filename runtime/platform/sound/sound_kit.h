@@ -12,6 +12,19 @@ class Feeder;
 class SoundSample;
 class StreamingPlayback;
 
+// What every play sets on its source, as last set there, so that a play sends OpenAL
+// only what differs from the play before: setting a buffer makes OpenAL search its
+// mixing voices, and most plays of a voice play the same sound the same way. -1 is "not
+// known" and is never asked for.
+struct SourceSettings {
+    ALint buffer = -1;
+    ALint looping = -1;
+    ALint relative = -1;
+    ALfloat gain = -1;
+    ALfloat pitch = -1;
+    ALfloat rolloff = -1;
+};
+
 // One voice of the output: an OpenAL source and the play it serves.
 struct Voice {
     ALuint source = 0;
@@ -24,6 +37,7 @@ struct Voice {
     // Known to play nothing: never started, or stopped here since its last start. Asking
     // OpenAL for a source's state costs a search of its mixing voices.
     bool idle = true;
+    SourceSettings settings; // only the functions below set these on the source
 };
 
 struct SoundKit {
@@ -50,5 +64,11 @@ int channelOfVoice(const SoundKit& kit, const Voice& voice);
 Voice* takeFreeVoice(SoundKit& kit);
 // Plays beside the listener: no distance, no Doppler, panned.
 void placeBeside(Voice& voice, int pan);
-void setVoiceVolume(const Voice& voice, int volume);
-void setVoiceFrequency(const Voice& voice, int hertz);
+void setVoiceVolume(Voice& voice, int volume);
+void setVoiceFrequency(Voice& voice, int hertz);
+void setVoiceRolloff(Voice& voice, float rolloff);
+// Takes the buffer off a stopped source.
+void detachVoiceBuffer(Voice& voice);
+// Readies a free voice for a stream: no buffer, no looping. The buffers that the stream
+// queues leave its buffer not known.
+void readyVoiceForQueue(Voice& voice);

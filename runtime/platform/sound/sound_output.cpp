@@ -119,8 +119,8 @@ void setSound3dFactors(float rolloff, float doppler, float distance) {
     if (!kit) return;
     std::lock_guard<std::mutex> lock(kit->mutex);
     kit->rolloff = rolloff;
-    for (const Voice& voice : kit->voices)
-        if (voice.threeD) alSourcef(voice.source, AL_ROLLOFF_FACTOR, rolloff);
+    for (Voice& voice : kit->voices)
+        if (voice.threeD) setVoiceRolloff(voice, rolloff);
     alDopplerFactor(doppler);
     alSpeedOfSound(speedOfSound * distance);
 }

@@ -149,7 +149,7 @@ SoundSample::~SoundSample() {
     for (Voice& voice : kit->voices) {
         if (voice.sample != this) continue;
         alSourceStop(voice.source);
-        alSourcei(voice.source, AL_BUFFER, 0);
+        detachVoiceBuffer(voice);
         voice.sample = nullptr;
         voice.idle = true;
     }

@@ -38,9 +38,7 @@ int StreamingPlayback::start() {
     stopLocked();
     Voice* voice = takeFreeVoice(kit);
     if (!voice) return -1;
-    // A sample's play may have left its buffer and looping on the source.
-    alSourcei(voice->source, AL_BUFFER, 0);
-    alSourcei(voice->source, AL_LOOPING, AL_FALSE);
+    readyVoiceForQueue(*voice);
     voice->playback = this;
     voice->stereo = channelCount_ == 2;
     voice->nativeRate = rate_;
@@ -80,7 +78,7 @@ void StreamingPlayback::stopLocked() {
     rewindPending_ = true;
     if (!voice_) return;
     alSourceStop(voice_->source);
-    alSourcei(voice_->source, AL_BUFFER, 0);
+    detachVoiceBuffer(*voice_);
     idle_.assign(buffers_.begin(), buffers_.end());
     voice_->playback = nullptr;
     voice_->idle = true;
