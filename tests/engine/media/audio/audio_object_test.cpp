@@ -230,4 +230,88 @@ TEST_F(AudioObject, TheCDChannelIsOneObjectThatAlwaysPlays) {
     EXPECT_TRUE(cd->isPlaying());
 }
 
+// An output of one voice: every play reuses it, so whatever one play changed on it must
+// not reach the next.
+class OneVoice : public AudioObject {
+protected:
+    void SetUp() override {
+        useLoopbackSoundOutput(true);
+        ASSERT_TRUE(openSoundOutput(44100, 1));
+        audio = std::make_unique<gxAudio>(nullptr);
+    }
+};
+
+// Sign changes of the left side: twice the tone's cycles in the frames.
+int leftCrossings(const std::vector<int16_t>& frames) {
+    int crossings = 0;
+    for (size_t i = 2; i < frames.size(); i += 2)
+        if ((frames[i - 2] < 0) != (frames[i] < 0)) ++crossings;
+    return crossings;
+}
+
+struct ChannelChange {
+    const char* name;
+    void (*change)(gxChannel*);
+};
+
+class ChangedPlays : public OneVoice, public ::testing::WithParamInterface<ChannelChange> {};
+
+TEST_P(ChangedPlays, LeaveTheNextPlayWithItsSoundsOwnSettings) {
+    gxSound* sound = audio->loadSound(toneFile("tone.wav", 44100), false);
+    ASSERT_NE(sound, nullptr);
+    auto playAndHear = [&](void (*change)(gxChannel*)) {
+        gxChannel* channel = sound->play();
+        if (change) change(channel);
+        settle();
+        const std::vector<int16_t> heard = listen(4096);
+        channel->stop();
+        settle();
+        return heard;
+    };
+    const std::vector<int16_t> plain = playAndHear(nullptr);
+    playAndHear(GetParam().change);
+    const std::vector<int16_t> next = playAndHear(nullptr);
+
+    const StereoLevels before = levelsOf(plain), after = levelsOf(next);
+    EXPECT_NEAR(after.left, before.left, 0.05 * before.left);
+    EXPECT_NEAR(after.right, before.right, 0.05 * before.right);
+    EXPECT_NEAR(leftCrossings(next), leftCrossings(plain), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneVoice, ChangedPlays,
+    ::testing::Values(ChannelChange{"Silenced", [](gxChannel* c) { c->setVolume(0); }},
+                      ChannelChange{"PannedLeft", [](gxChannel* c) { c->setPan(-1); }},
+                      ChannelChange{"AtHalfPitch", [](gxChannel* c) { c->setPitch(22050); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OneVoice, AOneShotAfterALoopPlaysItsOwnSoundOnce) {
+    gxSound* loop = audio->loadSound(toneFile("loop.wav", 8192), false);
+    gxSound* shot = audio->loadSound(toneFile("shot.wav", 2048), false);
+    ASSERT_NE(loop, nullptr);
+    ASSERT_NE(shot, nullptr);
+    loop->setLoop(true);
+    loop->play()->stop();
+    settle();
+
+    gxChannel* channel = shot->play();
+    EXPECT_FALSE(silent(listen(2048)));
+    listen(2048);
+    EXPECT_TRUE(silent(listen(4096))) << "neither the loop's sound nor its looping";
+    EXPECT_FALSE(channel->isPlaying());
+}
+
+TEST_F(OneVoice, ASampleAfterAStreamPlaysItsOwnSound) {
+    gxSound* sound = audio->loadSound(toneFile("after.wav", 44100), false);
+    ASSERT_NE(sound, nullptr);
+    sound->play()->stop();
+    gxChannel* stream = audio->playMusic(toneFile("between.wav", 2000));
+    ASSERT_NE(stream, nullptr);
+    listen(4096);
+    ASSERT_FALSE(stream->isPlaying()) << "the stream has played to its end";
+
+    ASSERT_NE(sound->play(), nullptr);
+    EXPECT_FALSE(silent(listen(2048)));
+}
+
 } // namespace
