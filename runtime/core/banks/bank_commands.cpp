@@ -18,9 +18,14 @@ namespace {
 // The banks the program holds, by address.
 std::set<ebBank*> bankSet;
 
+// Kept out of line: a bank command then inlines only the flag test, not the search.
+__attribute__((noinline)) void checkBank(ebBank* bank) {
+    if (!bankSet.count(bank)) raiseRuntimeError("ebBank does not exist");
+}
+
 ebBank* bankOf(int handle) {
     auto* bank = objectOfHandle<ebBank>(handle);
-    if (debugFlag() && !bankSet.count(bank)) raiseRuntimeError("ebBank does not exist");
+    if (debugFlag()) checkBank(bank);
     return bank;
 }
 

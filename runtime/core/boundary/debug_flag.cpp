@@ -1,10 +1,7 @@
 #include "core/boundary/debug_flag.h"
 
-namespace {
+namespace debug_flag_detail {
+bool on = false;
+} // namespace debug_flag_detail
 
-bool debugFlagOn = false;
-
-} // namespace
-
-bool debugFlag() { return debugFlagOn; }
-void setDebugFlag(bool on) { debugFlagOn = on; }
+void setDebugFlag(bool on) { debug_flag_detail::on = on; }

@@ -25,11 +25,17 @@ namespace {
 
 constexpr int listenBacklog = 5;
 
+// Kept out of line: a command then inlines only the flag test, not the search.
+template <typename T> __attribute__((noinline)) void checkIn(const std::set<T*>& registry,
+                                                             T* object, const char* missing) {
+    if (!registry.count(object)) raiseRuntimeError(missing);
+}
+
 // Handles name objects only while their registry holds them; the checks run with a
 // debugger attached.
 template <typename T> T* objectIn(const std::set<T*>& registry, int handle, const char* missing) {
     T* object = objectOfHandle<T>(handle);
-    if (debugFlag() && !registry.count(object)) raiseRuntimeError(missing);
+    if (debugFlag()) checkIn(registry, object, missing);
     return object;
 }
 

@@ -20,7 +20,7 @@ UDPStream::~UDPStream() { closeSocket(socket_); }
 
 int UDPStream::read(char* buffer, int count) {
     if (error_ || count <= 0) return 0;
-    const int taken = std::min(count, static_cast<int>(in_.size()) - readPosition_);
+    const int taken = std::min(count, inSize_ - readPosition_);
     if (taken > 0) std::memcpy(buffer, in_.data() + readPosition_, taken);
     readPosition_ += taken;
     return taken;
@@ -32,11 +32,11 @@ int UDPStream::write(const char* buffer, int count) {
     return count;
 }
 
-int UDPStream::avail() { return error_ ? 0 : static_cast<int>(in_.size()) - readPosition_; }
+int UDPStream::avail() { return error_ ? 0 : inSize_ - readPosition_; }
 
 int UDPStream::eof() {
     if (error_) return error_;
-    return readPosition_ == static_cast<int>(in_.size()) ? 1 : 0;
+    return readPosition_ == inSize_ ? 1 : 0;
 }
 
 int UDPStream::recv() {
@@ -49,7 +49,9 @@ int UDPStream::recv() {
         Ipv4Address sender;
         const int received = receiveDatagram(socket_, arriving_.data(), largestDatagram, sender);
         if (received >= 0) {
-            in_.assign(arriving_.begin(), arriving_.begin() + received);
+            // The rooms change places rather than the datagram being copied.
+            in_.swap(arriving_);
+            inSize_ = received;
             readPosition_ = 0;
             sender_ = sender;
             return static_cast<int>(sender.ip);

@@ -36,12 +36,15 @@ public:
 
 private:
     int socket_;
+    // The datagram that the reads take apart is the first inSize_ bytes of in_. A
+    // datagram is received into arriving_, as large as any datagram, and the two then
+    // change places, so both become that large.
     std::vector<char> in_;
-    std::vector<char> out_;
-    // Where a datagram is received before it replaces in_; as large as any datagram.
     std::vector<char> arriving_;
+    std::vector<char> out_;
     Ipv4Address local_;
     Ipv4Address sender_;
+    int inSize_ = 0;
     int readPosition_ = 0;
     int error_ = 0;
 };
