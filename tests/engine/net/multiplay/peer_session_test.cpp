@@ -6,11 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -364,6 +371,33 @@ TEST(PeerSession, LinksThatNeverSayWhoTheyAreDoNotLockJoinersOut) {
     EXPECT_EQ(slotsTaken, endpointConnections) << "the silent links took every slot";
     EXPECT_NE(joiner, nullptr);
     EXPECT_EQ(closed, slotsTaken) << "every silent link was closed";
+}
+
+// A program started while a session is open (as a program's ExecFile does) must not keep
+// the session's socket: it would hold the session port after the session has ended, and
+// the game could not be hosted there again while the program runs.
+TEST(PeerSession, AProgramStartedDuringAGameDoesNotKeepTheSessionPort) {
+    useFreeSessionPort();
+    std::unique_ptr<Session> first = createSession("Game");
+    ASSERT_NE(first, nullptr);
+    char sleepPath[] = "/bin/sleep";
+    char seconds[] = "600";
+    char* argv[] = {sleepPath, seconds, nullptr};
+    // The pipe's end closes in the child when it runs the program: reading it to the
+    // end waits for that (under qemu-i386 posix_spawn returns before).
+    int started[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, sleepPath, nullptr, nullptr, argv, environ), 0);
+    close(started[1]);
+    char byte;
+    EXPECT_EQ(read(started[0], &byte, 1), 0);
+    close(started[0]);
+    first.reset();
+    std::unique_ptr<Session> again = createSession("Game");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_NE(again, nullptr);
 }
 
 } // namespace
