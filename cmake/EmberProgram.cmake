@@ -1,8 +1,11 @@
-# add_ember_program(NAME name SOURCE file.c [RUNTIME path] [DEPENDS headers...])
+# add_ember_program(NAME name SOURCE file.c [RUNTIME path] [SANITIZED] [DEPENDS headers...])
 # Compiles a C program for the engine, converts it into a program module
 # (${CMAKE_BINARY_DIR}/programs/<name>.module) and makes a runtime executable that
 # carries it (RUNTIME, by default ${CMAKE_BINARY_DIR}/programs/runtime-<name>).
-# Target <name> builds both; <name>_MODULE and <name>_RUNTIME name the files. DEPENDS
+# SANITIZED also packages it into the runtime built with the sanitizers
+# (${CMAKE_BINARY_DIR}/programs/runtime-<name>_sanitized, named by <name>_SANITIZED_RUNTIME;
+# cmake/SanitizedEngine.cmake must be included).
+# Target <name> builds them all; <name>_MODULE and <name>_RUNTIME name the files. DEPENDS
 # names headers of the program (Ninja does not scan a custom command's includes).
 set(EMBER_PROGRAM_CFLAGS
     -m32 -O1 -fno-pic -fno-pie -fno-stack-protector -ffreestanding -fno-builtin
@@ -10,7 +13,7 @@ set(EMBER_PROGRAM_CFLAGS
     -Wall -Wextra)
 
 function(add_ember_program)
-  cmake_parse_arguments(P "" "NAME;SOURCE;RUNTIME" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(P "SANITIZED" "NAME;SOURCE;RUNTIME" "DEPENDS" ${ARGN})
   set(dir ${CMAKE_BINARY_DIR}/programs)
   set(object ${dir}/${P_NAME}.o)
   set(module ${dir}/${P_NAME}.module)
@@ -19,7 +22,6 @@ function(add_ember_program)
   else()
     set(runtime ${dir}/runtime-${P_NAME})
   endif()
-  get_filename_component(runtime_dir ${runtime} DIRECTORY)
   add_custom_command(
     OUTPUT ${object}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
@@ -32,14 +34,28 @@ function(add_ember_program)
     COMMAND ${I386_EMULATOR} $<TARGET_FILE:module_converter> ${object} ${module}
     DEPENDS module_converter ${object}
     COMMENT "Converting program ${P_NAME} into a module")
+  package_ember_program(${module} runtime_base ${runtime})
+  set(outputs ${module} ${runtime})
+  if(P_SANITIZED)
+    sanitized_copy_of(runtime_base)
+    set(sanitized_runtime ${dir}/runtime-${P_NAME}_sanitized)
+    package_ember_program(${module} runtime_base_sanitized ${sanitized_runtime})
+    list(APPEND outputs ${sanitized_runtime})
+    set(${P_NAME}_SANITIZED_RUNTIME ${sanitized_runtime} PARENT_SCOPE)
+  endif()
+  add_custom_target(${P_NAME} ALL DEPENDS ${outputs})
+  set(${P_NAME}_MODULE ${module} PARENT_SCOPE)
+  set(${P_NAME}_RUNTIME ${runtime} PARENT_SCOPE)
+endfunction()
+
+# The runtime executable (base: a runtime target without a program) carrying the module.
+function(package_ember_program module base runtime)
+  get_filename_component(runtime_dir ${runtime} DIRECTORY)
   add_custom_command(
     OUTPUT ${runtime}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}
     COMMAND objcopy --remove-section=.ember_module --add-section .ember_module=${module}
-            --set-section-flags .ember_module=noload,readonly $<TARGET_FILE:runtime_base> ${runtime}
-    DEPENDS runtime_base ${module}
-    COMMENT "Packaging program ${P_NAME} into ${runtime}")
-  add_custom_target(${P_NAME} ALL DEPENDS ${module} ${runtime})
-  set(${P_NAME}_MODULE ${module} PARENT_SCOPE)
-  set(${P_NAME}_RUNTIME ${runtime} PARENT_SCOPE)
+            --set-section-flags .ember_module=noload,readonly $<TARGET_FILE:${base}> ${runtime}
+    DEPENDS ${base} ${module}
+    COMMENT "Packaging ${module} into ${runtime}")
 endfunction()

@@ -11,10 +11,18 @@ else()
 endif()
 set(EMBER_SANITIZER_FLAGS -fsanitize=${EMBER_SANITIZERS} -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
+# Where AddressSanitizer cannot run, glibc checks the heap itself: MALLOC_CHECK_ works only
+# with libc_malloc_debug loaded (glibc 2.34 and later; the bare name finds the copy of each
+# process's word size), and MALLOC_PERTURB_ fills freed memory so that a use of it goes
+# wrong at once. Tests put these in their environment.
+if(NOT EMBER_SANITIZERS MATCHES "address")
+  set(EMBER_HEAP_CHECKS LD_PRELOAD=libc_malloc_debug.so.0 MALLOC_CHECK_=3 MALLOC_PERTURB_=165)
+endif()
 
-# Makes <target>_sanitized: the same sources, includes, definitions and links as target,
-# compiled with the sanitizers; the project's own libraries it links are replaced by
-# their sanitized copies (made on first use), others are linked as they are.
+# Makes <target>_sanitized (a static library or an executable): the same sources,
+# includes, definitions and links as target, compiled with the sanitizers; the project's
+# own libraries it links are replaced by their sanitized copies (made on first use),
+# others are linked as they are.
 function(sanitized_copy_of target)
   if(TARGET ${target}_sanitized)
     return()
@@ -31,8 +39,15 @@ function(sanitized_copy_of target)
   endforeach()
   if(_type STREQUAL "STATIC_LIBRARY")
     add_library(${target}_sanitized STATIC EXCLUDE_FROM_ALL ${_absolute})
+  elseif(_type STREQUAL "EXECUTABLE")
+    add_executable(${target}_sanitized EXCLUDE_FROM_ALL ${_absolute})
+    get_target_property(_link_options ${target} LINK_OPTIONS)
+    if(_link_options)
+      target_link_options(${target}_sanitized PRIVATE ${_link_options})
+    endif()
+    target_link_options(${target}_sanitized PRIVATE ${EMBER_SANITIZER_FLAGS})
   else()
-    message(FATAL_ERROR "sanitized_copy_of: ${target} is not a static library")
+    message(FATAL_ERROR "sanitized_copy_of: ${target} is neither a static library nor an executable")
   endif()
   foreach(_property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_DEFINITIONS
                     INTERFACE_COMPILE_DEFINITIONS COMPILE_OPTIONS)

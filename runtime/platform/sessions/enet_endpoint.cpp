@@ -2,6 +2,8 @@
 
 #include "platform/sessions/session.h"
 
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <random>
@@ -48,7 +50,11 @@ ENetHost* openEndpoint(uint16_t port, size_t connections) {
     address.host = ENET_HOST_ANY;
     address.port = port;
     ENetHost* endpoint = enet_host_create(&address, connections, channelCount, 0, 0);
-    if (endpoint) endpoint->maximumPacketSize = maxMessageSize;
+    if (!endpoint) return nullptr;
+    endpoint->maximumPacketSize = maxMessageSize;
+    // ENet opens its socket without close-on-exec: a program started during the game
+    // would keep the port bound after the session has ended.
+    fcntl(endpoint->socket, F_SETFD, FD_CLOEXEC);
     return endpoint;
 }
 

@@ -18,6 +18,7 @@ constexpr size_t channelCount = 2;
 
 // An endpoint bound to every local address at the port (0: the system picks one) with
 // room for the given connections; null when the port is taken or ENet cannot start.
+// Programs started later do not inherit its socket.
 ENetHost* openEndpoint(uint16_t port, size_t connections);
 
 // "host" or "host:port"; an empty host means this machine, a missing port the session

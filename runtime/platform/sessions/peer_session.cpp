@@ -104,6 +104,7 @@ private:
     ENetPeer* hostLink_ = nullptr; // while joining
     bool hosting_ = false;
     bool lost_ = false;
+    bool leaving_ = false; // the destructor waits for the links to close
     uint32_t selfId_ = 0;
     uint64_t selfKey_ = 0;
     uint32_t hostId_ = 0;
@@ -124,6 +125,7 @@ private:
 PeerSession::~PeerSession() {
     if (service_.joinable()) {
         std::unique_lock<std::mutex> lock(mutex_);
+        leaving_ = true;
         for (const auto& entry : links_) enet_peer_disconnect_later(entry.first, 0);
         enet_host_flush(endpoint_);
         // A connection still being made is dropped at once, without an event.
@@ -200,6 +202,13 @@ void PeerSession::handle(const ENetEvent& event) {
 }
 
 void PeerSession::connected(ENetPeer* link) {
+    // Whoever connects while this peer leaves would be welcomed into a game that nothing
+    // tells it has ended (our own connections still being made were dropped when the
+    // leaving began, so this is always someone else).
+    if (leaving_) {
+        enet_peer_disconnect_now(link, 0);
+        return;
+    }
     setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
     const auto known = links_.find(link);
     if (known == links_.end()) {

@@ -19,10 +19,12 @@ extern char** environ;
 
 // A runtime executable that carries a test program, started through the i386 launcher
 // (natively or under qemu-i386, as the test itself runs) with this process's
-// environment and its standard error kept in a file.
+// environment, changed by the given NAME=value settings, and its standard error kept in
+// a file.
 class EngineProcess {
 public:
-    EngineProcess(const std::string& program, const std::string& argument)
+    EngineProcess(const std::string& program, const std::string& argument,
+                  const std::vector<std::string>& settings = {})
         : errorFile_(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                      "/multiplay-" + std::to_string(getpid()) + "-" + std::to_string(counter()++)) {
         const std::string runtime = std::string(EMBER_PROGRAMS_DIR) + "/runtime-" + program;
@@ -35,7 +37,11 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errorFile_.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        std::vector<std::string> environment = changedEnvironment(settings);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(&entry[0]);
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
     }
 
@@ -77,6 +83,21 @@ public:
     }
 
 private:
+    static std::vector<std::string> changedEnvironment(const std::vector<std::string>& settings) {
+        std::vector<std::string> environment;
+        const auto nameOf = [](const std::string& entry) {
+            return entry.substr(0, entry.find('='));
+        };
+        for (char** entry = environ; *entry; ++entry) {
+            bool replaced = false;
+            for (const std::string& setting : settings)
+                replaced = replaced || nameOf(setting) == nameOf(*entry);
+            if (!replaced) environment.push_back(*entry);
+        }
+        environment.insert(environment.end(), settings.begin(), settings.end());
+        return environment;
+    }
+
     static int& counter() {
         static int count = 0;
         return count;

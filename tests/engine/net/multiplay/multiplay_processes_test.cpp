@@ -1,12 +1,12 @@
 #include "command_calls.h"
 #include "engine_processes.h"
+#include "program_messages.h"
 #include "session_waits.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,47 +18,6 @@ namespace {
 
 // This process is one engine (the commands called as a program calls them); the others
 // run multiplay_peer or multiplay_flood in runtime executables of their own.
-
-struct Msg {
-    int type;
-    int from;
-    int to;
-    std::string data;
-};
-
-constexpr int secondsToWait = 60;
-
-// Receives until a message matches, keeping all it received in seen; false at the
-// deadline.
-bool awaitMessage(const std::function<bool(const Msg&)>& match, std::vector<Msg>& seen) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(secondsToWait);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (!call<int>("RecvNetMsg")) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        seen.push_back({call<int>("NetMsgType"), call<int>("NetMsgFrom"), call<int>("NetMsgTo"),
-                        take(call<RuntimeString*>("NetMsgData"))});
-        if (match(seen.back())) return true;
-    }
-    return false;
-}
-
-std::function<bool(const Msg&)> ofType(int type) {
-    return [=](const Msg& m) { return m.type == type; };
-}
-
-// Joins "Ember Game" at 127.0.0.1 once the other process hosts it.
-bool joinWhenHosted(const char* name = "Ember Game") {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(secondsToWait);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (call<int>("JoinNetGame", text(name), text("127.0.0.1")) == 1) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-std::string playerName(int id) { return take(call<RuntimeString*>("NetPlayerName", id)); }
 
 TEST(TwoProcesses, PlayersMessagesAndAHostThatStops) {
     useFreeSessionPort();

@@ -6,11 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -364,6 +371,100 @@ TEST(PeerSession, LinksThatNeverSayWhoTheyAreDoNotLockJoinersOut) {
     EXPECT_EQ(slotsTaken, endpointConnections) << "the silent links took every slot";
     EXPECT_NE(joiner, nullptr);
     EXPECT_EQ(closed, slotsTaken) << "every silent link was closed";
+}
+
+// Services the raw endpoint until an event of the type comes for the link (a packet it
+// brings is kept in message); false at the deadline or when the link closes first.
+bool awaitRawEvent(ENetHost* raw, ENetPeer* link, ENetEventType type,
+                   SessionMessage* message = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    ENetEvent event;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (enet_host_service(raw, &event, 10) <= 0) continue;
+        bool decoded = false;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            if (message && event.peer == link)
+                decoded = decodeMessage(event.packet->data, event.packet->dataLength, *message);
+            enet_packet_destroy(event.packet);
+        }
+        if (event.peer != link) continue;
+        if (event.type == type) return type != ENET_EVENT_TYPE_RECEIVE || decoded;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) return false;
+    }
+    return false;
+}
+
+// A host that is leaving waits up to a second for its links to close. A joiner that
+// comes in that second must not be let in: nothing would tell it later that the game
+// had ended. A link that never answers keeps the host waiting; another shows when the
+// leaving began.
+TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetAddress target{};
+    ASSERT_TRUE(parseSessionAddress(address(port), target));
+
+    ENetHost* silent = openEndpoint(0, 1);
+    ASSERT_NE(silent, nullptr);
+    ENetPeer* mute = enet_host_connect(silent, &target, channelCount, 0);
+    ASSERT_TRUE(awaitRawEvent(silent, mute, ENET_EVENT_TYPE_CONNECT));
+    enet_host_flush(silent); // the host sees it connected; it is never serviced again
+
+    ENetHost* raw = openEndpoint(0, 2);
+    ASSERT_NE(raw, nullptr);
+    ENetPeer* watcher = enet_host_connect(raw, &target, channelCount, 0);
+    ASSERT_TRUE(awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_CONNECT));
+    SessionMessage request;
+    request.kind = MessageKind::EnumRequest;
+    ASSERT_TRUE(sendMessage(watcher, request, true));
+    SessionMessage reply;
+    ASSERT_TRUE(awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_RECEIVE, &reply));
+    ASSERT_EQ(reply.kind, MessageKind::EnumReply);
+
+    std::thread leaving([&] { host.reset(); });
+    const bool leavingBegan = awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_DISCONNECT);
+    ENetPeer* joiner = enet_host_connect(raw, &target, channelCount, 0);
+    setTimeouts(joiner, 1000, 3000);
+    SessionMessage answer;
+    if (awaitRawEvent(raw, joiner, ENET_EVENT_TYPE_CONNECT)) {
+        request.kind = MessageKind::JoinRequest;
+        request.instance = reply.description.instance;
+        sendMessage(joiner, request, true);
+        awaitRawEvent(raw, joiner, ENET_EVENT_TYPE_RECEIVE, &answer);
+    }
+    leaving.join();
+    enet_host_destroy(raw);
+    enet_host_destroy(silent);
+    EXPECT_TRUE(leavingBegan);
+    EXPECT_NE(answer.kind, MessageKind::JoinAccept);
+}
+
+// A program started while a session is open (as a program's ExecFile does) must not keep
+// the session's socket: it would hold the session port after the session has ended, and
+// the game could not be hosted there again while the program runs.
+TEST(PeerSession, AProgramStartedDuringAGameDoesNotKeepTheSessionPort) {
+    useFreeSessionPort();
+    std::unique_ptr<Session> first = createSession("Game");
+    ASSERT_NE(first, nullptr);
+    char sleepPath[] = "/bin/sleep";
+    char seconds[] = "600";
+    char* argv[] = {sleepPath, seconds, nullptr};
+    // The pipe's end closes in the child when it runs the program: reading it to the
+    // end waits for that (under qemu-i386 posix_spawn returns before).
+    int started[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, sleepPath, nullptr, nullptr, argv, environ), 0);
+    close(started[1]);
+    char byte;
+    EXPECT_EQ(read(started[0], &byte, 1), 0);
+    close(started[0]);
+    first.reset();
+    std::unique_ptr<Session> again = createSession("Game");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_NE(again, nullptr);
 }
 
 } // namespace

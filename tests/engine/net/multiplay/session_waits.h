@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,18 +21,33 @@
 
 constexpr auto sessionDeadline = std::chrono::seconds(30);
 
-// A UDP port that was free a moment ago, made the session port of this process.
-inline int useFreeSessionPort() {
-    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    const int port = ntohs(address.sin_port);
+// A UDP port that was free a moment ago. It lies below the range that the system hands
+// out to sockets bound to port 0, so that none of those takes it before a process that
+// starts later binds it.
+inline int freeUdpPort() {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> ports(20000, 32767);
+    for (;;) {
+        const int port = ports(random);
+        const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        if (free) return port;
+    }
+}
+
+// The port made the session port of this process.
+inline void useSessionPort(int port) {
     setenv("EMBER_SESSION_PORT", std::to_string(port).c_str(), 1);
+}
+
+// A free port made the session port of this process.
+inline int useFreeSessionPort() {
+    const int port = freeUdpPort();
+    useSessionPort(port);
     return port;
 }
 

@@ -2,8 +2,11 @@
    the players "host one" and "host two"; "join" joins it at 127.0.0.1 and creates
    "joiner". Then it obeys what arrives: 1 create a player named by the data, 2 delete
    the player whose id the data holds, 3 and 4 send the data back to its sender
-   (reliably, unreliably), 5 stop the game and end, 6 end in the game. Anything that
-   fails, or no order to end within two minutes, ends the run with a runtime error. */
+   (reliably, unreliably), 5 stop the game and end, 6 end in the game, 7 stop the game
+   and follow the test's engine into the game at the address that the data holds: join
+   it once a player named "parent" is in it (so that this peer is the younger) and
+   create "joiner" again. Anything that fails, or no order to end within two minutes of
+   the start or the latest order 7, ends the run with a runtime error. */
 #include "ember_commands.h"
 
 #define GAME "Ember Game"
@@ -13,6 +16,30 @@ static void fail(const char* what) { RuntimeError(_ebStrConst(what)); }
 
 static int commandLineIs(const char* text) {
     return _ebStrCompare(CommandLine(), _ebStrConst(text)) == 0;
+}
+
+/* Whether a player named "parent" was in the game when it was joined: the players
+   already in it are the first messages. */
+static int parentIsIn(void) {
+    while (RecvNetMsg())
+        if (NetMsgType() == 100 &&
+            _ebStrCompare(NetPlayerName(NetMsgFrom()), _ebStrConst("parent")) == 0)
+            return 1;
+    return 0;
+}
+
+static int follow(struct RuntimeString* address, int deadline) {
+    static struct RuntimeString* joinAt;
+    _ebStrStore(&joinAt, address);
+    StopNetGame();
+    for (;;) {
+        if (JoinNetGame(_ebStrConst(GAME), _ebStrLoad(&joinAt)) == 1) {
+            if (parentIsIn()) return CreateNetPlayer(_ebStrConst("joiner"));
+            StopNetGame();
+        }
+        if (MilliSecs() - deadline > 0) fail("JoinNetGame failed");
+        Delay(50);
+    }
 }
 
 static int startGame(int deadline) {
@@ -49,6 +76,11 @@ void __MAIN(void) {
         case 4: SendNetMsg(4, NetMsgData(), me, NetMsgFrom(), 0); break;
         case 5: StopNetGame(); return;
         case 6: return;
+        case 7:
+            deadline = MilliSecs() + DEADLINE_MS;
+            me = follow(NetMsgData(), deadline);
+            if (!me) fail("CreateNetPlayer failed");
+            break;
         }
     }
     fail("no order to end arrived");
