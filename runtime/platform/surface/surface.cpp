@@ -1,6 +1,7 @@
 #include "platform/surface/surface.h"
 
 #include "platform/surface/pixel_rows.h"
+#include "platform/surface/surface_memory.h"
 
 #include <cstring>
 #include <new>
@@ -36,11 +37,16 @@ PixelSurface::PixelSurface(int width, int height, int pitch, const SurfaceFormat
 
 PixelSurface::~PixelSurface() = default;
 
+void PixelSurface::GiveBackStorage::operator()(uint8_t* bits) const {
+    giveBackSurfaceMemory(bits, bytes);
+}
+
 std::unique_ptr<PixelSurface> PixelSurface::build(int width, int height,
                                                   const SurfaceFormat& format, unsigned caps) {
     const int pitch = pitchFor(width, format);
     std::unique_ptr<PixelSurface> surface(new PixelSurface(width, height, pitch, format, caps));
-    surface->storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pitch), height)));
+    const size_t bytes = static_cast<size_t>(pitch) * height;
+    surface->storage_ = {takeSurfaceMemory(bytes), GiveBackStorage{bytes}};
     if (!surface->storage_) throw std::bad_alloc();
     surface->bits_ = surface->storage_.get();
     if ((caps & surfaceMipmapped) && (width > 1 || height > 1)) {
