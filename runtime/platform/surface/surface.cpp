@@ -130,9 +130,8 @@ bool PixelSurface::contains(const SurfaceRect& rect) const {
 bool PixelSurface::fill(const SurfaceRect& rect, uint32_t pixel) {
     if (format_.depthBuffer || !contains(rect)) return false;
     ++changes_;
-    const PixelRowOps& ops = *pixelRowOps(format_.bytesPerPixel());
-    for (int y = rect.top; y < rect.bottom; ++y)
-        ops.fill(address(rect.left, y), pixel, rect.width());
+    pixelRowOps(format_.bytesPerPixel())
+        ->fillBlock(address(rect.left, rect.top), pitch_, rect.width(), rect.height(), pixel);
     return true;
 }
 
@@ -169,15 +168,16 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
 
     const PixelRowOps& ops = *pixelRowOps(bytes);
     if (!stretched) {
-        const size_t rowBytes = static_cast<size_t>(destWidth) * bytes;
-        for (int row = 0; row < destHeight; ++row) {
-            const uint8_t* from = sourceBits + row * sourcePitch;
-            uint8_t* to = address(destRect.left, destRect.top + row);
-            if (sourceKey)
-                ops.copyKeyed(to, from, *sourceKey, destWidth);
-            else
-                std::memcpy(to, from, rowBytes);
-        }
+        const BlockCopy copy{address(destRect.left, destRect.top),
+                             pitch_,
+                             sourceBits,
+                             sourcePitch,
+                             destWidth,
+                             destHeight};
+        if (sourceKey)
+            ops.copyKeyedBlock(copy, *sourceKey);
+        else
+            ops.copyBlock(copy);
         return true;
     }
 
