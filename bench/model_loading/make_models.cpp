@@ -1,7 +1,9 @@
 // Writes the model benchmark's files into a folder: one 250 x 100 grid of quads (50,000
 // triangles, 25,351 vertices) over a rolling surface, with texture coordinates and one
 // material, as .3ds (z up, as that format has it) and as .x text and binary (y up, with
-// normals), so that each format's reader does its usual work.
+// normals), so that each format's reader does its usual work; and the torus of
+// exported_torus.h in its three forms.
+#include "exported_torus.h"
 #include "model_writers/three_ds_writer.h"
 #include "x_files.h"
 
@@ -92,6 +94,9 @@ int main(int argc, char** argv) {
     const XFileSpec x = xGrid();
     const bool saved = save(folder + "grid.3ds", three_ds::modelBytes(threeDsGrid())) &&
                        save(folder + "grid_text.x", xTextFile(x)) &&
-                       save(folder + "grid_binary.x", xBinaryFile(x));
+                       save(folder + "grid_binary.x", xBinaryFile(x)) &&
+                       save(folder + "torus_text.x", exportedTorusText()) &&
+                       save(folder + "torus_binary.x", exportedTorusBinary()) &&
+                       save(folder + "torus.3ds", exportedTorus3ds());
     return saved ? 0 : 1;
 }

@@ -14,6 +14,9 @@ static const struct BenchModel benchModels[] = {
     {"load .3ds (50,000 triangles)", "grid.3ds"},
     {"load .x text (50,000 triangles)", "grid_text.x"},
     {"load .x binary (50,000 triangles)", "grid_binary.x"},
+    {"load exported .x text (50,000 triangles)", "torus_text.x"},
+    {"load exported .3ds (50,000 triangles)", "torus.3ds"},
+    {"load exported .x binary (50,000 triangles)", "torus_binary.x"},
 };
 
 enum { benchModelCount = sizeof benchModels / sizeof benchModels[0] };

@@ -2,6 +2,7 @@
 
 #include "core/strings/command_line.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/memory/heap_settings.h"
 #include "platform/resources/executable_section.h"
 #include "program/module_linker.h"
 #include "program/runtime.h"
@@ -9,6 +10,7 @@
 #include <string>
 
 int ebWinMain(int argc, char** argv) {
+    keepLargeBlocksInHeap();
     Runtime* runtime = runtimeGetRuntime();
     runtime->startup(nullptr);
 

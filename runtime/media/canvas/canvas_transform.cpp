@@ -217,8 +217,11 @@ std::optional<TransformedBox> transformedBox(int width, int height, int handleX,
                                              const CanvasMatrix& m) {
     const float det = m.a * m.d - m.c * m.b;
     if (!std::isfinite(det) || det == 0) return std::nullopt;
-    const float left = static_cast<float>(-handleX), right = static_cast<float>(width - handleX);
-    const float top = static_cast<float>(-handleY), bottom = static_cast<float>(height - handleY);
+    // In 64 bits: a handle may lie anywhere in the integers.
+    const float left = static_cast<float>(-1LL * handleX);
+    const float right = static_cast<float>(1LL * width - handleX);
+    const float top = static_cast<float>(-1LL * handleY);
+    const float bottom = static_cast<float>(1LL * height - handleY);
     const float cornersX[4] = {left, right, right, left};
     const float cornersY[4] = {top, top, bottom, bottom};
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;

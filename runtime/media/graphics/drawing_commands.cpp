@@ -2,6 +2,7 @@
 #include "core/boundary/command_arguments.h"
 #include "core/boundary/command_table.h"
 #include "core/boundary/object_handle.h"
+#include "core/values/saturated.h"
 #include "media/canvas/canvas.h"
 #include "media/canvas/font.h"
 #include "media/graphics/graphics_module.h"
@@ -84,11 +85,15 @@ void Oval(int x, int y, int width, int height, int solid) {
 
 void Line(int x1, int y1, int x2, int y2) { gx_canvas->line(x1, y1, x2, y2); }
 
-// Centring uses the current font's measurements, halved toward zero.
+// Moves a position back by half a size, halved toward zero. A position at the edge of the
+// integers stays at that edge instead of wrapping round to the other side of the buffer.
+int centred(int position, int size) { return saturatedInt(1LL * position + size / -2); }
+
+// Centring uses the current font's measurements.
 void Text(int x, int y, RuntimeString* string, int centreX, int centreY) {
     const std::string text = take(string);
-    if (curr_font && centreX) x += curr_font->getWidth(text) / -2;
-    if (curr_font && centreY) y += curr_font->getHeight() / -2;
+    if (curr_font && centreX) x = centred(x, curr_font->getWidth(text));
+    if (curr_font && centreY) y = centred(y, curr_font->getHeight());
     gx_canvas->text(x, y, text);
 }
 

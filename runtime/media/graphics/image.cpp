@@ -3,6 +3,7 @@
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
 #include "core/boundary/object_handle.h"
+#include "core/values/saturated.h"
 #include "media/canvas/canvas.h"
 #include "media/canvas/canvas_flags.h"
 #include "media/canvas/canvas_transform.h"
@@ -66,9 +67,9 @@ Image* imageArgument(int handle) {
 
 gxCanvas* frameArgument(int handle, int frame) {
     Image* image = imageArgument(handle);
-    if (debugFlag() && (frame < 0 || frame >= image->frameCount()))
-        raiseRuntimeError("Image frame out of range");
-    return image->frame(frame);
+    if (frame >= 0 && frame < image->frameCount()) return image->frame(frame);
+    if (debugFlag()) raiseRuntimeError("Image frame out of range");
+    return nullptr;
 }
 
 Image* loadImage(const std::string& file) {
@@ -166,7 +167,8 @@ void grabImage(gxCanvas* frame, int x, int y) {
     frame->getHandle(&handleX, &handleY);
     const int width = frame->getWidth(), height = frame->getHeight();
     frame->setViewport(0, 0, width, height);
-    frame->blit(0, 0, gx_canvas, x + originX - handleX, y + originY - handleY, width, height, true);
+    frame->blit(0, 0, gx_canvas, saturatedInt(1LL * x + originX - handleX),
+                saturatedInt(1LL * y + originY - handleY), width, height, true);
 }
 
 void tileImage(gxCanvas* frame, int x, int y, bool solid) {

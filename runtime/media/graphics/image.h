@@ -37,7 +37,8 @@ extern std::set<Image*> image_set;
 // The frame that an image argument and a frame argument of the image commands name.
 // With the debug flag set, an image that is not in the set raises "Image does not exist"
 // and a frame index that is negative or not below the frame count raises "Image frame
-// out of range".
+// out of range". Without it such a frame is null (every frame of an image without frames):
+// the commands then do nothing and give 0.
 gxCanvas* frameArgument(int handle, int frame);
 
 // The ways to make an image; each enters it in the set, or gives null (nothing entered)

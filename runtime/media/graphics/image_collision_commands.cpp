@@ -6,15 +6,21 @@
 
 namespace {
 
-// The images are checked in turn, the first one first.
+// The images are checked in turn, the first one first. A frame that does not exist (an
+// image without frames) touches nothing.
+int collide(int image1, int x1, int y1, int frame1, int image2, int x2, int y2, int frame2,
+            bool boxes) {
+    gxCanvas* first = frameArgument(image1, frame1);
+    gxCanvas* second = frameArgument(image2, frame2);
+    return first && second && first->collide(x1, y1, second, x2, y2, boxes);
+}
+
 int ImagesOverlap(int image1, int x1, int y1, int image2, int x2, int y2) {
-    gxCanvas* first = frameArgument(image1, 0);
-    return first->collide(x1, y1, frameArgument(image2, 0), x2, y2, true);
+    return collide(image1, x1, y1, 0, image2, x2, y2, 0, true);
 }
 
 int ImagesCollide(int image1, int x1, int y1, int frame1, int image2, int x2, int y2, int frame2) {
-    gxCanvas* first = frameArgument(image1, frame1);
-    return first->collide(x1, y1, frameArgument(image2, frame2), x2, y2, false);
+    return collide(image1, x1, y1, frame1, image2, x2, y2, frame2, false);
 }
 
 // Edges only: a rectangle of no width inside another overlaps it.
@@ -23,13 +29,19 @@ int RectsOverlap(int x1, int y1, int width1, int height1, int x2, int y2, int wi
            y1 < 1LL * y2 + height2;
 }
 
+int rectCollide(int image, int x, int y, int frame, int rectX, int rectY, int width, int height,
+                bool boxes) {
+    gxCanvas* canvas = frameArgument(image, frame);
+    return canvas && canvas->rect_collide(x, y, rectX, rectY, width, height, boxes);
+}
+
 int ImageRectOverlap(int image, int x, int y, int rectX, int rectY, int width, int height) {
-    return frameArgument(image, 0)->rect_collide(x, y, rectX, rectY, width, height, true);
+    return rectCollide(image, x, y, 0, rectX, rectY, width, height, true);
 }
 
 int ImageRectCollide(int image, int x, int y, int frame, int rectX, int rectY, int width,
                      int height) {
-    return frameArgument(image, frame)->rect_collide(x, y, rectX, rectY, width, height, false);
+    return rectCollide(image, x, y, frame, rectX, rectY, width, height, false);
 }
 
 // Registration order is part of the linking interface.

@@ -1,6 +1,7 @@
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_arguments.h"
 #include "core/boundary/command_table.h"
+#include "core/boundary/debug_flag.h"
 #include "core/boundary/object_handle.h"
 #include "media/canvas/bitmap_file.h"
 #include "media/canvas/canvas.h"
@@ -17,22 +18,34 @@ namespace {
 constexpr float radiansPerDegree = 0.017453292f;
 
 // An image argument of a command without a frame argument: with the debug flag set, the
-// image must exist and have a frame.
+// image must exist and have a frame. Null for an image without frames.
 gxCanvas* firstFrame(int handle) { return frameArgument(handle, 0); }
 
+// The commands that work on every frame do so over none when the image has none.
 Image* framedImage(int handle) {
-    firstFrame(handle);
+    if (debugFlag()) firstFrame(handle);
     return objectOfHandle<Image>(handle);
 }
 
 void draw(int handle, int x, int y, int frame, bool solid) {
-    gxCanvas* canvas = frameArgument(handle, frame);
-    gx_canvas->blit(x, y, canvas, 0, 0, canvas->getWidth(), canvas->getHeight(), solid);
+    if (gxCanvas* canvas = frameArgument(handle, frame))
+        gx_canvas->blit(x, y, canvas, 0, 0, canvas->getWidth(), canvas->getHeight(), solid);
 }
 
 void drawRect(int handle, int x, int y, int rectX, int rectY, int width, int height, int frame,
               bool solid) {
-    gx_canvas->blit(x, y, frameArgument(handle, frame), rectX, rectY, width, height, solid);
+    if (gxCanvas* canvas = frameArgument(handle, frame))
+        gx_canvas->blit(x, y, canvas, rectX, rectY, width, height, solid);
+}
+
+void tile(int handle, int x, int y, int frame, bool solid) {
+    if (gxCanvas* canvas = frameArgument(handle, frame)) tileImage(canvas, x, y, solid);
+}
+
+// Frame 0's handle, (0, 0) for an image without frames.
+void firstHandle(int handle, int* x, int* y) {
+    *x = *y = 0;
+    if (const gxCanvas* frame = firstFrame(handle)) frame->getHandle(x, y);
 }
 
 void transform(int handle, float a, float b, float c, float d) {
@@ -55,23 +68,19 @@ void FreeImage(int handle) { freeImage(objectOfHandle<Image>(handle)); }
 
 int SaveImage(int handle, RuntimeString* file, int frame) {
     const std::string name = take(file);
-    return saveCanvasBmp(*frameArgument(handle, frame), resolveFileName(name));
+    gxCanvas* canvas = frameArgument(handle, frame);
+    return canvas && saveCanvasBmp(*canvas, resolveFileName(name));
 }
 
 void GrabImage(int handle, int x, int y, int frame) {
-    grabImage(frameArgument(handle, frame), x, y);
+    if (gxCanvas* canvas = frameArgument(handle, frame)) grabImage(canvas, x, y);
 }
 int ImageBuffer(int handle, int frame) { return handleOf(frameArgument(handle, frame)); }
 void DrawImage(int handle, int x, int y, int frame) { draw(handle, x, y, frame, false); }
 void DrawBlock(int handle, int x, int y, int frame) { draw(handle, x, y, frame, true); }
 
-void TileImage(int handle, int x, int y, int frame) {
-    tileImage(frameArgument(handle, frame), x, y, false);
-}
-
-void TileBlock(int handle, int x, int y, int frame) {
-    tileImage(frameArgument(handle, frame), x, y, true);
-}
+void TileImage(int handle, int x, int y, int frame) { tile(handle, x, y, frame, false); }
+void TileBlock(int handle, int x, int y, int frame) { tile(handle, x, y, frame, true); }
 
 void DrawImageRect(int handle, int x, int y, int rectX, int rectY, int width, int height,
                    int frame) {
@@ -101,18 +110,25 @@ void MidHandle(int handle) {
 }
 
 void AutoMidHandle(int enable) { auto_midhandle = enable != 0; }
-int ImageWidth(int handle) { return firstFrame(handle)->getWidth(); }
-int ImageHeight(int handle) { return firstFrame(handle)->getHeight(); }
+int ImageWidth(int handle) {
+    const gxCanvas* frame = firstFrame(handle);
+    return frame ? frame->getWidth() : 0;
+}
+
+int ImageHeight(int handle) {
+    const gxCanvas* frame = firstFrame(handle);
+    return frame ? frame->getHeight() : 0;
+}
 
 int ImageXHandle(int handle) {
     int x, y;
-    firstFrame(handle)->getHandle(&x, &y);
+    firstHandle(handle, &x, &y);
     return x;
 }
 
 int ImageYHandle(int handle) {
     int x, y;
-    firstFrame(handle)->getHandle(&x, &y);
+    firstHandle(handle, &x, &y);
     return y;
 }
 
@@ -120,6 +136,7 @@ void ScaleImage(int handle, float xScale, float yScale) { transform(handle, xSca
 
 void ResizeImage(int handle, float width, float height) {
     const gxCanvas* frame = firstFrame(handle);
+    if (!frame) return;
     ScaleImage(handle, width / static_cast<float>(frame->getWidth()),
                height / static_cast<float>(frame->getHeight()));
 }

@@ -81,14 +81,17 @@ int gxInput::getJoystickType(int n) {
     return n >= 0 && n < numJoysticks() ? joysticks_[n]->type() : 0;
 }
 
-// Other keys type what the US layout gives them; the extended flag plays no part, so
-// the keypad's Enter types as Return does.
+// Other keys type what the keyboard layout gives them with the modifier keys that are
+// down now.
 int gxInput::toAscii(int code) {
     for (const NavigationKey& key : navigationKeys)
         if (key.code == code) return key.character;
     KeyModifiers modifiers;
-    modifiers.shift = keyboard_.keyDown(leftShift) || keyboard_.keyDown(rightShift);
-    modifiers.control = keyboard_.keyDown(leftControl) || keyboard_.keyDown(rightControl);
-    modifiers.alt = keyboard_.keyDown(leftAlt) || keyboard_.keyDown(rightAlt);
-    return characterOfScanCode(code & 127, modifiers);
+    modifiers.leftShift = keyboard_.keyDown(leftShift);
+    modifiers.rightShift = keyboard_.keyDown(rightShift);
+    modifiers.leftControl = keyboard_.keyDown(leftControl);
+    modifiers.rightControl = keyboard_.keyDown(rightControl);
+    modifiers.leftAlt = keyboard_.keyDown(leftAlt);
+    modifiers.rightAlt = keyboard_.keyDown(rightAlt);
+    return characterOfKey(code, modifiers);
 }

@@ -2,6 +2,7 @@
 
 #include "core/boundary/boundary.h"
 #include "core/boundary/command_table.h"
+#include "core/values/saturated.h"
 #include "media/input/gx_input.h"
 #include "media/window/gx_runtime.h"
 
@@ -42,7 +43,7 @@ int characterOf(int code) { return code ? input->toAscii(code) : 0; }
 int sameCode(int code) { return code; }
 
 int speed(int now, int& last) {
-    const int moved = now - last;
+    const int moved = saturatedInt(1LL * now - last);
     last = now;
     return moved;
 }

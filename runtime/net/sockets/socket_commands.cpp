@@ -114,7 +114,7 @@ int OpenTCPStream(RuntimeString* serverText, int serverPort, int localPort) {
     const std::string server = take(serverText);
     uint32_t ip;
     if (!serverAddress(server, ip)) return 0;
-    const int socket = openConnectedSocket({ip, serverPort}, localPort);
+    const int socket = openConnectedSocket({ip, serverPort}, localPort, tcpConnectTimeout);
     if (socket == noSocket) return 0;
     auto* stream = new TCPStream(socket, nullptr);
     sockets.tcpStreamSet.insert(stream);

@@ -12,3 +12,7 @@ struct SocketTimeouts {
 };
 
 extern SocketTimeouts socketTimeouts;
+
+// How long OpenTCPStream waits for the server to take the connection; programs cannot
+// change it.
+constexpr int tcpConnectTimeout = 5000;

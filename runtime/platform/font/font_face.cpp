@@ -134,7 +134,7 @@ std::unique_ptr<FontFace> FontFace::open(const FontRequest& request) {
         cellPixels = static_cast<int>(std::lround(emPixels * cell / ft->units_per_EM));
     } else {
         cellPixels = request.height > 0 ? request.height : defaultCellHeight;
-        emPixels = cellPixels * ft->units_per_EM / cell;
+        emPixels = static_cast<double>(cellPixels) * ft->units_per_EM / cell;
     }
     if (cellPixels <= 0 || cellPixels > 4096) return nullptr;
     if (FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(std::lround(emPixels * 64)), 72, 72) != 0)

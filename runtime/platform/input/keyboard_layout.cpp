@@ -1,80 +1,89 @@
 #include "platform/input/keyboard_layout.h"
 
+#include "platform/input/key_names.h"
+#include "platform/input/server_keymap.h"
+#include "platform/input/us_layout.h"
+
+#include <SDL_video.h>
+
+#include <cstring>
+#include <vector>
+
 namespace {
 
-// What one key types: alone, with Shift, with Control and with Shift and Control (0
-// where that combination types nothing).
-struct KeyCharacters {
-    int scanCode;
-    int plain;
-    int shifted;
-    int control;
-    int shiftControl;
+// The modifier keys by their engine key codes.
+struct ModifierKey {
+    bool KeyModifiers::*held;
+    int code;
 };
 
-constexpr int escape = 27;
-constexpr int deleteCharacter = 127;
-
-// Letters come from the rows below; these are the other keys that type something.
-constexpr KeyCharacters keyCharacters[] = {
-    {0x01, escape, escape, escape, 0},
-    {0x02, '1', '!', 0, 0},
-    {0x03, '2', '@', 0, 0},
-    {0x04, '3', '#', 0, 0},
-    {0x05, '4', '$', 0, 0},
-    {0x06, '5', '%', 0, 0},
-    {0x07, '6', '^', 0, 30},
-    {0x08, '7', '&', 0, 0},
-    {0x09, '8', '*', 0, 0},
-    {0x0A, '9', '(', 0, 0},
-    {0x0B, '0', ')', 0, 0},
-    {0x0C, '-', '_', 0, 31},
-    {0x0D, '=', '+', 0, 0},
-    {0x0E, '\b', '\b', deleteCharacter, 0},
-    {0x0F, '\t', '\t', 0, 0},
-    {0x1A, '[', '{', escape, 0},
-    {0x1B, ']', '}', 29, 0},
-    {0x1C, '\r', '\r', '\n', 0},
-    {0x27, ';', ':', 0, 0},
-    {0x28, '\'', '"', 0, 0},
-    {0x29, '`', '~', 0, 0},
-    {0x2B, '\\', '|', 28, 0},
-    {0x33, ',', '<', 0, 0},
-    {0x34, '.', '>', 0, 0},
-    {0x35, '/', '?', 0, 0},
-    {0x37, '*', '*', 0, 0},
-    {0x39, ' ', ' ', ' ', 0},
-    {0x4A, '-', '-', 0, 0},
-    {0x4E, '+', '+', 0, 0},
-    {0x56, '\\', '|', 28, 0},
+constexpr ModifierKey modifierKeys[] = {
+    {&KeyModifiers::leftShift, 42},   {&KeyModifiers::rightShift, 54},
+    {&KeyModifiers::leftControl, 29}, {&KeyModifiers::rightControl, 157},
+    {&KeyModifiers::leftAlt, 56},     {&KeyModifiers::rightAlt, 184},
 };
 
-// The letter rows, each from its first scan code on.
-struct LetterRow {
-    int firstScanCode;
-    const char* letters;
+// What Control makes of a character, alone and, where it says so, with Shift too. Other
+// characters type nothing with Control.
+struct ControlCharacter {
+    int typed;
+    int withControl;
+    bool alsoWithShift;
 };
 
-constexpr LetterRow letterRows[] = {{0x10, "qwertyuiop"}, {0x1E, "asdfghjkl"}, {0x2C, "zxcvbnm"}};
+constexpr ControlCharacter controlCharacters[] = {
+    {'[', 27, false},   {'\\', 28, false},   {']', 29, false}, {'^', 30, true},   {'_', 31, true},
+    {'\b', 127, false}, {'\r', '\n', false}, {27, 27, false},  {' ', ' ', false},
+};
 
-KeyCharacters charactersOf(int scanCode) {
-    for (const LetterRow& row : letterRows) {
-        for (int k = 0; row.letters[k]; ++k) {
-            if (row.firstScanCode + k != scanCode) continue;
-            const int letter = row.letters[k];
-            return {scanCode, letter, letter - 'a' + 'A', letter - 'a' + 1, 0};
-        }
-    }
-    for (const KeyCharacters& key : keyCharacters)
-        if (key.scanCode == scanCode) return key;
-    return {};
+int withControl(int character, bool shift) {
+    if (!shift && character >= 'a' && character <= 'z') return character - 'a' + 1;
+    for (const ControlCharacter& control : controlCharacters)
+        if (control.typed == character && (!shift || control.alsoWithShift))
+            return control.withControl;
+    return 0;
+}
+
+// Programs receive 8-bit characters; Latin-1's control codes from 128 to 159 are none.
+int eightBitCharacter(char32_t character) {
+    return character < 128 || (character >= 160 && character <= 255) ? int(character) : 0;
+}
+
+// The X server's keymap while the window is on X; null under other video drivers (the
+// dummy driver of tests and benchmarks) and where the server's keymap cannot be read.
+ServerKeymap* serverKeymap() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    static ServerKeymap keymap;
+    return keymap.usable() ? &keymap : nullptr;
+}
+
+KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, KeyModifiers modifiers) {
+    const char* key = keyNameOfCode(code);
+    if (!key) return {};
+    std::vector<const char*> held;
+    for (const ModifierKey& modifier : modifierKeys)
+        if (modifiers.*modifier.held) held.push_back(keyNameOfCode(modifier.code));
+    return keymap.character(key, held);
+}
+
+KeymapCharacter throughUsLayout(int code, KeyModifiers modifiers) {
+    KeymapCharacter typed;
+    typed.character =
+        char32_t(usLayoutCharacter(code & 127, modifiers.leftShift || modifiers.rightShift));
+    typed.control = modifiers.leftControl || modifiers.rightControl;
+    typed.alt = modifiers.leftAlt || modifiers.rightAlt;
+    return typed;
 }
 
 } // namespace
 
-int characterOfScanCode(int scanCode, KeyModifiers modifiers) {
-    if (modifiers.control && modifiers.alt) return 0;
-    const KeyCharacters key = charactersOf(scanCode);
-    if (modifiers.control) return modifiers.shift ? key.shiftControl : key.control;
-    return modifiers.shift ? key.shifted : key.plain;
+int characterOfKey(int code, KeyModifiers modifiers) {
+    ServerKeymap* keymap = serverKeymap();
+    const KeymapCharacter typed =
+        keymap ? throughServerKeymap(*keymap, code, modifiers) : throughUsLayout(code, modifiers);
+    if (typed.control && typed.alt) return 0;
+    const int character = eightBitCharacter(typed.character);
+    return typed.control ? withControl(character, modifiers.leftShift || modifiers.rightShift)
+                         : character;
 }

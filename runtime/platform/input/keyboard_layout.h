@@ -1,14 +1,22 @@
 #pragma once
 
-// The modifier keys held while a key is pressed. Caps Lock and the other toggles play
-// no part.
+// The modifier keys held when a key's character is asked for, each side apart: the right
+// Alt key is AltGr on the layouts that have one. Caps Lock and the other toggles play no
+// part.
 struct KeyModifiers {
-    bool shift = false;
-    bool control = false;
-    bool alt = false;
+    bool leftShift = false;
+    bool rightShift = false;
+    bool leftControl = false;
+    bool rightControl = false;
+    bool leftAlt = false;
+    bool rightAlt = false;
 };
 
-// The character that a key types on the US keyboard layout, by its set-1 scan code
-// without the extended flag (1 to 127), or 0 when it types none. Alt alone changes
-// nothing; Control with Alt types nothing, as the layout has no third level.
-int characterOfScanCode(int scanCode, KeyModifiers modifiers);
+// The character that a key types with the modifiers held, by the engine's key code (the
+// set-1 scan code, plus 128 for an extended key), in the 8-bit character set of programs
+// (ASCII, and Latin-1 from 160 to 255); 0 when it types none or one outside that set.
+// While the window is on an X server the server's keyboard layout decides, as it is at the
+// time of asking; elsewhere the US layout does. Alt alone changes nothing, Control with Alt
+// types nothing, and Control turns a few characters into control codes (letters into 1 to
+// 26); a dead key types nothing and does not combine with the next key.
+int characterOfKey(int code, KeyModifiers modifiers);

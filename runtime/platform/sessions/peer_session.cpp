@@ -15,13 +15,16 @@
 
 namespace {
 
-// Room for every peer of a full session and a few enumerations at once.
-constexpr size_t endpointConnections = maxSessionPeers + 8;
+using Clock = std::chrono::steady_clock;
+
 constexpr enet_uint32 serviceIntervalMs = 5;
 constexpr enet_uint32 peerTimeoutMinimumMs = 2000;
 constexpr enet_uint32 peerTimeoutMaximumMs = 5000;
 constexpr auto joinDeadline = std::chrono::seconds(10);
 constexpr auto leaveDeadline = std::chrono::seconds(1);
+// A connection made to this peer that has not been recognised within this is closed, so
+// that links which never say who they are cannot hold the connection slots for ever.
+constexpr auto strangerDeadline = std::chrono::seconds(5);
 // A player id is its peer's id in the high half and the peer's serial number of the
 // player in the low half, so no two peers ever make the same id and no peer reuses one.
 constexpr uint32_t playerSerialLimit = 0x10000;
@@ -75,6 +78,7 @@ private:
     void received(ENetPeer* link, const SessionMessage& message);
     void fromUnknownLink(ENetPeer* link, const SessionMessage& message);
     void fromPeer(uint32_t peerId, const SessionMessage& message);
+    void dropStrangers();
 
     void answerJoin(ENetPeer* link, const SessionMessage& request);
     void accepted(const SessionMessage& accept);
@@ -113,6 +117,8 @@ private:
     std::set<uint32_t> awaited_;                      // while joining: peers still to welcome us
     std::vector<Player> players_;                     // oldest first
     std::deque<Waiting> waiting_;
+    // Connections made to this peer and not recognised yet, with the time each came.
+    std::map<ENetPeer*, Clock::time_point> strangers_;
 };
 
 PeerSession::~PeerSession() {
@@ -163,6 +169,7 @@ void PeerSession::serviceLoop() {
             ENetEvent event;
             int result;
             while ((result = enet_host_service(endpoint_, &event, 0)) > 0) handle(event);
+            dropStrangers();
             if (result < 0) {
                 lost_ = true;
                 if (joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
@@ -197,6 +204,7 @@ void PeerSession::connected(ENetPeer* link) {
     const auto known = links_.find(link);
     if (known == links_.end()) {
         links_[link] = 0; // someone connected to us: they say who they are next
+        strangers_[link] = Clock::now();
         return;
     }
     SessionMessage message;
@@ -217,6 +225,7 @@ void PeerSession::disconnected(ENetPeer* link) {
     const uint32_t peerId = found->second;
     links_.erase(found);
     earlyHellos_.erase(link);
+    strangers_.erase(link);
     if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
     if (peerId != 0) peerGone(peerId);
 }
@@ -333,6 +342,21 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
     }
 }
 
+void PeerSession::dropStrangers() {
+    const Clock::time_point now = Clock::now();
+    for (auto stranger = strangers_.begin(); stranger != strangers_.end();) {
+        if (now - stranger->second < strangerDeadline) {
+            ++stranger;
+            continue;
+        }
+        ENetPeer* link = stranger->first;
+        enet_peer_disconnect_now(link, 0);
+        links_.erase(link);
+        earlyHellos_.erase(link);
+        stranger = strangers_.erase(stranger);
+    }
+}
+
 void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     SessionMessage answer;
     if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers ||
@@ -405,6 +429,7 @@ void PeerSession::accepted(const SessionMessage& accept) {
 
 void PeerSession::identify(ENetPeer* link, uint32_t peerId) {
     links_[link] = peerId;
+    strangers_.erase(link);
     peers_[peerId].link = link;
 }
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -55,6 +56,20 @@ SocketWait waitFor(int socket, short events, int milliseconds) {
     }
 }
 
+// A connection that a non-blocking connect started has been made within the time.
+bool connectionMade(int socket, int milliseconds) {
+    if (waitFor(socket, POLLOUT, milliseconds) != SocketWait::Ready) return false;
+    int error = 0;
+    socklen_t length = sizeof error;
+    return getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
+// Connected sockets block as accepted ones do; their transfers never wait either way.
+bool makeBlocking(int socket) {
+    const int flags = fcntl(socket, F_GETFL);
+    return flags >= 0 && fcntl(socket, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // Emulators refuse a null buffer even for no bytes, so an empty transfer gets one.
 char emptyBuffer[1];
 char* nonNull(char* buffer) { return buffer ? buffer : emptyBuffer; }
@@ -85,14 +100,17 @@ int openListeningSocket(int port, int backlog) {
                            bindToEveryAddress(socket, port) && listen(socket, backlog) == 0);
 }
 
-int openConnectedSocket(Ipv4Address server, int localPort) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int openConnectedSocket(Ipv4Address server, int localPort, int milliseconds) {
+    // Non-blocking while it connects, so that the wait has a bound of its own.
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0) return noSocket;
     if (localPort != 0 && !bindToEveryAddress(socket, localPort))
         return closedOnFailure(socket, false);
     const sockaddr_in record = socketAddress(server);
-    return closedOnFailure(
-        socket, connect(socket, reinterpret_cast<const sockaddr*>(&record), sizeof record) == 0);
+    const bool connected =
+        connect(socket, reinterpret_cast<const sockaddr*>(&record), sizeof record) == 0 ||
+        ((errno == EINPROGRESS || errno == EINTR) && connectionMade(socket, milliseconds));
+    return closedOnFailure(socket, connected && makeBlocking(socket));
 }
 
 int acceptConnection(int listener) {

@@ -20,8 +20,11 @@ int openDatagramSocket(int port);
 // A stream socket bound to every local address and the port, listening with the
 // backlog. A port that only closed connections still hold can be listened on again.
 int openListeningSocket(int port, int backlog);
-// A stream socket connected to the server, bound to localPort first when that is not 0.
-int openConnectedSocket(Ipv4Address server, int localPort);
+// A stream socket connected to the server, bound to localPort first when that is not 0;
+// noSocket when the server refuses, or has not taken the connection within the
+// milliseconds (where a server's queue is full, Linux keeps resending the handshake for
+// about two minutes instead of refusing).
+int openConnectedSocket(Ipv4Address server, int localPort, int milliseconds);
 
 // The next connection waiting on a listening socket; never waits. socketWouldWait when
 // none is waiting (one that was reset before it was taken included), socketFailed when

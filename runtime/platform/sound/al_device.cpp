@@ -1,11 +1,21 @@
 #include "platform/sound/al_device.h"
 
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdlib>
 
+namespace {
+
+void ignoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
 ALCdevice* openAlDevice(bool loopback) {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL Soft loads the same ALSA library, whose own handler writes each failed step
+    // of finding a device to standard error.
+    snd_lib_error_set_handler(ignoreSoundLibraryError);
     if (!loopback) return alcOpenDevice(nullptr);
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <strings.h>
 #include <unordered_map>
 
@@ -14,15 +13,6 @@ template <typename T> void append(std::vector<uint8_t>& data, T value) {
     const size_t at = data.size();
     data.resize(at + sizeof value);
     put(data.data() + at, value);
-}
-
-// Beyond float's range the conversion itself would be undefined: such values become
-// infinities, as a rounding float unit would make them.
-float narrowed(double value) {
-    constexpr float largest = std::numeric_limits<float>::max();
-    if (value > largest) return std::numeric_limits<float>::infinity();
-    if (value < -largest) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
 }
 
 struct IntegerRange {
@@ -421,12 +411,16 @@ size_t XParser::valueBytes(XValueType type) {
 }
 
 int64_t XParser::encodeNumber(XValueType type, const XNumber& number, uint8_t* to) const {
-    const double value =
-        number.kind == XTokenKind::Float ? number.number : static_cast<double>(number.integer);
-    switch (type) {
-    case XValueType::Float: put(to, narrowed(value)); return 0;
-    case XValueType::Double: put(to, value); return 0;
-    default: break;
+    if (type == XValueType::Float || type == XValueType::Double) {
+        // Integers are converted only here: on i386 a 64-bit integer becomes a double
+        // through the x87 unit, which costs a great deal under emulation.
+        const double value =
+            number.kind == XTokenKind::Float ? number.number : static_cast<double>(number.integer);
+        if (type == XValueType::Float)
+            put(to, narrowedFloat(value));
+        else
+            put(to, value);
+        return 0;
     }
     if (number.kind != XTokenKind::Integer) fail(XFileError::BadData, "an integer expected");
     const bool isSigned =

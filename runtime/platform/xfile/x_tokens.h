@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,15 @@ struct XToken {
     double number = 0;   // Float
     XGuid guid;          // Guid
 };
+
+// A FLOAT member's value. Beyond float's range the conversion itself would be undefined:
+// such values become infinities, as a rounding float unit would make them.
+inline float narrowedFloat(double value) {
+    constexpr float largest = std::numeric_limits<float>::max();
+    if (value > largest) return std::numeric_limits<float>::infinity();
+    if (value < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
 
 // How parsing ends early: thrown inside the parser, caught where the file is parsed.
 struct XParseError {

@@ -131,8 +131,11 @@ bool BSPBuilder::addFace(int index, BSPLeaf& leaf) {
     }
 
     const int texture = readInt(face);
-    const int lightmap = readInt(face + 28);
-    if (texture >= textureCount_ || lightmap >= lightmapCount_) return false;
+    if (texture >= textureCount_) return false;
+    // Levels that keep their lightmaps outside the file have an empty lump but faces that
+    // still give indices: such a face is drawn without a lightmap.
+    int lightmap = readInt(face + 28);
+    if (lightmap >= lightmapCount_) lightmap = -1;
     bool drawn = true;
     if (texture >= 0) {
         const uint8_t* entry = file_.entry(BSPFile::textures, BSPFile::textureSize, texture);

@@ -18,6 +18,7 @@ SceneObject::~SceneObject() {
     animator_.reset();
     while (!animatedBy_.empty()) animatedBy_.back()->forgetObject(this);
     for (Collision* record : namingCollisions_) record->entity = nullptr;
+    forgetCollisions();
     velocity_.clear();
     const Vector position = getWorldPosition();
     for (EmittedChannel* channel : channels_)
@@ -66,15 +67,20 @@ const Transform& SceneObject::getRenderTform() {
     return renderTform_;
 }
 
-void SceneObject::reset() {
+void SceneObject::forgetCollisions() {
+    for (Collision* record : collisions_) record->holder = nullptr;
     collisions_.clear();
+}
+
+void SceneObject::reset() {
+    forgetCollisions();
     velocity_.clear();
     previousTform_ = getWorldTform();
 }
 
 void SceneObject::beginUpdate(float elapsed) {
     this->elapsed_ = elapsed;
-    collisions_.clear();
+    forgetCollisions();
     update(elapsed);
 }
 

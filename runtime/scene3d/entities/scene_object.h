@@ -69,6 +69,8 @@ public:
     void addCollision(Collision* collision) { collisions_.push_back(collision); }
     void endUpdate();
     const std::vector<Collision*>& getCollisions() const { return collisions_; }
+    // Stops listing the records: they no longer count this object as their holder.
+    void forgetCollisions();
     // The world's hit records that name this object as the other one. When the object goes
     // they name no entity, so whoever holds them never reaches it; the world forgets them
     // all when it takes its records back.

@@ -52,6 +52,11 @@ bool regionFits(int64_t offset, int64_t count, int64_t recordSize, size_t fileSi
 
 } // namespace
 
+// A skin size of 0 (the skins are not read) gives coordinates of 0 on that axis.
+float skinCoordinate(int texel, int skinSize) {
+    return skinSize ? static_cast<float>(texel) / static_cast<float>(skinSize) : 0.0f;
+}
+
 bool readMD2(const std::vector<uint8_t>& bytes, MD2Data& out) {
     if (bytes.size() < headerSize) return false;
     const uint8_t* file = bytes.data();
@@ -67,7 +72,7 @@ bool readMD2(const std::vector<uint8_t>& bytes, MD2Data& out) {
     const int triangleOffset = field(triangleOffsetField);
     const int frameOffset = field(frameOffsetField);
     const int64_t frameSize = frameHeaderSize + 4 * static_cast<int64_t>(fileVertexCount);
-    if (skinWidth <= 0 || skinHeight <= 0 || fileVertexCount < 0 ||
+    if (skinWidth < 0 || skinHeight < 0 || fileVertexCount < 0 ||
         !regionFits(texCoordOffset, texCoordCount, 4, bytes.size()) ||
         !regionFits(triangleOffset, triangleCount, 12, bytes.size()) ||
         !regionFits(frameOffset, frameCount, frameSize, bytes.size()))
@@ -93,8 +98,8 @@ bool readMD2(const std::vector<uint8_t>& bytes, MD2Data& out) {
                 if (fileVertexOf.size() == maxOutputVertices) return false;
                 fileVertexOf.push_back(vertex);
                 const uint8_t* st = file + texCoordOffset + 4 * texCoord;
-                data.texCoords.push_back(static_cast<float>(readShort(st)) / skinWidth);
-                data.texCoords.push_back(static_cast<float>(readShort(st + 2)) / skinHeight);
+                data.texCoords.push_back(skinCoordinate(readShort(st), skinWidth));
+                data.texCoords.push_back(skinCoordinate(readShort(st + 2), skinHeight));
             }
             data.triangles.push_back(entry->second);
         }

@@ -13,6 +13,8 @@
 #include "scene3d/world/command_frame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -89,8 +91,24 @@ void PositionMesh(int mesh, float x, float y, float z) {
     meshOf(mesh)->transform(Transform(Matrix(), Vector(x, y, z)));
 }
 
-// Lands the mesh's bounds centre on the target's centre; negative sizes work, and a
-// uniform fit scales every axis by the smallest of the three scales.
+// The scales that take the extents of the mesh to the wanted ones. An axis on which the
+// mesh has no extent (a flat mesh, a point, no vertices) is not scaled and has no say in a
+// uniform fit, which scales every axis by the smallest of the others.
+Vector fitScales(const Vector& want, const Vector& have, bool uniform) {
+    const float wanted[3] = {want.x, want.y, want.z}, had[3] = {have.x, have.y, have.z};
+    float scales[3] = {1, 1, 1};
+    float smallest = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float scale = wanted[axis] / had[axis];
+        if (!(had[axis] > 0) || !std::isfinite(scale)) continue;
+        scales[axis] = scale;
+        smallest = std::min(smallest, scale);
+    }
+    if (uniform && std::isfinite(smallest)) return {smallest, smallest, smallest};
+    return {scales[0], scales[1], scales[2]};
+}
+
+// Lands the mesh's bounds centre on the target's centre; negative sizes work.
 void FitMesh(int meshHandle, float x, float y, float z, float width, float height, float depth,
              int uniform) {
     Mesh* mesh = meshOf(meshHandle);
@@ -98,9 +116,8 @@ void FitMesh(int meshHandle, float x, float y, float z, float width, float heigh
     target.update({x, y, z});
     target.update({x + width, y + height, z + depth});
     const Box bounds = mesh->getBounds();
-    const Vector want = target.maximum - target.minimum, have = bounds.maximum - bounds.minimum;
-    Vector scale(want.x / have.x, want.y / have.y, want.z / have.z);
-    if (uniform) scale.x = scale.y = scale.z = std::min({scale.x, scale.y, scale.z});
+    const Vector scale = fitScales(target.maximum - target.minimum,
+                                   bounds.maximum - bounds.minimum, uniform != 0);
     const Matrix matrix = diagonal(scale.x, scale.y, scale.z);
     mesh->transform(Transform(matrix, centre(target) - matrix.transformVector(centre(bounds))));
 }

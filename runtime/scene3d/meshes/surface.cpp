@@ -4,20 +4,16 @@
 #include "media/graphics/gx_graphics.h"
 #include "scene3d/device/gx_mesh.h"
 #include "scene3d/meshes/mesh.h"
+#include "scene3d/meshes/position_groups.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 namespace {
 
 constexpr std::uint32_t opaqueWhite = 0xffffffff;
 constexpr std::uint8_t noBone = 0xff;
-
-struct PositionOrder {
-    bool operator()(const Vector& a, const Vector& b) const { return a.lessThan(b); }
-};
 
 std::uint32_t channelByte(float value) {
     return static_cast<std::uint32_t>(std::clamp(std::floor(value * 255), 0.0f, 255.0f));
@@ -170,35 +166,34 @@ void Surface::transform(const Transform& tform) {
     verticesValid_ = 0;
 }
 
-// Each distinct position is looked up once per vertex rather than once per triangle
-// corner: models bring tens of thousands of vertices, and the tree of positions is the
-// costly part.
+// Each position is looked up once per vertex rather than once per triangle corner, and
+// each length is taken once: models bring tens of thousands of vertices.
 void Surface::updateNormals() {
-    std::map<Vector, int, PositionOrder> groups;
-    auto groupAt = [&groups](const Vector& at) {
-        return groups.emplace(at, static_cast<int>(groups.size())).first->second;
-    };
+    PositionGroups groups(vertices_.size() + 1);
     std::vector<int> groupOf(vertices_.size());
-    for (int index = 0; index < vertexCount(); ++index) groupOf[index] = groupAt(position(index));
-    std::vector<Vector> sums(groups.size());
+    for (int index = 0; index < vertexCount(); ++index)
+        groupOf[index] = groups.groupOf(position(index));
+    std::vector<Vector> sums(groups.count());
     for (const Triangle& triangle : triangles_) {
         const Vector p0 = position(triangle.verts[0]), p1 = position(triangle.verts[1]),
                      p2 = position(triangle.verts[2]);
-        Vector n = (p1 - p0).cross(p2 - p0);
-        if (!(n.length() > 1e-6f)) continue;
-        n.normalize();
+        const Vector n = (p1 - p0).cross(p2 - p0);
+        const float length = n.length();
+        if (!(length > 1e-6f)) continue;
+        const Vector unit = n / length;
         for (const std::uint16_t corner : triangle.verts) {
             // A corner outside the surface stands at the origin, as position() has it.
-            const int group = hasVertex(corner) ? groupOf[corner] : groupAt(Vector());
+            const int group = hasVertex(corner) ? groupOf[corner] : groups.groupOf(Vector());
             if (group >= static_cast<int>(sums.size())) sums.resize(group + 1);
-            sums[group] = sums[group] + n;
+            sums[group] = sums[group] + unit;
         }
     }
     for (int index = 0; index < vertexCount(); ++index) {
         const Vector& sum = sums[groupOf[index]];
+        const float length = sum.length();
         // A vertex that no triangle with area touches has no direction to take.
-        if (!(sum.length() > 0)) continue;
-        const Vector n = sum.normalized();
+        if (!(length > 0)) continue;
+        const Vector n = sum / length;
         float* normal = vertices_[index].normal;
         normal[0] = n.x;
         normal[1] = n.y;

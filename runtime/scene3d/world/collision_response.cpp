@@ -113,8 +113,8 @@ void World::collide(SceneObject* object) {
         const Vector& n = info.normal;
         Vector contact = ray.at(info.time) - n * radius;
         contact.y /= yScale;
-        object->addCollision(newCollision(hitObject, contact, info));
-        hitObject->addCollision(newCollision(object, contact, info));
+        newCollision(object, hitObject, contact, info);
+        newCollision(hitObject, object, contact, info);
 
         const PlaneEq plane(n, -n.dot(ray.at(info.time)) - clearance);
         const float stopTime = -plane.distance(ray.origin) / n.dot(ray.direction);

@@ -52,7 +52,8 @@ void World::capture() {
     for (SceneObject* object : visible) object->capture();
 }
 
-Collision* World::newCollision(Entity* entity, const Vector& point, const CollisionInfo& info) {
+void World::newCollision(SceneObject* holder, Entity* entity, const Vector& point,
+                         const CollisionInfo& info) {
     if (freeCollisions_.empty()) {
         usedCollisions_.push_back(std::make_unique<Collision>());
     } else {
@@ -60,15 +61,17 @@ Collision* World::newCollision(Entity* entity, const Vector& point, const Collis
         freeCollisions_.pop_back();
     }
     Collision* record = usedCollisions_.back().get();
+    record->holder = holder;
+    holder->addCollision(record);
     record->entity = entity;
     if (SceneObject* named = entity->getObject()) named->addNamingCollision(record);
     record->point = point;
     record->info = info;
-    return record;
 }
 
 void World::takeBackCollisions() {
     for (std::unique_ptr<Collision>& record : usedCollisions_) {
+        if (record->holder) record->holder->forgetCollisions();
         if (record->entity)
             if (SceneObject* named = record->entity->getObject()) named->forgetNamingCollisions();
         freeCollisions_.push_back(std::move(record));

@@ -22,10 +22,14 @@ struct CollisionRule {
 // One hit: the other entity, the contact point in world space and the hit part. A fresh
 // record names no entity and holds a hit part that met nothing (time 1, triangle 65535).
 // A record whose entity is freed keeps its place and its values but names no entity.
+// The holder is the object that lists the record; when the record goes back to the pool
+// the holder forgets all of its records, even when it was not updated (hidden), so no
+// object ever lists a record that the pool may hand to another hit.
 struct Collision {
     Entity* entity = nullptr;
     Vector point;
     CollisionInfo info;
+    SceneObject* holder = nullptr;
 };
 
 // The one world of an open 3D mode: its collision rules, the step that moves every object
@@ -67,7 +71,9 @@ private:
     // any other method never hits.
     bool hitTest(const Ray& ray, float radius, SceneObject* object, const Transform& tform,
                  int method, CollisionInfo& info);
-    Collision* newCollision(Entity* entity, const Vector& point, const CollisionInfo& info);
+    // A record listed by the holder that names the entity.
+    void newCollision(SceneObject* holder, Entity* entity, const Vector& point,
+                      const CollisionInfo& info);
     // Every record handed out comes back: no object is named by any of them any more.
     void takeBackCollisions();
 

@@ -182,6 +182,53 @@ TEST_F(ImageCommands, RaiseTheirRuntimeErrors) {
     }
 }
 
+// Without a debugger nothing checks for a frame: an image without frames is one that the
+// commands work on over no frames (nothing to do) and whose frames give 0.
+TEST_F(ImageCommands, AnImageWithoutFramesIsHandledWithoutADebugger) {
+    bool ended = false;
+    runAsProgram(
+        [&] {
+            const int image = call<int>("CreateImage", 8, 8, 0);
+            ASSERT_NE(image, 0);
+            const int front = frontBuffer();
+            clearFront(0, 0, 255);
+            const int solid = call<int>("CreateImage", 8, 8, 1);
+            for (const char* command : {"DrawImage", "DrawBlock", "TileImage", "TileBlock"})
+                call(command, image, 0, 0, 0);
+            call("DrawImageRect", image, 0, 0, 0, 0, 4, 4, 0);
+            call("DrawBlockRect", image, 0, 0, 0, 0, 4, 4, 0);
+            call("GrabImage", image, 0, 0, 0);
+            call("MaskImage", image, 255, 0, 255);
+            call("HandleImage", image, 3, 3);
+            call("MidHandle", image);
+            call("ScaleImage", image, 2.0f, 2.0f);
+            call("ResizeImage", image, 20.0f, 20.0f);
+            call("RotateImage", image, 30.0f);
+            call("TFormImage", image, 1.0f, 0.0f, 0.0f, 1.0f);
+            EXPECT_EQ(pixel(front, 0, 0), blue) << "nothing drawn";
+            EXPECT_EQ(width(image), 0);
+            EXPECT_EQ(height(image), 0);
+            EXPECT_EQ(handle(image), std::pair(0, 0));
+            EXPECT_EQ(imageBuffer(image), 0);
+            EXPECT_EQ(call<int>("SaveImage", image, text(path("none.bmp")), 0), 0);
+            EXPECT_EQ(call<int>("ImagesOverlap", image, 0, 0, solid, 0, 0), 0);
+            EXPECT_EQ(call<int>("ImagesCollide", solid, 0, 0, 0, image, 0, 0, 0), 0);
+            EXPECT_EQ(call<int>("ImageRectOverlap", image, 0, 0, 0, 0, 8, 8), 0);
+            EXPECT_EQ(call<int>("ImageRectCollide", image, 0, 0, 0, 0, 0, 8, 8), 0);
+            const int copy = call<int>("CopyImage", image);
+            EXPECT_NE(copy, 0);
+            EXPECT_NE(copy, image);
+            EXPECT_EQ(width(copy), 0);
+            EXPECT_EQ(imageBuffer(solid, 1), 0) << "a frame past the last";
+            EXPECT_EQ(imageBuffer(solid, -1), 0);
+            call("FreeImage", copy);
+            call("FreeImage", image);
+            ended = true;
+        },
+        false);
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(ImageCommands, FreeImageIgnoresWhatIsNotALiveImage) {
     const std::vector<std::string> events = runAsProgram([] {
         call("FreeImage", 12345);

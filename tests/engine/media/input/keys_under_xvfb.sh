@@ -8,32 +8,10 @@ emulator="$*"
 
 program=
 . "$(dirname "$0")/../../harness/private_xvfb.sh"
-programerr=$(mktemp)
+. "$(dirname "$0")/../../harness/captioned_program.sh"
 trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
 
-caption() { xprop -id "$window" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([^)]*) = "\(.*\)"$/\1/p'; }
-
-# Waits until the program's caption reads as expected; fails with the last caption.
-await_caption() {
-  for _ in $(seq 300); do
-    [ "$(caption)" = "$1" ] && return 0
-    kill -0 $program 2>/dev/null || fail "the program ended: $(cat "$programerr")"
-    sleep 0.1
-  done
-  fail "caption '$(caption)', expected '$1'"
-}
-
-$emulator "$runtime" 2>"$programerr" &
-program=$!
-window=
-for _ in $(seq 600); do
-  window=$(xdotool search --pid $program 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 $program 2>/dev/null || fail "the program ended before its window appeared: $(cat "$programerr")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
-
+start_program $emulator "$runtime"
 await_caption "ready"
 xdotool windowfocus --sync "$window" || fail "could not focus the window"
 xdotool key a

@@ -1,4 +1,5 @@
 #include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session.h"
 #include "platform/sessions/session.h"
 #include "session_waits.h"
 
@@ -6,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -320,6 +323,47 @@ TEST(PeerSession, APeerCannotSpeakForAnotherPeersPlayers) {
     EXPECT_THAT(idsOf(*host), ElementsAre(h1, j1, mine));
     enet_peer_disconnect_now(link, 0);
     enet_host_destroy(raw);
+}
+
+// Links that connect and never say a word fill every connection slot of the host; it
+// closes each of them a few seconds after it came, and a real joiner gets in after them.
+TEST(PeerSession, LinksThatNeverSayWhoTheyAreDoNotLockJoinersOut) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetAddress target{};
+    ASSERT_TRUE(parseSessionAddress(address(port), target));
+
+    std::atomic<size_t> connected{0}, closed{0};
+    std::atomic<bool> stop{false};
+    std::thread silent([&] {
+        ENetHost* raw = openEndpoint(0, endpointConnections);
+        if (!raw) return;
+        for (size_t i = 0; i < endpointConnections; ++i)
+            enet_host_connect(raw, &target, channelCount, 0);
+        ENetEvent event;
+        while (!stop) {
+            if (enet_host_service(raw, &event, 10) <= 0) continue;
+            if (event.type == ENET_EVENT_TYPE_CONNECT) ++connected;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) ++closed;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        }
+        enet_host_destroy(raw);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    while (connected < endpointConnections && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const size_t slotsTaken = connected;
+
+    std::unique_ptr<Session> joiner;
+    while (!joiner && std::chrono::steady_clock::now() < deadline) joiner = joinAt(port);
+    while (closed < slotsTaken && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stop = true;
+    silent.join();
+    EXPECT_EQ(slotsTaken, endpointConnections) << "the silent links took every slot";
+    EXPECT_NE(joiner, nullptr);
+    EXPECT_EQ(closed, slotsTaken) << "every silent link was closed";
 }
 
 } // namespace

@@ -87,6 +87,31 @@ TEST(TCPStreams, NothingToConnectToGivesNoStream) {
     EXPECT_EQ(unknown, 0);
 }
 
+// A server that accepts nothing takes connections into its queue until the queue is
+// full; Linux then ignores further handshakes instead of refusing them, and the open
+// must give up by itself. Once the server accepts one, there is room for one more.
+TEST(TCPStreams, AServerWhoseQueueIsFullGivesNoStream) {
+    constexpr size_t mostAttempts = 64;
+    std::vector<int> opened;
+    int accepted = 0, afterAccepting = 0;
+    runAsProgram([&] {
+        int port = 0;
+        const int server = createServer(port);
+        call("TCPTimeouts", 1000, 1000);
+        while (opened.size() < mostAttempts) {
+            const int stream = call<int>("OpenTCPStream", text("127.0.0.1"), port, 0);
+            if (!stream) break;
+            opened.push_back(stream);
+        }
+        accepted = call<int>("AcceptTCPStream", server);
+        afterAccepting = call<int>("OpenTCPStream", text("127.0.0.1"), port, 0);
+    });
+    EXPECT_GT(opened.size(), 0u);
+    EXPECT_LT(opened.size(), mostAttempts) << "the queue never filled";
+    EXPECT_NE(accepted, 0);
+    EXPECT_NE(afterAccepting, 0);
+}
+
 TEST(TCPStreams, AReadThatRunsOutOfTimeFailsTheStream) {
     std::string partial, later;
     int eof = 0, eofLater = 0;

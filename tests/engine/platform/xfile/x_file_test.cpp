@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 
@@ -400,6 +401,114 @@ TEST(XFileText, PunctuationCommentsAndLetterCaseAsWritersUseThem) {
                                .dwords({1, 3, 0, 1, 2})
                                .bytes());
     EXPECT_EQ(result.file->objects()[1]->name(), "007");
+}
+
+// Each spelling stands once as a scalar member and twice in an array, which are read in
+// different ways; every way must give the value the spelling means, to the last bit of a
+// DOUBLE.
+TEST(XFileText, NumbersHaveTheValuesTheirSpellingsMean) {
+    const std::string templates =
+        "template Singles { <6A1F0004-0000-4000-8000-00000000AB04> FLOAT one; DWORD n; "
+        "array FLOAT many[n]; }\n"
+        "template Doubles { <6A1F0005-0000-4000-8000-00000000AB05> DOUBLE one; DWORD n; "
+        "array DOUBLE many[n]; }\n"
+        "template Counts { <6A1F0006-0000-4000-8000-00000000AB06> DWORD one; DWORD n; "
+        "array DWORD many[n]; }\n";
+    const auto sample = [&](const char* type, const std::string& spelling) {
+        const std::string text = std::string(textHeader) + templates + type + " { " + spelling +
+                                 "; 2; " + spelling + ", " + spelling + "; }";
+        return parseText(text);
+    };
+    const char* const reals[] = {
+        "26.487173",
+        "-0.408138",
+        "+3.25",
+        "5.",
+        ".5",
+        "-.5",
+        "-0.000000",
+        "0.000001",
+        "123456789",
+        "1234567.891",
+        "123.4567890123456",
+        "0.123456789012345",
+        "0.1234567890123456789",
+        "12345678901234567.89",
+        "0.0000000000000000000000001",
+        "9007199254740993.0",
+        "9007199254740993",
+        "3000000000",
+        "-3000000000",
+        "99999999999999999999",
+        "1e3",
+        "2.5E-2",
+        "-7",
+    };
+    for (const char* spelling : reals) {
+        SCOPED_TRACE(spelling);
+        const double value = std::strtod(spelling, nullptr);
+        const float single = static_cast<float>(value);
+        const XFileResult singles = sample("Singles", spelling);
+        ASSERT_TRUE(singles.file) << singles.errorDetail << " at byte " << singles.errorOffset;
+        EXPECT_EQ(singles.file->objects()[0]->data(),
+                  DataBytes().floats({single}).dwords({2}).floats({single, single}).bytes());
+        const XFileResult doubles = sample("Doubles", spelling);
+        ASSERT_TRUE(doubles.file) << doubles.errorDetail << " at byte " << doubles.errorOffset;
+        EXPECT_EQ(doubles.file->objects()[0]->data(),
+                  DataBytes().real(value).dwords({2}).real(value).real(value).bytes());
+    }
+    const char* const counts[] = {"0",  "7", "65535", "123456789", "4294967295", "0000000000001",
+                                  "+12"};
+    for (const char* spelling : counts) {
+        SCOPED_TRACE(spelling);
+        const XFileResult result = sample("Counts", spelling);
+        ASSERT_TRUE(result.file) << result.errorDetail << " at byte " << result.errorOffset;
+        const auto value = static_cast<uint32_t>(std::strtoull(spelling, nullptr, 10));
+        EXPECT_EQ(result.file->objects()[0]->data(),
+                  DataBytes().dwords({value, 2, value, value}).bytes());
+    }
+    const char* const notCounts[] = {"4294967296", "-1", "1.5", "12345678901"};
+    for (const char* spelling : notCounts) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(sample("Counts", spelling).error, XFileError::BadData);
+    }
+}
+
+TEST(XFileText, FacesReadTheSameHoweverTheyAreWritten) {
+    struct Case {
+        const char* what;
+        const char* faces;
+        XFileError error;
+    };
+    // No vertices, then two faces: (0, 1, 2) and (0, 1, 2, 3).
+    const Case cases[] = {
+        {"a face a line", "2;\n 3;0,1,2;,\n 4;0,1,2,3;;\n", XFileError::None},
+        {"all on one line", "2;3;0,1,2;,4;0,1,2,3;;", XFileError::None},
+        {"spaces and comments between values",
+         "2; 3 ; 0 , 1 , 2 ; , // the first\n 4 ; 0 , # one\n 1 , 2 , 3 ; ;", XFileError::None},
+        {"separators left out", "2 3 0 1 2 4 0 1 2 3", XFileError::None},
+        {"a sign in the first face", "2; 3;0,+1,2;, 4;0,1,2,3;;", XFileError::None},
+        {"a sign in the last face", "2; 3;0,1,2;, 4;0,1,2,+3;;", XFileError::None},
+        {"a count with leading zeros", "2; 00000000003;0,1,2;, 4;0,1,2,3;;", XFileError::None},
+        {"an index out of range", "2; 3;0,1,2;, 4;0,1,4294967296,3;;", XFileError::BadData},
+        {"a negative index", "2; 3;0,1,2;, 4;0,-1,2,3;;", XFileError::BadData},
+        {"a float for an index", "2; 3;0,1,2;, 4;0,1.0,2,3;;", XFileError::BadData},
+        {"a face claiming more than the file holds", "2; 3;0,1,2;, 4000;0,1,2,3;;",
+         XFileError::BadData},
+        {"the file ending inside a face", "2; 3;0,1,2;, 4;0,1", XFileError::Truncated},
+    };
+    const std::vector<uint8_t> faces =
+        DataBytes().dwords({0, 2, 3, 0, 1, 2, 4, 0, 1, 2, 3}).bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool ends = c.error == XFileError::Truncated;
+        const XFileResult result =
+            parseText(std::string(textHeader) + "Mesh { 0;; " + c.faces + (ends ? "" : " }"));
+        ASSERT_EQ(result.error, c.error) << result.errorDetail << " at byte " << result.errorOffset;
+        if (c.error != XFileError::None) continue;
+        ASSERT_EQ(result.file->objects().size(), 1u);
+        EXPECT_EQ(result.file->objects()[0]->data(), faces);
+    }
 }
 
 TEST(XFileStandardTemplates, EachHasItsIdentifierAndLayout) {

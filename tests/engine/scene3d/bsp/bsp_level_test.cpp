@@ -207,7 +207,6 @@ TEST_F(BSPLevelTest, LevelsThatAreNotSoundAreRefusedAndLeaveNoEntity) {
         {"a mesh vertex outside its lump", [](BspLevelSpec& l) { l.faces[0].firstMeshVertex = 1; }},
         {"a vertex outside its lump", [](BspLevelSpec& l) { l.meshVertices[2] = 3; }},
         {"a texture outside its lump", [](BspLevelSpec& l) { l.faces[0].texture = 1; }},
-        {"a lightmap outside its lump", [](BspLevelSpec& l) { l.faces[0].lightmap = 0; }},
         {"vis rows beyond the lump", [](BspLevelSpec& l) { l.visClusters = 2; }},
     };
     for (const Case& c : cases) {
@@ -217,6 +216,24 @@ TEST_F(BSPLevelTest, LevelsThatAreNotSoundAreRefusedAndLeaveNoEntity) {
         withLoaded(level, 0, [](int bsp) {
             EXPECT_EQ(bsp, 0);
             EXPECT_EQ(Entity::getFirstRoot(), nullptr);
+        });
+    }
+}
+
+// Levels compiled with their lightmaps kept outside the file have an empty lightmap lump
+// and faces that still give lightmap indices: those faces are drawn without a lightmap.
+TEST_F(BSPLevelTest, AFaceWhoseLightmapLiesPastTheLumpIsDrawnWithoutOne) {
+    for (int index : {0, 7}) {
+        SCOPED_TRACE(index);
+        BspLevelSpec level = minimalBspLevel();
+        level.faces[0].lightmap = index;
+        withLoaded(level, 0, [](int bsp) {
+            ASSERT_NE(bsp, 0);
+            const BSPRep& rep = repOf(bsp);
+            EXPECT_TRUE(rep.lightmaps().empty());
+            ASSERT_EQ(rep.groups().size(), 1u);
+            EXPECT_EQ(rep.groups()[0]->lightmap, -1);
+            EXPECT_EQ(rep.faces().size(), 1u);
         });
     }
 }

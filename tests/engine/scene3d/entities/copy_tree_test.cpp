@@ -1,6 +1,7 @@
 #include "scene3d/animation/animator.h"
 #include "scene3d/entities/pivot.h"
 #include "scene3d/geometry/rotation_angles.h"
+#include "scene3d/world/world.h"
 #include "scene_test_support.h"
 
 #include <string>
@@ -82,8 +83,9 @@ TEST_F(CopyTree, CopiesStartWithoutTheSourcesState) {
     p->beginUpdate(1);
     p->setLocalPosition({5, 0, 0});
     p->endUpdate();
-    int hit = 0;
-    p->addCollision(reinterpret_cast<Collision*>(&hit));
+    Collision hit;
+    hit.holder = p;
+    p->addCollision(&hit);
 
     SceneObject* copy = p->copyTree();
     EXPECT_TRUE(near(copy->getVelocity(), {0, 0, 0}));
@@ -92,6 +94,7 @@ TEST_F(CopyTree, CopiesStartWithoutTheSourcesState) {
     EXPECT_TRUE(near(copy->getPreviousTform().position, {5, 0, 0}));
     copy->beginRender(0.5f);
     EXPECT_TRUE(near(copy->getRenderTform().position, {5, 0, 0})) << "never captured";
+    p->forgetCollisions();
 }
 
 TEST_F(CopyTree, TheAnimatorIsRemappedOntoTheCopies) {

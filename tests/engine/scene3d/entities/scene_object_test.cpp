@@ -1,5 +1,6 @@
 #include "scene3d/entities/pivot.h"
 #include "scene3d/geometry/rotation_angles.h"
+#include "scene3d/world/world.h"
 #include "scene_test_support.h"
 
 #include <cmath>
@@ -39,8 +40,6 @@ public:
     std::vector<Placement> starts;
 };
 
-Collision* fakeCollision(int* storage) { return reinterpret_cast<Collision*>(storage); }
-
 TEST_F(SceneObjects, StartWithTheirDefaults) {
     Pivot* p = new Pivot;
     EXPECT_EQ(p->getCollisionType(), 0);
@@ -62,11 +61,11 @@ TEST_F(SceneObjects, UpdateTakesVelocityAndTheNextSweepStart) {
     p->reset();
     EXPECT_TRUE(near(p->getPreviousTform().position, {1, 1, 1}));
 
-    int hit = 0;
-    p->addCollision(fakeCollision(&hit));
+    Collision hit;
+    p->addCollision(&hit);
     p->beginUpdate(2);
     EXPECT_TRUE(p->getCollisions().empty()) << "the last update's collisions are dropped";
-    p->addCollision(fakeCollision(&hit));
+    p->addCollision(&hit);
     p->setLocalPosition({4, 1, -5});
     p->endUpdate();
     EXPECT_TRUE(near(p->getVelocity(), {1.5f, 0, -3}));

@@ -61,6 +61,23 @@ TEST(MD2Reader, MergesCornerPairsAndReordersTheAxes) {
     EXPECT_TRUE(near(data.bounds.maximum, {2, 4, 2}));
 }
 
+// The skins are not read, so a skin size of 0 leaves a sound model: its coordinates on
+// that axis are 0, the other axis as usual.
+TEST(MD2Reader, ASkinSizeOfZeroGivesTextureCoordinatesOfZero) {
+    for (const bool zeroWidth : {true, false}) {
+        SCOPED_TRACE(zeroWidth ? "width 0" : "height 0");
+        MD2Spec spec = md2Square(1);
+        (zeroWidth ? spec.skinWidth : spec.skinHeight) = 0;
+        MD2Data data;
+        ASSERT_TRUE(readMD2(md2Bytes(spec), data));
+        MD2Data plain;
+        ASSERT_TRUE(readMD2(md2Bytes(md2Square(1)), plain));
+        ASSERT_EQ(data.texCoords.size(), plain.texCoords.size());
+        for (size_t i = 0; i < data.texCoords.size(); ++i)
+            EXPECT_EQ(data.texCoords[i], (i % 2 == 0) == zeroWidth ? 0 : plain.texCoords[i]) << i;
+    }
+}
+
 TEST(MD2Reader, FilesWhosePartsDisagreeAreRefused) {
     const auto none = [](MD2Spec&) {};
     const auto asWritten = [](std::vector<uint8_t>&) {};
@@ -92,7 +109,7 @@ TEST(MD2Reader, FilesWhosePartsDisagreeAreRefused) {
          [](std::vector<uint8_t>& b) { patch32(b, md2TriangleCount, 0xFFFFFFFFu); }},
         {"truncated", none, [](std::vector<uint8_t>& b) { b.pop_back(); }},
         {"header only", none, [](std::vector<uint8_t>& b) { b.resize(67); }},
-        {"no skin width", [](MD2Spec& s) { s.skinWidth = 0; }, asWritten},
+        {"a negative skin width", [](MD2Spec& s) { s.skinWidth = -64; }, asWritten},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -251,6 +251,42 @@ TEST(MeshCommands, TransformsAndFitting) {
     });
 }
 
+Vector vertexAt(int surface, int index) {
+    return {call<float>("VertexX", surface, index), call<float>("VertexY", surface, index),
+            call<float>("VertexZ", surface, index)};
+}
+
+// A mesh flat on an axis has no extent there to scale: it is centred on that axis and the
+// other axes are fitted as usual (uniformly by the smallest of their scales).
+TEST(MeshCommands, FitMeshCentresAnAxisWithoutExtent) {
+    struct Case {
+        int uniform;
+        Vector first, second, third; // the triangle's (0,0,0), (0,1,0), (1,0,0) fitted
+    };
+    const Case cases[] = {
+        {0, {0, 0, 4}, {0, 4, 4}, {2, 0, 4}},
+        {1, {0, 1, 4}, {0, 3, 4}, {2, 1, 4}},
+    };
+    withAndWithoutDebugger([&](bool) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.uniform);
+            open3DMode();
+            const int mesh = call<int>("CreateMesh", 0);
+            const int surface = triangleSurface(mesh);
+            call("FitMesh", mesh, 0.0f, 0.0f, 0.0f, 2.0f, 4.0f, 8.0f, c.uniform);
+            EXPECT_TRUE(near(vertexAt(surface, 0), c.first)) << vertexAt(surface, 0);
+            EXPECT_TRUE(near(vertexAt(surface, 1), c.second)) << vertexAt(surface, 1);
+            EXPECT_TRUE(near(vertexAt(surface, 2), c.third)) << vertexAt(surface, 2);
+
+            const int point = call<int>("CreateMesh", 0);
+            const int single = call<int>("CreateSurface", point, 0);
+            call<int>("AddVertex", single, 5.0f, 6.0f, 7.0f, 0.0f, 0.0f, 1.0f);
+            call("FitMesh", point, 0.0f, 0.0f, 0.0f, 2.0f, 4.0f, 8.0f, c.uniform);
+            EXPECT_TRUE(near(vertexAt(single, 0), {1, 2, 4})) << vertexAt(single, 0);
+        }
+    });
+}
+
 TEST(MeshCommands, LightAddsToVertexColours) {
     withAndWithoutDebugger([](bool) {
         open3DMode();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -134,6 +135,39 @@ TEST_F(SurfaceOfRep, SmoothingSharesNormalsAtPositionsWithinTheTolerance) {
         EXPECT_TRUE(near(surface->normal(shared), {diagonal, diagonal, 0})) << shared;
     EXPECT_TRUE(near(surface->normal(2), {0, 1, 0}));
     EXPECT_TRUE(near(surface->normal(5), {1, 0, 0}));
+}
+
+// The same two triangles at right angles, the second's edge moved along x by an offset,
+// wherever on the x axis the edge lies: they share normals exactly where the moved
+// positions stay within 1e-6 of the first ones.
+TEST(SurfaceSmoothing, PositionsWithinTheToleranceShareWhereverTheyLie) {
+    const float bases[] = {
+        0,    -3e-7f, 1.52587890625e-5f - 4e-7f, 0.5f, 7.9999995f, -12.5f, 8190.999f, 8191.5f,
+        1e5f, -3e6f};
+    const float offsets[] = {5e-7f, -9e-7f, 1.5e-6f, -3e-6f, 0.25f};
+    const float diagonal = 1 / std::sqrt(2.0f);
+    for (const float base : bases) {
+        for (const float offset : offsets) {
+            SCOPED_TRACE(::testing::Message() << base << " moved by " << offset);
+            MeshRep rep;
+            Surface* surface = rep.createSurface(Brush());
+            const float moved = base + offset;
+            surface->addVertex(base, 0, 0, 0, 0);
+            surface->addVertex(base, 0, 1, 0, 0);
+            surface->addVertex(base + 1, 0, 0, 0, 0);
+            surface->addVertex(moved, 0, 0, 0, 0);
+            surface->addVertex(moved, 0, 1, 0, 0);
+            surface->addVertex(moved, 1, 0, 0, 0);
+            surface->addTriangle(0, 1, 2); // normal (0, 1, 0)
+            surface->addTriangle(3, 5, 4); // normal (1, 0, 0)
+            surface->updateNormals();
+            const bool shared = std::fabs(moved - base) <= 1e-6f;
+            const Vector first = shared ? Vector(diagonal, diagonal, 0) : Vector(0, 1, 0);
+            const Vector second = shared ? Vector(diagonal, diagonal, 0) : Vector(1, 0, 0);
+            for (int index : {0, 1}) EXPECT_TRUE(near(surface->normal(index), first)) << index;
+            for (int index : {3, 4}) EXPECT_TRUE(near(surface->normal(index), second)) << index;
+        }
+    }
 }
 
 TEST_F(SurfaceOfRep, AVertexThatNoTriangleTouchesKeepsItsNormal) {

@@ -188,6 +188,45 @@ TEST(WorldUpdate, AFreedEntityIsNamedByNoHitAfterwards) {
     });
 }
 
+// A pool of bullets: a bullet is hidden between uses, so updates pass it by, and what it
+// hit is freed. Its records went back to the pool with the update after its hit: it lists
+// none of them, neither naming the freed target nor naming the hits that reuse them.
+TEST(WorldUpdate, AHiddenObjectListsNoRecordOfAnEarlierUpdate) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        call("Collisions", movingType, worldType, 1, 1);
+        const int target = pivot();
+        call("EntityType", target, worldType, 0);
+        const int bullet = mover({-5, 0, 0});
+        moveTo(bullet, {0, 0, 0});
+        call("UpdateWorld", 1.0f);
+        ASSERT_EQ(call<int>("EntityCollided", bullet, worldType), target);
+
+        call("HideEntity", bullet);
+        const int other = mover({0, 5, 0});
+        moveTo(other, {0, 0, 0});
+        call("UpdateWorld", 1.0f);
+        ASSERT_EQ(call<int>("CollisionEntity", other, 1), target);
+        EXPECT_EQ(call<int>("CountCollisions", bullet), 0);
+
+        call("FreeEntity", target);
+        const int reused = pivot();
+        call("EntityType", reused, worldType, 0);
+        EXPECT_EQ(call<int>("CountCollisions", bullet), 0);
+        EXPECT_EQ(call<int>("EntityCollided", bullet, worldType), 0);
+
+        call("ShowEntity", bullet);
+        moveTo(bullet, {-5, 0, 0});
+        call("ResetEntity", bullet);
+        moveTo(bullet, {0, 0, 0});
+        call("UpdateWorld", 1.0f);
+        EXPECT_EQ(call<int>("EntityCollided", bullet, worldType), reused) << "used again";
+        call("FreeEntity", bullet);
+        call("UpdateWorld", 1.0f);
+        EXPECT_EQ(call<int>("CountCollisions", reused), 0);
+    });
+}
+
 // The records come back at each update and are handed out again: an object named in an
 // earlier step has no say over the records of a later one.
 TEST(WorldUpdate, FreeingAnObjectHitInAnEarlierStepLeavesTheLaterHitsAlone) {

@@ -1,0 +1,96 @@
+#include "platform/input/server_keymap.h"
+
+// The keyboard extension's header names a field "explicit", a C++ keyword.
+#define explicit explicit_field
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+
+#include <cstdarg>
+#include <cstdlib>
+
+namespace {
+
+// The server's notices that its keymap changed: a new keyboard (or a new set of key
+// codes), or any part of the map.
+constexpr uint16_t keymapEvents =
+    XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+constexpr uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
+                              XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
+                              XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_KEY_BEHAVIORS |
+                              XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+
+// The library would otherwise write its warnings about a server's map to standard error.
+void ignoreLog(xkb_context*, xkb_log_level, const char*, va_list) {}
+
+// Whether a modifier is in effect and the key's choice of symbol did not use it up.
+bool inEffectBeyondSymbol(xkb_state* state, xkb_keycode_t key, const char* modifier) {
+    const xkb_mod_index_t index = xkb_keymap_mod_get_index(xkb_state_get_keymap(state), modifier);
+    return index != XKB_MOD_INVALID &&
+           xkb_state_mod_index_is_active(state, index, XKB_STATE_MODS_EFFECTIVE) > 0 &&
+           xkb_state_mod_index_is_consumed(state, key, index) == 0;
+}
+
+} // namespace
+
+ServerKeymap::ServerKeymap() {
+    connection_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection_)) return;
+    if (!xkb_x11_setup_xkb_extension(
+            connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+        return;
+    device_ = xkb_x11_get_core_keyboard_device_id(connection_);
+    if (device_ < 0) return;
+    const xcb_xkb_select_events_details_t details = {};
+    xcb_xkb_select_events_aux(connection_, xcb_xkb_device_spec_t(device_), keymapEvents, 0,
+                              keymapEvents, mapParts, mapParts, &details);
+    context_ = xkb_context_new(
+        xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    if (!context_) return;
+    xkb_context_set_log_fn(context_, ignoreLog);
+    readKeymap();
+}
+
+ServerKeymap::~ServerKeymap() {
+    xkb_keymap_unref(keymap_);
+    xkb_context_unref(context_);
+    if (connection_) xcb_disconnect(connection_);
+}
+
+// A map that cannot be read leaves the one read before in use.
+void ServerKeymap::readKeymap() {
+    xkb_keymap* keymap =
+        xkb_x11_keymap_new_from_device(context_, connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap) return;
+    xkb_keymap_unref(keymap_);
+    keymap_ = keymap;
+}
+
+// The connection receives nothing but the change notices.
+void ServerKeymap::followChanges() {
+    bool changed = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        changed = true;
+        std::free(event);
+    }
+    if (changed) readKeymap();
+}
+
+KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const char*>& held) {
+    followChanges();
+    const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
+    if (code == XKB_KEYCODE_INVALID) return {};
+    xkb_state* state = xkb_state_new(keymap_);
+    if (!state) return {};
+    for (const char* name : held) {
+        const xkb_keycode_t heldCode = xkb_keymap_key_by_name(keymap_, name);
+        if (heldCode != XKB_KEYCODE_INVALID) xkb_state_update_key(state, heldCode, XKB_KEY_DOWN);
+    }
+    KeymapCharacter result;
+    result.character = xkb_keysym_to_utf32(xkb_state_key_get_one_sym(state, code));
+    result.control = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_CTRL);
+    result.alt = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_ALT);
+    xkb_state_unref(state);
+    return result;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+struct xcb_connection_t;
+struct xkb_context;
+struct xkb_keymap;
+
+// What a key gives through a keymap with some keys held: the Unicode character of the
+// symbol that the held keys choose (0 for a symbol without one, such as a dead key), and
+// whether Control and Alt are in effect beyond choosing it.
+struct KeymapCharacter {
+    char32_t character = 0;
+    bool control = false;
+    bool alt = false;
+};
+
+// The X server's keyboard map, read over a connection of its own to the server that
+// DISPLAY names and read again whenever the server says it changed (another layout, another
+// keyboard). Keys are named as X keyboard maps name them ("AC01", "LFSH").
+class ServerKeymap {
+public:
+    ServerKeymap();
+    ~ServerKeymap();
+    ServerKeymap(const ServerKeymap&) = delete;
+    ServerKeymap& operator=(const ServerKeymap&) = delete;
+
+    // False when there is no server, it has no keyboard extension or its map cannot be read.
+    bool usable() const { return keymap_ != nullptr; }
+    // What the key gives with the held keys down and every lock off, through the map as
+    // the server has it now; nothing for a key that the map lacks.
+    KeymapCharacter character(const char* key, const std::vector<const char*>& held);
+
+private:
+    void readKeymap();
+    void followChanges();
+
+    xcb_connection_t* connection_ = nullptr;
+    int device_ = -1;
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+};

@@ -1,0 +1,78 @@
+#!/bin/sh
+# layouts_under_xvfb.sh RUNTIME INPUT_TESTS [EMULATOR...]
+# On a private Xvfb server whose keyboard layout setxkbmap switches from us to fr to de
+# while the layout_keys program runs, keys typed by their X key codes with xdotool give
+# each layout's characters through WaitKey, GetKey and Input: with Shift and AltGr held,
+# Latin-1 characters, none for a dead key or a character outside Latin-1. Then, with the
+# server still there, the input tests' US layout case passes under SDL's dummy video
+# driver: without the window on X the US table decides.
+runtime=$1; input_tests=$2; shift 2
+emulator="$*"
+
+program=
+. "$(dirname "$0")/../../harness/private_xvfb.sh"
+. "$(dirname "$0")/../../harness/captioned_program.sh"
+trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
+
+# X key codes (the evdev key code plus 8), by the US layout's names of their places.
+shift_key=50; control_key=37; altgr_key=108; return_key=36
+
+# The function key that starts a line read in the current way: F1, F2 or F3.
+way_key() { case $way in wait) echo 67 ;; get) echo 68 ;; input) echo 69 ;; esac; }
+
+# typed HELD KEYS CODES: in the current way of reading, a line typed with the keys HELD
+# down gives the character CODES (holding on until the program has read them, as it reads
+# the modifiers when it takes a key).
+lines=0
+typed() {
+  lines=$((lines + 1))
+  xdotool key "$(way_key)"
+  await_caption "$lines $way"
+  for key in $1; do xdotool keydown $key; done
+  xdotool key $2 $return_key
+  await_caption "$lines $way:${3:+ $3}"
+  for key in $1; do xdotool keyup $key; done
+}
+# A line whose control codes Input would take as editing keys: WaitKey and GetKey only.
+typed_with_control() { [ "$way" = input ] || typed "$@"; }
+
+us_lines() {
+  typed "" "24 25 11 106" "113 119 50 47"
+  typed "$shift_key" "24 10" "81 33"
+  # The right Alt key is Alt here, which changes nothing.
+  typed "$altgr_key" "24" "113"
+  typed_with_control "$control_key" "38" "1"
+}
+
+fr_lines() {
+  typed "" "24 25 11 61 49" "97 122 233 33 178"
+  typed "$shift_key" "10 61" "49 167"
+  # AltGr with e is the euro sign, outside Latin-1: nothing.
+  typed "$altgr_key" "11 26 19 24 47" "126 64 230 181"
+  typed "$shift_key $altgr_key" "24" "198"
+  # The dead circumflex gives nothing and leaves the e after it alone.
+  typed "" "34 26" "101"
+  typed_with_control "$control_key" "24" "1"
+}
+
+de_lines() {
+  typed "" "29 52 20 34" "122 121 223 252"
+  typed "$shift_key" "12 11 34" "167 34 220"
+  typed "$altgr_key" "24 16 58 26 11" "64 123 181 178"
+  # Dead acute and dead circumflex.
+  typed "" "21 49 26" "101"
+  typed_with_control "$control_key" "29" "26"
+}
+
+start_program $emulator "$runtime"
+await_caption "ready"
+xdotool windowfocus --sync "$window" || fail "could not focus the window"
+
+for layout in us fr de; do
+  setxkbmap "$layout" || fail "setxkbmap $layout failed"
+  for way in wait get input; do "${layout}_lines"; done
+done
+
+SDL_VIDEODRIVER=dummy $emulator "$input_tests" --gtest_filter='InputObject.KeyCodesTypeTheUsLayoutsCharacters' >"$programerr" 2>&1 ||
+  fail "the US layout without X: $(cat "$programerr")"
+echo "ok"

@@ -1,0 +1,126 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "file.cpp:12" of a "/path/to/file.cpp:12:34: runtime error: ..." line.
+std::string placeOf(const std::string& line) {
+    const size_t colon = line.find(": runtime error:");
+    std::string place = line.substr(0, colon);
+    const size_t slash = place.rfind('/');
+    if (slash != std::string::npos) place = place.substr(slash + 1);
+    const size_t column = place.rfind(':');
+    if (column != std::string::npos && place.find(':') != column) place = place.substr(0, column);
+    return place;
+}
+
+std::string lineWith(const std::string& text, const std::string& part) {
+    const size_t at = text.find(part);
+    if (at == std::string::npos) return "";
+    const size_t start = text.rfind('\n', at);
+    const size_t end = text.find('\n', at);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end == std::string::npos
+                           ? std::string::npos
+                           : end - (start == std::string::npos ? 0 : start + 1));
+}
+
+} // namespace
+
+void sayLine(int fd, const std::string& line) {
+    const std::string text = line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) _exit(99); // the parent is gone
+        done += static_cast<size_t>(n);
+    }
+}
+
+ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
+                      const std::function<void(const std::string&)>& onLine) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) std::abort();
+    char errorsPath[] = "/tmp/ember-fuzz-errors-XXXXXX";
+    const int errorsFd = mkstemp(errorsPath);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        dup2(errorsFd, 2);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        work(pipeFds[1]);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    close(errorsFd);
+    ChildOutcome outcome;
+    std::string pending;
+    for (;;) {
+        pollfd reading{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&reading, 1, quietSeconds * 1000);
+        if (ready == 0) {
+            outcome.hung = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[65536];
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        pending.append(buffer, static_cast<size_t>(n));
+        size_t newline;
+        while ((newline = pending.find('\n')) != std::string::npos) {
+            outcome.lines.push_back(pending.substr(0, newline));
+            pending.erase(0, newline + 1);
+            if (onLine) onLine(outcome.lines.back());
+        }
+    }
+    close(pipeFds[0]);
+    waitpid(pid, &outcome.status, 0);
+    outcome.errors = readWhole(errorsPath);
+    unlink(errorsPath);
+    return outcome;
+}
+
+std::string failureOf(const ChildOutcome& outcome) {
+    if (outcome.hung) {
+        std::string last = outcome.lines.empty() ? "" : outcome.lines.back();
+        return "hang after: " + last.substr(0, 60);
+    }
+    const std::string ubsan = lineWith(outcome.errors, ": runtime error:");
+    if (!ubsan.empty()) {
+        const size_t what = ubsan.find("runtime error:");
+        return "undefined behaviour at " + placeOf(ubsan) + ": " + ubsan.substr(what + 15, 60);
+    }
+    const std::string asan = lineWith(outcome.errors, "SUMMARY: AddressSanitizer:");
+    if (!asan.empty()) return "address sanitizer: " + asan.substr(27);
+    for (const char* glibc : {"free(): ", "malloc(): ", "double free", "corrupted",
+                              "realloc(): ", "munmap_chunk", "device: draw"}) {
+        const std::string line = lineWith(outcome.errors, glibc);
+        if (!line.empty()) return "heap check: " + line;
+    }
+    if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return "";
+    for (auto line = outcome.lines.rbegin(); line != outcome.lines.rend(); ++line)
+        if (line->rfind("fault ", 0) == 0) return line->substr(6);
+    if (WIFSIGNALED(outcome.status)) return "signal " + std::to_string(WTERMSIG(outcome.status));
+    return "exit " + std::to_string(WEXITSTATUS(outcome.status));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Work that may end its process (a sanitizer report, an abort, a fault, a hang) runs in a
+// child process; the parent reads what it says, one line at a time, and how it ended.
+struct ChildOutcome {
+    std::vector<std::string> lines;
+    int status = 0;     // as waitpid gives it
+    bool hung = false;  // said nothing for too long and was killed
+    std::string errors; // what it wrote to standard error
+};
+
+// The work writes lines to the file descriptor it is given. onLine sees each line as it
+// comes. A child silent for quietSeconds is killed.
+ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
+                      const std::function<void(const std::string&)>& onLine);
+
+// Writes one line to the descriptor.
+void sayLine(int fd, const std::string& line);
+
+// What went wrong, as a short key that names the kind and place of the fault, so that a
+// shrunk sequence can be told to fail the same way; empty when the child ended well.
+std::string failureOf(const ChildOutcome& outcome);

@@ -1,0 +1,274 @@
+// ember_fuzz: random command sequences through the registered handlers, as compiled code
+// calls them, against the sanitized engine. Each sequence runs first with a debugger
+// attached (freed, foreign and made-up handles included, which must end in the
+// debugger's error) and then, the steps that the debugger let through, without one.
+//
+//   ember_fuzz [--minutes N] [--seed S] [--sequences N] [--length N]
+//   ember_fuzz --soak FRAMES        the memory soak
+//   ember_fuzz --write-files DIR    the files that sequences read, for a pasted program
+
+#include "child_process.h"
+#include "command_plans.h"
+#include "memory_soak.h"
+#include "pipe_listener.h"
+#include "scratch_files.h"
+#include "sequence_run.h"
+#include "shrinking.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    double minutes = 0;
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    long sequences = 0; // 0: as many as the minutes allow
+    int length = 300;
+    int soakFrames = 0;
+    std::string filesFolder;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* value = argv[++i];
+        if (arg == "--minutes")
+            options.minutes = std::atof(value);
+        else if (arg == "--seed") {
+            options.seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 0));
+            options.seedGiven = true;
+        } else if (arg == "--sequences")
+            options.sequences = std::atol(value);
+        else if (arg == "--length")
+            options.length = std::atoi(value);
+        else if (arg == "--soak")
+            options.soakFrames = std::atoi(value);
+        else if (arg == "--write-files")
+            options.filesFolder = value;
+        else
+            return false;
+    }
+    if (options.minutes <= 0 && options.sequences <= 0) options.minutes = 1;
+    return true;
+}
+
+uint32_t sequenceSeed(uint32_t seed, long sequence) {
+    uint32_t x = seed * 0x9E3779B9u + static_cast<uint32_t>(sequence) * 0x85EBCA6Bu + 1;
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    return x ^ (x >> 16);
+}
+
+struct Finding {
+    std::string key;
+    long sequence = 0;
+    bool withDebugger = true;
+    std::vector<Step> steps;
+    std::string errors;
+};
+
+// What the driver learns from a worker's lines.
+struct Campaign {
+    long commands = 0;
+    long sequencesDone = 0;
+    std::map<std::string, long> deadAccepted;
+    std::map<std::string, double> slowSeconds; // of steps that took over a second
+    std::map<std::string, long> endings;       // runtime errors that ended runs
+    // The run in progress: its steps by index, and whether a debugger is attached.
+    std::map<int, Step> runSteps;
+    bool runWithDebugger = true;
+    long sequence = 0;
+
+    void hear(const std::string& line) {
+        if (line.rfind("step ", 0) == 0) {
+            const size_t space = line.find(' ', 5);
+            runSteps[std::stoi(line.substr(5, space - 5))] = decodeStep(line.substr(space + 1));
+            ++commands;
+        } else if (line.rfind("run ", 0) == 0) {
+            runSteps.clear();
+            runWithDebugger = line[4] == '1';
+        } else if (line.rfind("sequence ", 0) == 0) {
+            sequence = std::stol(line.substr(9));
+        } else if (line.rfind("done ", 0) == 0) {
+            ++sequencesDone;
+        } else if (line.rfind("slow ", 0) == 0) {
+            const size_t space = line.rfind(' ');
+            slowSeconds[line.substr(5, space - 5)] += std::stod(line.substr(space + 1));
+        } else if (line.rfind("ended ", 0) == 0) {
+            ++endings[line.substr(6)];
+        } else if (line.rfind("dead ", 0) == 0) {
+            ++deadAccepted[line.substr(5)];
+        }
+    }
+
+    // The steps the failed run had taken, the last one the step it failed in.
+    std::vector<Step> failedSteps() const {
+        if (runSteps.empty()) return {};
+        std::vector<Step> steps(static_cast<size_t>(runSteps.rbegin()->first) + 1);
+        std::set<int> missing;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const auto found = runSteps.find(static_cast<int>(i));
+            if (found == runSteps.end())
+                missing.insert(static_cast<int>(i));
+            else
+                steps[i] = found->second;
+        }
+        return withoutSteps(steps, missing);
+    }
+};
+
+void printFinding(const Finding& finding, size_t originalLength, uint32_t seed, int number) {
+    std::printf("\nFINDING %d: %s\n", number, finding.key.c_str());
+    std::printf("  seed %u, sequence %ld, %s; %zu steps shrunk to %zu\n", seed, finding.sequence,
+                finding.withDebugger ? "with a debugger attached" : "without a debugger",
+                originalLength, finding.steps.size());
+    std::printf("  what the process said:\n");
+    // From the report of the sanitizer or the heap check on, past the libraries' chatter.
+    size_t at = 0;
+    for (const char* start : {"runtime error:", "ERROR: AddressSanitizer", "free(): ", "malloc(): ",
+                              "double free", "corrupted", "device: draw"}) {
+        const size_t found = finding.errors.find(start);
+        if (found != std::string::npos) {
+            const size_t line = finding.errors.rfind('\n', found);
+            at = line == std::string::npos ? 0 : line + 1;
+            break;
+        }
+    }
+    size_t shown = 0;
+    while (shown < 12 && at < finding.errors.size()) {
+        const size_t end = finding.errors.find('\n', at);
+        std::printf("    %s\n", finding.errors.substr(at, end - at).c_str());
+        ++shown;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    std::printf("  the program (its files: ember_fuzz --write-files DIR; run it %s):\n%s",
+                finding.withDebugger ? "with a debugger" : "without a debugger",
+                programText(finding.steps).c_str());
+    std::fflush(stdout);
+}
+
+int fuzz(const Options& options) {
+    const std::string folder =
+        std::filesystem::temp_directory_path().string() + "/ember-fuzz-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const uint32_t seed =
+        options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end =
+        options.minutes > 0
+            ? start + std::chrono::milliseconds(static_cast<long>(options.minutes * 60000))
+            : Clock::time_point::max();
+    const long lastSequence = options.sequences > 0 ? options.sequences : -1;
+    std::printf("ember_fuzz: seed %u, %zu commands, sequences of %d steps\n", seed,
+                commandPlans().size(), options.length);
+    std::fflush(stdout);
+
+    Campaign campaign;
+    std::set<std::string> keys;
+    int findings = 0;
+    long next = 0;
+    Clock::time_point nextProgress = start + std::chrono::minutes(1);
+    while ((lastSequence < 0 || next < lastSequence) && Clock::now() < end) {
+        const long first = next;
+        campaign.sequence = first; // a child that dies before its first sequence skips it
+        const ChildOutcome outcome = runChild(
+            [&](int fd) {
+                if (chdir(folder.c_str()) != 0) _exit(98);
+                PipeListener listener(fd);
+                for (long s = first; (lastSequence < 0 || s < lastSequence) && Clock::now() < end;
+                     ++s) {
+                    writeScratchFiles(folder);
+                    sayLine(fd, "sequence " + std::to_string(s));
+                    const std::vector<Step> accepted =
+                        runNewSequence(sequenceSeed(seed, s), options.length, end, listener);
+                    writeScratchFiles(folder); // as the steps found them
+                    runSteps(accepted, false, listener);
+                    sayLine(fd, "done " + std::to_string(s));
+                }
+            },
+            180,
+            [&](const std::string& line) {
+                campaign.hear(line);
+                if (Clock::now() > nextProgress) {
+                    std::printf("... %ld commands in %ld sequences\n", campaign.commands,
+                                campaign.sequencesDone);
+                    std::fflush(stdout);
+                    nextProgress = Clock::now() + std::chrono::minutes(1);
+                }
+            });
+        next = campaign.sequence + 1;
+        const std::string key = failureOf(outcome);
+        if (key.empty()) continue;
+        Finding finding{key, campaign.sequence, campaign.runWithDebugger, campaign.failedSteps(),
+                        outcome.errors};
+        if (!keys.insert(key).second) {
+            std::printf("again: %s (sequence %ld)\n", key.c_str(), finding.sequence);
+            continue;
+        }
+        const size_t originalLength = finding.steps.size();
+        // A hang takes minutes to show again: its sequence is printed as it ran.
+        if (key.rfind("hang", 0) != 0)
+            finding.steps = shrink(finding.steps, finding.withDebugger, key, folder,
+                                   Clock::now() + std::chrono::minutes(10));
+        printFinding(finding, originalLength, seed, ++findings);
+    }
+    std::filesystem::remove_all(folder);
+
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!campaign.deadAccepted.empty()) {
+        std::printf("dead handles that ran without the debugger's error:");
+        for (const auto& [command, count] : campaign.deadAccepted)
+            std::printf(" %s %ld,", command.c_str(), count);
+        std::printf("\n");
+    }
+    if (!campaign.endings.empty()) {
+        std::printf("runs ended by runtime errors:");
+        for (const auto& [ending, count] : campaign.endings)
+            std::printf(" %s (%ld),", ending.c_str(), count);
+        std::printf("\n");
+    }
+    if (!campaign.slowSeconds.empty()) {
+        std::printf("steps slower than a second:");
+        for (const auto& [command, total] : campaign.slowSeconds)
+            std::printf(" %s %.0f s,", command.c_str(), total);
+        std::printf("\n");
+    }
+    std::printf("ember_fuzz: %ld commands in %ld sequences in %.0f s, seed %u: %d findings\n",
+                campaign.commands, campaign.sequencesDone, seconds, seed, findings);
+    return findings ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: ember_fuzz [--minutes N] [--seed S] [--sequences N] "
+                             "[--length N] | --soak FRAMES | --write-files DIR\n");
+        return 2;
+    }
+    if (!options.filesFolder.empty()) {
+        std::filesystem::create_directories(options.filesFolder);
+        writeScratchFiles(options.filesFolder);
+        return 0;
+    }
+    if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
+    return fuzz(options);
+}

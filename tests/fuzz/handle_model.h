@@ -1,0 +1,59 @@
+#pragma once
+
+#include "command_plans.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+// The handles a sequence holds, per kind: each live one with the step that gave it, and
+// the ones that died, for the runs that pass them on purpose. Liveness is asked of the
+// engine's own records after every step, so that whatever frees a handle (a parent's
+// FreeEntity, ClearWorld, a mode switch) is seen.
+struct HandleRecord {
+    uint32_t value = 0;
+    int step = -1; // the step whose result it is
+    EntityClass entityClass = EntityClass::Any;
+    int generation = 0; // the graphics mode it was made in
+};
+
+class HandleModel {
+public:
+    // A step's result of a handle kind (0 is no handle).
+    void add(HandleKind kind, uint32_t value, int step);
+    // Moves every handle that the engine no longer knows to the dead ones. Explicit
+    // frees of the kinds that the engine keeps no record of come first.
+    void sync();
+    // A handle that a step closed or freed, of a kind that the engine keeps no record of
+    // (banks, movies, folders, timers).
+    void forget(HandleKind kind, uint32_t value);
+    // A graphics mode opened or closed: the movies of the last one are gone.
+    void modeSwitched();
+
+    bool isLive(HandleKind kind, uint32_t value) const;
+    const std::vector<HandleRecord>& live(HandleKind kind) const {
+        return live_[static_cast<size_t>(kind)];
+    }
+    const std::vector<HandleRecord>& dead(HandleKind kind) const {
+        return dead_[static_cast<size_t>(kind)];
+    }
+    // A live handle, of the preferred class when there is one most of the time; null when
+    // the kind has none.
+    const HandleRecord* pick(HandleKind kind, EntityClass prefers, std::mt19937& random) const;
+    size_t liveCount() const;
+
+private:
+    bool engineKnows(HandleKind kind, const HandleRecord& record) const;
+
+    std::array<std::vector<HandleRecord>, static_cast<size_t>(HandleKind::Count)> live_;
+    std::array<std::vector<HandleRecord>, static_cast<size_t>(HandleKind::Count)> dead_;
+    std::array<std::vector<uint32_t>, static_cast<size_t>(HandleKind::Count)> closed_;
+    std::set<uint32_t> entities_, surfaces_;
+    int modeGeneration_ = 0;
+};
+
+// The class of a live entity.
+EntityClass classOfEntity(uint32_t handle);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "sequence_run.h"
+
+// Tells the driver of a run through a pipe, in lines:
+//   run <1 with a debugger | 0 without>   step <index> <encoded step>
+//   dead <command>   ended <command>: <message>   slow <command> <seconds>   fault <message> in
+//   <command>   end <steps run>
+class PipeListener final : public RunListener {
+public:
+    explicit PipeListener(int fd) : fd_(fd) {}
+
+    void runStarts(bool withDebugger) override;
+    void stepStarts(int index, const Step& step) override;
+    void deadHandleAccepted(const Step& step) override;
+    void programEnded(const Step& step, const char* message) override;
+    void slowStep(const Step& step, double seconds) override;
+    [[noreturn]] void stepFaulted(const Step& step, const char* message) override;
+    void runEnds(int stepsRun) override;
+
+private:
+    int fd_;
+};
+
+// The exit status of a child whose step faulted.
+constexpr int faultedStatus = 70;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The files that sequences read, made by the fuzzer itself: good ones of every format
+// the commands load (images, sounds, a song, a clip, models, an MD2 figure, BSP levels),
+// empty ones, and damaged copies of the good ones (cut short, bytes overwritten).
+struct ScratchFile {
+    std::string name; // relative to the scratch folder; "sub/..." lies in a folder
+    std::vector<uint8_t> bytes;
+};
+
+// Made once, the same in every run.
+const std::vector<ScratchFile>& scratchFiles();
+
+// Empties the folder and writes every file into it (sequences write and delete files, so
+// each one starts from the same folder).
+void writeScratchFiles(const std::string& folder);
+
+// Names that a file parameter draws from: the files, names that no file has, the files'
+// names in other letter cases, folder names, and names that are empty or very long.
+const std::vector<std::string>& fileNames();

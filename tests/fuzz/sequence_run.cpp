@@ -1,0 +1,346 @@
+#include "sequence_run.h"
+
+#include "argument_values.h"
+#include "command_plans.h"
+#include "handle_model.h"
+#include "null_device.h"
+
+#include "core/boundary/command_arguments.h"
+#include "core/boundary/debugger.h"
+#include "core/boundary/error_channel.h"
+#include "core/strings/runtime_string.h"
+#include "media/window/gx_runtime.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/faults/guarded_call.h"
+#include "program/runtime.h"
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+// Hears nothing that matters: every step's runtime error is caught by the step itself.
+class QuietDebugger final : public Debugger {
+public:
+    void run() override {}
+    void stop() override {}
+    void statement(int, const char*) override {}
+    void enterFrame(void*, const void*, const char*) override {}
+    void leaveFrame() override {}
+    void log(const char*) override {}
+    void message(const char*, bool) override {}
+    void system(const void*) override {}
+};
+
+// Takes a step's runtime error instead of the runtime window object, which would end the
+// program once the step returns.
+class StepErrors final : public ErrorChannel {
+public:
+    void reportError(const char*) override {}
+    void debugLog(const char*) override {}
+};
+
+MessageBoxAnswer noBox(const char*, const char*, MessageBoxStyle) { return MessageBoxAnswer::Ok; }
+
+// Errors of the handle, index and value checks leave nothing changed, so the sequence
+// goes on after them; any other runtime error ends the program, as it ends a real one.
+bool endsProgram(const std::string& message) {
+    for (const char* check :
+         {"does not exist", "is not a", "out of range", "must be", "cannot be", "mode not set",
+          "Illegal", "has no", "has not", "No Listener", "already created"})
+        if (message.find(check) != std::string::npos) return false;
+    return true;
+}
+
+struct StepCall {
+    const CommandPlan* plan;
+    Word words[maxRoutineArguments];
+    size_t count;
+    Word result;
+};
+
+void callStep(void* context) {
+    auto* call = static_cast<StepCall*>(context);
+    const void* address = call->plan->address;
+    switch (call->plan->result) {
+    case '%':
+        call->result = static_cast<Word>(callRoutine<int>(address, call->words, call->count));
+        break;
+    case '#': {
+        const float value = callRoutine<float>(address, call->words, call->count);
+        std::memcpy(&call->result, &value, sizeof value);
+        break;
+    }
+    case '$': take(callRoutine<RuntimeString*>(address, call->words, call->count)); break;
+    default: callRoutine<void>(address, call->words, call->count);
+    }
+}
+
+class SequenceRun {
+public:
+    SequenceRun(RunListener& listener, bool withDebugger)
+        : listener_(listener), withDebugger_(withDebugger) {}
+
+    // Generating: draws length steps from the seed. Replaying: runs the given ones.
+    void generate(uint32_t seed, int length, std::chrono::steady_clock::time_point deadline) {
+        random_.seed(seed);
+        length_ = length;
+        deadline_ = deadline;
+        generating_ = true;
+    }
+    void replay(const std::vector<Step>& steps) { given_ = steps; }
+
+    void run() {
+        active = this;
+        QuietDebugger debugger;
+        setMessageBoxHook(noBox);
+        Runtime* runtime = runtimeGetRuntime();
+        runtime->startup(nullptr);
+        listener_.runStarts(withDebugger_);
+        runtime->execute(body, "", withDebugger_ ? &debugger : nullptr);
+        listener_.runEnds(static_cast<int>(results_.size()));
+        active = nullptr;
+    }
+
+    // The steps that a run without a debugger may take.
+    std::vector<Step> acceptedSteps() const { return withoutSteps(steps_, rejected_); }
+
+private:
+    static void body() { active->steps(); }
+
+    void steps() {
+        useNullDevice();
+        const int count = generating_ ? length_ : static_cast<int>(given_.size());
+        for (int i = 0; i < count; ++i) {
+            if (generating_ && std::chrono::steady_clock::now() > deadline_) return;
+            const Step step =
+                generating_ ? (i == 0 ? openingStep() : newStep()) : given_[static_cast<size_t>(i)];
+            steps_.push_back(step);
+            if (!generating_ && !handlesLive(step)) {
+                skip(i);
+                continue;
+            }
+            if (!runStep(i, step)) return;
+        }
+    }
+
+    void skip(int index) {
+        results_.push_back(0);
+        rejected_.insert(index);
+    }
+
+    bool handlesLive(const Step& step) const {
+        const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
+        for (size_t k = 0; k < step.arguments.size(); ++k) {
+            const Argument& a = step.arguments[k];
+            if (a.source != Argument::Source::Result) continue;
+            if (a.dead) {
+                if (!withDebugger_) return false;
+                continue;
+            }
+            // A step that gave a handle in the run that chose this step may give 0 here:
+            // 0 is a handle that no debugger looked at.
+            const Word value = results_[static_cast<size_t>(a.step)];
+            if (value == 0) {
+                if (!withDebugger_ || plan.parameters[k].trusted) return false;
+            } else if (!model_.isLive(plan.parameters[k].kind, value)) {
+                return false;
+            }
+        }
+        return !step.passesDeadHandle() || withDebugger_;
+    }
+
+    // Returns false when the step ended the program.
+    bool runStep(int index, const Step& step) {
+        const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
+        StepCall call{&plan, {}, step.arguments.size(), 0};
+        for (size_t k = 0; k < step.arguments.size(); ++k) {
+            const Argument& a = step.arguments[k];
+            switch (a.source) {
+            case Argument::Source::Value: call.words[k] = a.value; break;
+            case Argument::Source::Result:
+                call.words[k] = results_[static_cast<size_t>(a.step)];
+                break;
+            case Argument::Source::Text:
+                call.words[k] =
+                    static_cast<Word>(reinterpret_cast<uintptr_t>(new RuntimeString(a.text)));
+                break;
+            }
+        }
+        listener_.stepStarts(index, step);
+        StepErrors errors;
+        setErrorChannel(&errors);
+        const auto start = std::chrono::steady_clock::now();
+        const GuardedOutcome outcome = runGuarded(callStep, &call);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        setErrorChannel(gxRuntime::current());
+        if (took.count() > 1) listener_.slowStep(step, took.count());
+        if (outcome.fault != ProcessorFault::None)
+            listener_.stepFaulted(step, faultText(outcome.fault));
+        results_.push_back(outcome.left ? 0 : call.result);
+        if (outcome.left) {
+            rejected_.insert(index);
+            if (!outcome.message) return false;
+            if (!endsProgram(outcome.message)) return true;
+            listener_.programEnded(step, outcome.message);
+            return false;
+        }
+        if (step.passesDeadHandle()) {
+            listener_.deadHandleAccepted(step);
+            rejected_.insert(index);
+        }
+        noteEffects(plan, call);
+        return true;
+    }
+
+    static const char* faultText(ProcessorFault fault) {
+        switch (fault) {
+        case ProcessorFault::AccessViolation: return "Memory access violation";
+        case ProcessorFault::IllegalInstruction: return "Illegal instruction";
+        case ProcessorFault::IntegerDivideByZero: return "Integer divide by zero";
+        case ProcessorFault::StackOverflow: return "Stack overflow";
+        default: return "Unknown processor fault";
+        }
+    }
+
+    void noteEffects(const CommandPlan& plan, const StepCall& call) {
+        if (plan.produces != HandleKind::None)
+            model_.add(plan.produces, call.result, static_cast<int>(results_.size()) - 1);
+        if (plan.closesParameter >= 0) {
+            const auto k = static_cast<size_t>(plan.closesParameter);
+            model_.forget(plan.parameters[k].kind, call.words[k]);
+        }
+        if (plan.switchesMode) model_.modeSwitched();
+        model_.sync();
+    }
+
+    // Most sequences start in a small 3D mode, some in a 2D one, a few in none.
+    Step openingStep() {
+        const unsigned draw = random_() % 20;
+        if (draw == 0) return newStep();
+        Step step;
+        step.command = planIndex(draw < 3 ? "Graphics" : "Graphics3D");
+        for (Word value : {160u, 120u, 0u, 2u}) {
+            Argument a;
+            a.value = value;
+            step.arguments.push_back(a);
+        }
+        return step;
+    }
+
+    Step newStep() {
+        const auto& plans = commandPlans();
+        for (;;) {
+            const int command = drawCommand();
+            Step step;
+            step.command = command;
+            bool possible = true;
+            for (const ParameterPlan& parameter : plans[static_cast<size_t>(command)].parameters) {
+                step.arguments.push_back(argumentFor(parameter, possible));
+                if (!possible) break;
+            }
+            if (possible) return step;
+        }
+    }
+
+    int drawCommand() {
+        const auto& plans = commandPlans();
+        if (cumulative_.empty()) {
+            double total = 0;
+            for (const CommandPlan& plan : plans) cumulative_.push_back(total += plan.weight);
+        }
+        std::uniform_real_distribution<double> draw(0, cumulative_.back());
+        const double at = draw(random_);
+        size_t i = 0;
+        while (i + 1 < cumulative_.size() && cumulative_[i] <= at) ++i;
+        return static_cast<int>(i);
+    }
+
+    Argument argumentFor(const ParameterPlan& parameter, bool& possible) {
+        Argument a;
+        switch (parameter.type) {
+        case '$':
+            a.source = Argument::Source::Text;
+            a.text = textValue(parameter.domain, random_);
+            return a;
+        case '#': a.value = floatValue(parameter.domain, random_); return a;
+        default:
+            if (parameter.domain != ValueDomain::Handle) {
+                a.value = integerValue(parameter.domain, random_);
+                return a;
+            }
+        }
+        const unsigned draw = random_() % 100;
+        if (!parameter.trusted && draw < 4) return deadHandle(parameter);
+        if (!parameter.trusted && draw < 12) return a; // 0
+        const HandleRecord* record = model_.pick(parameter.kind, parameter.prefers, random_);
+        if (!record) {
+            possible = !parameter.trusted;
+            return a;
+        }
+        a.source = Argument::Source::Result;
+        a.step = record->step;
+        return a;
+    }
+
+    // A freed handle of the kind, a live one of another kind or a number that was never a
+    // handle.
+    Argument deadHandle(const ParameterPlan& parameter) {
+        Argument a;
+        a.dead = true;
+        const auto& dead = model_.dead(parameter.kind);
+        const unsigned draw = random_() % 3;
+        if (draw == 0 && !dead.empty()) {
+            a.source = Argument::Source::Result;
+            a.step = dead[random_() % dead.size()].step;
+            return a;
+        }
+        if (draw == 1) {
+            const auto other = static_cast<HandleKind>(
+                1 + random_() % (static_cast<unsigned>(HandleKind::Count) - 1));
+            const auto& live = model_.live(other);
+            if (other != parameter.kind && !live.empty()) {
+                a.source = Argument::Source::Result;
+                a.step = live[random_() % live.size()].step;
+                return a;
+            }
+        }
+        static const Word madeUp[] = {1, 4, 12345, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x10000, 0x8000};
+        a.value = madeUp[random_() % (sizeof madeUp / sizeof madeUp[0])];
+        return a;
+    }
+
+    static inline SequenceRun* active = nullptr;
+
+    RunListener& listener_;
+    const bool withDebugger_;
+    bool generating_ = false;
+    int length_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
+    std::mt19937 random_;
+    std::vector<double> cumulative_;
+    std::vector<Step> given_;
+    std::vector<Step> steps_;
+    std::vector<Word> results_;
+    std::set<int> rejected_;
+    HandleModel model_;
+};
+
+} // namespace
+
+std::vector<Step> runNewSequence(uint32_t seed, int length,
+                                 std::chrono::steady_clock::time_point deadline,
+                                 RunListener& listener) {
+    SequenceRun run(listener, true);
+    run.generate(seed, length, deadline);
+    run.run();
+    return run.acceptedSteps();
+}
+
+void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& listener) {
+    SequenceRun run(listener, withDebugger);
+    run.replay(steps);
+    run.run();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "step.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+// What a run tells the driver as it goes. A step is announced before it runs, so that
+// whatever ends the process, the driver knows the steps up to it.
+class RunListener {
+public:
+    virtual void runStarts(bool withDebugger) = 0;
+    virtual void stepStarts(int index, const Step& step) = 0;
+    // A step that passed a dead handle and ran without the debugger's error.
+    virtual void deadHandleAccepted(const Step& step) = 0;
+    // A runtime error that ends the program (not one of the checks, after which the
+    // sequence goes on).
+    virtual void programEnded(const Step& step, const char* message) = 0;
+    // A step that took longer than a second.
+    virtual void slowStep(const Step& step, double seconds) = 0;
+    // A processor fault inside a step: the run's state is lost, so this must not return.
+    [[noreturn]] virtual void stepFaulted(const Step& step, const char* message) = 0;
+    virtual void runEnds(int stepsRun) = 0;
+
+protected:
+    ~RunListener() = default;
+};
+
+// Runs a new sequence of length steps (fewer when the deadline passes), drawn from the
+// seed, with a debugger attached; gives the steps that passed the debugger's checks with
+// live handles only, the ones a run without a debugger may take.
+std::vector<Step> runNewSequence(uint32_t seed, int length,
+                                 std::chrono::steady_clock::time_point deadline,
+                                 RunListener& listener);
+
+// Runs the steps as given, with a debugger attached or without one. Without one, a step
+// whose handles are no longer live is left out.
+void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& listener);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "step.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// Runs the steps in a child process, with a debugger attached or without, from a freshly
+// written scratch folder; gives how it failed ("" when it did not).
+std::string replayFailure(const std::vector<Step>& steps, bool withDebugger,
+                          const std::string& folder);
+
+// The shortest sequence found by dropping steps (halves, then quarters, down to single
+// steps) that still fails with the same key, within the deadline.
+std::vector<Step> shrink(std::vector<Step> steps, bool withDebugger, const std::string& key,
+                         const std::string& folder, std::chrono::steady_clock::time_point deadline);
