@@ -159,6 +159,24 @@ template <int Bytes> void copyKeyedVector(const BlockCopy& copy, uint32_t key) {
     }
 }
 
+// 16-bit pixels two at a load: keyed and unkeyed pixels come in runs, so most pairs are
+// wholly one or the other and cost one test and at most one store.
+void copyKeyedPairs(uint8_t*& to, const uint8_t*& from, uint32_t key, int& count) {
+    if (key > 0xFFFF) return;
+    const uint32_t keys = key * 0x00010001u;
+    for (; count >= 2; count -= 2, to += 4, from += 4) {
+        const uint32_t pair = Pixel<4>::load(from);
+        const uint32_t differs = pair ^ keys;
+        if (differs == 0) continue;
+        if ((differs & 0xFFFF) && (differs >> 16))
+            Pixel<4>::store(to, pair);
+        else if (differs & 0xFFFF)
+            Pixel<2>::store(to, pair);
+        else
+            Pixel<2>::store(to + 2, pair >> 16);
+    }
+}
+
 // Eight pixels a turn of the loop, each with its own test.
 template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, uint32_t key) {
     uint8_t* toRow = copy.to;
@@ -167,6 +185,7 @@ template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, uint32_t key) {
         uint8_t* to = toRow;
         const uint8_t* from = fromRow;
         int count = copy.width;
+        if constexpr (Bytes == 2) copyKeyedPairs(to, from, key, count);
         for (; count >= 8; count -= 8, to += 8 * Bytes, from += 8 * Bytes) {
             for (int i = 0; i < 8 * Bytes; i += Bytes) {
                 const uint32_t value = Pixel<Bytes>::load(from + i);
