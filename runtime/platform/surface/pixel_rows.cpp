@@ -231,32 +231,30 @@ template <PixelRowForm Form> const PixelRowOps* opsOfForm(int bytesPerPixel) {
     }
 }
 
-// The time of the best of a few turns of masked 64 x 64 images (a pixel in three keyed, in
-// runs) drawn over a buffer: the work that the two forms differ in. A first untimed turn
-// leaves out what an emulator spends translating the code.
-template <int Bytes> std::chrono::nanoseconds keyedCopyTime(PixelRowForm form) {
-    constexpr int side = 64, pitch = side * Bytes, images = 8, turns = 3;
+// Masked 64 x 64 images (a pixel in three keyed, in runs) drawn over a buffer: the work
+// that the forms differ in. The forms take turns and each keeps its best time, so that a
+// burst of load from other processes slows a turn of each rather than all turns of one; a
+// first untimed turn leaves out what an emulator spends translating the code.
+template <int Bytes> PixelRowForm fasterForm() {
+    constexpr int side = 64, pitch = side * Bytes, images = 8, turns = 5;
     const uint32_t key = 0;
     std::vector<uint8_t> image(pitch * side), buffer(pitch * side);
     for (int i = 0; i < side * side; ++i)
         Pixel<Bytes>::store(&image[i * Bytes], (i / 5) % 3 ? 0x51 + i : key);
     const BlockCopy copy{buffer.data(), pitch, image.data(), pitch, side, side};
-    const auto copyKeyed = pixelRowOps(Bytes, form)->copyKeyedBlock;
-    copyKeyed(copy, key);
-    auto best = std::chrono::nanoseconds::max();
-    for (int turn = 0; turn < turns; ++turn) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < images; ++i) copyKeyed(copy, key);
-        best = std::min(best, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now() - start));
-    }
-    return best;
-}
-
-template <int Bytes> PixelRowForm fasterForm() {
-    return keyedCopyTime<Bytes>(PixelRowForm::vector) <= keyedCopyTime<Bytes>(PixelRowForm::scalar)
-               ? PixelRowForm::vector
-               : PixelRowForm::scalar;
+    const PixelRowForm forms[] = {PixelRowForm::vector, PixelRowForm::scalar};
+    std::chrono::nanoseconds best[] = {std::chrono::nanoseconds::max(),
+                                       std::chrono::nanoseconds::max()};
+    for (int turn = -1; turn < turns; ++turn)
+        for (int f = 0; f < 2; ++f) {
+            const auto copyKeyed = pixelRowOps(Bytes, forms[f])->copyKeyedBlock;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < images; ++i) copyKeyed(copy, key);
+            const auto time = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now() - start);
+            if (turn >= 0) best[f] = std::min(best[f], time);
+        }
+    return best[0] <= best[1] ? forms[0] : forms[1];
 }
 
 } // namespace
