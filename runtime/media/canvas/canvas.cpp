@@ -161,25 +161,8 @@ uint32_t gxCanvas::getPixel(int x, int y) {
     return argb;
 }
 
-// The fast variants trust their caller for speed, but an unlocked canvas or a point
-// outside the surface would reach memory that is not the canvas's: those do nothing.
-void gxCanvas::setPixelFast(int x, int y, uint32_t argb) {
-    if (!lockedBits_ || x < 0 || y < 0 || x >= bounds_.right || y >= bounds_.bottom) return;
-    format_.plot(pixelAddress(x, y), argb);
-    ++modCount_;
-}
-
-uint32_t gxCanvas::getPixelFast(int x, int y) const {
-    if (!lockedBits_ || x < 0 || y < 0 || x >= bounds_.right || y >= bounds_.bottom)
-        return getMask();
-    return format_.point(pixelAddress(x, y));
-}
-
 void gxCanvas::copyPixelFast(int x, int y, gxCanvas* src, int sx, int sy) {
-    if (!lockedBits_ || !src->lockedBits_ || x < 0 || y < 0 || x >= bounds_.right ||
-        y >= bounds_.bottom || sx < 0 || sy < 0 || sx >= src->bounds_.right ||
-        sy >= src->bounds_.bottom)
-        return;
+    if (!fastPointInside(x, y) || !src->fastPointInside(sx, sy)) return;
     const uint8_t* from = src->pixelAddress(sx, sy);
     uint8_t* to = pixelAddress(x, y);
     if (src->format_.surfaceFormat() == format_.surfaceFormat()) {

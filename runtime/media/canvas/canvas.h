@@ -67,10 +67,18 @@ public:
 
     void setPixel(int x, int y, uint32_t argb);
     uint32_t getPixel(int x, int y);
-    // Raw access to a locked canvas: no origin, no viewport, no lock; the caller keeps the
-    // point inside the surface.
-    void setPixelFast(int x, int y, uint32_t argb);
-    uint32_t getPixelFast(int x, int y) const;
+    // Raw access to a locked canvas: no origin, no viewport, no lock. The caller should
+    // keep the point inside the surface, but an unlocked canvas or a point outside would
+    // reach memory that is not the canvas's: those do nothing (read the mask colour).
+    // Inline: programs call them for every pixel of a frame.
+    void setPixelFast(int x, int y, uint32_t argb) {
+        if (!fastPointInside(x, y)) return;
+        format_.plot(pixelAddress(x, y), argb);
+        ++modCount_;
+    }
+    uint32_t getPixelFast(int x, int y) const {
+        return fastPointInside(x, y) ? format_.point(pixelAddress(x, y)) : getMask();
+    }
     void copyPixel(int x, int y, gxCanvas* src, int sx, int sy);
     void copyPixelFast(int x, int y, gxCanvas* src, int sx, int sy);
 
@@ -103,6 +111,10 @@ private:
                      float cx, float cy);
     uint8_t* pixelAddress(int x, int y) const {
         return lockedBits_ + y * pitch_ + x * format_.bytesPerPixel;
+    }
+    bool fastPointInside(int x, int y) const {
+        return lockedBits_ && static_cast<unsigned>(x) < static_cast<unsigned>(bounds_.right) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(bounds_.bottom);
     }
     bool inViewport(int x, int y) const {
         return x >= viewport_.left && x < viewport_.right && y >= viewport_.top &&

@@ -2,8 +2,8 @@
 
 #include "media/canvas/canvas.h"
 #include "media/canvas/locked_surface.h"
+#include "media/canvas/transform_samples.h"
 #include "media/graphics/graphics_store.h"
-#include "platform/surface/pixel_blend.h"
 #include "platform/surface/pixel_rows.h"
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+using namespace transform_samples;
 
 namespace {
 
@@ -25,80 +27,6 @@ constexpr float onThePixel = 1.0f / 1024;
 float snapped(float value) {
     const float whole = std::round(value);
     return std::fabs(value - whole) < onThePixel ? whole : value;
-}
-
-// The inverse of the matrix, carrying the centre of destination pixel (j, i) to a point
-// of the source, counted from the corner of its viewport: a point of a canvas reads the
-// pixel at itself plus the origin. Filtered sampling looks half a pixel up and left, where
-// the four pixels to blend begin.
-class InverseMapping {
-public:
-    InverseMapping(gxCanvas& dest, gxCanvas& source, const CanvasMatrix& m, int handleX,
-                   int handleY, bool filter) {
-        const float det = m.a * m.d - m.c * m.b;
-        ia_ = m.d / det, ib_ = -m.b / det, ic_ = -m.c / det, id_ = m.a / det;
-        int originX, originY, left, top, width, height;
-        source.getOrigin(&originX, &originY);
-        source.getViewport(&left, &top, &width, &height);
-        dest.getHandle(&destHandleX_, &destHandleY_);
-        const float offset = filter ? 0.5f : 0.0f;
-        shiftU_ = static_cast<float>(handleX + originX - left) - offset;
-        shiftV_ = static_cast<float>(handleY + originY - top) - offset;
-    }
-
-    // The walk along row i: x steps through the centres of its pixels, whole numbers
-    // apart. A copy of its own, so that the pixels written do not reach it.
-    struct RowWalk {
-        float x, ia, ib, rowU, rowV;
-        void next(float& u, float& v) {
-            u = x * ia + rowU;
-            v = x * ib + rowV;
-            x += 1.0f;
-        }
-    };
-    RowWalk row(int i) const {
-        const float y = static_cast<float>(i - destHandleY_) + 0.5f;
-        return {static_cast<float>(-destHandleX_) + 0.5f, ia_, ib_, y * ic_ + shiftU_,
-                y * id_ + shiftV_};
-    }
-
-private:
-    float ia_, ib_, ic_, id_;
-    float shiftU_, shiftV_;
-    int destHandleX_, destHandleY_;
-};
-
-// Without a turn or a shear (b = c = 0) u depends on the column only and v on the row
-// only (their other terms are products with 0): every row samples the columns of row 0,
-// so these are computed once, to the same values.
-std::vector<float> columnSamples(const InverseMapping& mapping, int width) {
-    std::vector<float> columns(width);
-    InverseMapping::RowWalk walk = mapping.row(0);
-    float v;
-    for (float& u : columns) walk.next(u, v);
-    return columns;
-}
-
-float rowSample(const InverseMapping& mapping, int i) {
-    InverseMapping::RowWalk walk = mapping.row(i);
-    float u, v;
-    walk.next(u, v);
-    return v;
-}
-
-// Where a filtered sample begins along one axis, and how far past that pixel it lies.
-struct FilterTap {
-    bool inside;
-    int first;
-    float fraction;
-};
-
-// From -1 the first pixel to blend lies on the ring of the grid; the casts truncate
-// toward zero, so they floor from 1 on.
-FilterTap filterTap(float at, float limit) {
-    if (!(at >= -1 && at < limit)) return {false, 0, 0};
-    const int first = static_cast<int>(at + 1) - 1;
-    return {true, first, at - static_cast<float>(first)};
 }
 
 // The source's viewport as ARGB colours, with a ring of mask colour around it: the four
@@ -117,149 +45,169 @@ public:
                                      width_);
     }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
     uint32_t mask() const { return mask_; }
     // A viewport pixel; -1 and width (height) are the ring.
     const uint32_t* at(int x, int y) const { return &argb_[(y + 1) * stride_ + x + 1]; }
-    int stride() const { return stride_; }
+    SampleWalk walk(const RowSamples& s) const { return SampleWalk(s, at(0, 0), 4, stride_ * 4); }
+    // The four pixels from at on, blended: tx 256ths of the way right and ty down.
+    uint32_t blended(const uint32_t* at, uint32_t tx, uint32_t ty) const {
+        const uint32_t* below = at + stride_;
+        return mix(mix(at[0], at[1], tx), mix(below[0], below[1], tx), ty);
+    }
 
 private:
+    // The colour t 256ths of the way from a to b, each channel rounded, red and blue side by
+    // side; alpha comes out 0. a (256 - t) + b t is a 256 + (b - a) t: the lanes may borrow
+    // from each other in between, but the sum is the same number.
+    static uint32_t mix(uint32_t a, uint32_t b, uint32_t t) {
+        const uint32_t redBlue = a & 0xFF00FF, green = a & 0xFF00;
+        const uint32_t mixedRedBlue = (redBlue << 8) + ((b & 0xFF00FF) - redBlue) * t + 0x800080;
+        const uint32_t mixedGreen = (green << 8) + ((b & 0xFF00) - green) * t + 0x8000;
+        return (mixedRedBlue >> 8 & 0xFF00FF) | (mixedGreen >> 8 & 0xFF00);
+    }
+
     uint32_t mask_;
     int width_ = 0, height_ = 0;
     int stride_ = 0;
     std::vector<uint32_t> argb_;
 };
 
-// The four pixels from (x, y) on, weighted by nearness: (1-tx)(1-ty), tx(1-ty), (1-tx)ty
-// and tx ty.
-uint32_t blended(const SourceGrid& grid, const FilterTap& x, const FilterTap& y) {
-    const float tx = x.fraction, ty = y.fraction;
-    const uint32_t* row = grid.at(x.first, y.first);
-    const uint32_t* below = row + grid.stride();
-    return blendFour(row[0], row[1], below[0], below[1], (1 - tx) * (1 - ty), tx * (1 - ty),
-                     (1 - tx) * ty, tx * ty);
+// Without a turn or a shear (b = c = 0) u depends on the column only and v on the row only:
+// every row inside reads the columns that row 0 reads, those of the run of columns.
+template <typename Column, typename Of>
+std::vector<Column> scaledColumns(const RowScan& scan, int width, Of columnOf) {
+    std::vector<Column> columns(width);
+    const PixelRun run = scan.columns();
+    RowSamples s = scan.samples();
+    s.skip(run.first);
+    for (int j = run.first; j < run.end; ++j, s.skip(1)) columns[j] = columnOf(s.u);
+    return columns;
 }
 
-void drawFiltered(LockedSurface& out, int height, const InverseMapping& mapping, gxCanvas& source) {
+// Where a filtered sample of a scaled row begins in the row, and its weight.
+struct FilteredColumn {
+    int x;
+    uint32_t weight;
+};
+
+// Rows of ARGB colours, written in the destination's format; outside a row's run they
+// hold the colour given for outside.
+class ArgbRows {
+public:
+    ArgbRows(LockedSurface& out, uint32_t outside)
+        : out_(out), outside_(outside), row_(out.width(), outside) {}
+    // The row to fill in, its pixels outside the run set.
+    uint32_t* start(const PixelRun& run) {
+        std::fill(row_.begin(), row_.begin() + run.first, outside_);
+        std::fill(row_.begin() + run.end, row_.end(), outside_);
+        return row_.data();
+    }
+    void write(int i) { out_.format().plotRow(out_.at(0, i), row_.data(), out_.width()); }
+
+private:
+    LockedSurface& out_;
+    uint32_t outside_;
+    std::vector<uint32_t> row_;
+};
+
+void drawFiltered(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
     const SourceGrid grid(source);
-    const float right = static_cast<float>(grid.width());
-    const float bottom = static_cast<float>(grid.height());
-    const uint32_t outside = grid.mask() & 0x00FFFFFF;
-    const int width = out.width();
-    std::vector<uint32_t> row(width);
-    for (int i = 0; i < height; ++i) {
-        InverseMapping::RowWalk walk = mapping.row(i);
-        for (int j = 0; j < width; ++j) {
-            float u, v;
-            walk.next(u, v);
-            const FilterTap x = filterTap(u, right), y = filterTap(v, bottom);
-            row[j] = x.inside && y.inside ? blended(grid, x, y) : outside;
-        }
-        out.format().plotRow(out.at(0, i), row.data(), width);
+    ArgbRows rows(out, grid.mask() & 0x00FFFFFF);
+    for (int i = 0; i < height; ++i, scan.next()) {
+        const PixelRun run = scan.inside();
+        uint32_t* row = rows.start(run);
+        RowSamples s = scan.samples();
+        s.skip(run.first);
+        SampleWalk walk = grid.walk(s);
+        for (int j = run.first; j < run.end; ++j, walk.next())
+            row[j] = grid.blended(walk.at<uint32_t>(), walk.weightU(), walk.weightV());
+        rows.write(i);
     }
 }
 
-void drawFilteredScaled(LockedSurface& out, int height, const InverseMapping& mapping,
-                        gxCanvas& source) {
+void drawFilteredScaled(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
     const SourceGrid grid(source);
-    const float right = static_cast<float>(grid.width());
-    const float bottom = static_cast<float>(grid.height());
-    const uint32_t outside = grid.mask() & 0x00FFFFFF;
-    const int width = out.width();
-    std::vector<FilterTap> columns;
-    for (float u : columnSamples(mapping, width)) columns.push_back(filterTap(u, right));
-    std::vector<uint32_t> row(width);
-    for (int i = 0; i < height; ++i) {
-        const FilterTap y = filterTap(rowSample(mapping, i), bottom);
-        for (int j = 0; j < width; ++j)
-            row[j] = columns[j].inside && y.inside ? blended(grid, columns[j], y) : outside;
-        out.format().plotRow(out.at(0, i), row.data(), width);
-    }
-}
-
-// The nearest pixels copied as they are stored, between canvases of one format.
-template <int Bytes>
-void drawNearest(LockedSurface& out, int height, const InverseMapping& mapping, gxCanvas& source) {
-    LockedSurface in(*source.getSurface());
-    if (!in.locked()) return;
-    int left, top, viewWidth, viewHeight;
-    source.getViewport(&left, &top, &viewWidth, &viewHeight);
-    const uint8_t* corner = in.at(left, top);
-    const int pitch = in.pitch();
-    const float right = static_cast<float>(viewWidth);
-    const float bottom = static_cast<float>(viewHeight);
-    const uint32_t outside = in.format().toPixel(source.getMask());
-    const int width = out.width();
-    for (int i = 0; i < height; ++i) {
-        uint8_t* to = out.at(0, i);
-        InverseMapping::RowWalk walk = mapping.row(i);
-        for (int j = 0; j < width; ++j, to += Bytes) {
-            float u, v;
-            walk.next(u, v);
-            if (u >= 0 && u < right && v >= 0 && v < bottom)
-                std::memcpy(to, corner + static_cast<int>(v) * pitch + static_cast<int>(u) * Bytes,
-                            Bytes);
-            else
-                std::memcpy(to, &outside, Bytes);
-        }
-    }
-}
-
-void drawNearestScaled(LockedSurface& out, int height, const InverseMapping& mapping,
-                       gxCanvas& source) {
-    LockedSurface in(*source.getSurface());
-    const PixelRowOps* ops = pixelRowOps(out.format().bytesPerPixel);
-    if (!in.locked() || !ops) return;
-    int left, top, viewWidth, viewHeight;
-    source.getViewport(&left, &top, &viewWidth, &viewHeight);
-    const float right = static_cast<float>(viewWidth);
-    const float bottom = static_cast<float>(viewHeight);
-    const uint32_t outside = in.format().toPixel(source.getMask());
-    const int width = out.width();
-    const int bytes = out.format().bytesPerPixel;
-    // Each column's pixel in a source row. u runs one way along a row, so the columns
-    // inside the viewport lie side by side, from first to end.
-    std::vector<int> columns;
-    int first = width, end = width;
-    for (float u : columnSamples(mapping, width)) {
-        const int j = static_cast<int>(columns.size());
-        const bool inside = u >= 0 && u < right;
-        if (inside && first == width) first = j;
-        if (inside) end = j + 1;
-        columns.push_back(inside ? static_cast<int>(u) : 0);
-    }
-    for (int i = 0; i < height; ++i) {
-        uint8_t* to = out.at(0, i);
-        const float v = rowSample(mapping, i);
-        if (!(v >= 0 && v < bottom) || first == width) {
-            ops->fill(to, outside, width);
-            continue;
-        }
-        ops->fill(to, outside, first);
-        ops->copyPicked(to + first * bytes, in.at(left, top + static_cast<int>(v)),
-                        columns.data() + first, end - first);
-        ops->fill(to + end * bytes, outside, width - end);
+    ArgbRows rows(out, grid.mask() & 0x00FFFFFF);
+    const std::vector<FilteredColumn> columns =
+        scaledColumns<FilteredColumn>(scan, out.width(), [](Fixed u) {
+            return FilteredColumn{wholePixel(u), weightOf(u)};
+        });
+    for (int i = 0; i < height; ++i, scan.next()) {
+        const PixelRun run = scan.inside();
+        uint32_t* row = rows.start(run);
+        const Fixed v = scan.samples().v;
+        const uint32_t* line = run.empty() ? nullptr : grid.at(0, wholePixel(v));
+        const uint32_t down = weightOf(v);
+        for (int j = run.first; j < run.end; ++j)
+            row[j] = grid.blended(line + columns[j].x, columns[j].weight, down);
+        rows.write(i);
     }
 }
 
 // Any formats: through ARGB.
-void drawNearestConverted(LockedSurface& out, int height, const InverseMapping& mapping,
-                          gxCanvas& source) {
+void drawNearestConverted(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
     const SourceGrid grid(source);
-    const float right = static_cast<float>(grid.width());
-    const float bottom = static_cast<float>(grid.height());
+    ArgbRows rows(out, grid.mask());
+    for (int i = 0; i < height; ++i, scan.next()) {
+        const PixelRun run = scan.inside();
+        uint32_t* row = rows.start(run);
+        RowSamples s = scan.samples();
+        s.skip(run.first);
+        SampleWalk walk = grid.walk(s);
+        for (int j = run.first; j < run.end; ++j, walk.next()) row[j] = *walk.at<uint32_t>();
+        rows.write(i);
+    }
+}
+
+// The source of nearest copies between canvases of one format: its pixels as they are
+// stored, and the mask colour as a pixel.
+struct StoredSource {
+    explicit StoredSource(gxCanvas& canvas) : pixels(*canvas.getSurface()) {
+        int left, top, width, height;
+        canvas.getViewport(&left, &top, &width, &height);
+        corner = pixels.at(left, top);
+        outside = pixels.format().toPixel(canvas.getMask());
+    }
+    LockedSurface pixels;
+    const uint8_t* corner;
+    uint32_t outside;
+};
+
+template <int Bytes>
+void drawNearest(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
+    const StoredSource in(source);
+    const PixelRowOps* ops = pixelRowOps(Bytes);
+    if (!in.pixels.locked() || !ops) return;
     const int width = out.width();
-    std::vector<uint32_t> row(width);
-    for (int i = 0; i < height; ++i) {
-        InverseMapping::RowWalk walk = mapping.row(i);
-        for (int j = 0; j < width; ++j) {
-            float u, v;
-            walk.next(u, v);
-            const bool inside = u >= 0 && u < right && v >= 0 && v < bottom;
-            row[j] = inside ? *grid.at(static_cast<int>(u), static_cast<int>(v)) : grid.mask();
-        }
-        out.format().plotRow(out.at(0, i), row.data(), width);
+    for (int i = 0; i < height; ++i, scan.next()) {
+        uint8_t* to = out.at(0, i);
+        const PixelRun run = scan.inside();
+        ops->fill(to, in.outside, run.first);
+        ops->fill(to + run.end * Bytes, in.outside, width - run.end);
+        RowSamples s = scan.samples();
+        s.skip(run.first);
+        SampleWalk walk(s, in.corner, Bytes, in.pixels.pitch());
+        for (int j = run.first; j < run.end; ++j, walk.next())
+            std::memcpy(to + j * Bytes, walk.at<uint8_t>(), Bytes);
+    }
+}
+
+void drawNearestScaled(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
+    const StoredSource in(source);
+    const PixelRowOps* ops = pixelRowOps(out.format().bytesPerPixel);
+    if (!in.pixels.locked() || !ops) return;
+    const int width = out.width();
+    const int bytes = out.format().bytesPerPixel;
+    const std::vector<int> picked = scaledColumns<int>(scan, width, wholePixel);
+    for (int i = 0; i < height; ++i, scan.next()) {
+        uint8_t* to = out.at(0, i);
+        const PixelRun run = scan.inside();
+        ops->fill(to, in.outside, run.first);
+        ops->fill(to + run.end * bytes, in.outside, width - run.end);
+        if (run.empty()) continue;
+        const uint8_t* line = in.corner + wholePixel(scan.samples().v) * in.pixels.pitch();
+        ops->copyPicked(to + run.first * bytes, line, picked.data() + run.first,
+                        run.end - run.first);
     }
 }
 
@@ -300,23 +248,23 @@ void drawTransformed(gxCanvas& dest, gxCanvas& source, const CanvasMatrix& m, in
                      int handleY, bool filter) {
     LockedSurface out(*dest.getSurface());
     if (!out.locked()) return;
-    const InverseMapping mapping(dest, source, m, handleX, handleY, filter);
+    RowScan scan(dest, source, m, handleX, handleY, filter);
     const int height = dest.getHeight();
     const bool sameFormat = source.getSurface()->format() == dest.getSurface()->format();
     const bool scaled = m.b == 0 && m.c == 0;
     const int bytes = sameFormat ? out.format().bytesPerPixel : 0;
     if (filter && scaled)
-        drawFilteredScaled(out, height, mapping, source);
+        drawFilteredScaled(out, height, scan, source);
     else if (filter)
-        drawFiltered(out, height, mapping, source);
+        drawFiltered(out, height, scan, source);
     else if (scaled && sameFormat)
-        drawNearestScaled(out, height, mapping, source);
+        drawNearestScaled(out, height, scan, source);
     else if (bytes == 4)
-        drawNearest<4>(out, height, mapping, source);
+        drawNearest<4>(out, height, scan, source);
     else if (bytes == 2)
-        drawNearest<2>(out, height, mapping, source);
+        drawNearest<2>(out, height, scan, source);
     else
-        drawNearestConverted(out, height, mapping, source);
+        drawNearestConverted(out, height, scan, source);
     dest.damage({0, 0, dest.getWidth(), height});
 }
 

@@ -2,6 +2,10 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace {
 
 // Pixels through pointers that may alias the surface's bytes and need no alignment.
@@ -14,6 +18,7 @@ template <> struct Pixel<1> {
     static uint32_t load(const uint8_t* at) { return *at; }
     static void store(uint8_t* at, uint32_t value) { *at = static_cast<uint8_t>(value); }
     static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi8(a, b); }
+    static uint32_t word(uint32_t value) { return (value & 0xFF) * 0x01010101u; }
 };
 
 template <> struct Pixel<2> {
@@ -22,6 +27,7 @@ template <> struct Pixel<2> {
         *reinterpret_cast<Unaligned16*>(at) = static_cast<uint16_t>(value);
     }
     static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi16(a, b); }
+    static uint32_t word(uint32_t value) { return (value & 0xFFFF) * 0x00010001u; }
 };
 
 // 3-byte pixels line up with 16-byte vectors only every 48 bytes: keyed copies take them
@@ -40,6 +46,7 @@ template <> struct Pixel<4> {
     static uint32_t load(const uint8_t* at) { return *reinterpret_cast<const Unaligned32*>(at); }
     static void store(uint8_t* at, uint32_t value) { *reinterpret_cast<Unaligned32*>(at) = value; }
     static __m128i equal(__m128i a, __m128i b) { return _mm_cmpeq_epi32(a, b); }
+    static uint32_t word(uint32_t value) { return value; }
 };
 
 // A pixel's bytes as stored, without the bits above them.
@@ -52,49 +59,141 @@ void storeVector(uint8_t* at, __m128i value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
 }
 
-// 48 bytes hold a whole number of pixels of every size: the row is written as repeats of
-// three vectors that hold the pixel over and over.
+// Pixels of 1, 2 and 4 bytes repeat every 16 bytes: after the pixels up to a 16-byte
+// boundary, the row is written 64 bytes at a stroke. 48 bytes hold a whole number of
+// 3-byte pixels: those rows are written as repeats of three vectors.
 template <int Bytes> void fill(uint8_t* row, uint32_t pixel, int count) {
-    constexpr int period = 48;
-    alignas(16) uint8_t pattern[period];
-    for (int at = 0; at < period; at += Bytes) Pixel<Bytes>::store(pattern + at, pixel);
-    const __m128i first = loadVector(pattern);
-    const __m128i second = loadVector(pattern + 16);
-    const __m128i third = loadVector(pattern + 32);
     uint8_t* at = row;
-    for (uint8_t* end = row + (count * Bytes / period) * period; at < end; at += period) {
-        storeVector(at, first);
-        storeVector(at + 16, second);
-        storeVector(at + 32, third);
+    uint8_t* const end = row + count * Bytes;
+    if constexpr (Bytes == 3) {
+        constexpr int period = 48;
+        alignas(16) uint8_t pattern[period];
+        for (int i = 0; i < period; i += Bytes) Pixel<Bytes>::store(pattern + i, pixel);
+        const __m128i first = loadVector(pattern);
+        const __m128i second = loadVector(pattern + 16);
+        const __m128i third = loadVector(pattern + 32);
+        for (uint8_t* strokes = row + (count * Bytes / period) * period; at < strokes;
+             at += period) {
+            storeVector(at, first);
+            storeVector(at + 16, second);
+            storeVector(at + 32, third);
+        }
+    } else {
+        const __m128i value = _mm_set1_epi32(static_cast<int>(Pixel<Bytes>::word(pixel)));
+        // Pixels that straddle no 16-byte boundary can be written up to one.
+        if (end - at >= 64 && reinterpret_cast<uintptr_t>(at) % Bytes == 0) {
+            for (; reinterpret_cast<uintptr_t>(at) & 15; at += Bytes)
+                Pixel<Bytes>::store(at, pixel);
+            for (; end - at >= 64; at += 64) {
+                auto* strokes = reinterpret_cast<__m128i*>(at);
+                _mm_store_si128(strokes, value);
+                _mm_store_si128(strokes + 1, value);
+                _mm_store_si128(strokes + 2, value);
+                _mm_store_si128(strokes + 3, value);
+            }
+        }
+        for (; end - at >= 16; at += 16) storeVector(at, value);
     }
-    for (uint8_t* end = row + count * Bytes; at < end; at += Bytes) Pixel<Bytes>::store(at, pixel);
+    for (; at < end; at += Bytes) Pixel<Bytes>::store(at, pixel);
 }
 
-template <int Bytes> void copyKeyedTail(uint8_t* to, const uint8_t* from, uint32_t key, int count) {
+// A block whose rows follow each other without a gap is filled as one long row.
+template <int Bytes>
+void fillBlock(uint8_t* corner, int pitch, int width, int height, uint32_t pixel) {
+    if (pitch == width * Bytes) {
+        fill<Bytes>(corner, pixel, width * height);
+        return;
+    }
+    for (int y = 0; y < height; ++y, corner += pitch) fill<Bytes>(corner, pixel, width);
+}
+
+template <int Bytes> void copyBlock(const BlockCopy& copy) {
+    const int rowBytes = copy.width * Bytes;
+    uint8_t* to = copy.to;
+    const uint8_t* from = copy.from;
+    for (int y = 0; y < copy.height; ++y, to += copy.toPitch, from += copy.fromPitch) {
+        int i = 0;
+        for (; rowBytes - i >= 64; i += 64) {
+            const __m128i a = loadVector(from + i), b = loadVector(from + i + 16);
+            const __m128i c = loadVector(from + i + 32), d = loadVector(from + i + 48);
+            storeVector(to + i, a);
+            storeVector(to + i + 16, b);
+            storeVector(to + i + 32, c);
+            storeVector(to + i + 48, d);
+        }
+        for (; rowBytes - i >= 16; i += 16) storeVector(to + i, loadVector(from + i));
+        for (; i < rowBytes; ++i) to[i] = from[i];
+    }
+}
+
+template <int Bytes>
+void copyKeyedPixels(uint8_t* to, const uint8_t* from, uint32_t key, int count) {
     for (int i = 0; i < count; ++i, to += Bytes, from += Bytes) {
         const uint32_t value = Pixel<Bytes>::load(from);
         if (value != key) Pixel<Bytes>::store(to, value);
     }
 }
 
-// Sixteen bytes at a time: where a source pixel equals the key the destination's own
+// Sixteen bytes at a stroke: where a source pixel equals the key the destination's own
 // pixel is written back, so every byte is written without a branch per pixel. A key with
-// bits above the pixel's bytes equals no pixel: the tail copies such rows whole.
-template <int Bytes> void copyKeyed(uint8_t* to, const uint8_t* from, uint32_t key, int count) {
-    if constexpr (Bytes != 3) {
-        constexpr int perVector = 16 / Bytes;
-        alignas(16) uint8_t keys[16];
-        for (int at = 0; at < 16; at += Bytes) Pixel<Bytes>::store(keys + at, key);
-        const __m128i keyVector = loadVector(keys);
-        const bool keyFits = (key & valueMask<Bytes>) == key;
+// bits above the pixel's bytes equals no pixel: such rows are copied pixel by pixel.
+template <int Bytes> void copyKeyedVector(const BlockCopy& copy, uint32_t key) {
+    alignas(16) uint8_t keys[16];
+    for (int at = 0; at < 16; at += Bytes) Pixel<Bytes>::store(keys + at, key);
+    const __m128i keyVector = loadVector(keys);
+    const bool keyFits = (key & valueMask<Bytes>) == key;
+    constexpr int perVector = 16 / Bytes;
+    uint8_t* toRow = copy.to;
+    const uint8_t* fromRow = copy.from;
+    for (int y = 0; y < copy.height; ++y, toRow += copy.toPitch, fromRow += copy.fromPitch) {
+        uint8_t* to = toRow;
+        const uint8_t* from = fromRow;
+        int count = copy.width;
         for (; keyFits && count >= perVector; count -= perVector, to += 16, from += 16) {
             const __m128i source = loadVector(from);
             const __m128i keyed = Pixel<Bytes>::equal(source, keyVector);
             const __m128i kept = _mm_and_si128(keyed, loadVector(to));
             storeVector(to, _mm_or_si128(kept, _mm_andnot_si128(keyed, source)));
         }
+        copyKeyedPixels<Bytes>(to, from, key, count);
     }
-    copyKeyedTail<Bytes>(to, from, key, count);
+}
+
+// 16-bit pixels two at a load: keyed and unkeyed pixels come in runs, so most pairs are
+// wholly one or the other and cost one test and at most one store.
+void copyKeyedPairs(uint8_t*& to, const uint8_t*& from, uint32_t key, int& count) {
+    if (key > 0xFFFF) return;
+    const uint32_t keys = key * 0x00010001u;
+    for (; count >= 2; count -= 2, to += 4, from += 4) {
+        const uint32_t pair = Pixel<4>::load(from);
+        const uint32_t differs = pair ^ keys;
+        if (differs == 0) continue;
+        if ((differs & 0xFFFF) && (differs >> 16))
+            Pixel<4>::store(to, pair);
+        else if (differs & 0xFFFF)
+            Pixel<2>::store(to, pair);
+        else
+            Pixel<2>::store(to + 2, pair >> 16);
+    }
+}
+
+// Eight pixels a turn of the loop, each with its own test.
+template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, uint32_t key) {
+    uint8_t* toRow = copy.to;
+    const uint8_t* fromRow = copy.from;
+    for (int y = 0; y < copy.height; ++y, toRow += copy.toPitch, fromRow += copy.fromPitch) {
+        uint8_t* to = toRow;
+        const uint8_t* from = fromRow;
+        int count = copy.width;
+        if constexpr (Bytes == 2) copyKeyedPairs(to, from, key, count);
+        for (; count >= 8; count -= 8, to += 8 * Bytes, from += 8 * Bytes) {
+            for (int i = 0; i < 8 * Bytes; i += Bytes) {
+                const uint32_t value = Pixel<Bytes>::load(from + i);
+                if (value != key) Pixel<Bytes>::store(to + i, value);
+            }
+        }
+        copyKeyedPixels<Bytes>(to, from, key, count);
+    }
 }
 
 template <int Bytes>
@@ -111,17 +210,61 @@ template <int Bytes> void copyPickedKeyed(uint8_t* to, const uint8_t* from, cons
     }
 }
 
-template <int Bytes> constexpr PixelRowOps opsFor{fill<Bytes>, copyKeyed<Bytes>, copyPicked<Bytes>,
-                                                  copyPickedKeyed<Bytes>};
+template <int Bytes, PixelRowForm Form> constexpr auto keyedCopy() {
+    if constexpr (Form == PixelRowForm::vector && Bytes != 3)
+        return copyKeyedVector<Bytes>;
+    else
+        return copyKeyedScalar<Bytes>;
+}
+
+template <int Bytes, PixelRowForm Form> constexpr PixelRowOps opsFor{
+    fill<Bytes>,       fillBlock<Bytes>,      copyBlock<Bytes>, keyedCopy<Bytes, Form>(),
+    copyPicked<Bytes>, copyPickedKeyed<Bytes>};
+
+template <PixelRowForm Form> const PixelRowOps* opsOfForm(int bytesPerPixel) {
+    switch (bytesPerPixel) {
+    case 1: return &opsFor<1, Form>;
+    case 2: return &opsFor<2, Form>;
+    case 3: return &opsFor<3, Form>;
+    case 4: return &opsFor<4, Form>;
+    default: return nullptr;
+    }
+}
+
+// Masked 64 x 64 images (a pixel in three keyed, in runs) drawn over a buffer: the work
+// that the forms differ in. The forms take turns and each keeps its best time, so that a
+// burst of load from other processes slows a turn of each rather than all turns of one; a
+// first untimed turn leaves out what an emulator spends translating the code.
+template <int Bytes> PixelRowForm fasterForm() {
+    constexpr int side = 64, pitch = side * Bytes, images = 8, turns = 5;
+    const uint32_t key = 0;
+    std::vector<uint8_t> image(pitch * side), buffer(pitch * side);
+    for (int i = 0; i < side * side; ++i)
+        Pixel<Bytes>::store(&image[i * Bytes], (i / 5) % 3 ? 0x51 + i : key);
+    const BlockCopy copy{buffer.data(), pitch, image.data(), pitch, side, side};
+    const PixelRowForm forms[] = {PixelRowForm::vector, PixelRowForm::scalar};
+    std::chrono::nanoseconds best[] = {std::chrono::nanoseconds::max(),
+                                       std::chrono::nanoseconds::max()};
+    for (int turn = -1; turn < turns; ++turn)
+        for (int f = 0; f < 2; ++f) {
+            const auto copyKeyed = pixelRowOps(Bytes, forms[f])->copyKeyedBlock;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < images; ++i) copyKeyed(copy, key);
+            const auto time = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now() - start);
+            if (turn >= 0) best[f] = std::min(best[f], time);
+        }
+    return best[0] <= best[1] ? forms[0] : forms[1];
+}
 
 } // namespace
 
 const PixelRowOps* pixelRowOps(int bytesPerPixel) {
-    switch (bytesPerPixel) {
-    case 1: return &opsFor<1>;
-    case 2: return &opsFor<2>;
-    case 3: return &opsFor<3>;
-    case 4: return &opsFor<4>;
-    default: return nullptr;
-    }
+    static const PixelRowForm form = fasterForm<4>();
+    return pixelRowOps(bytesPerPixel, form);
+}
+
+const PixelRowOps* pixelRowOps(int bytesPerPixel, PixelRowForm form) {
+    return form == PixelRowForm::vector ? opsOfForm<PixelRowForm::vector>(bytesPerPixel)
+                                        : opsOfForm<PixelRowForm::scalar>(bytesPerPixel);
 }

@@ -2,15 +2,28 @@
 
 #include <cstdint>
 
-// Work on one row of raw pixels, specialised per pixel size (1, 2, 3 or 4 bytes, stored
-// little-endian: a pixel is the low bytes of its 32-bit value). Rows may start at any
-// address; source and destination rows must not overlap.
+// A copy of width x height pixels, between rows that lie pitch bytes apart.
+struct BlockCopy {
+    uint8_t* to;
+    int toPitch;
+    const uint8_t* from;
+    int fromPitch;
+    int width;
+    int height;
+};
+
+// Work on raw pixels, specialised per pixel size (1, 2, 3 or 4 bytes, stored little-endian:
+// a pixel is the low bytes of its 32-bit value): on one row, or on a block of rows in one
+// call. Rows may start at any address; source and destination must not overlap.
 struct PixelRowOps {
     // Sets count pixels to the value.
     void (*fill)(uint8_t* row, uint32_t pixel, int count);
-    // Copies count pixels, except those whose source value equals the key: there the
+    // Sets width x height pixels, rows pitch bytes apart, to the value.
+    void (*fillBlock)(uint8_t* corner, int pitch, int width, int height, uint32_t pixel);
+    void (*copyBlock)(const BlockCopy& copy);
+    // Copies the pixels except those whose source value equals the key: there the
     // destination keeps its pixel.
-    void (*copyKeyed)(uint8_t* to, const uint8_t* from, uint32_t key, int count);
+    void (*copyKeyedBlock)(const BlockCopy& copy, uint32_t key);
     // Copies count pixels, pixel i from column columns[i] of the source row.
     void (*copyPicked)(uint8_t* to, const uint8_t* from, const int* columns, int count);
     // copyPicked, leaving destination pixels whose picked source value equals the key.
@@ -18,5 +31,14 @@ struct PixelRowOps {
                             int count);
 };
 
-// The operations for pixels of that many bytes; null for any other size.
+// How the keyed copies work: sixteen bytes at a stroke with vector instructions, or a
+// pixel at a time. Vector instructions are faster where they run natively and slower
+// where the processor is emulated (qemu-i386 runs the keyed copy's at half the speed of
+// plain ones).
+enum class PixelRowForm { vector, scalar };
+
+// The operations for pixels of that many bytes, in the form that is faster on this
+// machine (measured once, at the first call); null for any other size.
 const PixelRowOps* pixelRowOps(int bytesPerPixel);
+// The operations in the form given: all forms give the same pixels.
+const PixelRowOps* pixelRowOps(int bytesPerPixel, PixelRowForm form);

@@ -1,6 +1,7 @@
 #include "platform/surface/surface.h"
 
 #include "platform/surface/pixel_rows.h"
+#include "platform/surface/surface_memory.h"
 
 #include <cstring>
 #include <new>
@@ -36,11 +37,16 @@ PixelSurface::PixelSurface(int width, int height, int pitch, const SurfaceFormat
 
 PixelSurface::~PixelSurface() = default;
 
+void PixelSurface::GiveBackStorage::operator()(uint8_t* bits) const {
+    giveBackSurfaceMemory(bits, bytes);
+}
+
 std::unique_ptr<PixelSurface> PixelSurface::build(int width, int height,
                                                   const SurfaceFormat& format, unsigned caps) {
     const int pitch = pitchFor(width, format);
     std::unique_ptr<PixelSurface> surface(new PixelSurface(width, height, pitch, format, caps));
-    surface->storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pitch), height)));
+    const size_t bytes = static_cast<size_t>(pitch) * height;
+    surface->storage_ = {takeSurfaceMemory(bytes), GiveBackStorage{bytes}};
     if (!surface->storage_) throw std::bad_alloc();
     surface->bits_ = surface->storage_.get();
     if ((caps & surfaceMipmapped) && (width > 1 || height > 1)) {
@@ -124,9 +130,8 @@ bool PixelSurface::contains(const SurfaceRect& rect) const {
 bool PixelSurface::fill(const SurfaceRect& rect, uint32_t pixel) {
     if (format_.depthBuffer || !contains(rect)) return false;
     ++changes_;
-    const PixelRowOps& ops = *pixelRowOps(format_.bytesPerPixel());
-    for (int y = rect.top; y < rect.bottom; ++y)
-        ops.fill(address(rect.left, y), pixel, rect.width());
+    pixelRowOps(format_.bytesPerPixel())
+        ->fillBlock(address(rect.left, rect.top), pitch_, rect.width(), rect.height(), pixel);
     return true;
 }
 
@@ -163,15 +168,16 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
 
     const PixelRowOps& ops = *pixelRowOps(bytes);
     if (!stretched) {
-        const size_t rowBytes = static_cast<size_t>(destWidth) * bytes;
-        for (int row = 0; row < destHeight; ++row) {
-            const uint8_t* from = sourceBits + row * sourcePitch;
-            uint8_t* to = address(destRect.left, destRect.top + row);
-            if (sourceKey)
-                ops.copyKeyed(to, from, *sourceKey, destWidth);
-            else
-                std::memcpy(to, from, rowBytes);
-        }
+        const BlockCopy copy{address(destRect.left, destRect.top),
+                             pitch_,
+                             sourceBits,
+                             sourcePitch,
+                             destWidth,
+                             destHeight};
+        if (sourceKey)
+            ops.copyKeyedBlock(copy, *sourceKey);
+        else
+            ops.copyBlock(copy);
         return true;
     }
 

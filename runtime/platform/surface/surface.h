@@ -3,8 +3,8 @@
 #include "platform/surface/surface_format.h"
 #include "platform/surface/surface_rect.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -115,12 +115,13 @@ private:
     int pitch_;
     SurfaceFormat format_;
     unsigned caps_;
-    // Zeroed memory of calloc: large blocks come as fresh zero pages, written only when
-    // drawn on. Empty for a surface that wraps pixels owned elsewhere.
-    struct FreeStorage {
-        void operator()(uint8_t* bits) const { std::free(bits); }
+    // Zeroed memory of takeSurfaceMemory, pitch times height bytes. Empty for a surface
+    // that wraps pixels owned elsewhere.
+    struct GiveBackStorage {
+        size_t bytes;
+        void operator()(uint8_t* bits) const;
     };
-    std::unique_ptr<uint8_t, FreeStorage> storage_;
+    std::unique_ptr<uint8_t, GiveBackStorage> storage_;
     uint8_t* bits_ = nullptr;
     int lockCount_ = 0;
     unsigned changes_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/window/runtime_window.h"
 
 #include "platform/surface/surface.h"
+#include "platform/window/screen_stretch.h"
 
 #include <SDL.h>
 
@@ -31,15 +32,29 @@ SDL_Surface* stagingFor(SDL_Surface*& staging, const SDL_Surface* screen, int wi
     return staging;
 }
 
-// Copies the source rectangle onto the screen, stretched over all of it. SDL stretches
-// quickly only between surfaces of one format: another format is first converted, the
-// source rectangle only, into a staging surface of the screen's format.
-int stretchOnto(SDL_Surface* screen, SDL_Surface* view, SDL_Rect* from, SDL_Surface*& staging) {
-    if (view->format->format == screen->format->format)
-        return SDL_BlitScaled(view, from, screen, nullptr);
-    SDL_Surface* converted = stagingFor(staging, screen, from->w, from->h);
-    if (!converted || SDL_BlitSurface(view, from, converted, nullptr) != 0) return -1;
-    return SDL_BlitScaled(converted, nullptr, screen, nullptr);
+// Copies the source rectangle onto the screen, stretched over all of it. Another format
+// is first converted, the source rectangle only, into a staging surface of the screen's
+// format.
+int stretchOnto(SDL_Surface* screen, SDL_Surface* view, const SDL_Rect& from,
+                SDL_Surface*& staging) {
+    SDL_Surface* source = view;
+    SDL_Rect rect = from;
+    if (view->format->format != screen->format->format) {
+        source = stagingFor(staging, screen, from.w, from.h);
+        SDL_Rect converted = from;
+        if (!source || SDL_BlitSurface(view, &converted, source, nullptr) != 0) return -1;
+        rect = {0, 0, from.w, from.h};
+    }
+    if (SDL_LockSurface(screen) != 0) return -1;
+    const int bytes = screen->format->BytesPerPixel;
+    const auto* corner = static_cast<const uint8_t*>(source->pixels) + rect.y * source->pitch +
+                         rect.x * bytes;
+    const bool stretched =
+        stretchPixels({corner, source->pitch, rect.w, rect.h},
+                      {static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->w, screen->h},
+                      bytes);
+    SDL_UnlockSurface(screen);
+    return stretched ? 0 : -1;
 }
 
 } // namespace
@@ -57,7 +72,7 @@ bool RuntimeWindow::present(PixelSurface& surface, const SurfaceRect& source, bo
     if (SDL_Surface* view = viewOf(surface, bits)) {
         SDL_Rect from{source.left, source.top, source.width(), source.height()};
         SDL_Rect to{0, 0, from.w, from.h};
-        const int result = stretch ? stretchOnto(screen, view, &from, staging_)
+        const int result = stretch ? stretchOnto(screen, view, from, staging_)
                                    : SDL_BlitSurface(view, &from, screen, &to);
         shown = result == 0 && SDL_UpdateWindowSurface(window_) == 0;
         SDL_FreeSurface(view);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -34,6 +35,7 @@ std::unique_ptr<gxCanvas> transformed(gxCanvas& source, const CanvasMatrix& matr
         transformedBox(source.getWidth(), source.getHeight(), handleX, handleY, matrix);
     if (!box) return nullptr;
     auto dest = makeCanvas(box->width, box->height, source.getSurface()->format());
+    if (!dest) return nullptr;
     dest->setHandle(box->handleX, box->handleY);
     drawTransformed(*dest, source, matrix, handleX, handleY, filter);
     return dest;
@@ -157,6 +159,140 @@ TEST(DrawTransformed, ScalingAgreesWithSamplingPixelByPixel) {
                         << "filter " << filter << ", scale " << scaleX << " at " << x << "," << y;
             fromTables->unlock();
             pixelByPixel->unlock();
+        }
+    }
+}
+
+// Where the centre of destination pixel (x, y) lies in the source, from the matrix's inverse
+// in double precision.
+struct ExactPoint {
+    double u, v;
+};
+
+ExactPoint exactPoint(const CanvasMatrix& m, gxCanvas& dest, gxCanvas& source, int x, int y) {
+    const double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.c) * m.b;
+    int destHandleX, destHandleY, handleX, handleY;
+    dest.getHandle(&destHandleX, &destHandleY);
+    source.getHandle(&handleX, &handleY);
+    const double px = x + 0.5 - destHandleX, py = y + 0.5 - destHandleY;
+    return {(m.d * px - m.c * py) / det + handleX, (-m.b * px + m.a * py) / det + handleY};
+}
+
+// Too near a pixel's edge for the two ways of computing a point to agree on its side.
+bool nearAnEdge(double at) { return std::fabs(at - std::round(at)) < 1e-4; }
+
+const CanvasMatrix variedMatrices[] = {turn(30),
+                                       turn(-75),
+                                       turn(180),
+                                       {-1.5f, 0, 0, 0.7f},
+                                       {0.8f, 0.3f, -0.2f, 1.1f},
+                                       {0.31f, 0, 0, 0.27f},
+                                       {2.5f, 0.1f, 0, -3}};
+
+// A source whose pixels all differ, with its handle off its corner.
+std::unique_ptr<gxCanvas> variedSource(const SurfaceFormat& format) {
+    auto source = makeCanvas(37, 23, format);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) source->setPixel(x, y, 0xFF000000 | (x * 251 + y * 9973));
+    source->setHandle(5, 7);
+    source->setMask(0x00FF00FF);
+    return source;
+}
+
+TEST(DrawTransformed, NearestSamplesAreThePixelsAtTheExactInversePoints) {
+    for (const SurfaceFormat& format : {surface_formats::x8r8g8b8, surface_formats::r5g6b5}) {
+        auto source = variedSource(format);
+        source->lock();
+        for (const CanvasMatrix& m : variedMatrices) {
+            auto dest = transformed(*source, m, false);
+            ASSERT_NE(dest, nullptr);
+            dest->lock();
+            for (int y = 0; y < dest->getHeight(); ++y)
+                for (int x = 0; x < dest->getWidth(); ++x) {
+                    const ExactPoint at = exactPoint(m, *dest, *source, x, y);
+                    if (nearAnEdge(at.u) || nearAnEdge(at.v)) continue;
+                    const int u = static_cast<int>(std::floor(at.u));
+                    const int v = static_cast<int>(std::floor(at.v));
+                    const bool inside = u >= 0 && u < 37 && v >= 0 && v < 23;
+                    ASSERT_EQ(dest->getPixelFast(x, y),
+                              inside ? source->getPixelFast(u, v) : source->getMask())
+                        << "matrix " << m.a << " " << m.b << " " << m.c << " " << m.d << ", depth "
+                        << source->getDepth() << ", pixel " << x << "," << y;
+                }
+            dest->unlock();
+        }
+        source->unlock();
+    }
+}
+
+// The exact blend of the four pixels around a filtered sample, whose first lies half a
+// pixel up and left of the point (mask colour beyond the source).
+uint32_t exactBlend(gxCanvas& source, double u, double v) {
+    const int left = static_cast<int>(std::floor(u)), top = static_cast<int>(std::floor(v));
+    const double tx = u - left, ty = v - top;
+    auto at = [&](int x, int y) {
+        const bool inside = x >= 0 && x < source.getWidth() && y >= 0 && y < source.getHeight();
+        return inside ? source.getPixelFast(x, y) : source.getMask();
+    };
+    uint32_t blend = 0;
+    for (int shift : {0, 8, 16}) {
+        auto channel = [&](int x, int y) { return at(x, y) >> shift & 0xFF; };
+        const double value =
+            (1 - tx) * (1 - ty) * channel(left, top) + tx * (1 - ty) * channel(left + 1, top) +
+            (1 - tx) * ty * channel(left, top + 1) + tx * ty * channel(left + 1, top + 1);
+        blend |= static_cast<uint32_t>(value + 0.5) << shift;
+    }
+    return blend;
+}
+
+TEST(DrawTransformed, FilteredSamplesBlendTheFourPixelsAroundTheExactPoints) {
+    auto source = variedSource(surface_formats::x8r8g8b8);
+    source->lock();
+    for (const CanvasMatrix& m : variedMatrices) {
+        auto dest = transformed(*source, m, true);
+        ASSERT_NE(dest, nullptr);
+        dest->lock();
+        for (int y = 0; y < dest->getHeight(); ++y)
+            for (int x = 0; x < dest->getWidth(); ++x) {
+                const ExactPoint at = exactPoint(m, *dest, *source, x, y);
+                const double u = at.u - 0.5, v = at.v - 0.5;
+                if (nearAnEdge(u) || nearAnEdge(v)) continue;
+                const bool inside = u >= -1 && u < 37 && v >= -1 && v < 23;
+                const uint32_t expected = inside ? exactBlend(*source, u, v) : 0x00FF00FF;
+                const uint32_t found = dest->getPixelFast(x, y);
+                for (int shift : {0, 8, 16})
+                    ASSERT_NEAR(found >> shift & 0xFF, expected >> shift & 0xFF, 2)
+                        << "matrix " << m.a << " " << m.b << " " << m.c << " " << m.d << ", pixel "
+                        << x << "," << y << ", channel at bit " << shift;
+            }
+        dest->unlock();
+    }
+    source->unlock();
+}
+
+// Matrices all but singular, or that stretch one way and squash the other, send the points
+// of a row far away in big steps: every pixel still reads the source or takes the mask.
+TEST(DrawTransformed, MatricesNearlyWithoutAnInverseReadOnlyTheSourceOrTheMask) {
+    const CanvasMatrix extremes[] = {{1, 1, 1, 1.0001f},          {1, 1, 1, 0.9999999f},
+                                     {3000, 0, 0, 0.001f},        {0.001f, 0, 0, 3000},
+                                     {5000, 0.5f, 0.5f, 0.0002f}, {-2e-4f, 700, -700, 1e-4f}};
+    auto source = variedSource(surface_formats::x8r8g8b8);
+    source->lock();
+    std::set<uint32_t> colours = {source->getMask()};
+    for (int y = 0; y < source->getHeight(); ++y)
+        for (int x = 0; x < source->getWidth(); ++x) colours.insert(source->getPixelFast(x, y));
+    source->unlock();
+    for (const CanvasMatrix& m : extremes) {
+        for (bool filter : {false, true}) {
+            auto dest = transformed(*source, m, filter);
+            // Filtered pixels blend: any colour may come out.
+            if (!dest || filter) continue;
+            dest->lock();
+            for (int y = 0; y < dest->getHeight(); ++y)
+                for (int x = 0; x < dest->getWidth(); ++x)
+                    ASSERT_EQ(colours.count(dest->getPixelFast(x, y)), 1u)
+                        << "matrix " << m.a << " " << m.b << " " << m.c << " " << m.d;
+            dest->unlock();
         }
     }
 }

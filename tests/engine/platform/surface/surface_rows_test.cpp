@@ -2,6 +2,7 @@
 // a stroke where they can: each case here is checked byte for byte against a plain model
 // of the operation, over every pixel size and over lengths and positions that end a row
 // inside, at and just past the strokes.
+#include "platform/surface/pixel_rows.h"
 #include "platform/surface/surface.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,9 @@ const KeyedRowCase keyedRowCases[] = {
     {"all keys", 0, 24, 1, true},
 };
 
-// The model: a source pixel equal to the key leaves the destination's pixel.
-TEST(SurfaceRows, KeyedCopyLeavesExactlyTheKeyedPixels) {
+// The model: a source pixel equal to the key leaves the destination's pixel. The copy
+// works on the rectangle of both surfaces.
+template <typename KeyedCopy> void checkKeyedCopies(const KeyedCopy& keyedCopy) {
     for (const SurfaceFormat& format : everySize) {
         for (const KeyedRowCase& c : keyedRowCases) {
             SCOPED_TRACE(testing::Message() << format.depth << " bits, " << c.name);
@@ -120,8 +122,7 @@ TEST(SurfaceRows, KeyedCopyLeavesExactlyTheKeyedPixels) {
                     dest.set(x, y, patternPixel(x + 31 * y + 500, dest.bytes));
                 }
             GuardedSurface before = dest;
-            const SurfaceRect rect{c.left, 0, width, 2};
-            ASSERT_TRUE(dest.surface->blit(rect, *source.surface, rect, &key));
+            keyedCopy(dest, source, SurfaceRect{c.left, 0, width, 2}, key);
             for (int y = 0; y < 2; ++y)
                 for (int x = 0; x < width; ++x) {
                     const uint32_t from = source.pixel(x, y);
@@ -129,6 +130,50 @@ TEST(SurfaceRows, KeyedCopyLeavesExactlyTheKeyedPixels) {
                     ASSERT_EQ(dest.pixel(x, y), expected) << "pixel " << x << "," << y;
                 }
             EXPECT_TRUE(dest.guardIntact());
+        }
+    }
+}
+
+TEST(SurfaceRows, KeyedCopyLeavesExactlyTheKeyedPixels) {
+    checkKeyedCopies(
+        [](GuardedSurface& dest, GuardedSurface& source, const SurfaceRect& rect, uint32_t key) {
+            ASSERT_TRUE(dest.surface->blit(rect, *source.surface, rect, &key));
+        });
+}
+
+// Each machine uses the form that is faster on it: every form must copy alike.
+TEST(SurfaceRows, EveryFormOfTheKeyedCopyLeavesExactlyTheKeyedPixels) {
+    for (PixelRowForm form : {PixelRowForm::vector, PixelRowForm::scalar}) {
+        SCOPED_TRACE(form == PixelRowForm::vector ? "vector form" : "scalar form");
+        checkKeyedCopies([form](GuardedSurface& dest, GuardedSurface& source,
+                                const SurfaceRect& rect, uint32_t key) {
+            const BlockCopy copy{dest.at(rect.left, rect.top),
+                                 dest.pitch,
+                                 source.at(rect.left, rect.top),
+                                 source.pitch,
+                                 rect.width(),
+                                 rect.height()};
+            pixelRowOps(dest.bytes, form)->copyKeyedBlock(copy, key);
+        });
+    }
+}
+
+// Rows may start at any address, even inside a pixel's alignment.
+TEST(SurfaceRows, FillsRowsStartingAtAnyAddress) {
+    for (const SurfaceFormat& format : everySize) {
+        const int bytes = format.bytesPerPixel();
+        for (int offset = 0; offset < 4; ++offset) {
+            SCOPED_TRACE(testing::Message() << format.depth << " bits, offset " << offset);
+            constexpr int width = 70;
+            std::vector<uint8_t> memory(offset + width * bytes + 16, guard);
+            pixelRowOps(bytes)->fill(memory.data() + offset, 0x89ABCDEF, width);
+            const uint32_t filled = storedBits(0x89ABCDEF, bytes);
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(std::memcmp(memory.data() + offset + x * bytes, &filled, bytes), 0)
+                    << "pixel " << x;
+            for (size_t i = offset + width * bytes; i < memory.size(); ++i)
+                ASSERT_EQ(memory[i], guard) << "byte " << i;
+            for (int i = 0; i < offset; ++i) ASSERT_EQ(memory[i], guard) << "byte " << i;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +44,23 @@ TEST(PixelSurface, CreationRefusesWhatCannotBeStored) {
     auto surface = make(3, 2, formats::r8g8b8);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->pitch(), 12) << "rows are padded to 4 bytes";
+}
+
+// Large surfaces take the memory that freed ones of their size gave back.
+TEST(PixelSurface, ANewSurfaceStartsAllZeroInMemoryThatAnotherUsed) {
+    for (const SurfaceFormat& format : {formats::x8r8g8b8, formats::r5g6b5}) {
+        for (int turn = 0; turn < 3; ++turn) {
+            auto surface = make(300, 200, format);
+            ASSERT_NE(surface, nullptr);
+            LockedBits bits;
+            ASSERT_TRUE(surface->lock(bits));
+            const size_t bytes = static_cast<size_t>(bits.pitch) * 200;
+            EXPECT_EQ(std::count(bits.bits, bits.bits + bytes, 0), static_cast<long>(bytes))
+                << format.depth << " bits, turn " << turn;
+            std::memset(bits.bits, 0xA5, bytes);
+            surface->unlock();
+        }
+    }
 }
 
 TEST(PixelSurface, FillCoversExactlyTheRectangle) {
