@@ -308,6 +308,56 @@ TEST_F(ScenePictures, LightsShineInWorldSpaceWhateverTheView) {
     EXPECT_EQ(picture()[6], "........WWWWWWWW") << "the turned view mirrors the left half";
 }
 
+TEST_F(ScenePictures, ALightSwitchedOnAfterTheViewTurnedShinesUnderTheNewView) {
+    gxLight* light = scene->createLight(1);
+    const float towardsMinusZ[3] = {0, 0, -1};
+    light->setDirection(towardsMinusZ);
+    scene->setAmbient(0, 0, 0);
+    RenderState lit = fullBright();
+    lit.fx = fxNoCulling;
+    scene->begin({light});
+    scene->clear(0, 0, 1, 1, 1, true, true);
+    // Facing the camera, turned away from the light.
+    draw({{8, 0, 16, 12, 5}}, lit);
+    // The view turns while a full-bright draw has the light off; the lit draw after it
+    // switches the light on again.
+    const DeviceMatrix turned = {{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}};
+    scene->setViewMatrix(&turned);
+    draw({{0, 0, 2, 2, -5}}, fullBright());
+    Quad towards{8, 0, 16, 12, -5};
+    towards.normal[2] = 1;
+    draw({towards}, lit);
+    scene->end();
+    scene->freeLight(light);
+    EXPECT_EQ(picture()[6], "WWWWWWWW........") << "lit on the mirrored side";
+}
+
+TEST_F(ScenePictures, EachDrawShowsItsOwnTextureAndAFreedTexturesPlaceGoesToTheNext) {
+    gxCanvas* reds = texture(4, 4, 0, {{0, 0, 4, 4, red}});
+    gxCanvas* greens = texture(4, 4, 0, {{0, 0, 4, 4, green}});
+    RenderState state = fullBright(0);
+    for (int frame = 0; frame < 2; ++frame) {
+        beginFrame();
+        state.layers[0] = {reds, nullptr, layerMultiply, 0};
+        draw({{0, 0, 8, 12, 5}}, state);
+        state.layers[0] = {greens, nullptr, layerMultiply, 0};
+        draw({{8, 0, 16, 12, 5}}, state);
+        scene->end();
+        EXPECT_EQ(picture()[6], "RRRRRRRRGGGGGGGG") << "frame " << frame;
+    }
+    // The green texture goes; a blue one made after it may be given its GL name.
+    canvases.pop_back();
+    graphics->freeCanvas(greens);
+    gxCanvas* blues = texture(4, 4, 0, {{0, 0, 4, 4, blue}});
+    beginFrame();
+    state.layers[0] = {reds, nullptr, layerMultiply, 0};
+    draw({{0, 0, 8, 12, 5}}, state);
+    state.layers[0] = {blues, nullptr, layerMultiply, 0};
+    draw({{8, 0, 16, 12, 5}}, state);
+    scene->end();
+    EXPECT_EQ(picture()[6], "RRRRRRRRBBBBBBBB");
+}
+
 TEST_F(ScenePictures, TwoDPixelsOutsideTheViewportSurviveARender) {
     // GL holds an all-green image from this frame...
     beginFrame(0, 1, 0);
