@@ -130,8 +130,6 @@ void GlDevice::initialState() {
     glFrontFace(GL_CW);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glEnable(GL_LIGHTING);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glHint(GL_FOG_HINT, GL_NICEST);
     glAlphaFunc(GL_ALWAYS, 0);

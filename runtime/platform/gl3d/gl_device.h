@@ -67,6 +67,18 @@ private:
         DeviceMatrix matrix{};
     };
 
+    // What a unit was last set up with in GL. A draw sets up again only the units whose
+    // stage differs from it, so that units that stay off cost nothing.
+    struct AppliedStage {
+        bool valid = false;
+        unsigned texture = 0; // the GL name, 0 while the unit is off
+        unsigned target = 0;
+        bool mipmapped = false;
+        bool coordArray = false; // coordinates come from the vertices
+        uint32_t states[stageStateCount] = {};
+        DeviceMatrix matrix{};
+    };
+
     GlDevice(PixelSurface& target, osmesa_context* context);
     bool open();
     bool makeCurrent(uint8_t* bits, int pitch);
@@ -81,6 +93,7 @@ private:
     void applyModelView();
     void applyLight(int index);
     void applyStages();
+    bool stageApplied(int unit, const GlTexture* texture) const;
     void applyStage(int unit, const GlTexture* texture);
     void applyTextureMatrix(int unit);
     void setVertexPointers(const DeviceVertex* base);
@@ -90,6 +103,9 @@ private:
     DeviceCaps caps_;
     std::unique_ptr<GlTextures> textures_;
     unsigned samplers_[deviceStageCount] = {};
+    AppliedStage applied_[deviceStageCount];
+    // The textures made so far: a new one may reuse the name of one that was deleted.
+    unsigned texturesSeen_ = 0;
 
     uint32_t renderStates_[renderStateCount] = {};
     Stage stages_[deviceStageCount];
@@ -98,6 +114,9 @@ private:
     DeviceViewport viewport_{};
     DeviceMaterial material_{};
     DeviceLight lights_[deviceLightCount] = {};
+    bool lightOn_[deviceLightCount] = {};
+    // Lights that were off when the view last changed: GL has them under an old view.
+    unsigned staleLights_ = 0;
 
     bool modelViewDirty_ = true;
     bool lightsDirty_ = true;

@@ -54,6 +54,7 @@ void GlDevice::syncTargetIn() {
                       0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // Unit 0 lent its binding.
+    applied_[0].valid = false;
     stagesDirty_ = true;
     syncPending_ = false;
 }
@@ -138,9 +139,10 @@ void GlDevice::setVertexPointers(const DeviceVertex* base) {
     glVertexPointer(3, GL_FLOAT, sizeof(DeviceVertex), &base->x);
     glNormalPointer(GL_FLOAT, sizeof(DeviceVertex), &base->nx);
     glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(DeviceVertex), &base->diffuse);
+    // Only the units that read coordinates from the vertices need them.
     for (int unit = 0; unit < caps_.maxSimultaneousTextures; ++unit) {
+        if (!applied_[unit].coordArray) continue;
         const uint32_t index = stages_[unit].states[stageTexCoordIndex];
-        if (index & 0xFFFF0000) continue;
         glClientActiveTexture(GL_TEXTURE0 + unit);
         glTexCoordPointer(2, GL_FLOAT, sizeof(DeviceVertex), (index & 1) ? &base->u1 : &base->u0);
     }
@@ -153,7 +155,14 @@ void GlDevice::drawIndexed(const DeviceVertex* vertices, int firstVertex, int ve
     if (lightsDirty_) {
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(&view_.m[0][0]);
-        for (int index = 0; index < deviceLightCount; ++index) applyLight(index);
+        // A light that is off waits until it is switched on.
+        staleLights_ = 0;
+        for (int index = 0; index < deviceLightCount; ++index) {
+            if (lightOn_[index])
+                applyLight(index);
+            else
+                staleLights_ |= 1u << index;
+        }
         lightsDirty_ = false;
         modelViewDirty_ = true;
     }

@@ -154,9 +154,15 @@ void GlDevice::applyMaterial() {
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colourOf(material_.diffuse));
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colourOf(material_.ambient));
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colourOf(material_.emissive));
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR,
-                 colourOf(renderStates_[stateSpecularEnable] ? material_.specular : black));
+    const bool specular = renderStates_[stateSpecularEnable] != 0;
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colourOf(specular ? material_.specular : black));
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material_.power, 0.0f, 128.0f));
+    // Specular light is added after texturing and seen from the eye's position. Without it
+    // the second colour is black: one colour gives the same pixels and spares the
+    // rasterizer interpolating and adding another at every pixel.
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                  specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, specular ? GL_TRUE : GL_FALSE);
     const GLenum tracked = colourMaterialOf(renderStates_);
     if (tracked != GL_NONE) {
         glColorMaterial(GL_FRONT_AND_BACK, tracked);
@@ -173,6 +179,8 @@ void GlDevice::setLight(int index, const DeviceLight& light) {
 
 void GlDevice::enableLight(int index, bool on) {
     if (index < 0 || index >= deviceLightCount) return;
+    lightOn_[index] = on;
+    if (on && (staleLights_ & 1u << index)) lightsDirty_ = true;
     enable(GL_LIGHT0 + index, on);
 }
 

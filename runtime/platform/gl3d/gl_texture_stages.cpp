@@ -3,6 +3,8 @@
 #include "platform/gl3d/gl_api.h"
 #include "platform/gl3d/gl_textures.h"
 
+#include <cstring>
+
 namespace {
 
 GLint sourceOf(uint32_t arg) {
@@ -93,19 +95,48 @@ void GlDevice::setTexture(int stage, PixelSurface* texture) {
 // Every draw looks at the bound surfaces, whose pixels may have changed since.
 void GlDevice::applyStages() {
     bool chained = true;
+    bool activeMoved = false;
     for (int unit = 0; unit < caps_.maxSimultaneousTextures; ++unit) {
         const Stage& stage = stages_[unit];
         if (stage.states[stageColorOp] == opDisable) chained = false;
-        const GlTexture* texture =
-            chained && stage.texture ? textures_->prepare(*stage.texture, unit) : nullptr;
-        if (stagesDirty_) applyStage(unit, texture);
+        const GlTexture* texture = nullptr;
+        if (chained && stage.texture) {
+            texture = textures_->prepare(*stage.texture, unit);
+            activeMoved = true;
+        }
+        if (textures_->created() != texturesSeen_) {
+            texturesSeen_ = textures_->created();
+            for (AppliedStage& applied : applied_) applied.valid = false;
+        }
+        if (!stagesDirty_ || stageApplied(unit, texture)) continue;
+        applyStage(unit, texture);
+        activeMoved = true;
     }
-    glActiveTexture(GL_TEXTURE0);
+    if (activeMoved) glActiveTexture(GL_TEXTURE0);
     stagesDirty_ = false;
+}
+
+bool GlDevice::stageApplied(int unit, const GlTexture* texture) const {
+    const AppliedStage& applied = applied_[unit];
+    if (!applied.valid) return false;
+    if (!texture) return applied.texture == 0;
+    const Stage& stage = stages_[unit];
+    return applied.texture == texture->name && applied.target == texture->target &&
+           applied.mipmapped == texture->mipmapped &&
+           std::memcmp(applied.states, stage.states, sizeof applied.states) == 0 &&
+           std::memcmp(&applied.matrix, &stage.matrix, sizeof applied.matrix) == 0;
 }
 
 void GlDevice::applyStage(int unit, const GlTexture* texture) {
     const Stage& stage = stages_[unit];
+    AppliedStage& applied = applied_[unit];
+    applied.valid = true;
+    applied.texture = texture ? texture->name : 0;
+    applied.target = texture ? texture->target : 0;
+    applied.mipmapped = texture && texture->mipmapped;
+    std::memcpy(applied.states, stage.states, sizeof applied.states);
+    applied.matrix = stage.matrix;
+    applied.coordArray = false;
     glActiveTexture(GL_TEXTURE0 + unit);
     glClientActiveTexture(GL_TEXTURE0 + unit);
     if (!texture) {
@@ -143,6 +174,7 @@ void GlDevice::applyStage(int unit, const GlTexture* texture) {
     setTexGen(texGen);
     if (texGen == GL_NONE) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        applied.coordArray = true;
     } else {
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         // Generated coordinates keep q from the current coordinates, which a draw from

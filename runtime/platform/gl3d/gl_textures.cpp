@@ -104,6 +104,7 @@ const GlTexture* GlTextures::prepare(PixelSurface& surface, int unit) {
     if (!texture || texture->owner.lock() != alive_) {
         const GLenum target = faceCount(surface) == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         auto fresh = std::make_unique<GlTexture>(alive_, target);
+        ++created_;
         texture = fresh.get();
         surface.setDeviceCopy(std::move(fresh));
     } else if (texture->version == versionOf(surface)) {

@@ -30,8 +30,11 @@ public:
     // (binding it on the unit to do so); null when the surface's format cannot be a
     // texture.
     const GlTexture* prepare(PixelSurface& surface, int unit);
+    // How many textures were made so far.
+    unsigned created() const { return created_; }
 
 private:
     // Textures hold a weak reference: once this set is gone they have nothing to free.
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    unsigned created_ = 0;
 };

@@ -100,6 +100,18 @@ protected:
         return rows;
     }
 
+    // Begins a frame cleared to blue, lit only by a light travelling towards -z: it lights
+    // faces turned towards +z, seen from either side.
+    gxLight* beginLitByLightTowardsMinusZ() {
+        gxLight* light = scene->createLight(1);
+        const float towardsMinusZ[3] = {0, 0, -1};
+        light->setDirection(towardsMinusZ);
+        scene->setAmbient(0, 0, 0);
+        scene->begin({light});
+        scene->clear(0, 0, 1, 1, 1, true, true);
+        return light;
+    }
+
     // A texture canvas with rectangles of colour on black.
     struct Patch {
         int x, y, w, h;
@@ -127,6 +139,13 @@ RenderState fullBright(int fx = fxVertexColours) {
     RenderState state{};
     state.red = state.green = state.blue = state.alpha = 1;
     state.fx = fxFullBright | fx;
+    return state;
+}
+
+// White, lit by the lights, both sides of a face drawn.
+RenderState litBothSides() {
+    RenderState state = fullBright();
+    state.fx = fxNoCulling;
     return state;
 }
 
@@ -283,29 +302,64 @@ TEST_F(ScenePictures, ACubeMapShowsTheFaceTheNormalPointsAt) {
     EXPECT_EQ(picture()[6], "RRRRRRRRGGGGGGGG") << "-Z on the left, +X on the right";
 }
 
+// The view turned round to look along -z.
+const DeviceMatrix turnedRound = {{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}};
+
 TEST_F(ScenePictures, LightsShineInWorldSpaceWhateverTheView) {
-    // A light travelling towards -z lights faces turned towards +z, seen from either side.
-    gxLight* light = scene->createLight(1);
-    const float towardsMinusZ[3] = {0, 0, -1};
-    light->setDirection(towardsMinusZ);
-    scene->setAmbient(0, 0, 0);
-    RenderState lit = fullBright();
-    lit.fx = fxNoCulling;
-    scene->begin({light});
-    scene->clear(0, 0, 1, 1, 1, true, true);
+    gxLight* light = beginLitByLightTowardsMinusZ();
+    const RenderState lit = litBothSides();
     // Looking along +z, the face turned towards the camera is turned away from the light.
     Quad away{0, 0, 8, 12, 5};
     draw({away}, lit);
     // Turned round to look along -z: the face towards the camera is lit. GL has the light
     // in camera space, so it must be given again for the new view.
-    const DeviceMatrix turned = {{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}};
-    scene->setViewMatrix(&turned);
+    scene->setViewMatrix(&turnedRound);
     Quad towards{0, 0, 8, 12, -5};
     towards.normal[2] = 1;
     draw({towards}, lit);
     scene->end();
     scene->freeLight(light);
     EXPECT_EQ(picture()[6], "........WWWWWWWW") << "the turned view mirrors the left half";
+}
+
+TEST_F(ScenePictures, ALightSwitchedOnAfterTheViewTurnedShinesUnderTheNewView) {
+    gxLight* light = beginLitByLightTowardsMinusZ();
+    const RenderState lit = litBothSides();
+    // Facing the camera, turned away from the light.
+    draw({{8, 0, 16, 12, 5}}, lit);
+    // The view turns while a full-bright draw has the light off; the lit draw after it
+    // switches the light on again.
+    scene->setViewMatrix(&turnedRound);
+    draw({{0, 0, 2, 2, -5}}, fullBright());
+    Quad towards{8, 0, 16, 12, -5};
+    towards.normal[2] = 1;
+    draw({towards}, lit);
+    scene->end();
+    scene->freeLight(light);
+    EXPECT_EQ(picture()[6], "WWWWWWWW........") << "lit on the mirrored side";
+}
+
+TEST_F(ScenePictures, EachDrawShowsItsOwnTextureAndAFreedTexturesPlaceGoesToTheNext) {
+    gxCanvas* reds = texture(4, 4, 0, {{0, 0, 4, 4, red}});
+    gxCanvas* greens = texture(4, 4, 0, {{0, 0, 4, 4, green}});
+    // A frame of the left half in one texture and the right half in the other.
+    const auto halves = [&](gxCanvas* left, gxCanvas* right) {
+        RenderState state = fullBright(0);
+        beginFrame();
+        state.layers[0] = {left, nullptr, layerMultiply, 0};
+        draw({{0, 0, 8, 12, 5}}, state);
+        state.layers[0] = {right, nullptr, layerMultiply, 0};
+        draw({{8, 0, 16, 12, 5}}, state);
+        scene->end();
+        return picture()[6];
+    };
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(halves(reds, greens), "RRRRRRRRGGGGGGGG") << "frame " << frame;
+    // The green texture goes; a blue one made after it may be given its GL name.
+    canvases.pop_back();
+    graphics->freeCanvas(greens);
+    gxCanvas* blues = texture(4, 4, 0, {{0, 0, 4, 4, blue}});
+    EXPECT_EQ(halves(reds, blues), "RRRRRRRRBBBBBBBB");
 }
 
 TEST_F(ScenePictures, TwoDPixelsOutsideTheViewportSurviveARender) {
