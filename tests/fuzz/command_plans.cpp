@@ -204,6 +204,8 @@ const std::map<std::string, ValueDomain> commandParameters = {
 
 // How often a command is drawn, relative to 1: makers come often so that there is
 // something to work on, and mode switches seldom so that a sequence gets somewhere.
+// ReadString of a file's bytes mostly reads a length of millions and fills a string that
+// long, a second or more under emulation; LoadTerrain of most files ends the program.
 const std::map<std::string, double> weights = {
     {"Graphics", 0.05},   {"Graphics3D", 0.1},  {"EndGraphics", 0.03}, {"SetGfxDriver", 0.1},
     {"ClearWorld", 0.2},  {"FreeEntity", 3},    {"CreateCube", 3},     {"CreateSphere", 2},
@@ -213,7 +215,7 @@ const std::map<std::string, double> weights = {
     {"CreateTexture", 2}, {"CreateBrush", 2},   {"CreateImage", 2},    {"LoadImage", 2},
     {"LoadAnimImage", 2}, {"UpdateWorld", 3},   {"RenderWorld", 2},    {"EntityType", 3},
     {"Collisions", 3},    {"EntityRadius", 2},  {"CreateBank", 2},     {"Delay", 0.2},
-    {"VWait", 0.2},       {"Flip", 0.5}};
+    {"VWait", 0.2},       {"Flip", 0.5},        {"ReadString", 0.05},  {"LoadTerrain", 0.25}};
 
 // Frees of the handles whose kinds the engine keeps no record of.
 const std::map<std::string, int> closers = {

@@ -3,7 +3,8 @@
 // attached (freed, foreign and made-up handles included, which must end in the
 // debugger's error) and then, the steps that the debugger let through, without one.
 //
-//   ember_fuzz [--minutes N] [--seed S] [--sequences N] [--length N]
+//   ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] [--length N]
+//       --from N starts at sequence N of the seed, to see a finding's sequence again
 //   ember_fuzz --soak FRAMES        the memory soak
 //   ember_fuzz --write-files DIR    the files that sequences read, for a pasted program
 
@@ -35,6 +36,7 @@ struct Options {
     double minutes = 0;
     uint32_t seed = 0;
     bool seedGiven = false;
+    long from = 0;
     long sequences = 0; // 0: as many as the minutes allow
     int length = 300;
     int soakFrames = 0;
@@ -51,7 +53,9 @@ bool parse(int argc, char** argv, Options& options) {
         else if (arg == "--seed") {
             options.seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 0));
             options.seedGiven = true;
-        } else if (arg == "--sequences")
+        } else if (arg == "--from")
+            options.from = std::atol(value);
+        else if (arg == "--sequences")
             options.sequences = std::atol(value);
         else if (arg == "--length")
             options.length = std::atoi(value);
@@ -151,7 +155,7 @@ void printFinding(const Finding& finding, size_t originalLength, uint32_t seed, 
         }
     }
     size_t shown = 0;
-    while (shown < 12 && at < finding.errors.size()) {
+    while (shown < 20 && at < finding.errors.size()) {
         const size_t end = finding.errors.find('\n', at);
         std::printf("    %s\n", finding.errors.substr(at, end - at).c_str());
         ++shown;
@@ -175,7 +179,7 @@ int fuzz(const Options& options) {
         options.minutes > 0
             ? start + std::chrono::milliseconds(static_cast<long>(options.minutes * 60000))
             : Clock::time_point::max();
-    const long lastSequence = options.sequences > 0 ? options.sequences : -1;
+    const long lastSequence = options.sequences > 0 ? options.from + options.sequences : -1;
     std::printf("ember_fuzz: seed %u, %zu commands, sequences of %d steps\n", seed,
                 commandPlans().size(), options.length);
     std::fflush(stdout);
@@ -183,7 +187,7 @@ int fuzz(const Options& options) {
     Campaign campaign;
     std::set<std::string> keys;
     int findings = 0;
-    long next = 0;
+    long next = options.from;
     Clock::time_point nextProgress = start + std::chrono::minutes(1);
     while ((lastSequence < 0 || next < lastSequence) && Clock::now() < end) {
         const long first = next;
@@ -223,6 +227,9 @@ int fuzz(const Options& options) {
             continue;
         }
         const size_t originalLength = finding.steps.size();
+        std::printf("found: %s (sequence %ld, %zu steps)\n", key.c_str(), finding.sequence,
+                    originalLength);
+        std::fflush(stdout);
         // A hang takes minutes to show again: its sequence is printed as it ran.
         if (key.rfind("hang", 0) != 0)
             finding.steps = shrink(finding.steps, finding.withDebugger, key, folder,
@@ -260,8 +267,9 @@ int fuzz(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ember_fuzz [--minutes N] [--seed S] [--sequences N] "
-                             "[--length N] | --soak FRAMES | --write-files DIR\n");
+        std::fprintf(stderr,
+                     "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
+                     "[--length N] | --soak FRAMES | --write-files DIR\n");
         return 2;
     }
     if (!options.filesFolder.empty()) {

@@ -4,6 +4,8 @@
 #include "scene3d/device/gx_light.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -321,9 +323,14 @@ void gxScene::clear(float red, float green, float blue, float alpha, float z, bo
 
 void gxScene::end() {
     device_->endScene();
-    // 2D collision masks and the front buffer's copy see the 3D drawing.
-    target_->damage(
-        {viewport_.x, viewport_.y, viewport_.x + viewport_.width, viewport_.y + viewport_.height});
+    // 2D collision masks and the front buffer's copy see the 3D drawing. A camera's
+    // viewport is stored as the program gave it: its far edges may lie past the integers,
+    // and the canvas cuts the rectangle to itself anyway.
+    const auto farEdge = [](int start, int size) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t(start) + size, INT_MIN, INT_MAX));
+    };
+    target_->damage({viewport_.x, viewport_.y, farEdge(viewport_.x, viewport_.width),
+                     farEdge(viewport_.y, viewport_.height)});
 }
 
 gxLight* gxScene::createLight(int type) {

@@ -78,6 +78,7 @@ private:
     Entity* readNode(Entity* parent);
     int readMesh(int& vertexFlags);
     int readVertices();
+    void skipDroppedSets(int sets, int setSize);
     void readTriangles();
     void readBone();
     void readKeys(Animation& keys);
@@ -322,17 +323,25 @@ int E3DLoad::readVertices() {
             vertex.color = colorByte(alpha) << 24 | colorByte(red) << 16 | colorByte(green) << 8 |
                            colorByte(blue);
         }
-        for (int set = 0; set < sets; ++set) {
+        for (int set = 0; set < std::min(sets, 2); ++set) {
             float coords[maxCoordSetSize] = {};
             for (int i = 0; i < setSize; ++i) coords[i] = readFloat();
-            if (set < 2) {
-                vertex.texCoords[set][0] = coords[0];
-                vertex.texCoords[set][1] = coords[1];
-            }
+            vertex.texCoords[set][0] = coords[0];
+            vertex.texCoords[set][1] = coords[1];
         }
+        skipDroppedSets(sets, setSize);
         MeshLoader::addVertex(vertex);
     }
     return flags;
+}
+
+// The sets from the third on are skipped as one block: counted one by one, billions of
+// empty sets would keep the load busy for hours.
+void E3DLoad::skipDroppedSets(int sets, int setSize) {
+    if (sets <= 2) return;
+    const std::uint64_t bytes = std::uint64_t(sets - 2) * std::uint64_t(setSize) * sizeof(float);
+    refuseIf(bytes > remaining());
+    take(static_cast<std::size_t>(bytes));
 }
 
 // Triangles naming vertices the mesh does not have are dropped by the builder.

@@ -8,6 +8,7 @@
 #include "media/graphics/gx_graphics.h"
 #include "scene3d/materials/texture_filters.h"
 
+#include <algorithm>
 #include <set>
 
 struct CachedTextureEntry {
@@ -174,10 +175,16 @@ CachedTexture::Entry* CachedTexture::loadEntry(const std::string& key, const std
 }
 
 // Textures go before the graphics mode that made their canvases (the 3D world closes
-// first), so the current graphics object is the one to give them back to.
+// first), so the current graphics object is the one to give them back to. A frame that
+// is the current buffer hands that role to the front buffer first, as an image frame
+// does: drawing would otherwise go on into freed memory.
 void CachedTexture::freeEntry(Entry* entry) {
-    if (gx_graphics)
-        for (gxCanvas* canvas : entry->frames) gx_graphics->freeCanvas(canvas);
+    if (gx_graphics) {
+        const auto& frames = entry->frames;
+        if (std::find(frames.begin(), frames.end(), gx_canvas) != frames.end())
+            setBuffer(gx_graphics->getFrontCanvas());
+        for (gxCanvas* canvas : frames) gx_graphics->freeCanvas(canvas);
+    }
     delete entry;
     --liveEntries;
 }

@@ -653,4 +653,56 @@ TEST_F(E3DReader, FilesTheTreeCannotHoldAreRefusedWhole) {
     });
 }
 
+// Coordinate sets past the second are dropped unread, as one block: a huge count of empty
+// sets costs nothing (counted one by one, 256 vertices of 2^31 - 1 sets keep a load busy
+// for hours), and dropped floats that the chunk cannot hold refuse the file, also when
+// their byte count does not fit in 32 bits.
+TEST_F(E3DReader, CoordinateSetsPastTheSecondAreSkippedAsOneBlock) {
+    struct Case {
+        const char* name;
+        int32_t sets, setSize;
+        int floatsPerVertex; // written after each position
+        int vertices;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"three sets of one float", 3, 1, 3, 3, true},
+        {"2^31 - 1 empty sets", 2147483647, 0, 0, 256, true},
+        {"2^28 + 3 sets of four floats", (1 << 28) + 3, 4, 12, 3, false},
+        {"2^31 - 1 sets of four floats", 2147483647, 4, 12, 3, false},
+    };
+    withAndWithoutDebugger([&](bool) {
+        open3DMode();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string path = write(handMadeFile([&](eb3d::Eb3dChunkBuilder& out) {
+                out.begin("MESH");
+                out.putInt(-1);
+                out.begin("VRTS");
+                for (int32_t field : {0, c.sets, c.setSize}) out.putInt(field);
+                for (int v = 0; v < c.vertices; ++v) {
+                    for (float f : {v == 2 ? 1.f : 0.f, v == 1 ? 1.f : 0.f, 0.f}) out.putFloat(f);
+                    for (int i = 0; i < c.floatsPerVertex; ++i) out.putFloat(0.25f * (i + 1));
+                }
+                out.end();
+                out.begin("TRIS");
+                for (int32_t field : {-1, 0, 1, 2}) out.putInt(field);
+                out.end();
+                out.end();
+            }));
+            const int loaded = call<int>("LoadAnimMesh", text(path), 0);
+            EXPECT_EQ(loaded != 0, c.loads);
+            EXPECT_EQ(MeshLoader::openBuilds(), 0);
+            if (!loaded) continue;
+            const Surface& surface = *meshAt(loaded)->getSurfaces()[0];
+            ASSERT_EQ(surface.vertexCount(), 3) << "the vertices of the one triangle";
+            const float u0 = c.floatsPerVertex ? 0.25f : 0, u1 = c.floatsPerVertex ? 0.5f : 0;
+            EXPECT_EQ(surface.vertex(2).coords[0], 1);
+            EXPECT_EQ(surface.vertex(2).texCoords[0][0], u0);
+            EXPECT_EQ(surface.vertex(2).texCoords[1][0], u1);
+            call("FreeEntity", loaded);
+        }
+    });
+}
+
 } // namespace

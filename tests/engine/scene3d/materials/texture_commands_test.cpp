@@ -200,4 +200,48 @@ TEST_F(TextureCommands, FreeingTwiceIsCaughtOnlyByADebugger) {
     EXPECT_EQ(entries, 0);
 }
 
+// Drawing goes on after the texture whose frame was the current buffer goes: the front
+// buffer takes over, as it does for an image frame, while a texture that still shares the
+// frames keeps them current.
+TEST_F(TextureCommands, TheFrontBufferBecomesCurrentWhenTheCurrentTexturesFramesGo) {
+    writePicture("shared.png", filled(8, 8, 0xFF00FF00));
+    struct Case {
+        const char* name;
+        std::function<void(int texture)> free;
+        bool frontBecomesCurrent;
+    };
+    const Case cases[] = {
+        {"FreeTexture", [](int texture) { command("FreeTexture", texture); }, true},
+        {"ClearWorld of the textures", [](int) { command("ClearWorld", 0, 0, 1); }, true},
+        {"FreeTexture of one of two sharing handles",
+         [](int texture) {
+             command<int>("LoadTexture", text("shared.png"), 1);
+             command("FreeTexture", texture);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        for (bool debugger : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (debugger ? " with a debugger" : ""));
+            int texture = 0, buffer = 0, current = 0, front = 0;
+            const auto body = [&] {
+                openMode3D();
+                texture = command<int>("LoadTexture", text("shared.png"), 1);
+                buffer = command<int>("TextureBuffer", texture, 0);
+                call("SetBuffer", buffer);
+                c.free(texture);
+                current = call<int>("GraphicsBuffer");
+                front = call<int>("FrontBuffer");
+                call("Cls");
+            };
+            if (debugger)
+                EXPECT_THAT(runAsProgram(body), endedCleanly());
+            else
+                EXPECT_TRUE(runsThrough(body));
+            ASSERT_NE(buffer, 0);
+            EXPECT_EQ(current, c.frontBecomesCurrent ? front : buffer);
+        }
+    }
+}
+
 } // namespace
