@@ -15,6 +15,8 @@ emulator="$*"
 prompt_area="0 0 330 16"
 head_area="350 25 100 80"
 scene_area="0 16 800 584"
+# The most straw-coloured pixels in the head area of a figure without its hat.
+no_hat_straw=100
 # Seconds that one wait may take: the engine runs much slower under emulation.
 patience=300
 
@@ -91,7 +93,9 @@ xdotool windowfocus --sync "$window" || fail "could not focus the window"
 xdotool key 1
 new_frame no-hat
 shoot no-hat "$head_area"
-[ "$straw" -le 20 ] || fail "no-hat.png: the hat is still drawn after key 1 (straw $straw)"
+# The hat alone gives well over a thousand straw pixels; without it, the figure's skin
+# and hair still give a few dozen in some poses.
+[ "$straw" -le $no_hat_straw ] || fail "no-hat.png: the hat is still drawn after key 1 (straw $straw)"
 [ "$green" -ge 10 ] || fail "no-hat.png: the glasses went with the hat (green $green)"
 
 # Key 2 takes the glasses away: frame after frame, whichever way the figure faces.
@@ -101,7 +105,7 @@ for shot in 1 2 3; do
   new_frame no-glasses
   shoot no-glasses "$head_area"
   [ "$green" -le 5 ] || fail "no-glasses.png: the glasses are still drawn after key 2 (green $green)"
-  [ "$straw" -le 20 ] || fail "no-glasses.png: the hat came back (straw $straw)"
+  [ "$straw" -le $no_hat_straw ] || fail "no-glasses.png: the hat came back (straw $straw)"
 done
 
 xdotool key Escape
