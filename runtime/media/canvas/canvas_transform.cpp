@@ -110,19 +110,28 @@ private:
     std::vector<uint32_t> row_;
 };
 
-void drawFiltered(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
-    const SourceGrid grid(source);
-    ArgbRows rows(out, grid.mask() & 0x00FFFFFF);
+// Rows of ARGB colours, each pixel of a row's run made by pixelOf from the walk over the
+// source that reaches it.
+template <typename PixelOf> void drawWalked(LockedSurface& out, int height, RowScan& scan,
+                                            const SourceGrid& grid, uint32_t outside,
+                                            PixelOf pixelOf) {
+    ArgbRows rows(out, outside);
     for (int i = 0; i < height; ++i, scan.next()) {
         const PixelRun run = scan.inside();
         uint32_t* row = rows.start(run);
         RowSamples s = scan.samples();
         s.skip(run.first);
         SampleWalk walk = grid.walk(s);
-        for (int j = run.first; j < run.end; ++j, walk.next())
-            row[j] = grid.blended(walk.at<uint32_t>(), walk.weightU(), walk.weightV());
+        for (int j = run.first; j < run.end; ++j, walk.next()) row[j] = pixelOf(walk);
         rows.write(i);
     }
+}
+
+void drawFiltered(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
+    const SourceGrid grid(source);
+    drawWalked(out, height, scan, grid, grid.mask() & 0x00FFFFFF, [&grid](SampleWalk& walk) {
+        return grid.blended(walk.at<uint32_t>(), walk.weightU(), walk.weightV());
+    });
 }
 
 void drawFilteredScaled(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
@@ -147,16 +156,8 @@ void drawFilteredScaled(LockedSurface& out, int height, RowScan& scan, gxCanvas&
 // Any formats: through ARGB.
 void drawNearestConverted(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
     const SourceGrid grid(source);
-    ArgbRows rows(out, grid.mask());
-    for (int i = 0; i < height; ++i, scan.next()) {
-        const PixelRun run = scan.inside();
-        uint32_t* row = rows.start(run);
-        RowSamples s = scan.samples();
-        s.skip(run.first);
-        SampleWalk walk = grid.walk(s);
-        for (int j = run.first; j < run.end; ++j, walk.next()) row[j] = *walk.at<uint32_t>();
-        rows.write(i);
-    }
+    drawWalked(out, height, scan, grid, grid.mask(),
+               [](SampleWalk& walk) { return *walk.at<uint32_t>(); });
 }
 
 // The source of nearest copies between canvases of one format: its pixels as they are

@@ -107,11 +107,17 @@ void fillBlock(uint8_t* corner, int pitch, int width, int height, uint32_t pixel
     for (int y = 0; y < height; ++y, corner += pitch) fill<Bytes>(corner, pixel, width);
 }
 
-template <int Bytes> void copyBlock(const BlockCopy& copy) {
-    const int rowBytes = copy.width * Bytes;
+// Calls row(to, from, width) for each row of the copy.
+template <typename Row> void eachRow(const BlockCopy& copy, Row row) {
     uint8_t* to = copy.to;
     const uint8_t* from = copy.from;
-    for (int y = 0; y < copy.height; ++y, to += copy.toPitch, from += copy.fromPitch) {
+    for (int y = 0; y < copy.height; ++y, to += copy.toPitch, from += copy.fromPitch)
+        row(to, from, copy.width);
+}
+
+template <int Bytes> void copyBlock(const BlockCopy& copy) {
+    eachRow(copy, [](uint8_t* to, const uint8_t* from, int count) {
+        const int rowBytes = count * Bytes;
         int i = 0;
         for (; rowBytes - i >= 64; i += 64) {
             const __m128i a = loadVector(from + i), b = loadVector(from + i + 16);
@@ -123,7 +129,7 @@ template <int Bytes> void copyBlock(const BlockCopy& copy) {
         }
         for (; rowBytes - i >= 16; i += 16) storeVector(to + i, loadVector(from + i));
         for (; i < rowBytes; ++i) to[i] = from[i];
-    }
+    });
 }
 
 template <int Bytes>
@@ -143,12 +149,7 @@ template <int Bytes> void copyKeyedVector(const BlockCopy& copy, uint32_t key) {
     const __m128i keyVector = loadVector(keys);
     const bool keyFits = (key & valueMask<Bytes>) == key;
     constexpr int perVector = 16 / Bytes;
-    uint8_t* toRow = copy.to;
-    const uint8_t* fromRow = copy.from;
-    for (int y = 0; y < copy.height; ++y, toRow += copy.toPitch, fromRow += copy.fromPitch) {
-        uint8_t* to = toRow;
-        const uint8_t* from = fromRow;
-        int count = copy.width;
+    eachRow(copy, [&](uint8_t* to, const uint8_t* from, int count) {
         for (; keyFits && count >= perVector; count -= perVector, to += 16, from += 16) {
             const __m128i source = loadVector(from);
             const __m128i keyed = Pixel<Bytes>::equal(source, keyVector);
@@ -156,7 +157,7 @@ template <int Bytes> void copyKeyedVector(const BlockCopy& copy, uint32_t key) {
             storeVector(to, _mm_or_si128(kept, _mm_andnot_si128(keyed, source)));
         }
         copyKeyedPixels<Bytes>(to, from, key, count);
-    }
+    });
 }
 
 // 16-bit pixels two at a load: keyed and unkeyed pixels come in runs, so most pairs are
@@ -179,12 +180,7 @@ void copyKeyedPairs(uint8_t*& to, const uint8_t*& from, uint32_t key, int& count
 
 // Eight pixels a turn of the loop, each with its own test.
 template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, uint32_t key) {
-    uint8_t* toRow = copy.to;
-    const uint8_t* fromRow = copy.from;
-    for (int y = 0; y < copy.height; ++y, toRow += copy.toPitch, fromRow += copy.fromPitch) {
-        uint8_t* to = toRow;
-        const uint8_t* from = fromRow;
-        int count = copy.width;
+    eachRow(copy, [key](uint8_t* to, const uint8_t* from, int count) {
         if constexpr (Bytes == 2) copyKeyedPairs(to, from, key, count);
         for (; count >= 8; count -= 8, to += 8 * Bytes, from += 8 * Bytes) {
             for (int i = 0; i < 8 * Bytes; i += Bytes) {
@@ -193,7 +189,7 @@ template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, uint32_t key) {
             }
         }
         copyKeyedPixels<Bytes>(to, from, key, count);
-    }
+    });
 }
 
 template <int Bytes>
