@@ -10,7 +10,9 @@ program=
 . "$(dirname "$0")/../../harness/private_xvfb.sh"
 # Only the dialog goes to the display; the runtime's own window and boxes stay off it.
 export SDL_VIDEODRIVER=dummy
-EMBER_SESSION_PORT=$((40000 + $$ % 20000))
+# Below the ports the system hands out to sockets bound to port 0 (32768 and up), so that
+# no other test's socket holds it when the dialog creates its game.
+EMBER_SESSION_PORT=$((20000 + $$ % 12768))
 export EMBER_SESSION_PORT
 programerr=$(mktemp)
 trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
@@ -21,16 +23,48 @@ name_field="142 260"
 create_button="65 300"
 cancel_button="235 300"
 
+# Every wait below shares one deadline that ends well before the test's own timeout, so a
+# step that never happens is named instead of the whole run being cut off. The waits go by
+# the clock: on a loaded machine a hundred short sleeps take far longer than ten seconds.
+deadline=$(( $(date +%s) + 240 ))
+in_time() { [ "$(date +%s)" -lt "$deadline" ]; }
+
+# The dialog's own message boxes: a test step that went astray shows one and waits for OK.
+message_boxes="^(DirectPlay Request|DirPlay Error)\$"
+no_message_box() {
+  box=$(xdotool search --onlyvisible --name "$message_boxes" 2>/dev/null | head -n 1)
+  [ -z "$box" ] && return 0
+  fail "the dialog showed \"$(xdotool getwindowname "$box")\" while $1: $(cat "$programerr")"
+}
+
 # Waits for a visible window with the title and prints its id.
 await_window() {
-  for _ in $(seq 600); do
+  while in_time; do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 "$program" 2>/dev/null || { echo "the program ended first: $(cat "$programerr")" >&2; return 1; }
     sleep 0.1
   done
-  echo "no window \"$1\" within a minute: $(cat "$programerr")" >&2
+  echo "no window \"$1\" in time: $(cat "$programerr")" >&2
   return 1
+}
+
+# Waits until no visible window has the title.
+await_gone() {
+  while in_time; do
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" stayed: $(cat "$programerr")"
+}
+
+# Waits for a popup menu: a visible top-level window without a name besides the root.
+await_menu() {
+  while in_time; do
+    [ "$(xdotool search --onlyvisible --maxdepth 1 --name '^$' 2>/dev/null | wc -l)" -ge 2 ] && return 0
+    sleep 0.1
+  done
+  fail "the connection list did not open: $(cat "$programerr")"
 }
 
 click() { # window x y
@@ -39,7 +73,10 @@ click() { # window x y
 
 # Expects the program to end by itself and to report the result.
 await_result() {
-  for _ in $(seq 600); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  while in_time && kill -0 "$program" 2>/dev/null; do
+    no_message_box "waiting for result $1"
+    sleep 0.1
+  done
   if kill -0 "$program" 2>/dev/null; then fail "the program did not end: $(cat "$programerr")"; fi
   wait "$program"
   program=
@@ -58,10 +95,12 @@ start_program
 xdotool windowfocus --sync "$dialog" key Escape
 sleep 0.5
 click "$dialog" $connection
-sleep 0.5
+await_menu
 xdotool key Down Return
 prompt=$(await_window "TCP/IP") || exit 1
 xdotool windowfocus --sync "$prompt" key Return
+# Until the address prompt is gone it holds every click, and the name field stays off.
+await_gone "TCP/IP"
 sleep 0.5
 click "$dialog" $name_field
 xdotool type "Xvfb Game"
