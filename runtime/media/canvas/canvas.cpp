@@ -100,8 +100,9 @@ void gxCanvas::setViewport(int x, int y, int w, int h) {
     CanvasRect cut;
     cut.left = std::max(x, bounds_.left);
     cut.top = std::max(y, bounds_.top);
-    cut.right = static_cast<int>(std::min<long long>(right, bounds_.right));
-    cut.bottom = static_cast<int>(std::min<long long>(bottom, bounds_.bottom));
+    // An edge far outside the int range must not wrap back into the canvas on the cast.
+    cut.right = static_cast<int>(std::clamp<long long>(right, bounds_.left, bounds_.right));
+    cut.bottom = static_cast<int>(std::clamp<long long>(bottom, bounds_.top, bounds_.bottom));
     viewport_ = cut.empty() ? CanvasRect{} : cut;
 }
 

@@ -231,6 +231,21 @@ TEST(CanvasViewport, CutsToTheCanvasOrEmpties) {
     EXPECT_EQ(picture(*canvas, black)[1], "########") << "nothing was drawn";
 }
 
+TEST(CanvasViewport, EdgesBeyondTheIntRangeEmptyItInsteadOfWrapping) {
+    constexpr int least = INT_MIN, most = INT_MAX;
+    const std::vector<std::vector<int>> cases = {
+        {least, 1, -1, 3}, {1, least, 3, -1}, {least, least, least, least}, {most, 1, most, 3},
+    };
+    auto canvas = makeCanvas(8, 6);
+    for (const std::vector<int>& asked : cases) {
+        canvas->setViewport(asked[0], asked[1], asked[2], asked[3]);
+        int x, y, w, h;
+        canvas->getViewport(&x, &y, &w, &h);
+        EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 0, 0, 0}))
+            << asked[0] << ", " << asked[1] << ", " << asked[2] << ", " << asked[3];
+    }
+}
+
 TEST(CanvasViewport, ClearFillsOnlyTheViewport) {
     auto canvas = makeCanvas(4, 3);
     canvas->setClsColor(white);
