@@ -1,5 +1,6 @@
 #include "scene3d/animation/animation_keys.h"
 
+#include "core/values/saturated.h"
 #include "scene3d/geometry/interpolation.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ template <class Value> KeyList<Value> range(const KeyList<Value>& list, int firs
     KeyList<Value> copied;
     for (const AnimationKey<Value>& key : list)
         if (key.frame >= first && key.frame <= last)
-            copied.push_back({key.frame - first, key.value});
+            copied.push_back({saturatedInt(1LL * key.frame - first), key.value});
     return copied;
 }
 

@@ -1,5 +1,6 @@
 #include "scene3d/animation/animator.h"
 
+#include "core/values/saturated.h"
 #include "scene3d/entities/entity.h"
 #include "scene3d/entities/scene_object.h"
 #include "scene3d/geometry/interpolation.h"
@@ -94,7 +95,9 @@ void Animator::loadSequence(const Animator& other) {
 
 bool Animator::extractSequence(int first, int last, int from) {
     if (from < 0 || from >= getSequenceCount()) return false;
-    lengths_.push_back(last - first);
+    // Frames come from the program as they are: a range across the whole int range is as
+    // long as an int can say.
+    lengths_.push_back(saturatedInt(1LL * last - first));
     for (Slot& slot : slots_) {
         const Animation extracted(slot.keys[from], first, last);
         slot.keys.push_back(extracted);

@@ -234,7 +234,10 @@ TEST(CanvasViewport, CutsToTheCanvasOrEmpties) {
 TEST(CanvasViewport, EdgesBeyondTheIntRangeEmptyItInsteadOfWrapping) {
     constexpr int least = INT_MIN, most = INT_MAX;
     const std::vector<std::vector<int>> cases = {
-        {least, 1, -1, 3}, {1, least, 3, -1}, {least, least, least, least}, {most, 1, most, 3},
+        {least, 1, -1, 3},
+        {1, least, 3, -1},
+        {least, least, least, least},
+        {most, 1, most, 3},
     };
     auto canvas = makeCanvas(8, 6);
     for (const std::vector<int>& asked : cases) {

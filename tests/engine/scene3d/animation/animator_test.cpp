@@ -3,6 +3,7 @@
 #include "scene3d/geometry/rotation_angles.h"
 #include "scene_test_support.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,17 @@ TEST_F(Animators, ExtractedSequencesAreRenumberedRanges) {
     EXPECT_FALSE(animator->extractSequence(0, 5, 3));
     EXPECT_FALSE(animator->extractSequence(0, 5, -1));
     EXPECT_EQ(animator->getSequenceCount(), 3) << "no sequence to extract from: none added";
+}
+
+TEST_F(Animators, RangesAcrossTheWholeIntRangeKeepTheirFramesInOrder) {
+    top->getKeys().setPositionKey(-5, {0, 0, 0});
+    top->getKeys().setPositionKey(3, {8, 0, 0});
+    animator->addSequence(8);
+    ASSERT_TRUE(animator->extractSequence(INT_MIN, 3, 1));
+    animator->setTime(0, 2);
+    EXPECT_EQ(animator->getLength(), INT_MAX);
+    EXPECT_TRUE(near(top->getLocalPosition(), {0, 0, 0}))
+        << "the first key stays first: the time before it takes its pose";
 }
 
 TEST_F(Animators, LoadedSequencesMatchObjectsByName) {
