@@ -73,7 +73,9 @@ void callStep(void* context) {
         std::memcpy(&call->result, &value, sizeof value);
         break;
     }
-    case '$': take(callRoutine<RuntimeString*>(address, call->words, call->count)); break;
+    // Freed as compiled code frees a string it does not keep: a copy of a string hundreds
+    // of megabytes long (ReadString of a length read from any file) may not fit beside it.
+    case '$': delete callRoutine<RuntimeString*>(address, call->words, call->count); break;
     default: callRoutine<void>(address, call->words, call->count);
     }
 }
