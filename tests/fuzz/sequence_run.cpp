@@ -9,6 +9,7 @@
 #include "core/boundary/debugger.h"
 #include "core/boundary/error_channel.h"
 #include "core/strings/runtime_string.h"
+#include "media/graphics/graphics_module.h"
 #include "media/window/gx_runtime.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/faults/guarded_call.h"
@@ -174,10 +175,18 @@ private:
         listener_.stepStarts(index, step);
         StepErrors errors;
         setErrorChannel(&errors);
+        const bool modeSetBefore = gfx_modeset;
         const auto start = std::chrono::steady_clock::now();
         const GuardedOutcome outcome = runGuarded(callStep, &call);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         setErrorChannel(gxRuntime::current());
+        // A console command without a mode of the program's own opens the console's window
+        // in place of the start-up mode, whatever the step's outcome: that mode's movies
+        // are gone as after any mode switch.
+        if (!modeSetBefore && gfx_modeset) {
+            model_.modeSwitched();
+            model_.sync();
+        }
         if (took.count() > 1) listener_.slowStep(step, took.count());
         if (outcome.fault != ProcessorFault::None)
             listener_.stepFaulted(step, faultText(outcome.fault));
