@@ -50,7 +50,8 @@ function(sanitized_copy_of target)
     message(FATAL_ERROR "sanitized_copy_of: ${target} is neither a static library nor an executable")
   endif()
   foreach(_property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_DEFINITIONS
-                    INTERFACE_COMPILE_DEFINITIONS COMPILE_OPTIONS)
+                    INTERFACE_COMPILE_DEFINITIONS COMPILE_OPTIONS INTERFACE_COMPILE_OPTIONS
+                    INTERFACE_LINK_OPTIONS)
     get_target_property(_value ${target} ${_property})
     if(_value)
       set_property(TARGET ${target}_sanitized PROPERTY ${_property} ${_value})

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -147,6 +148,25 @@ bool clipLine(long long& x1, long long& y1, long long& x2, long long& y2, const 
     }
 }
 
+// Bresenham's walk of count pixels, all of one value: each step moves along the major
+// axis, and along the minor axis too when the error turns non-negative.
+struct LineWalk {
+    int count, majorStep, minorStep, errorAdd, errorSub, error;
+};
+
+template <int Bytes> void walkLine(uint8_t* at, LineWalk walk, uint32_t pixel) {
+    for (int n = 1;; ++n) {
+        std::memcpy(at, &pixel, Bytes);
+        if (n == walk.count) return;
+        walk.error += walk.errorAdd;
+        if (walk.error >= 0) {
+            at += walk.minorStep;
+            walk.error -= walk.errorSub;
+        }
+        at += walk.majorStep;
+    }
+}
+
 } // namespace
 
 void gxCanvas::fillRect(const CanvasRect& r, uint32_t pixel) { currentSurface_->fill(r, pixel); }
@@ -201,39 +221,25 @@ void gxCanvas::line(int x1, int y1, int x2, int y2) {
              static_cast<int>(by));
 }
 
-// Bresenham between two points inside the viewport, under one counted lock.
+// Bresenham between two points inside the viewport, under one counted lock. Every pixel
+// of a line has the colour's value, so the walk stores it without converting it again.
 void gxCanvas::drawLine(int x1, int y1, int x2, int y2) {
     if (!lock()) return;
+    const int bytes = format_.bytesPerPixel;
     const int dx = std::abs(x2 - x1);
     const int dy = std::abs(y2 - y1);
-    const int sx = x2 >= x1 ? 1 : -1;
-    const int sy = y2 >= y1 ? 1 : -1;
-    int x = x1, y = y1;
-    if (dx > dy) {
-        int error = -dx;
-        for (int n = 0; n <= dx; ++n) {
-            format_.plot(pixelAddress(x, y), colorArgb_);
-            ++modCount_;
-            error += 2 * dy;
-            if (error >= 0) {
-                y += sy;
-                error -= 2 * dx;
-            }
-            x += sx;
-        }
-    } else {
-        int error = -dy;
-        for (int n = 0; n <= dy; ++n) {
-            format_.plot(pixelAddress(x, y), colorArgb_);
-            ++modCount_;
-            error += 2 * dx;
-            if (error >= 0) {
-                x += sx;
-                error -= 2 * dy;
-            }
-            y += sy;
-        }
+    const int stepX = (x2 >= x1 ? 1 : -1) * bytes;
+    const int stepY = (y2 >= y1 ? 1 : -1) * pitch_;
+    const LineWalk walk = dx > dy ? LineWalk{dx + 1, stepX, stepY, 2 * dy, 2 * dx, -dx}
+                                  : LineWalk{dy + 1, stepY, stepX, 2 * dx, 2 * dy, -dy};
+    uint8_t* const start = pixelAddress(x1, y1);
+    switch (bytes) {
+    case 2: walkLine<2>(start, walk, color_); break;
+    case 3: walkLine<3>(start, walk, color_); break;
+    case 4: walkLine<4>(start, walk, color_); break;
+    default: walkLine<1>(start, walk, color_); break;
     }
+    modCount_ += walk.count;
     unlock();
 }
 

@@ -60,7 +60,8 @@ void storeVector(uint8_t* at, __m128i value) {
 }
 
 // Pixels of 1, 2 and 4 bytes repeat every 16 bytes: after the pixels up to a 16-byte
-// boundary, the row is written 64 bytes at a stroke. 48 bytes hold a whole number of
+// boundary, the row is written 128 bytes at a stroke (under emulation the loop's own
+// steps cost as much as a store, so fewer turns count). 48 bytes hold a whole number of
 // 3-byte pixels: those rows are written as repeats of three vectors.
 template <int Bytes> void fill(uint8_t* row, uint32_t pixel, int count) {
     uint8_t* at = row;
@@ -81,15 +82,19 @@ template <int Bytes> void fill(uint8_t* row, uint32_t pixel, int count) {
     } else {
         const __m128i value = _mm_set1_epi32(static_cast<int>(Pixel<Bytes>::word(pixel)));
         // Pixels that straddle no 16-byte boundary can be written up to one.
-        if (end - at >= 64 && reinterpret_cast<uintptr_t>(at) % Bytes == 0) {
+        if (end - at >= 128 && reinterpret_cast<uintptr_t>(at) % Bytes == 0) {
             for (; reinterpret_cast<uintptr_t>(at) & 15; at += Bytes)
                 Pixel<Bytes>::store(at, pixel);
-            for (; end - at >= 64; at += 64) {
+            for (; end - at >= 128; at += 128) {
                 auto* strokes = reinterpret_cast<__m128i*>(at);
                 _mm_store_si128(strokes, value);
                 _mm_store_si128(strokes + 1, value);
                 _mm_store_si128(strokes + 2, value);
                 _mm_store_si128(strokes + 3, value);
+                _mm_store_si128(strokes + 4, value);
+                _mm_store_si128(strokes + 5, value);
+                _mm_store_si128(strokes + 6, value);
+                _mm_store_si128(strokes + 7, value);
             }
         }
         for (; end - at >= 16; at += 16) storeVector(at, value);
@@ -192,9 +197,22 @@ template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, uint32_t key) {
     });
 }
 
+// Four pixels a turn: a stretch picks a column for every pixel of the screen, and under
+// emulation the loop's own steps cost as much as the pixel they move.
 template <int Bytes>
 void copyPicked(uint8_t* to, const uint8_t* from, const int* columns, int count) {
-    for (int i = 0; i < count; ++i, to += Bytes)
+    int i = 0;
+    for (; count - i >= 4; i += 4, to += 4 * Bytes) {
+        const uint32_t a = Pixel<Bytes>::load(from + columns[i] * Bytes);
+        const uint32_t b = Pixel<Bytes>::load(from + columns[i + 1] * Bytes);
+        const uint32_t c = Pixel<Bytes>::load(from + columns[i + 2] * Bytes);
+        const uint32_t d = Pixel<Bytes>::load(from + columns[i + 3] * Bytes);
+        Pixel<Bytes>::store(to, a);
+        Pixel<Bytes>::store(to + Bytes, b);
+        Pixel<Bytes>::store(to + 2 * Bytes, c);
+        Pixel<Bytes>::store(to + 3 * Bytes, d);
+    }
+    for (; i < count; ++i, to += Bytes)
         Pixel<Bytes>::store(to, Pixel<Bytes>::load(from + columns[i] * Bytes));
 }
 

@@ -31,10 +31,32 @@ TEST(CanvasLine, CasesDrawTheExpectedPixels) {
         {"cut at the right and bottom", 2, 2, 9, 9, {".....", ".....", "..#..", "...#."}},
         {"wholly outside", -5, 1, -1, 3, {".....", ".....", ".....", "....."}},
     };
-    for (const LineCase& c : cases) {
-        auto canvas = makeCanvas(5, 4);
-        canvas->line(c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(picture(*canvas, white), c.expected) << c.name;
+    // Every pixel size, over a grey background that the pixels off the line keep: a
+    // store of the wrong width would change a neighbour.
+    constexpr uint32_t grey = 0xFF808080;
+    for (const SurfaceFormat& format :
+         {surface_formats::x8r8g8b8, surface_formats::r8g8b8, surface_formats::r5g6b5}) {
+        // White and grey as this format holds them, read back from a canvas.
+        auto reference = makeCanvas(2, 1, format);
+        reference->setClsColor(grey);
+        reference->cls();
+        reference->plot(0, 0);
+        reference->lock();
+        const uint32_t drawnWhite = reference->getPixelFast(0, 0);
+        const uint32_t drawnGrey = reference->getPixelFast(1, 0);
+        reference->unlock();
+        for (const LineCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << format.depth << " bits, " << c.name);
+            auto canvas = makeCanvas(5, 4, format);
+            canvas->setClsColor(grey);
+            canvas->cls();
+            canvas->line(c.x1, c.y1, c.x2, c.y2);
+            Picture untouched = c.expected;
+            for (std::string& row : untouched)
+                for (char& pixel : row) pixel = pixel == '#' ? '.' : '#';
+            EXPECT_EQ(picture(*canvas, drawnWhite), c.expected);
+            EXPECT_EQ(picture(*canvas, drawnGrey), untouched);
+        }
     }
 }
 

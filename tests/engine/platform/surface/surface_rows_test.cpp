@@ -164,7 +164,9 @@ TEST(SurfaceRows, FillsRowsStartingAtAnyAddress) {
         const int bytes = format.bytesPerPixel();
         for (int offset = 0; offset < 4; ++offset) {
             SCOPED_TRACE(testing::Message() << format.depth << " bits, offset " << offset);
-            constexpr int width = 70;
+            // Long enough that a row of any pixel size reaches the widest strokes and
+            // leaves a tail after them.
+            constexpr int width = 150;
             std::vector<uint8_t> memory(offset + width * bytes + 16, guard);
             pixelRowOps(bytes)->fill(memory.data() + offset, 0x89ABCDEF, width);
             const uint32_t filled = storedBits(0x89ABCDEF, bytes);
