@@ -4,44 +4,68 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
-template <typename T> bool readAt(const std::vector<uint8_t>& file, uint64_t offset, T& out) {
-    if (offset > file.size() || file.size() - offset < sizeof(T)) return false;
-    std::memcpy(&out, file.data() + offset, sizeof(T));
-    return true;
-}
+// Reads only the headers, the section names and the section asked for: the engine's own
+// executable is tens of megabytes, and reading all of it made up much of every start.
+class ElfFile {
+public:
+    explicit ElfFile(const std::string& path) : in_(path, std::ios::binary) {
+        if (in_) {
+            in_.seekg(0, std::ios::end);
+            size_ = static_cast<uint64_t>(in_.tellg());
+        }
+    }
+
+    bool holds(uint64_t offset, uint64_t count) const {
+        return in_ && offset <= size_ && size_ - offset >= count;
+    }
+
+    bool read(uint64_t offset, void* out, uint64_t count) {
+        if (!holds(offset, count)) return false;
+        in_.seekg(static_cast<std::streamoff>(offset));
+        in_.read(static_cast<char*>(out), static_cast<std::streamsize>(count));
+        return static_cast<uint64_t>(in_.gcount()) == count;
+    }
+
+    template <typename T> bool read(uint64_t offset, T& out) {
+        return read(offset, &out, sizeof(T));
+    }
+
+private:
+    std::ifstream in_;
+    uint64_t size_ = 0;
+};
 
 } // namespace
 
 std::optional<std::vector<uint8_t>> readElfSection(const std::string& path,
                                                    const std::string& name) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    ElfFile file(path);
     Elf32_Ehdr header;
-    if (!readAt(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+    if (!file.read(0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS32 || header.e_shentsize != sizeof(Elf32_Shdr))
         return std::nullopt;
     Elf32_Shdr names;
-    if (!readAt(file, header.e_shoff + uint64_t(header.e_shstrndx) * sizeof(Elf32_Shdr), names))
+    if (!file.read(header.e_shoff + uint64_t(header.e_shstrndx) * sizeof(Elf32_Shdr), names))
         return std::nullopt;
+    if (!file.holds(names.sh_offset, names.sh_size)) return std::nullopt;
+    std::vector<char> nameTable(names.sh_size);
+    if (!file.read(names.sh_offset, nameTable.data(), nameTable.size())) return std::nullopt;
     for (unsigned i = 0; i < header.e_shnum; ++i) {
         Elf32_Shdr section;
-        if (!readAt(file, header.e_shoff + uint64_t(i) * sizeof(Elf32_Shdr), section))
+        if (!file.read(header.e_shoff + uint64_t(i) * sizeof(Elf32_Shdr), section))
             return std::nullopt;
-        const uint64_t nameAt = uint64_t(names.sh_offset) + section.sh_name;
-        if (nameAt >= file.size() || section.sh_name >= names.sh_size) continue;
-        const char* sectionName = reinterpret_cast<const char*>(file.data() + nameAt);
-        const size_t room = file.size() - nameAt;
+        if (section.sh_name >= nameTable.size()) continue;
+        const char* sectionName = nameTable.data() + section.sh_name;
+        const size_t room = nameTable.size() - section.sh_name;
         if (strnlen(sectionName, room) == room || name != sectionName) continue;
         if (section.sh_type == SHT_NOBITS) return std::vector<uint8_t>();
-        if (uint64_t(section.sh_offset) + section.sh_size > file.size()) return std::nullopt;
-        return std::vector<uint8_t>(file.begin() + section.sh_offset,
-                                    file.begin() + section.sh_offset + section.sh_size);
+        if (!file.holds(section.sh_offset, section.sh_size)) return std::nullopt;
+        std::vector<uint8_t> contents(section.sh_size);
+        if (!file.read(section.sh_offset, contents.data(), contents.size())) return std::nullopt;
+        return contents;
     }
     return std::nullopt;
 }
