@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include "fault_report.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -68,6 +70,7 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
         dup2(errorsFd, 2);
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 1);
+        reportUnguardedFaults();
         work(pipeFds[1]);
         _exit(0);
     }
@@ -121,6 +124,12 @@ std::string failureOf(const ChildOutcome& outcome) {
     if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return "";
     for (auto line = outcome.lines.rbegin(); line != outcome.lines.rend(); ++line)
         if (line->rfind("fault ", 0) == 0) return line->substr(6);
-    if (WIFSIGNALED(outcome.status)) return "signal " + std::to_string(WTERMSIG(outcome.status));
+    if (WIFSIGNALED(outcome.status)) {
+        // The thread is part of the kind: a fault on the engine's own threads is another bug.
+        const std::string report = lineWith(outcome.errors, "unguarded fault:");
+        const size_t thread = report.find(", thread ");
+        return "signal " + std::to_string(WTERMSIG(outcome.status)) +
+               (thread == std::string::npos ? "" : " on" + report.substr(thread + 1));
+    }
     return "exit " + std::to_string(WEXITSTATUS(outcome.status));
 }

@@ -145,8 +145,9 @@ void printFinding(const Finding& finding, size_t originalLength, uint32_t seed, 
     std::printf("  what the process said:\n");
     // From the report of the sanitizer or the heap check on, past the libraries' chatter.
     size_t at = 0;
-    for (const char* start : {"runtime error:", "ERROR: AddressSanitizer", "free(): ", "malloc(): ",
-                              "double free", "corrupted", "device: draw"}) {
+    for (const char* start : {"runtime error:", "ERROR: AddressSanitizer",
+                              "unguarded fault:", "free(): ", "malloc(): ", "double free",
+                              "corrupted", "device: draw"}) {
         const size_t found = finding.errors.find(start);
         if (found != std::string::npos) {
             const size_t line = finding.errors.rfind('\n', found);

@@ -52,8 +52,10 @@ ProcessorFault classify(int signal, const siginfo_t* info, const void* context) 
 void onFault(int signal, siginfo_t* info, void* context) {
     GuardFrame* frame = innermost;
     if (!frame) {
-        // Not ours: let the fault take its default course when the instruction repeats.
-        std::signal(signal, SIG_DFL);
+        // Not ours: the instruction repeats under the handler that was there before ours
+        // (the default, unless a host or a tool installed its own), so its report is not lost.
+        for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; ++i)
+            if (handledSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
         return;
     }
     siglongjmp(frame->jump, 1 + static_cast<int>(classify(signal, info, context)));

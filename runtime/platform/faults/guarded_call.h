@@ -26,7 +26,7 @@ GuardedOutcome runGuarded(void (*body)(void* context), void* context);
 [[noreturn]] void leaveGuardedCall(const char* message);
 
 // Turns processor faults inside a guarded call into a return from runGuarded. Faults
-// anywhere else keep their default effect. Install and remove pair up; the previous
-// handlers come back on removal.
+// anywhere else go to the handlers installed before (by default, they end the process).
+// Install and remove pair up; the previous handlers come back on removal.
 void installFaultHandlers();
 void removeFaultHandlers();
