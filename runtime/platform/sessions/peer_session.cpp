@@ -84,6 +84,7 @@ private:
     void accepted(const SessionMessage& accept);
     void identify(ENetPeer* link, uint32_t peerId);
     void welcome(ENetPeer* link);
+    void sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening);
     void peerGone(uint32_t peerId);
     void checkJoined();
 
@@ -390,17 +391,7 @@ void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     sendToPeers(joined, true);
 
     identify(link, peerId);
-    answer.playerCount = 0;
-    for (const Player& player : players_) answer.playerCount += player.owner == selfId_;
-    sendMessage(link, answer, true);
-    for (const Player& player : players_) {
-        if (player.owner != selfId_) continue;
-        SessionMessage created;
-        created.kind = MessageKind::PlayerCreated;
-        created.playerId = player.id;
-        created.name = player.name;
-        sendMessage(link, created, true);
-    }
+    sendWithOwnPlayers(link, answer);
 }
 
 void PeerSession::accepted(const SessionMessage& accept) {
@@ -448,8 +439,15 @@ void PeerSession::welcome(ENetPeer* link) {
     SessionMessage message;
     message.kind = MessageKind::Welcome;
     message.peerId = selfId_;
-    for (const Player& player : players_) message.playerCount += player.owner == selfId_;
-    sendMessage(link, message, true);
+    sendWithOwnPlayers(link, message);
+}
+
+// Sends the opening message with the count of our own players, then each of them: the
+// peer knows how many to wait for, and the ordered channel keeps them behind it.
+void PeerSession::sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening) {
+    opening.playerCount = 0;
+    for (const Player& player : players_) opening.playerCount += player.owner == selfId_;
+    sendMessage(link, opening, true);
     for (const Player& player : players_) {
         if (player.owner != selfId_) continue;
         SessionMessage created;
