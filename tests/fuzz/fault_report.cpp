@@ -1,6 +1,7 @@
 #include "fault_report.h"
 
 #include <execinfo.h>
+#include <link.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -15,6 +16,34 @@ namespace {
 
 constexpr int reportedSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 
+// The code of one loaded object: where its executable segment lies and where it was
+// loaded (0 for the program itself, which is not position-independent).
+struct CodeRange {
+    uintptr_t begin, end, base;
+    const char* file;
+};
+
+CodeRange codeRanges[128];
+int codeRangeCount = 0;
+
+int noteCodeRanges(dl_phdr_info* object, size_t, void*) {
+    for (int k = 0; k < object->dlpi_phnum && codeRangeCount < 128; ++k) {
+        const ElfW(Phdr)& segment = object->dlpi_phdr[k];
+        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+        const uintptr_t begin = object->dlpi_addr + segment.p_vaddr;
+        codeRanges[codeRangeCount++] = {begin, begin + segment.p_memsz, object->dlpi_addr,
+                                        object->dlpi_name && *object->dlpi_name ? object->dlpi_name
+                                                                                : "the program"};
+    }
+    return 0;
+}
+
+const CodeRange* codeRangeOf(uintptr_t address) {
+    for (int k = 0; k < codeRangeCount; ++k)
+        if (address >= codeRanges[k].begin && address < codeRanges[k].end) return &codeRanges[k];
+    return nullptr;
+}
+
 uintptr_t instructionOf(const void* context) {
     const auto* uc = static_cast<const ucontext_t*>(context);
 #if defined(__i386__)
@@ -22,6 +51,48 @@ uintptr_t instructionOf(const void* context) {
 #else
     return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
 #endif
+}
+
+uintptr_t stackPointerOf(const void* context) {
+    const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__i386__)
+    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_ESP]);
+#else
+    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+#endif
+}
+
+void say(const char* text) { (void)!write(2, text, std::strlen(text)); }
+
+// Every word of the used stack that points into code, outermost last: return addresses
+// among them name the calls that led here even where the unwinder cannot follow (a jump
+// to a wild address leaves no frame it understands). Each is given as its object and the
+// offset into it, for addr2line.
+void sayCodeOnStack(const void* context) {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* base = nullptr;
+    size_t size = 0;
+    pthread_attr_getstack(&attributes, &base, &size);
+    pthread_attr_destroy(&attributes);
+    const uintptr_t top = reinterpret_cast<uintptr_t>(base) + size;
+    uintptr_t at = stackPointerOf(context);
+    if (at < reinterpret_cast<uintptr_t>(base) || at >= top) return;
+    codeRangeCount = 0;
+    dl_iterate_phdr(noteCodeRanges, nullptr);
+    say("code addresses on the stack:\n");
+    int shown = 0;
+    for (at &= ~uintptr_t(3); at + sizeof(uintptr_t) <= top && shown < 80;
+         at += sizeof(uintptr_t)) {
+        const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at);
+        const CodeRange* range = codeRangeOf(word);
+        if (!range) continue;
+        char line[256];
+        std::snprintf(line, sizeof line, "  %s %#lx\n", range->file,
+                      static_cast<unsigned long>(word - range->base));
+        say(line);
+        ++shown;
+    }
 }
 
 void onUnguardedFault(int signal, siginfo_t* info, void* context) {
@@ -34,7 +105,9 @@ void onUnguardedFault(int signal, siginfo_t* info, void* context) {
         "unguarded fault: signal %d at address %p, instruction %#lx, thread \"%s\" (%s)\n", signal,
         info->si_addr, static_cast<unsigned long>(instructionOf(context)), thread,
         tid == getpid() ? "the program's thread" : "another thread");
-    if (length > 0) (void)!write(2, line, std::strlen(line));
+    if (length > 0) say(line);
+    // Before the unwinder, which may fault itself on a wild frame.
+    sayCodeOnStack(context);
     void* frames[48];
     backtrace_symbols_fd(frames, backtrace(frames, 48), 2);
     // The instruction repeats and the fault ends the process as it would have.
