@@ -18,6 +18,7 @@ SceneObject::~SceneObject() {
     animator_.reset();
     while (!animatedBy_.empty()) animatedBy_.back()->forgetObject(this);
     for (Collision* record : namingCollisions_) record->entity = nullptr;
+    if (namingPick_) namingPick_->entity = nullptr;
     forgetCollisions();
     velocity_.clear();
     const Vector position = getWorldPosition();

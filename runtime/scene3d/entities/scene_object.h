@@ -76,6 +76,9 @@ public:
     // all when it takes its records back.
     void addNamingCollision(Collision* record) { namingCollisions_.push_back(record); }
     void forgetNamingCollisions() { namingCollisions_.clear(); }
+    // The last pick's record while it names this object (null otherwise). When the object
+    // goes the pick names no entity, so PickedEntity never gives a freed one.
+    void setNamingPick(Collision* pick) { namingPick_ = pick; }
     const Vector& getVelocity() const { return velocity_; }
     const Transform& getPreviousTform() const { return previousTform_; }
 
@@ -138,4 +141,5 @@ private:
     // itself); each is told when this object goes, so none writes to it afterwards.
     std::vector<Animator*> animatedBy_;
     std::vector<Collision*> namingCollisions_;
+    Collision* namingPick_ = nullptr;
 };

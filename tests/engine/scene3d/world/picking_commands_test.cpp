@@ -82,6 +82,39 @@ TEST(Picking, TheNearestObjectIsPickedAndNamesOnlyItsOwnSurface) {
     });
 }
 
+// A freed entity's handle is never handed out: once the picked entity goes (by itself,
+// with its parent or with the world), PickedEntity gives 0. Freeing an entity that an
+// earlier pick met leaves the last pick as it was.
+TEST(Picking, PickedEntityNeverNamesAFreedEntity) {
+    enum class Freed { ThePickedEntity, ItsParent, TheWorld, AnEarlierPicksEntity };
+    const Freed cases[] = {Freed::ThePickedEntity, Freed::ItsParent, Freed::TheWorld,
+                           Freed::AnEarlierPicksEntity};
+    withAndWithoutDebugger([&](bool) {
+        for (const Freed freed : cases) {
+            SCOPED_TRACE(static_cast<int>(freed));
+            open3DMode();
+            const int floor = pickableFloor();
+            const int parent = pivot();
+            const int ball = pickableSphere({0, 5, 0}, 1);
+            call("EntityParent", ball, parent, 1);
+            ASSERT_EQ(linePickDown(20), ball);
+            int expected = 0;
+            switch (freed) {
+            case Freed::ThePickedEntity: call("FreeEntity", ball); break;
+            case Freed::ItsParent: call("FreeEntity", parent); break;
+            case Freed::TheWorld: call("ClearWorld", 1, 1, 1); break;
+            case Freed::AnEarlierPicksEntity:
+                call("HideEntity", ball);
+                ASSERT_EQ(linePickDown(20), floor);
+                call("FreeEntity", ball);
+                expected = floor;
+                break;
+            }
+            EXPECT_EQ(call<int>("PickedEntity"), expected);
+        }
+    });
+}
+
 TEST(Picking, ADisabledEntityIsNeverPickedAndNeverBlocks) {
     withAndWithoutDebugger([](bool) {
         open3DMode();
