@@ -44,21 +44,19 @@ const CodeRange* codeRangeOf(uintptr_t address) {
     return nullptr;
 }
 
-uintptr_t instructionOf(const void* context) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__i386__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_EIP]);
-#else
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
-#endif
-}
+// The faulting thread's instruction, stack and frame pointers.
+struct FaultRegisters {
+    uintptr_t instruction, stack, frame;
+};
 
-uintptr_t stackPointerOf(const void* context) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
+FaultRegisters registersOf(const void* context) {
+    const auto& registers = static_cast<const ucontext_t*>(context)->uc_mcontext.gregs;
 #if defined(__i386__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_ESP]);
+    return {static_cast<uintptr_t>(registers[REG_EIP]), static_cast<uintptr_t>(registers[REG_ESP]),
+            static_cast<uintptr_t>(registers[REG_EBP])};
 #else
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+    return {static_cast<uintptr_t>(registers[REG_RIP]), static_cast<uintptr_t>(registers[REG_RSP]),
+            static_cast<uintptr_t>(registers[REG_RBP])};
 #endif
 }
 
@@ -76,7 +74,7 @@ void sayCodeOnStack(const void* context) {
     pthread_attr_getstack(&attributes, &base, &size);
     pthread_attr_destroy(&attributes);
     const uintptr_t top = reinterpret_cast<uintptr_t>(base) + size;
-    uintptr_t at = stackPointerOf(context);
+    uintptr_t at = registersOf(context).stack;
     if (at < reinterpret_cast<uintptr_t>(base) || at >= top) return;
     codeRangeCount = 0;
     dl_iterate_phdr(noteCodeRanges, nullptr);
@@ -99,12 +97,15 @@ void onUnguardedFault(int signal, siginfo_t* info, void* context) {
     char thread[32] = "?";
     pthread_getname_np(pthread_self(), thread, sizeof thread);
     const long tid = syscall(SYS_gettid);
-    char line[256];
+    const FaultRegisters registers = registersOf(context);
+    char line[320];
     const int length = std::snprintf(
         line, sizeof line,
-        "unguarded fault: signal %d at address %p, instruction %#lx, thread \"%s\" (%s)\n", signal,
-        info->si_addr, static_cast<unsigned long>(instructionOf(context)), thread,
-        tid == getpid() ? "the program's thread" : "another thread");
+        "unguarded fault: signal %d at address %p, instruction %#lx (stack %#lx, frame %#lx), "
+        "thread \"%s\" (%s)\n",
+        signal, info->si_addr, static_cast<unsigned long>(registers.instruction),
+        static_cast<unsigned long>(registers.stack), static_cast<unsigned long>(registers.frame),
+        thread, tid == getpid() ? "the program's thread" : "another thread");
     if (length > 0) say(line);
     // Before the unwinder, which may fault itself on a wild frame.
     sayCodeOnStack(context);
