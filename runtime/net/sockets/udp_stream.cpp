@@ -12,25 +12,26 @@ namespace {
 // An IPv4 datagram carries at most 65,507 bytes.
 constexpr int largestDatagram = 65536;
 
+// Copies count bytes, from one to two words' worth, as two word moves that overlap in
+// the middle.
+template <typename Word> void copyAsTwoWords(char* to, const char* from, int count) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
+}
+
 // Datagrams are mostly composed and taken apart a few bytes at a time. Copies of up to 16
-// bytes are made here with two overlapping moves: a call into the C library costs an
-// emulated engine three indirect jumps (the call, the library's own set-up and the
-// return), several times the copy itself.
+// bytes are made here: a call into the C library costs an emulated engine three indirect
+// jumps (the call, the library's own set-up and the return), several times the copy.
 void copyBytes(char* to, const char* from, int count) {
     if (count > 16) {
         std::memcpy(to, from, count);
     } else if (count >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + count - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + count - 8, &tail, 8);
+        copyAsTwoWords<uint64_t>(to, from, count);
     } else if (count >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + count - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + count - 4, &tail, 4);
+        copyAsTwoWords<uint32_t>(to, from, count);
     } else {
         for (int i = 0; i < count; ++i) to[i] = from[i];
     }
