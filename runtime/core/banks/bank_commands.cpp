@@ -29,10 +29,11 @@ ebBank* bankOf(int handle) {
     return bank;
 }
 
-// True when [offset, offset + width) lies inside the bank; computed without overflow,
-// refusing negative offsets and widths.
+// True when [offset, offset + width) lies inside the bank, refusing negative offsets and
+// widths. A bank's size is never negative, so size - offset cannot overflow once offset
+// is known to be 0 or more.
 bool inRange(const ebBank* bank, int offset, int width) {
-    return offset >= 0 && width >= 0 && int64_t(offset) + width <= bank->size;
+    return offset >= 0 && width >= 0 && width <= bank->size - offset;
 }
 
 // A bank for an access of width bytes at offset. With a debugger attached a range
@@ -51,17 +52,16 @@ ebBank* bankForBlock(int handle, int offset, int count) {
     return inRange(bank, offset, count) ? bank : nullptr;
 }
 
+// Banks hold their values little-endian, as the engine's processor does: a peek or poke
+// of a fixed width is then one unaligned load or store.
 uint32_t peek(int handle, int offset, int width) {
-    const unsigned char* at =
-        reinterpret_cast<const unsigned char*>(bankFor(handle, offset, width)->data + offset);
     uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) value = value << 8 | at[i];
+    std::memcpy(&value, bankFor(handle, offset, width)->data + offset, width);
     return value;
 }
 
 void poke(int handle, int offset, int width, uint32_t value) {
-    char* at = bankFor(handle, offset, width)->data + offset;
-    for (int i = 0; i < width; ++i, value >>= 8) at[i] = char(value);
+    std::memcpy(bankFor(handle, offset, width)->data + offset, &value, width);
 }
 
 int CreateBank(int size) {

@@ -4,12 +4,38 @@
 #include "net/sockets/wait_deadline.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 // An IPv4 datagram carries at most 65,507 bytes.
 constexpr int largestDatagram = 65536;
+
+// Copies count bytes, from one to two words' worth, as two word moves that overlap in
+// the middle.
+template <typename Word> void copyAsTwoWords(char* to, const char* from, int count) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
+}
+
+// Datagrams are mostly composed and taken apart a few bytes at a time. Copies of up to 16
+// bytes are made here: a call into the C library costs an emulated engine three indirect
+// jumps (the call, the library's own set-up and the return), several times the copy.
+void copyBytes(char* to, const char* from, int count) {
+    if (count > 16) {
+        std::memcpy(to, from, count);
+    } else if (count >= 8) {
+        copyAsTwoWords<uint64_t>(to, from, count);
+    } else if (count >= 4) {
+        copyAsTwoWords<uint32_t>(to, from, count);
+    } else {
+        for (int i = 0; i < count; ++i) to[i] = from[i];
+    }
+}
 
 } // namespace
 
@@ -21,14 +47,17 @@ UDPStream::~UDPStream() { closeSocket(socket_); }
 int UDPStream::read(char* buffer, int count) {
     if (error_ || count <= 0) return 0;
     const int taken = std::min(count, inSize_ - readPosition_);
-    if (taken > 0) std::memcpy(buffer, in_.data() + readPosition_, taken);
+    if (taken > 0) copyBytes(buffer, in_.data() + readPosition_, taken);
     readPosition_ += taken;
     return taken;
 }
 
 int UDPStream::write(const char* buffer, int count) {
     if (error_ || count <= 0) return 0;
-    out_.insert(out_.end(), buffer, buffer + count);
+    const size_t needed = static_cast<size_t>(outSize_) + count;
+    if (needed > out_.size()) out_.resize(std::max(needed, 2 * out_.size()));
+    copyBytes(out_.data() + outSize_, buffer, count);
+    outSize_ = static_cast<int>(needed);
     return count;
 }
 
@@ -72,10 +101,9 @@ int UDPStream::recv() {
 void UDPStream::send(uint32_t ip, int port) {
     if (error_) return;
     const Ipv4Address destination{ip, port != 0 ? port : local_.port};
-    const int size = static_cast<int>(out_.size());
-    if (sendDatagram(socket_, out_.data(), size, destination) != size) {
+    if (sendDatagram(socket_, out_.data(), outSize_, destination) != outSize_) {
         error_ = -1;
         return;
     }
-    out_.clear();
+    outSize_ = 0;
 }

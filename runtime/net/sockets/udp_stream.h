@@ -41,7 +41,9 @@ private:
     // change places, so both become that large.
     std::vector<char> in_;
     std::vector<char> arriving_;
+    // The datagram being composed is the first outSize_ bytes of out_, which only grows.
     std::vector<char> out_;
+    int outSize_ = 0;
     Ipv4Address local_;
     Ipv4Address sender_;
     int inSize_ = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -61,6 +62,34 @@ TEST(UDPStreams, WritesComposeOneDatagramPerSend) {
     EXPECT_EQ(first, "abcde");
     EXPECT_EQ(eofAfterFirst, 1) << "eof is per datagram";
     EXPECT_EQ(second, "f") << "a successful send starts the next datagram empty";
+}
+
+// Pieces of every length up to past 16 bytes, in both directions: small pieces are
+// copied differently from large ones, and one datagram holds them all in order.
+TEST(UDPStreams, PiecesOfEveryLengthKeepTheirBytesAndOrder) {
+    const int lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40, 300};
+    std::string sent;
+    for (const int length : lengths)
+        for (int i = 0; i < length; ++i) sent += char('A' + (sent.size() * 7 + i) % 61);
+    std::string received;
+    int arrived = 0;
+    runAsProgram([&] {
+        const int a = call<int>("CreateUDPStream", 0);
+        const int b = call<int>("CreateUDPStream", 0);
+        call("UDPTimeouts", 2000);
+        size_t at = 0;
+        for (const int length : lengths) {
+            writeBytes(a, sent.substr(at, length));
+            at += length;
+        }
+        call("SendUDPMsg", a, loopbackIp, call<int>("UDPStreamPort", b));
+        call<int>("RecvUDPMsg", b);
+        arrived = call<int>("ReadAvail", b);
+        for (auto length = std::rbegin(lengths); length != std::rend(lengths); ++length)
+            received += readBytes(b, *length);
+    });
+    EXPECT_EQ(arrived, static_cast<int>(sent.size()));
+    EXPECT_EQ(received, sent) << "read back in pieces of other lengths";
 }
 
 TEST(UDPStreams, TheStreamCommandsTakeDatagramsApart) {
