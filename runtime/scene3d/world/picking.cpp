@@ -14,8 +14,10 @@ Entity* World::pick(const Ray& ray, float radius, Collision& result) {
     if (result.entity)
         if (SceneObject* previous = result.entity->getObject()) previous->setNamingPick(nullptr);
     result.entity = picked;
-    if (picked) picked->setNamingPick(&result);
-    if (picked) result.point = ray.at(result.info.time) - result.info.normal * radius;
+    if (picked) {
+        picked->setNamingPick(&result);
+        result.point = ray.at(result.info.time) - result.info.normal * radius;
+    }
     return picked;
 }
 
