@@ -46,8 +46,10 @@ ebBank* bankFor(int handle, int offset, int width) {
 }
 
 // Block moves check their range always (a wrong count would run far beyond the bank);
-// without a debugger a block outside the bank moves nothing.
-ebBank* bankForBlock(int handle, int offset, int count) {
+// without a debugger a block outside the bank moves nothing. Inlined into each block
+// move: a stream's small reads and writes of a bank would otherwise pay a call and a
+// return for a few compares.
+[[gnu::always_inline]] inline ebBank* bankForBlock(int handle, int offset, int count) {
     ebBank* bank = bankFor(handle, offset, count);
     return inRange(bank, offset, count) ? bank : nullptr;
 }

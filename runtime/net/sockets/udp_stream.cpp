@@ -24,8 +24,9 @@ template <typename Word> void copyAsTwoWords(char* to, const char* from, int cou
 
 // Datagrams are mostly composed and taken apart a few bytes at a time. Copies of up to 16
 // bytes are made here: a call into the C library costs an emulated engine three indirect
-// jumps (the call, the library's own set-up and the return), several times the copy.
-void copyBytes(char* to, const char* from, int count) {
+// jumps (the call, the library's own set-up and the return), several times the copy;
+// the copy is inlined into the stream's read and write for the same reason.
+[[gnu::always_inline]] inline void copyBytes(char* to, const char* from, int count) {
     if (count > 16) {
         std::memcpy(to, from, count);
     } else if (count >= 8) {
