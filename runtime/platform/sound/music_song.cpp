@@ -1,10 +1,10 @@
 #include "platform/sound/music_song.h"
 
+#include "platform/files/whole_file.h"
 #include "platform/sound/midi_feed.h"
 #include "platform/sound/module_feed.h"
 #include "platform/sound/sound_channels.h"
 #include "platform/sound/streaming_playback.h"
-#include "platform/files/whole_file.h"
 
 MusicSong* MusicSong::load(const std::string& hostPath) {
     SoundKit* kit = soundKit();

@@ -100,7 +100,7 @@ int startSample(const SoundSample& sample, const SoundVector& position,
         placeInScene(*kit, *voice, position, velocity);
     else
         placeBeside(*voice, defaults.pan);
-    alSourcePlay(voice->source);
+    playVoice(*voice);
     return channelOfVoice(*kit, *voice);
 }
 
@@ -165,6 +165,11 @@ void setVoiceRolloff(Voice& voice, float rolloff) {
     setSourceFloat(voice.source, AL_ROLLOFF_FACTOR, rolloff, voice.settings.rolloff);
 }
 
+void playVoice(Voice& voice) {
+    wakeSoundOutput();
+    alSourcePlay(voice.source);
+}
+
 void detachVoiceBuffer(Voice& voice) {
     alSourcei(voice.source, AL_BUFFER, 0);
     voice.settings.buffer = 0;
@@ -203,7 +208,7 @@ void setChannelPaused(int channel, bool paused) {
         // Playing a playing source would start it again from its beginning.
         const ALint state = sourceState(voice.source);
         if (paused && state == AL_PLAYING) alSourcePause(voice.source);
-        if (!paused && state == AL_PAUSED) alSourcePlay(voice.source);
+        if (!paused && state == AL_PAUSED) playVoice(voice);
     });
 }
 

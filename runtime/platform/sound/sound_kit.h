@@ -53,6 +53,8 @@ struct SoundKit {
 
 // The open output's state, or null.
 SoundKit* soundKit();
+// Starts the output's mixing, which waits from the opening for the first play.
+void wakeSoundOutput();
 
 // With the kit's mutex held:
 // The voice a channel number names while its play lasts, or null.
@@ -67,6 +69,9 @@ void placeBeside(Voice& voice, int pan);
 void setVoiceVolume(Voice& voice, int volume);
 void setVoiceFrequency(Voice& voice, int hertz);
 void setVoiceRolloff(Voice& voice, float rolloff);
+// Starts or resumes the voice's source; every play goes through here, so that the
+// output is mixing by then.
+void playVoice(Voice& voice);
 // Takes the buffer off a stopped source.
 void detachVoiceBuffer(Voice& voice);
 // Readies a free voice for a stream: no buffer, no looping. The buffers that the stream

@@ -9,6 +9,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct Output {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
+    // A device's mixer runs all the time once started, silence or not, and costs a
+    // program that never plays a sound a share of a core (under emulation, several per
+    // cent of a 3D frame). The device sleeps from its opening until the first play.
+    std::atomic<bool> asleep{false};
     SoundKit kit;
 };
 
@@ -73,6 +78,12 @@ bool openSoundOutput(int rate, int channels) {
     output->device = device;
     output->context = context;
     output->loopback = loopback;
+    // A loopback device mixes only when asked.
+    if (!loopback && alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+        reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"))(
+            device);
+        output->asleep = true;
+    }
     SoundKit& kit = output->kit;
     kit.rate = rate;
     std::vector<ALuint> sources(static_cast<size_t>(channels));
@@ -86,6 +97,12 @@ bool openSoundOutput(int rate, int channels) {
     for (size_t i = 0; i < sources.size(); ++i) kit.voices[i].source = sources[i];
     kit.feeder = std::make_unique<Feeder>(loopback);
     return true;
+}
+
+void wakeSoundOutput() {
+    if (!output || !output->asleep.exchange(false)) return;
+    reinterpret_cast<LPALCDEVICERESUMESOFT>(
+        alcGetProcAddress(output->device, "alcDeviceResumeSOFT"))(output->device);
 }
 
 void closeSoundOutput() {

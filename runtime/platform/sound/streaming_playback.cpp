@@ -89,7 +89,7 @@ void StreamingPlayback::stopLocked() {
 // buffers, and again after it ran dry because feeding fell behind.
 void StreamingPlayback::keepPlayingLocked() {
     if (paused_ || sourceInt(voice_->source, AL_SOURCE_STATE) == AL_PLAYING) return;
-    if (sourceInt(voice_->source, AL_BUFFERS_QUEUED) > 0) alSourcePlay(voice_->source);
+    if (sourceInt(voice_->source, AL_BUFFERS_QUEUED) > 0) playVoice(*voice_);
 }
 
 void StreamingPlayback::feed() {

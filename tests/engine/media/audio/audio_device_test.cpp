@@ -1,5 +1,6 @@
 #include "media/audio/gx_audio.h"
 #include "media/audio/gx_channel.h"
+#include "media/audio/gx_sound.h"
 #include "platform/sound/sound_output.h"
 #include "scratch_folder.h"
 #include "sound_files.h"
@@ -26,6 +27,27 @@ TEST(SoundOnADevice, AStreamIsFedByItsThreadUntilItEnds) {
     for (int waited = 0; waited < 3000 && channel->isPlaying(); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(channel->isPlaying());
+}
+
+// The device mixes nothing until the program first plays: that first play, a sample here,
+// must set it going, or the sample would never reach its end.
+TEST(SoundOnADevice, TheFirstSamplePlayedRunsToItsEnd) {
+    ScratchFolder folder;
+    const std::string file = folder.file("short.wav");
+    ASSERT_TRUE(writeWav(file, sineTone(4410, 1, 44100, 441, 12000)));
+    ASSERT_TRUE(openSoundOutput(44100, 16)) << "run with ALSOFT_DRIVERS=null";
+    {
+        gxAudio audio(nullptr);
+        gxSound* sound = audio.loadSound(file, false);
+        ASSERT_NE(sound, nullptr);
+        gxChannel* channel = sound->play();
+        ASSERT_NE(channel, nullptr);
+        EXPECT_TRUE(channel->isPlaying());
+        for (int waited = 0; waited < 3000 && channel->isPlaying(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(channel->isPlaying());
+    }
+    closeSoundOutput();
 }
 
 } // namespace
