@@ -12,42 +12,49 @@
 
 namespace {
 
-// On a device that mixes by itself (OpenAL's null device here), the feeding thread runs
-// on its own: a short stream is fed to its end while the program waits.
-TEST(SoundOnADevice, AStreamIsFedByItsThreadUntilItEnds) {
-    ScratchFolder folder;
-    const std::string file = folder.file("short.ogg");
-    ASSERT_TRUE(writeOgg(file, sineTone(4410, 1, 44100, 441, 12000)));
-    ASSERT_TRUE(openSoundOutput(44100, 16)) << "run with ALSOFT_DRIVERS=null";
-    gxAudio audio(nullptr);
-    gxChannel* channel = audio.playMusic(file);
-    ASSERT_NE(channel, nullptr);
-    EXPECT_TRUE(channel->isPlaying());
-    // A tenth of a second of sound; the bound only keeps a broken feeder from hanging.
-    for (int waited = 0; waited < 3000 && channel->isPlaying(); ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(channel->isPlaying());
-}
+// The output on a device that mixes by itself: OpenAL's null device here.
+class SoundOnADevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(openSoundOutput(44100, 16)) << "run with ALSOFT_DRIVERS=null";
+    }
+    void TearDown() override { closeSoundOutput(); }
 
-// The device mixes nothing until the program first plays: that first play, a sample here,
-// must set it going, or the sample would never reach its end.
-TEST(SoundOnADevice, TheFirstSamplePlayedRunsToItsEnd) {
-    ScratchFolder folder;
-    const std::string file = folder.file("short.wav");
-    ASSERT_TRUE(writeWav(file, sineTone(4410, 1, 44100, 441, 12000)));
-    ASSERT_TRUE(openSoundOutput(44100, 16)) << "run with ALSOFT_DRIVERS=null";
-    {
-        gxAudio audio(nullptr);
-        gxSound* sound = audio.loadSound(file, false);
-        ASSERT_NE(sound, nullptr);
-        gxChannel* channel = sound->play();
+    // A tenth of a second of a tone, in a file that `write` makes.
+    std::string toneFile(const std::string& name,
+                         bool (*write)(const std::string&, const TestSound&)) {
+        const std::string file = folder_.file(name);
+        EXPECT_TRUE(write(file, sineTone(4410, 1, 44100, 441, 12000)));
+        return file;
+    }
+
+    // The sound ends while the test waits; the bound only keeps a device that never
+    // mixes from hanging the test.
+    static void expectToPlayToItsEnd(gxChannel* channel) {
         ASSERT_NE(channel, nullptr);
         EXPECT_TRUE(channel->isPlaying());
         for (int waited = 0; waited < 3000 && channel->isPlaying(); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(channel->isPlaying());
     }
-    closeSoundOutput();
+
+private:
+    ScratchFolder folder_;
+};
+
+// The feeding thread runs on its own: a short stream is fed to its end.
+TEST_F(SoundOnADevice, AStreamIsFedByItsThreadUntilItEnds) {
+    gxAudio audio(nullptr);
+    expectToPlayToItsEnd(audio.playMusic(toneFile("short.ogg", writeOgg)));
+}
+
+// The device mixes nothing until the program first plays: that first play, a sample here,
+// must set it going.
+TEST_F(SoundOnADevice, TheFirstSamplePlayedRunsToItsEnd) {
+    gxAudio audio(nullptr);
+    gxSound* sound = audio.loadSound(toneFile("short.wav", writeWav), false);
+    ASSERT_NE(sound, nullptr);
+    expectToPlayToItsEnd(sound->play());
 }
 
 } // namespace
