@@ -110,6 +110,18 @@ private:
     std::vector<uint32_t> row_;
 };
 
+// The loops over a row's pixels below are longer than the 64 bytes on which every loop
+// starts, so one of them could straddle a 4 KB page, and qemu-i386 chains no translated
+// blocks across a page: each turn of such a loop would pay a look-up of its next block
+// (a filtered scale ran 1.6 times slower so). Each loop is a function of its own, shorter
+// than 512 bytes and starting on a 512-byte boundary, which keeps it inside one page.
+
+// Pixels first to end of a row, each made by pixelOf from the walk over the source.
+template <typename PixelOf> [[gnu::noinline, gnu::aligned(512)]] void
+walkRun(uint32_t* row, int first, int end, SampleWalk walk, PixelOf pixelOf) {
+    for (int j = first; j < end; ++j, walk.next()) row[j] = pixelOf(walk);
+}
+
 // Rows of ARGB colours, each pixel of a row's run made by pixelOf from the walk over the
 // source that reaches it.
 template <typename PixelOf> void drawWalked(LockedSurface& out, int height, RowScan& scan,
@@ -121,8 +133,7 @@ template <typename PixelOf> void drawWalked(LockedSurface& out, int height, RowS
         uint32_t* row = rows.start(run);
         RowSamples s = scan.samples();
         s.skip(run.first);
-        SampleWalk walk = grid.walk(s);
-        for (int j = run.first; j < run.end; ++j, walk.next()) row[j] = pixelOf(walk);
+        walkRun(row, run.first, run.end, grid.walk(s), pixelOf);
         rows.write(i);
     }
 }
@@ -132,6 +143,15 @@ void drawFiltered(LockedSurface& out, int height, RowScan& scan, gxCanvas& sourc
     drawWalked(out, height, scan, grid, grid.mask() & 0x00FFFFFF, [&grid](SampleWalk& walk) {
         return grid.blended(walk.at<uint32_t>(), walk.weightU(), walk.weightV());
     });
+}
+
+// Pixels first to end of a scaled row: the source line's samples at the columns' places,
+// blended with the line below by `down`.
+[[gnu::noinline, gnu::aligned(512)]] void
+blendScaledRun(uint32_t* row, int first, int end, const SourceGrid& grid, const uint32_t* line,
+               const FilteredColumn* columns, uint32_t down) {
+    for (int j = first; j < end; ++j)
+        row[j] = grid.blended(line + columns[j].x, columns[j].weight, down);
 }
 
 void drawFilteredScaled(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
@@ -146,9 +166,7 @@ void drawFilteredScaled(LockedSurface& out, int height, RowScan& scan, gxCanvas&
         uint32_t* row = rows.start(run);
         const Fixed v = scan.samples().v;
         const uint32_t* line = run.empty() ? nullptr : grid.at(0, wholePixel(v));
-        const uint32_t down = weightOf(v);
-        for (int j = run.first; j < run.end; ++j)
-            row[j] = grid.blended(line + columns[j].x, columns[j].weight, down);
+        blendScaledRun(row, run.first, run.end, grid, line, columns.data(), weightOf(v));
         rows.write(i);
     }
 }
@@ -174,6 +192,13 @@ struct StoredSource {
     uint32_t outside;
 };
 
+// Pixels first to end of a row, copied as stored from where the walk reaches them.
+template <int Bytes> [[gnu::noinline, gnu::aligned(512)]] void
+copyWalkedRun(uint8_t* to, int first, int end, SampleWalk walk) {
+    for (int j = first; j < end; ++j, walk.next())
+        std::memcpy(to + j * Bytes, walk.at<uint8_t>(), Bytes);
+}
+
 template <int Bytes>
 void drawNearest(LockedSurface& out, int height, RowScan& scan, gxCanvas& source) {
     const StoredSource in(source);
@@ -187,9 +212,8 @@ void drawNearest(LockedSurface& out, int height, RowScan& scan, gxCanvas& source
         ops->fill(to + run.end * Bytes, in.outside, width - run.end);
         RowSamples s = scan.samples();
         s.skip(run.first);
-        SampleWalk walk(s, in.corner, Bytes, in.pixels.pitch());
-        for (int j = run.first; j < run.end; ++j, walk.next())
-            std::memcpy(to + j * Bytes, walk.at<uint8_t>(), Bytes);
+        copyWalkedRun<Bytes>(to, run.first, run.end,
+                             SampleWalk(s, in.corner, Bytes, in.pixels.pitch()));
     }
 }
 
