@@ -113,7 +113,7 @@ private:
 // The loops over a row's pixels below are longer than the 64 bytes on which every loop
 // starts, so one of them could straddle a 4 KB page, and qemu-i386 chains no translated
 // blocks across a page: each turn of such a loop would pay a look-up of its next block
-// (a filtered scale ran 1.6 times slower so). Each loop is a function of its own, shorter
+// (a filtered scale ran 1.5 times slower so). Each loop is a function of its own, shorter
 // than 512 bytes and starting on a 512-byte boundary, which keeps it inside one page.
 
 // Pixels first to end of a row, each made by pixelOf from the walk over the source.
