@@ -119,6 +119,13 @@ void onUnguardedFault(int signal, siginfo_t* info, void* context) {
 
 } // namespace
 
+void letFaultSignalsThrough() {
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (const int signal : reportedSignals) sigaddset(&faults, signal);
+    pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+}
+
 void reportUnguardedFaults() {
     // The first backtrace loads the unwinder: better here than inside a fault.
     void* frame[1];

@@ -5,3 +5,6 @@
 // This report names the thread, the faulting address and instruction, and the stack,
 // on standard error, before the fault takes its default course.
 void reportUnguardedFaults();
+
+// Lets the signals of faults through on the calling thread, whatever it blocks besides.
+void letFaultSignalsThrough();

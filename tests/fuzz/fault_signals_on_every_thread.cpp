@@ -1,13 +1,12 @@
 // Library worker threads (the GL driver's among them) start with every signal blocked. A
-// fault on such a thread runs no handler: the process ends by the signal without a word,
-// and the fault report never shows. The fuzzer's own pthread_create, which the libraries'
+// fault on such a thread runs no handler: the process ends by the signal with no report
+// (natively without a word). The fuzzer's own pthread_create, which the libraries'
 // calls reach before the C library's, starts every thread with the fault signals let
 // through; the signals that the blocking is meant for stay blocked.
+#include "fault_report.h"
+
 #include <dlfcn.h>
 #include <pthread.h>
-#include <signal.h>
-
-#include <initializer_list>
 
 namespace {
 
@@ -19,10 +18,7 @@ struct ThreadStart {
 void* startWithFaultSignals(void* start) {
     const ThreadStart begin = *static_cast<ThreadStart*>(start);
     delete static_cast<ThreadStart*>(start);
-    sigset_t faults;
-    sigemptyset(&faults);
-    for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaddset(&faults, signal);
-    pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+    letFaultSignalsThrough();
     return begin.routine(begin.argument);
 }
 
