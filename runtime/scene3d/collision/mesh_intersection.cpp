@@ -13,6 +13,29 @@ Box carried(const Box& box, const Transform& tform) {
     return bounds;
 }
 
+// Calls meet with each leaf under root whose box overlaps reach until one returns true;
+// whether one did. A node's box holds its children's, so a node that misses reach has no
+// leaf that meets it: each leaf costs a walk down the tree, not a test of every leaf.
+template <typename Meet>
+bool anyLeafMeeting(const MeshTreeNode& root, const Box& reach, Meet meet) {
+    // The build halves every list it splits, so the tree is at most 32 levels deep and
+    // the walk holds at most one node a level besides the one it is on.
+    const MeshTreeNode* pending[64];
+    int count = 0;
+    pending[count++] = &root;
+    while (count > 0) {
+        const MeshTreeNode* node = pending[--count];
+        if (!node->box.overlaps(reach)) continue;
+        if (node->isLeaf()) {
+            if (meet(*node)) return true;
+            continue;
+        }
+        pending[count++] = node->right.get();
+        pending[count++] = node->left.get();
+    }
+    return false;
+}
+
 } // namespace
 
 bool triangleIntersect(const Vector a[3], const Vector b[3]) {
@@ -45,8 +68,7 @@ bool MeshCollider::intersects(const MeshCollider& other, const Transform& tform)
     for (const MeshTreeNode* mine : leaves_) {
         const Box reach = carried(mine->box, tform);
         bool carriedYet = false;
-        for (const MeshTreeNode* theirs : other.leaves_) {
-            if (!theirs->box.overlaps(reach)) continue;
+        const bool crossed = anyLeafMeeting(*other.root_, reach, [&](const MeshTreeNode& theirs) {
             if (!carriedYet) {
                 for (std::size_t k = 0; k < mine->triangles.size(); ++k) {
                     triangleCorners(mine->triangles[k], moved[k]);
@@ -54,7 +76,7 @@ bool MeshCollider::intersects(const MeshCollider& other, const Transform& tform)
                 }
                 carriedYet = true;
             }
-            for (int index : theirs->triangles) {
+            for (int index : theirs.triangles) {
                 Vector triangle[3];
                 other.triangleCorners(index, triangle);
                 for (std::size_t k = 0; k < mine->triangles.size(); ++k)
@@ -62,7 +84,9 @@ bool MeshCollider::intersects(const MeshCollider& other, const Transform& tform)
                         triangleIntersect(triangle, moved[k]))
                         return true;
             }
-        }
+            return false;
+        });
+        if (crossed) return true;
     }
     return false;
 }

@@ -442,6 +442,53 @@ TEST_F(MeshIntersection, FollowTheTransformIntoTheOthersSpace) {
     }
 }
 
+// Meshes of many leaves, placed so that they cross at one corner, all over, or not at all,
+// against every pair of their triangles tested in turn.
+TEST_F(MeshIntersection, ManyLeavesCrossWhereSomePairOfTrianglesCrosses) {
+    Mesh box;
+    box.cube(4);
+    Mesh floorGrid;
+    floorGrid.square({-8, 0, -8}, {0, 0, 16}, {16, 0, 0}, 8);
+    const MeshCollider boxCollider = box.collider();
+    const MeshCollider floorCollider = floorGrid.collider();
+    ASSERT_GT(boxCollider.leaves().size(), 8u);
+    ASSERT_GT(floorCollider.leaves().size(), 4u);
+
+    auto everyPair = [&](const Transform& tform) {
+        for (const MeshCollider::Triangle& t : box.triangles) {
+            Vector a[3];
+            for (int k = 0; k < 3; ++k) a[k] = tform.transformPoint(box.vertices[t.vertices[k]]);
+            for (const MeshCollider::Triangle& u : floorGrid.triangles) {
+                const Vector b[3] = {floorGrid.vertices[u.vertices[0]],
+                                     floorGrid.vertices[u.vertices[1]],
+                                     floorGrid.vertices[u.vertices[2]]};
+                if (triangleIntersect(a, b) || triangleIntersect(b, a)) return true;
+            }
+        }
+        return false;
+    };
+    int crossings = 0, misses = 0;
+    for (float height : {-1.5f, -0.9f, 0.0f, 0.95f, 1.05f, 3.0f}) {
+        for (const Vector& place : {Vector(0, 0, 0), Vector(7.5f, 0, 7.5f), Vector(-8.9f, 0, 3),
+                                    Vector(8.5f, 0, -8.5f), Vector(20, 0, 0)}) {
+            for (float turn : {0.0f, 30.0f}) {
+                const Transform tform(Matrix(rotationQuat(0, turn * degrees, turn * degrees)),
+                                      place + Vector(0, height, 0));
+                const bool expected = everyPair(tform);
+                (expected ? crossings : misses)++;
+                EXPECT_EQ(boxCollider.intersects(floorCollider, tform), expected)
+                    << "height " << height << ", at " << place.x << " " << place.z << ", turned "
+                    << turn;
+                EXPECT_EQ(floorCollider.intersects(boxCollider, tform.inverse()), expected)
+                    << "height " << height << ", at " << place.x << " " << place.z << ", turned "
+                    << turn << ", turned round";
+            }
+        }
+    }
+    EXPECT_GT(crossings, 5);
+    EXPECT_GT(misses, 5);
+}
+
 TEST_F(MeshIntersection, AnEmptyColliderMeetsNothing) {
     const MeshCollider empty({}, {});
     for (const Transform& tform : {Transform(), scaled({100, 100, 100}), scaled({0, 0, 0})}) {
