@@ -49,6 +49,8 @@ Word integerValue(ValueDomain domain, std::mt19937& random) {
     case ValueDomain::ModeSize: value = oneOf<int>({160, 120, 320, 240, 64}, random); break;
     case ValueDomain::Milliseconds: value = between(0, 1, random); break;
     case ValueDomain::Count: value = between(0, 4, random); break;
+    case ValueDomain::Matching: value = between(1, 3, random); break;
+    case ValueDomain::Frame: value = random() % 2 ? 0 : between(0, 3, random); break;
     case ValueDomain::Small:
         value = oneOf<int>({0, 0, 1, 1, 2, 3, 4, 5, 7, 8, 9, 16, 32, 255, 256, 1024}, random);
         break;
@@ -65,6 +67,8 @@ Word floatValue(ValueDomain domain, std::mt19937& random) {
             random);
     } else if (domain == ValueDomain::FloatScale) {
         value = oneOf<float>({1, -1, 2, 0.5f, 0.25f, -2, 0.7f, 1.5f}, random);
+    } else if (domain == ValueDomain::FloatPlace && random() % 4 != 0) {
+        value = static_cast<float>(between(-4, 4, random)) / 2;
     } else if (domain == ValueDomain::FloatSize) {
         value = oneOf<float>({1, 2, 8, 16, 33.5f, 100, 0.5f}, random);
     } else if (random() % 3 == 0) {

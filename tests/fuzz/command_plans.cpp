@@ -172,7 +172,10 @@ const std::map<std::string, ValueDomain> valueParameters = {
     {"argb", ValueDomain::Integer},
     {"millisecs", ValueDomain::Milliseconds},
     {"frames", ValueDomain::Count},
-    {"repeat", ValueDomain::Count}};
+    {"repeat", ValueDomain::Count},
+    {"frame", ValueDomain::Frame},
+    {"frame1", ValueDomain::Frame},
+    {"frame2", ValueDomain::Frame}};
 
 const std::map<std::string, ValueDomain> textParameters = {
     {"file", ValueDomain::FileName},        {"filename", ValueDomain::FileName},
@@ -192,6 +195,24 @@ const std::map<std::string, ValueDomain> commandParameters = {
     {"VWait frames", ValueDomain::Milliseconds},
     {"Flip vwait", ValueDomain::Milliseconds},
     {"CreateTimer hertz", ValueDomain::Small},
+    {"SetAnimKey frame", ValueDomain::Small}, // a frame of an animation, not a picture
+    // A collision needs a rule whose types are those of two entities, and a move of one
+    // that passes the other since the last update.
+    {"Collisions source_type", ValueDomain::Matching},
+    {"Collisions destination_type", ValueDomain::Matching},
+    {"Collisions method", ValueDomain::Matching},
+    {"Collisions response", ValueDomain::Matching},
+    {"EntityType collision_type", ValueDomain::Matching},
+    {"EntityCollided type", ValueDomain::Matching},
+    {"PositionEntity x", ValueDomain::FloatPlace},
+    {"PositionEntity y", ValueDomain::FloatPlace},
+    {"PositionEntity z", ValueDomain::FloatPlace},
+    {"TranslateEntity x", ValueDomain::FloatPlace},
+    {"TranslateEntity y", ValueDomain::FloatPlace},
+    {"TranslateEntity z", ValueDomain::FloatPlace},
+    {"MoveEntity x", ValueDomain::FloatPlace},
+    {"MoveEntity y", ValueDomain::FloatPlace},
+    {"MoveEntity z", ValueDomain::FloatPlace},
     // Pictures are transformed pixel by pixel: factors stay small enough to end soon.
     {"ScaleImage xscale", ValueDomain::FloatScale},
     {"ScaleImage yscale", ValueDomain::FloatScale},
@@ -207,15 +228,16 @@ const std::map<std::string, ValueDomain> commandParameters = {
 // ReadString of a file's bytes mostly reads a length of millions and fills a string that
 // long, a second or more under emulation; LoadTerrain of most files ends the program.
 const std::map<std::string, double> weights = {
-    {"Graphics", 0.05},   {"Graphics3D", 0.1},  {"EndGraphics", 0.03}, {"SetGfxDriver", 0.1},
-    {"ClearWorld", 0.2},  {"FreeEntity", 3},    {"CreateCube", 3},     {"CreateSphere", 2},
-    {"CreateMesh", 2},    {"CreateSurface", 3}, {"AddVertex", 4},      {"AddTriangle", 4},
-    {"CreatePivot", 2},   {"CreateCamera", 2},  {"CreateSprite", 2},   {"LoadAnimMesh", 1},
-    {"LoadMesh", 1},      {"LoadMD2", 2},       {"LoadBSP", 1.5},      {"CreateTerrain", 1.5},
-    {"CreateTexture", 2}, {"CreateBrush", 2},   {"CreateImage", 2},    {"LoadImage", 2},
-    {"LoadAnimImage", 2}, {"UpdateWorld", 3},   {"RenderWorld", 2},    {"EntityType", 3},
-    {"Collisions", 3},    {"EntityRadius", 2},  {"CreateBank", 2},     {"Delay", 0.2},
-    {"VWait", 0.2},       {"Flip", 0.5},        {"ReadString", 0.05},  {"LoadTerrain", 0.25}};
+    {"Graphics", 0.05},    {"Graphics3D", 0.1},  {"EndGraphics", 0.03}, {"SetGfxDriver", 0.1},
+    {"ClearWorld", 0.2},   {"FreeEntity", 3},    {"CreateCube", 3},     {"CreateSphere", 2},
+    {"CreateMesh", 2},     {"CreateSurface", 3}, {"AddVertex", 4},      {"AddTriangle", 4},
+    {"CreatePivot", 2},    {"CreateCamera", 2},  {"CreateSprite", 2},   {"LoadAnimMesh", 1},
+    {"LoadMesh", 1},       {"LoadMD2", 2},       {"LoadBSP", 1.5},      {"CreateTerrain", 1.5},
+    {"CreateTexture", 2},  {"CreateBrush", 2},   {"CreateImage", 2},    {"LoadImage", 2},
+    {"LoadAnimImage", 2},  {"UpdateWorld", 3},   {"RenderWorld", 2},    {"EntityType", 3},
+    {"Collisions", 3},     {"EntityRadius", 2},  {"CreateBank", 2},     {"Delay", 0.2},
+    {"VWait", 0.2},        {"Flip", 0.5},        {"ReadString", 0.05},  {"LoadTerrain", 0.25},
+    {"PositionEntity", 2}, {"MoveEntity", 2},    {"TranslateEntity", 2}};
 
 // Frees of the handles whose kinds the engine keeps no record of.
 const std::map<std::string, int> closers = {

@@ -54,13 +54,16 @@ enum class ValueDomain {
     Coordinate,
     Size,
     Colour,
-    Small, // indexes, modes and flags
-    Count, // frames of a picture, repeats: each one costs the full work again
+    Small,    // indexes, modes and flags
+    Matching, // collision types, methods and responses: a value another command must repeat
+    Frame,    // a frame of an image or texture: most have one
+    Count,    // frames of a picture, repeats: each one costs the full work again
     ModeSize,
     Milliseconds,
     Float,
     FloatScale, // a factor that multiplies a picture's size
     FloatSize,  // a picture's size in pixels
+    FloatPlace, // a place or move of an entity: mostly near the origin, where entities start
     Text,
     FileName,
     FontName,
