@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int reportedSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+// SIGTRAP among them: a jump to a wild address that lands on a breakpoint byte ends there.
+constexpr int reportedSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 
 // The code of one loaded object: where its executable segment lies and where it was
 // loaded (0 for the program itself, which is not position-independent).
@@ -111,10 +112,12 @@ void onUnguardedFault(int signal, siginfo_t* info, void* context) {
     sayCodeOnStack(context);
     void* frames[48];
     backtrace_symbols_fd(frames, backtrace(frames, 48), 2);
-    // The instruction repeats and the fault ends the process as it would have.
+    // The signal ends the process as it would have: raised again, it waits until the
+    // handler returns, since a trap's instruction does not repeat as a fault's does.
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigaction(signal, &action, nullptr);
+    raise(signal);
 }
 
 } // namespace
