@@ -24,9 +24,12 @@ int LoadFont(RuntimeString* name, int height, int bold, int italic, int underlin
     return handleOf(gx_graphics->loadFont(take(name), height, style));
 }
 
-// Freeing the current font makes the default font current.
+// Freeing the current font makes the default font current. The default font belongs to
+// the mode and stays: a program holds no handle of it, though a freed font's handle can
+// name it once it takes over that font's memory.
 void FreeFont(int handle) {
     gxFont* font = checkedFont(handle);
+    if (font == gx_graphics->getDefaultFont()) return;
     if (font == curr_font) {
         curr_font = gx_graphics->getDefaultFont();
         gx_canvas->setFont(curr_font);

@@ -1,6 +1,10 @@
 // Graphics commands given values at the edges of their ranges (extreme_cases.h).
 
+#include "core/boundary/object_handle.h"
 #include "extreme_cases.h"
+#include "media/canvas/font.h"
+#include "media/graphics/graphics_module.h"
+#include "media/graphics/gx_graphics.h"
 
 #include <climits>
 
@@ -35,6 +39,13 @@ const ExtremeCase cases[] = {
          call("ScaleImage", image, 2.0f, -1.0f);
          call("HandleImage", image, INT_MAX, INT_MAX);
          call("RotateImage", image, 90.0f);
+     }},
+    {"FreeFont of the mode's own font, which a freed font's handle can name again",
+     [] {
+         call("FreeFont", handleOf(gx_graphics->getDefaultFont()));
+         call("Text", 0, 0, text("still drawn"), 0, 0);
+         call("Print", text("and printed"));
+         EXPECT_GT(call<int>("StringWidth", text("abc")), 0);
      }},
 };
 
