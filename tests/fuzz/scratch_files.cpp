@@ -87,6 +87,7 @@ std::vector<ScratchFile> goodFiles() {
     files.push_back({"figure.md2", md2Bytes(md2Square(3))});
     files.push_back({"level.bsp", bspLevelBytes(minimalBspLevel())});
     files.push_back({"rooms.bsp", bspLevelBytes(generatedBspLevel(4, 8, 1))});
+    files.push_back({"curved.bsp", bspLevelBytes(sampleBspLevel())});
     // The model viewer's assets, made by every build beside the runtime.
     for (const auto& [name, asset] : {std::pair<const char*, const char*>{"figure.e3d", "6"},
                                       {"hat.3ds", "hat.3ds"},

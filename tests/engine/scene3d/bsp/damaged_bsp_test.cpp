@@ -12,27 +12,8 @@
 
 namespace {
 
-// A little of everything that the loader reads: two leafs sharing a face, a polygon, a
-// 3 x 3 patch, a face that only collides, a lightmap index, and vis data. No lightmap
-// pixels, which would only make the file long.
-BspLevelSpec sampleLevel() {
-    BspLevelSpec level = minimalBspLevel();
-    level.textures.push_back({"clip", 0x80});
-    level.leafs[1] = {0, {-64, -64, -64}, {0, 64, 64}, 0, 3};
-    level.leafs[0].leafFaceCount = 3;
-    level.leafFaces = {0, 1, 2};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            level.vertices.push_back(
-                {{20.0f + i, static_cast<float>(j), i == 1 && j == 1 ? 4.0f : 0}});
-    level.faces.push_back({0, BspLevelSpec::patch, 3, 9, 0, 0, -1, 3, 3});
-    level.faces.push_back({1, BspLevelSpec::polygon, 0, 3, 0, 3});
-    level.visClusters = 1;
-    return level;
-}
-
 TEST(DamagedBSP, LoadsWholeOrNotAtAll) {
-    const std::vector<uint8_t> bytes = bspLevelBytes(sampleLevel());
+    const std::vector<uint8_t> bytes = bspLevelBytes(sampleBspLevel());
     ScratchFolder folder;
     const std::string path = folder.file("damaged.bsp");
     int loaded = 0;
