@@ -96,8 +96,11 @@ function(add_sanitized_engine_test)
   target_link_options(${T_NAME} PRIVATE ${EMBER_SANITIZER_FLAGS})
   target_link_libraries(${T_NAME} PRIVATE ${_links} gtest_main)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  # A leak check that only matched suppressions stays silent: tests that start engines
+  # expect nothing on their standard error, and the list of matched suppressions is not a
+  # fault.
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 900 ENVIRONMENT
-                       "SDL_VIDEODRIVER=dummy;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/engine/harness/leak_suppressions.txt")
+                       "SDL_VIDEODRIVER=dummy;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/engine/harness/leak_suppressions.txt:print_suppressions=0")
   if(EMBER_SANITIZERS MATCHES "address")
     set_tests_properties(${T_NAME} PROPERTIES LABELS asan)
   endif()
