@@ -3,8 +3,10 @@
 // attached (freed, foreign and made-up handles included, which must end in the
 // debugger's error) and then, the steps that the debugger let through, without one.
 //
-//   ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] [--length N]
+//   ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] [--length N] [--device D]
 //       --from N starts at sequence N of the seed, to see a finding's sequence again
+//       --device gl draws the 3D modes on the GL device (slow under emulation) in place
+//       of the null device
 //   ember_fuzz --soak FRAMES        the memory soak
 //   ember_fuzz --write-files DIR    the files that sequences read, for a pasted program
 
@@ -39,6 +41,7 @@ struct Options {
     long from = 0;
     long sequences = 0; // 0: as many as the minutes allow
     int length = 300;
+    SequenceDevice device = SequenceDevice::Null;
     int soakFrames = 0;
     std::string filesFolder;
 };
@@ -59,7 +62,12 @@ bool parse(int argc, char** argv, Options& options) {
             options.sequences = std::atol(value);
         else if (arg == "--length")
             options.length = std::atoi(value);
-        else if (arg == "--soak")
+        else if (arg == "--device") {
+            if (std::string(value) == "gl")
+                options.device = SequenceDevice::Gl;
+            else if (std::string(value) != "null")
+                return false;
+        } else if (arg == "--soak")
             options.soakFrames = std::atoi(value);
         else if (arg == "--write-files")
             options.filesFolder = value;
@@ -137,11 +145,17 @@ struct Campaign {
     }
 };
 
-void printFinding(const Finding& finding, size_t originalLength, uint32_t seed, int number) {
+const char* deviceName(SequenceDevice device) {
+    return device == SequenceDevice::Gl ? "the GL device" : "the null device";
+}
+
+void printFinding(const Finding& finding, size_t originalLength, uint32_t seed,
+                  SequenceDevice device, int number) {
     std::printf("\nFINDING %d: %s\n", number, finding.key.c_str());
-    std::printf("  seed %u, sequence %ld, %s; %zu steps shrunk to %zu\n", seed, finding.sequence,
+    std::printf("  seed %u, sequence %ld, %s, 3D on %s; %zu steps shrunk to %zu\n", seed,
+                finding.sequence,
                 finding.withDebugger ? "with a debugger attached" : "without a debugger",
-                originalLength, finding.steps.size());
+                deviceName(device), originalLength, finding.steps.size());
     std::printf("  what the process said:\n");
     // From the report of the sanitizer or the heap check on, past the libraries' chatter.
     size_t at = 0;
@@ -181,8 +195,8 @@ int fuzz(const Options& options) {
             ? start + std::chrono::milliseconds(static_cast<long>(options.minutes * 60000))
             : Clock::time_point::max();
     const long lastSequence = options.sequences > 0 ? options.from + options.sequences : -1;
-    std::printf("ember_fuzz: seed %u, %zu commands, sequences of %d steps\n", seed,
-                commandPlans().size(), options.length);
+    std::printf("ember_fuzz: seed %u, %zu commands, sequences of %d steps, 3D on %s\n", seed,
+                commandPlans().size(), options.length, deviceName(options.device));
     std::fflush(stdout);
 
     Campaign campaign;
@@ -235,7 +249,7 @@ int fuzz(const Options& options) {
         if (key.rfind("hang", 0) != 0)
             finding.steps = shrink(finding.steps, finding.withDebugger, key, folder,
                                    Clock::now() + std::chrono::minutes(10));
-        printFinding(finding, originalLength, seed, ++findings);
+        printFinding(finding, originalLength, seed, options.device, ++findings);
     }
     std::filesystem::remove_all(folder);
 
@@ -270,7 +284,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
-                     "[--length N] | --soak FRAMES | --write-files DIR\n");
+                     "[--length N] [--device null|gl] | --soak FRAMES | --write-files DIR\n");
         return 2;
     }
     if (!options.filesFolder.empty()) {
@@ -279,5 +293,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
+    drawSequencesOn(options.device);
     return fuzz(options);
 }

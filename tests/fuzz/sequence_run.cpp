@@ -43,6 +43,8 @@ public:
     void debugLog(const char*) override {}
 };
 
+SequenceDevice sequenceDevice = SequenceDevice::Null;
+
 MessageBoxAnswer noBox(const char*, const char*, MessageBoxStyle) { return MessageBoxAnswer::Ok; }
 
 // Errors of the handle, index and value checks leave nothing changed, so the sequence
@@ -114,7 +116,8 @@ private:
     static void body() { active->steps(); }
 
     void steps() {
-        useNullDevice();
+        // The 3D module has installed the GL device as the run started.
+        if (sequenceDevice == SequenceDevice::Null) useNullDevice();
         const int count = generating_ ? length_ : static_cast<int>(given_.size());
         for (int i = 0; i < count; ++i) {
             if (generating_ && std::chrono::steady_clock::now() > deadline_) return;
@@ -340,6 +343,8 @@ private:
 };
 
 } // namespace
+
+void drawSequencesOn(SequenceDevice device) { sequenceDevice = device; }
 
 std::vector<Step> runNewSequence(uint32_t seed, int length,
                                  std::chrono::steady_clock::time_point deadline,

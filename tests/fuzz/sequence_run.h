@@ -27,6 +27,11 @@ protected:
     ~RunListener() = default;
 };
 
+// Which 3D device the sequences' 3D modes draw on: the null device (fast under emulation)
+// or the GL device that programs draw on. Chosen once, before the first run.
+enum class SequenceDevice { Null, Gl };
+void drawSequencesOn(SequenceDevice device);
+
 // Runs a new sequence of length steps (fewer when the deadline passes), drawn from the
 // seed, with a debugger attached; gives the steps that passed the debugger's checks with
 // live handles only, the ones a run without a debugger may take.
