@@ -2,10 +2,20 @@
 
 #include "platform/gl3d/gl_api.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 GLint rowLength(int pitch, const PixelSurface& surface) {
     return pitch / surface.format().bytesPerPixel();
+}
+
+// GL counts rows from the bottom. A program's camera viewport may lie anywhere in the
+// integers, so the row is worked out in 64 bits and held to what GL takes (which holds it
+// to its own bounds in turn).
+GLint rowFromBottom(int targetHeight, long long y, long long height) {
+    return static_cast<GLint>(std::clamp<long long>(targetHeight - y - height, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -66,18 +76,24 @@ void GlDevice::drawingStarts() {
 
 void GlDevice::setViewport(const DeviceViewport& viewport) {
     viewport_ = viewport;
-    glViewport(viewport.x, target_.height() - viewport.y - viewport.height, viewport.width,
-               viewport.height);
+    glViewport(viewport.x, rowFromBottom(target_.height(), viewport.y, viewport.height),
+               viewport.width, viewport.height);
     glDepthRange(viewport.minZ, viewport.maxZ);
 }
 
 void GlDevice::clear(unsigned flags, uint32_t argb, float z) {
     if (!targetBits_ || !(flags & (clearTarget | clearZBuffer))) return;
-    if (viewport_.width <= 0 || viewport_.height <= 0) return;
+    // The part of the target that the viewport covers, in 64 bits for the same reason.
+    const long long left = std::max(0LL, static_cast<long long>(viewport_.x));
+    const long long top = std::max(0LL, static_cast<long long>(viewport_.y));
+    const long long right = std::min(static_cast<long long>(viewport_.x) + viewport_.width,
+                                     static_cast<long long>(target_.width()));
+    const long long bottom = std::min(static_cast<long long>(viewport_.y) + viewport_.height,
+                                      static_cast<long long>(target_.height()));
+    if (left >= right || top >= bottom) return;
     // A clear of the whole target leaves nothing of the 2D drawing to keep.
-    const bool wholeTarget = viewport_.x <= 0 && viewport_.y <= 0 &&
-                             viewport_.x + viewport_.width >= target_.width() &&
-                             viewport_.y + viewport_.height >= target_.height();
+    const bool wholeTarget =
+        left == 0 && top == 0 && right == target_.width() && bottom == target_.height();
     if ((flags & clearTarget) && wholeTarget) syncPending_ = false;
     drawingStarts();
 
@@ -94,8 +110,8 @@ void GlDevice::clear(unsigned flags, uint32_t argb, float z) {
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport_.x, target_.height() - viewport_.y - viewport_.height, viewport_.width,
-              viewport_.height);
+    glScissor(static_cast<GLint>(left), rowFromBottom(target_.height(), top, bottom - top),
+              static_cast<GLsizei>(right - left), static_cast<GLsizei>(bottom - top));
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
     if (flags & clearZBuffer) glDepthMask(renderStates_[stateZWriteEnable] ? GL_TRUE : GL_FALSE);

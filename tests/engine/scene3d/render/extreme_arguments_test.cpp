@@ -20,12 +20,20 @@ const ExtremeCase cases[] = {
          renderThroughViewport(INT_MAX, INT_MAX, 8, 8);
          renderThroughViewport(100, 50, INT_MAX, INT_MAX);
          renderThroughViewport(INT_MIN, INT_MIN, -1, -1);
+         renderThroughViewport(103, -INT_MAX, 1, 4);
+         renderThroughViewport(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
      }},
 };
 
 class Extreme3DArguments : public ::testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(Extreme3DArguments, RunToTheirEnd) { expectRunsToItsEnd(GetParam(), open3DMode); }
+
+// The same on the GL device that programs draw on, which turns viewports into GL's
+// rectangles.
+TEST_P(Extreme3DArguments, RunToTheirEndOnTheGlDevice) {
+    expectRunsToItsEnd(GetParam(), [] { call("Graphics3D", 160, 120, 0, 2); });
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, Extreme3DArguments, ::testing::ValuesIn(cases), extremeCaseName);
 
