@@ -47,6 +47,7 @@ Word integerValue(ValueDomain domain, std::mt19937& random) {
         break;
     case ValueDomain::Colour: value = between(0, 255, random); break;
     case ValueDomain::ModeSize: value = oneOf<int>({160, 120, 320, 240, 64}, random); break;
+    case ValueDomain::ModeDepth: value = oneOf<int>({0, 0, 16, 24, 32}, random); break;
     case ValueDomain::Milliseconds: value = between(0, 1, random); break;
     case ValueDomain::Count: value = between(0, 4, random); break;
     case ValueDomain::Matching: value = between(1, 3, random); break;

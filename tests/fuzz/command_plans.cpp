@@ -192,6 +192,8 @@ const std::map<std::string, ValueDomain> commandParameters = {
     {"Graphics height", ValueDomain::ModeSize},
     {"Graphics3D width", ValueDomain::ModeSize},
     {"Graphics3D height", ValueDomain::ModeSize},
+    {"Graphics depth", ValueDomain::ModeDepth},
+    {"Graphics3D depth", ValueDomain::ModeDepth},
     {"VWait frames", ValueDomain::Milliseconds},
     {"Flip vwait", ValueDomain::Milliseconds},
     {"CreateTimer hertz", ValueDomain::Small},

@@ -59,6 +59,7 @@ enum class ValueDomain {
     Frame,    // a frame of an image or texture: most have one
     Count,    // frames of a picture, repeats: each one costs the full work again
     ModeSize,
+    ModeDepth, // bits a pixel of a graphics mode
     Milliseconds,
     Float,
     FloatScale, // a factor that multiplies a picture's size

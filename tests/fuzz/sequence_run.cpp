@@ -230,13 +230,15 @@ private:
         model_.sync();
     }
 
-    // Most sequences start in a small 3D mode, some in a 2D one, a few in none.
+    // Most sequences start in a small 3D mode, some in a 2D one, a few in none; a quarter
+    // of the modes have 16-bit pixels, the rest the desktop's.
     Step openingStep() {
         const unsigned draw = random_() % 20;
         if (draw == 0) return newStep();
         Step step;
         step.command = planIndex(draw < 3 ? "Graphics" : "Graphics3D");
-        for (Word value : {160u, 120u, 0u, 2u}) {
+        const Word depth = random_() % 4 == 0 ? 16u : 0u;
+        for (Word value : {160u, 120u, depth, 2u}) {
             Argument a;
             a.value = value;
             step.arguments.push_back(a);
