@@ -77,6 +77,7 @@ std::vector<ScratchFile> goodFiles() {
     files.push_back(
         {"sound.ogg", bytesWrittenBy(".ogg", [&](const std::string& p) { writeOgg(p, tone); })});
     files.push_back({"song.mod", bytesWrittenBy(".mod", writeShortMod)});
+    files.push_back({"song.mid", bytesWrittenBy(".mid", writeShortMidi)});
     TestMovie clip;
     clip.frames = plainFrames(16, 16, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
     clip.sound = sineTone(2000, 1, 22050, 440, 8000);
