@@ -7,7 +7,7 @@
 //       --from N starts at sequence N of the seed, to see a finding's sequence again
 //       --device gl draws the 3D modes on the GL device (slow under emulation) in place
 //       of the null device
-//   ember_fuzz --soak FRAMES        the memory soak
+//   ember_fuzz --soak FRAMES [--device D]   the memory soak
 //   ember_fuzz --write-files DIR    the files that sequences read, for a pasted program
 
 #include "child_process.h"
@@ -284,7 +284,8 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
-                     "[--length N] [--device null|gl] | --soak FRAMES | --write-files DIR\n");
+                     "[--length N] [--device null|gl] | --soak FRAMES [--device null|gl] | "
+                     "--write-files DIR\n");
         return 2;
     }
     if (!options.filesFolder.empty()) {
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
         writeScratchFiles(options.filesFolder);
         return 0;
     }
-    if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
     drawSequencesOn(options.device);
+    if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
     return fuzz(options);
 }

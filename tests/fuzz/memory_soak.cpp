@@ -1,7 +1,7 @@
 #include "memory_soak.h"
 
 #include "command_calls.h"
-#include "null_device.h"
+#include "sequence_run.h"
 
 #include "core/boundary/command_arguments.h"
 #include "program/runtime.h"
@@ -73,7 +73,7 @@ void oneFrame(int frame, int texture) {
 }
 
 void soakBody() {
-    useNullDevice();
+    useChosenDevice();
     call("Graphics3D", 160, 120, 0, 2);
     const int camera = call<int>("CreateCamera", 0);
     call("PositionEntity", camera, 0.0f, 0.0f, -10.0f, 0);

@@ -116,8 +116,7 @@ private:
     static void body() { active->steps(); }
 
     void steps() {
-        // The 3D module has installed the GL device as the run started.
-        if (sequenceDevice == SequenceDevice::Null) useNullDevice();
+        useChosenDevice();
         const int count = generating_ ? length_ : static_cast<int>(given_.size());
         for (int i = 0; i < count; ++i) {
             if (generating_ && std::chrono::steady_clock::now() > deadline_) return;
@@ -347,6 +346,11 @@ private:
 } // namespace
 
 void drawSequencesOn(SequenceDevice device) { sequenceDevice = device; }
+
+void useChosenDevice() {
+    // The 3D module has installed the GL device as the run started.
+    if (sequenceDevice == SequenceDevice::Null) useNullDevice();
+}
 
 std::vector<Step> runNewSequence(uint32_t seed, int length,
                                  std::chrono::steady_clock::time_point deadline,
