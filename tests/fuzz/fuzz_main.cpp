@@ -41,7 +41,7 @@ struct Options {
     long from = 0;
     long sequences = 0; // 0: as many as the minutes allow
     int length = 300;
-    SequenceDevice device = SequenceDevice::Null;
+    RunDevice device = RunDevice::Null;
     int soakFrames = 0;
     std::string filesFolder;
 };
@@ -64,7 +64,7 @@ bool parse(int argc, char** argv, Options& options) {
             options.length = std::atoi(value);
         else if (arg == "--device") {
             if (std::string(value) == "gl")
-                options.device = SequenceDevice::Gl;
+                options.device = RunDevice::Gl;
             else if (std::string(value) != "null")
                 return false;
         } else if (arg == "--soak")
@@ -145,12 +145,12 @@ struct Campaign {
     }
 };
 
-const char* deviceName(SequenceDevice device) {
-    return device == SequenceDevice::Gl ? "the GL device" : "the null device";
+const char* deviceName(RunDevice device) {
+    return device == RunDevice::Gl ? "the GL device" : "the null device";
 }
 
-void printFinding(const Finding& finding, size_t originalLength, uint32_t seed,
-                  SequenceDevice device, int number) {
+void printFinding(const Finding& finding, size_t originalLength, uint32_t seed, RunDevice device,
+                  int number) {
     std::printf("\nFINDING %d: %s\n", number, finding.key.c_str());
     std::printf("  seed %u, sequence %ld, %s, 3D on %s; %zu steps shrunk to %zu\n", seed,
                 finding.sequence,
@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
         writeScratchFiles(options.filesFolder);
         return 0;
     }
-    drawSequencesOn(options.device);
+    chooseDevice(options.device);
     if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
     return fuzz(options);
 }

@@ -43,7 +43,7 @@ public:
     void debugLog(const char*) override {}
 };
 
-SequenceDevice sequenceDevice = SequenceDevice::Null;
+RunDevice chosenDevice = RunDevice::Null;
 
 MessageBoxAnswer noBox(const char*, const char*, MessageBoxStyle) { return MessageBoxAnswer::Ok; }
 
@@ -345,11 +345,11 @@ private:
 
 } // namespace
 
-void drawSequencesOn(SequenceDevice device) { sequenceDevice = device; }
+void chooseDevice(RunDevice device) { chosenDevice = device; }
 
 void useChosenDevice() {
     // The 3D module has installed the GL device as the run started.
-    if (sequenceDevice == SequenceDevice::Null) useNullDevice();
+    if (chosenDevice == RunDevice::Null) useNullDevice();
 }
 
 std::vector<Step> runNewSequence(uint32_t seed, int length,

@@ -30,8 +30,8 @@ protected:
 // Which 3D device the runs' 3D modes draw on: the null device (fast under emulation) or
 // the GL device that programs draw on. Chosen once, before the first run; each run's
 // program calls useChosenDevice before its first mode.
-enum class SequenceDevice { Null, Gl };
-void drawSequencesOn(SequenceDevice device);
+enum class RunDevice { Null, Gl };
+void chooseDevice(RunDevice device);
 void useChosenDevice();
 
 // Runs a new sequence of length steps (fewer when the deadline passes), drawn from the
