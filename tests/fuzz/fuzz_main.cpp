@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "command_plans.h"
 #include "memory_soak.h"
+#include "null_device.h"
 #include "pipe_listener.h"
 #include "scratch_files.h"
 #include "sequence_run.h"

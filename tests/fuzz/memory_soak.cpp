@@ -1,7 +1,7 @@
 #include "memory_soak.h"
 
 #include "command_calls.h"
-#include "sequence_run.h"
+#include "null_device.h"
 
 #include "core/boundary/command_arguments.h"
 #include "program/runtime.h"

@@ -21,3 +21,16 @@ void useNullDevice() {
         },
         [](gxMesh* mesh) { delete mesh; }};
 }
+
+namespace {
+
+RunDevice chosenDevice = RunDevice::Null;
+
+} // namespace
+
+void chooseDevice(RunDevice device) { chosenDevice = device; }
+
+void useChosenDevice() {
+    // The 3D module has installed the GL device as the run started.
+    if (chosenDevice == RunDevice::Null) useNullDevice();
+}

@@ -52,3 +52,10 @@ private:
 // texture formats of a real device. The 3D module hands down its own device as a run
 // starts, so this is called at the start of each run's program.
 void useNullDevice();
+
+// Which 3D device the runs' 3D modes draw on: the null device (fast under emulation) or
+// the GL device that programs draw on. Chosen once, before the first run; each run's
+// program calls useChosenDevice before its first mode.
+enum class RunDevice { Null, Gl };
+void chooseDevice(RunDevice device);
+void useChosenDevice();

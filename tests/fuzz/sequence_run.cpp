@@ -43,8 +43,6 @@ public:
     void debugLog(const char*) override {}
 };
 
-RunDevice chosenDevice = RunDevice::Null;
-
 MessageBoxAnswer noBox(const char*, const char*, MessageBoxStyle) { return MessageBoxAnswer::Ok; }
 
 // Errors of the handle, index and value checks leave nothing changed, so the sequence
@@ -344,13 +342,6 @@ private:
 };
 
 } // namespace
-
-void chooseDevice(RunDevice device) { chosenDevice = device; }
-
-void useChosenDevice() {
-    // The 3D module has installed the GL device as the run started.
-    if (chosenDevice == RunDevice::Null) useNullDevice();
-}
 
 std::vector<Step> runNewSequence(uint32_t seed, int length,
                                  std::chrono::steady_clock::time_point deadline,

@@ -27,13 +27,6 @@ protected:
     ~RunListener() = default;
 };
 
-// Which 3D device the runs' 3D modes draw on: the null device (fast under emulation) or
-// the GL device that programs draw on. Chosen once, before the first run; each run's
-// program calls useChosenDevice before its first mode.
-enum class RunDevice { Null, Gl };
-void chooseDevice(RunDevice device);
-void useChosenDevice();
-
 // Runs a new sequence of length steps (fewer when the deadline passes), drawn from the
 // seed, with a debugger attached; gives the steps that passed the debugger's checks with
 // live handles only, the ones a run without a debugger may take.
