@@ -55,23 +55,24 @@ public:
     void kill() {
         if (!pid_) return;
         ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        reaped(status);
     }
 
     // Waits (at most the seconds) for the program to end; true when it ended by itself
     // with exit code 0.
     bool ended(int seconds) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (pid_ && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
+        while (pid_ && !poll() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return ending_ == "exit code 0";
+    }
+
+    // "running", or how the program ended: its exit code or the signal that ended it.
+    std::string state() {
+        if (pid_ && !poll()) return "running";
+        return ending_;
     }
 
     // What the program wrote to standard error (its runtime errors among it).
@@ -98,6 +99,22 @@ private:
         return environment;
     }
 
+    // Whether the program has ended (and is reaped).
+    bool poll() {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        reaped(status);
+        return true;
+    }
+
+    void reaped(int status) {
+        pid_ = 0;
+        if (WIFEXITED(status))
+            ending_ = "exit code " + std::to_string(WEXITSTATUS(status));
+        else if (WIFSIGNALED(status))
+            ending_ = "signal " + std::to_string(WTERMSIG(status));
+    }
+
     static int& counter() {
         static int count = 0;
         return count;
@@ -105,4 +122,5 @@ private:
 
     std::string errorFile_;
     pid_t pid_ = 0;
+    std::string ending_ = "not started";
 };

@@ -29,6 +29,7 @@ struct Round {
     bool hostedAgain = false;
     bool joinerCameAlong = false;
     std::string hostErrors;
+    std::string hostState; // how the host stood when it could not be joined
 };
 
 std::string loopback(int port) { return "127.0.0.1:" + std::to_string(port); }
@@ -39,11 +40,15 @@ std::unique_ptr<EngineProcess> startPeer(const char* role, int sessionPort) {
         std::vector<std::string>{"EMBER_SESSION_PORT=" + std::to_string(sessionPort)});
 }
 
-// Waits for the joiner's player to join; its id, or 0 at the deadline.
-int awaitJoiner() {
+// Waits for the joiner's player to join as a player younger than ours (a joiner that
+// found itself the older leaves again); its id, or 0 at the deadline.
+int awaitJoiner(int me) {
     std::vector<Msg> seen;
     const bool arrived = awaitMessage(
-        [](const Msg& m) { return m.type == 100 && playerName(m.from) == "joiner"; }, seen);
+        [me](const Msg& m) {
+            return m.type == 100 && m.from > me && playerName(m.from) == "joiner";
+        },
+        seen);
     return arrived ? seen.back().from : 0;
 }
 
@@ -61,6 +66,7 @@ TEST(HostMigrationRounds, KillStopAndHostAgainLeaveEveryHeapSound) {
             round.joined = joinWhenHosted(loopback(hostPort));
             if (!round.joined) {
                 round.hostErrors = host->errors();
+                round.hostState = host->state();
                 return;
             }
             int me = call<int>("CreateNetPlayer", text("parent"));
@@ -68,7 +74,7 @@ TEST(HostMigrationRounds, KillStopAndHostAgainLeaveEveryHeapSound) {
             // The next host starts while this round runs.
             const int nextPort = freeUdpPort();
             std::unique_ptr<EngineProcess> nextHost = startPeer("host", nextPort);
-            int joinerId = awaitJoiner();
+            int joinerId = awaitJoiner(me);
             round.knewTheJoiner = joinerId != 0;
             if (!round.knewTheJoiner) return;
 
@@ -85,7 +91,7 @@ TEST(HostMigrationRounds, KillStopAndHostAgainLeaveEveryHeapSound) {
             round.hostedAgain = call<int>("HostNetGame", text("Ember Game")) == 2;
             if (!round.hostedAgain) return;
             me = call<int>("CreateNetPlayer", text("parent"));
-            joinerId = awaitJoiner();
+            joinerId = awaitJoiner(me);
             round.joinerCameAlong = joinerId != 0;
             if (!round.joinerCameAlong) return;
             if (number + 1 < rounds)
@@ -97,10 +103,11 @@ TEST(HostMigrationRounds, KillStopAndHostAgainLeaveEveryHeapSound) {
             hostPort = nextPort;
         }
     });
-    SCOPED_TRACE("the joiner's errors: " + (joiner ? joiner->errors() : std::string()));
+    SCOPED_TRACE(joiner ? "the joiner: " + joiner->state() + ", its errors: " + joiner->errors()
+                        : "no joiner");
     for (size_t number = 0; number < played.size(); ++number) {
-        SCOPED_TRACE("round " + std::to_string(number));
         const Round& round = played[number];
+        SCOPED_TRACE("round " + std::to_string(number) + ", its host: " + round.hostState);
         ASSERT_EQ(round.hostErrors, "");
         ASSERT_TRUE(round.joined);
         ASSERT_TRUE(round.knewTheJoiner);

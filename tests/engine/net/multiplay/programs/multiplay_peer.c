@@ -4,9 +4,10 @@
    the player whose id the data holds, 3 and 4 send the data back to its sender
    (reliably, unreliably), 5 stop the game and end, 6 end in the game, 7 stop the game
    and follow the test's engine into the game at the address that the data holds: join
-   it once a player named "parent" is in it (so that this peer is the younger) and
-   create "joiner" again. Anything that fails, or no order to end within two minutes of
-   the start or the latest order 7, ends the run with a runtime error. */
+   it once a player named "parent" is in it, create "joiner" again and stay once that
+   player's id is above the parent's (so that this peer is the younger). Anything that
+   fails, or no order to end within two minutes of the start or the latest order 7, ends
+   the run with a runtime error. */
 #include "ember_commands.h"
 
 #define GAME "Ember Game"
@@ -18,13 +19,13 @@ static int commandLineIs(const char* text) {
     return _ebStrCompare(CommandLine(), _ebStrConst(text)) == 0;
 }
 
-/* Whether a player named "parent" was in the game when it was joined: the players
-   already in it are the first messages. */
-static int parentIsIn(void) {
+/* The id of the player named "parent" when it was in the game as it was joined (the
+   players already in it are the first messages), or 0. */
+static int parentId(void) {
     while (RecvNetMsg())
         if (NetMsgType() == 100 &&
             _ebStrCompare(NetPlayerName(NetMsgFrom()), _ebStrConst("parent")) == 0)
-            return 1;
+            return NetMsgFrom();
     return 0;
 }
 
@@ -34,7 +35,15 @@ static int follow(struct RuntimeString* address, int deadline) {
     StopNetGame();
     for (;;) {
         if (JoinNetGame(_ebStrConst(GAME), _ebStrLoad(&joinAt)) == 1) {
-            if (parentIsIn()) return CreateNetPlayer(_ebStrConst("joiner"));
+            const int parent = parentId();
+            /* The parent's player can arrive while this peer's own join still runs,
+               though the parent joined after it. Ids grow with the order of joining
+               (their high half is the peer's number), and the older peer would take
+               the game over when the host goes. */
+            if (parent) {
+                const int me = CreateNetPlayer(_ebStrConst("joiner"));
+                if (me > parent || !me) return me;
+            }
             StopNetGame();
         }
         if (MilliSecs() - deadline > 0) fail("JoinNetGame failed");
