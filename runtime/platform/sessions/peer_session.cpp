@@ -25,6 +25,10 @@ constexpr auto leaveDeadline = std::chrono::seconds(1);
 // A connection made to this peer that has not been recognised within this is closed, so
 // that links which never say who they are cannot hold the connection slots for ever.
 constexpr auto strangerDeadline = std::chrono::seconds(5);
+// ENet fails a whole service call for one datagram too large for its buffer, which anyone
+// can send to a session port, as it does for a socket that fails. That datagram is gone
+// and the next call goes on: only a socket that keeps failing this long loses the session.
+constexpr auto lostAfterFailing = std::chrono::seconds(1);
 // A player id is its peer's id in the high half and the peer's serial number of the
 // player in the low half, so no two peers ever make the same id and no peer reuses one.
 constexpr uint32_t playerSerialLimit = 0x10000;
@@ -166,6 +170,8 @@ bool PeerSession::join(const ENetAddress& host) {
 // ENet is not thread-safe: every call into it holds the lock. The socket wait runs
 // without it, so that the program's calls are never held up for long.
 void PeerSession::serviceLoop() {
+    bool failing = false; // every call since failingSince has failed
+    Clock::time_point failingSince;
     while (!stopping_) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -173,7 +179,9 @@ void PeerSession::serviceLoop() {
             int result;
             while ((result = enet_host_service(endpoint_, &event, 0)) > 0) handle(event);
             dropStrangers();
-            if (result < 0) {
+            if (result < 0 && !failing) failingSince = Clock::now();
+            failing = result < 0;
+            if (failing && Clock::now() - failingSince >= lostAfterFailing) {
                 lost_ = true;
                 if (joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
                 post(SessionEvent::SessionLost, 0);

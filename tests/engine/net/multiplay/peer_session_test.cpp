@@ -373,6 +373,34 @@ TEST(PeerSession, LinksThatNeverSayWhoTheyAreDoNotLockJoinersOut) {
     EXPECT_EQ(closed, slotsTaken) << "every silent link was closed";
 }
 
+// Anyone can send a session port a datagram larger than the protocol ever sends (a
+// stray program, a scan): it is dropped, and the game goes on and can still be joined.
+TEST(PeerSession, AnOversizedDatagramDoesNotEndTheGame) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t mine = 0;
+    ASSERT_TRUE(host->createPlayer("host", mine));
+
+    const int stray = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<uint16_t>(port));
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::vector<char> oversized(8000, 'x');
+    ASSERT_EQ(sendto(stray, oversized.data(), oversized.size(), 0,
+                     reinterpret_cast<sockaddr*>(&target), sizeof target),
+              static_cast<ssize_t>(oversized.size()));
+    close(stray);
+
+    // The stray datagram waits at the host before the joiner's first.
+    std::unique_ptr<Session> joiner = joinAt(port);
+    ASSERT_NE(joiner, nullptr);
+    EXPECT_TRUE(awaitPlayerCount(*joiner, 1));
+    std::vector<SessionPlayer> players;
+    EXPECT_TRUE(host->listPlayers(players)) << "the host's session was lost";
+}
+
 // Services the raw endpoint until an event of the type comes for the link (a packet it
 // brings is kept in message); false at the deadline or when the link closes first.
 bool awaitRawEvent(ENetHost* raw, ENetPeer* link, ENetEventType type,
