@@ -1,6 +1,7 @@
 #include "platform/sessions/enet_endpoint.h"
 #include "platform/sessions/peer_session.h"
 #include "platform/sessions/session.h"
+#include "raw_peer.h"
 #include "session_waits.h"
 
 #include <gmock/gmock.h>
@@ -23,16 +24,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-std::string address(int port) { return "127.0.0.1:" + std::to_string(port); }
-
-// Finds the one session at the port and joins it.
-std::unique_ptr<Session> joinAt(int port) {
-    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
-    std::vector<SessionDescription> found;
-    if (!finder || !finder->enumerate(found) || found.size() != 1) return nullptr;
-    return finder->join(found[0].instance);
-}
 
 bool sendText(Session& session, uint32_t from, uint32_t to, const std::string& text,
               bool reliable) {
@@ -266,36 +257,12 @@ TEST(PeerSession, APeerCannotSpeakForAnotherPeersPlayers) {
     ASSERT_TRUE(honest->createPlayer("honest", j1));
     ASSERT_TRUE(awaitPlayerCount(*host, 2));
 
-    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
-    std::vector<SessionDescription> found;
-    ASSERT_TRUE(finder->enumerate(found));
-    ASSERT_EQ(found.size(), 1u);
-
     ENetHost* raw = openEndpoint(0, 4);
     ASSERT_NE(raw, nullptr);
-    ENetAddress target{};
-    ASSERT_TRUE(parseSessionAddress(address(port), target));
-    ENetPeer* link = enet_host_connect(raw, &target, channelCount, 0);
-    ASSERT_NE(link, nullptr);
-    uint32_t myPeer = 0;
-    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
-    ENetEvent event;
-    while (!myPeer && std::chrono::steady_clock::now() < deadline) {
-        if (enet_host_service(raw, &event, 10) <= 0) continue;
-        if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            SessionMessage request;
-            request.kind = MessageKind::JoinRequest;
-            request.instance = found[0].instance;
-            sendMessage(link, request, true);
-        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            SessionMessage message;
-            if (decodeMessage(event.packet->data, event.packet->dataLength, message) &&
-                message.kind == MessageKind::JoinAccept)
-                myPeer = message.peerId;
-            enet_packet_destroy(event.packet);
-        }
-    }
-    ASSERT_NE(myPeer, 0u);
+    const RawJoin joined = joinRaw(raw, port);
+    ASSERT_NE(joined.accept.peerId, 0u);
+    ENetPeer* link = joined.link;
+    const uint32_t myPeer = joined.accept.peerId;
 
     auto send = [&](MessageKind kind, uint32_t id, uint32_t from, const std::string& text) {
         SessionMessage message;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -49,6 +50,16 @@ inline int useFreeSessionPort() {
     const int port = freeUdpPort();
     useSessionPort(port);
     return port;
+}
+
+inline std::string address(int port) { return "127.0.0.1:" + std::to_string(port); }
+
+// Finds the one session at the port and joins it.
+inline std::unique_ptr<Session> joinAt(int port) {
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    if (!finder || !finder->enumerate(found) || found.size() != 1) return nullptr;
+    return finder->join(found[0].instance);
 }
 
 struct Got {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/session.h"
+#include "platform/sessions/session_protocol.h"
+#include "session_waits.h"
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// A peer made of a bare ENet endpoint that speaks the protocol itself, for tests of what
+// sessions do with a peer that does not keep to it.
+
+struct RawJoin {
+    ENetPeer* link = nullptr; // to the host
+    SessionMessage accept;    // the host's answer: peer id 0 when none came
+};
+
+// Joins the one session at the port as a peer does: an enumeration for its instance,
+// then a JoinRequest on a link of the raw endpoint.
+inline RawJoin joinRaw(ENetHost* raw, int port) {
+    RawJoin joined;
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    ENetAddress target{};
+    if (!finder || !finder->enumerate(found) || found.size() != 1 ||
+        !parseSessionAddress(address(port), target))
+        return joined;
+    joined.link = enet_host_connect(raw, &target, channelCount, 0);
+    if (!joined.link) return joined;
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    ENetEvent event;
+    while (joined.accept.peerId == 0 && std::chrono::steady_clock::now() < deadline) {
+        if (enet_host_service(raw, &event, 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == joined.link) {
+            SessionMessage request;
+            request.kind = MessageKind::JoinRequest;
+            request.instance = found[0].instance;
+            sendMessage(joined.link, request, true);
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            SessionMessage message;
+            if (event.peer == joined.link &&
+                decodeMessage(event.packet->data, event.packet->dataLength, message) &&
+                message.kind == MessageKind::JoinAccept)
+                joined.accept = message;
+            enet_packet_destroy(event.packet);
+        }
+    }
+    return joined;
+}
