@@ -349,16 +349,8 @@ TEST(PeerSession, AnOversizedDatagramDoesNotEndTheGame) {
     uint32_t mine = 0;
     ASSERT_TRUE(host->createPlayer("host", mine));
 
-    const int stray = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(static_cast<uint16_t>(port));
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const std::vector<char> oversized(8000, 'x');
-    ASSERT_EQ(sendto(stray, oversized.data(), oversized.size(), 0,
-                     reinterpret_cast<sockaddr*>(&target), sizeof target),
-              static_cast<ssize_t>(oversized.size()));
-    close(stray);
+    ASSERT_TRUE(sendDatagram(INADDR_LOOPBACK, static_cast<uint16_t>(port),
+                             std::vector<uint8_t>(8000, 'x')));
 
     // The stray datagram waits at the host before the joiner's first.
     std::unique_ptr<Session> joiner = joinAt(port);

@@ -5,7 +5,13 @@
 #include "platform/sessions/session_protocol.h"
 #include "session_waits.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,4 +54,18 @@ inline RawJoin joinRaw(ENetHost* raw, int port) {
         }
     }
     return joined;
+}
+
+// Sends the bytes as one UDP datagram from a plain socket to the IPv4 address (host
+// order) and port; whether all of them went.
+inline bool sendDatagram(uint32_t ip, uint16_t port, const std::vector<uint8_t>& bytes) {
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    target.sin_addr.s_addr = htonl(ip);
+    const ssize_t sent = sendto(socket, bytes.data(), bytes.size(), 0,
+                                reinterpret_cast<sockaddr*>(&target), sizeof target);
+    close(socket);
+    return sent == static_cast<ssize_t>(bytes.size());
 }

@@ -8,11 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -69,20 +64,13 @@ private:
     SessionMessage accept_;
 };
 
-// Raw datagrams of every size up to past ENet's buffer, from a plain socket.
+// Raw datagrams of every size up to past ENet's buffer.
 void sendStrayDatagrams(MessageDraw& draw, uint32_t ip, uint16_t port, int count) {
-    const int stray = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    target.sin_addr.s_addr = htonl(ip);
     for (int i = 0; i < count; ++i) {
         std::vector<uint8_t> bytes(draw.below(2) ? draw.below(64) : draw.below(9000));
         for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(draw.below(256));
-        sendto(stray, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&target),
-               sizeof target);
+        sendDatagram(ip, port, bytes);
     }
-    close(stray);
 }
 
 // Services the raw endpoint for the milliseconds, greeting every peer it connects to as
