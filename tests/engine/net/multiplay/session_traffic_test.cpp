@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +91,20 @@ void serviceRaw(ENetHost* raw, const RawJoin& joined, enet_uint32 milliseconds) 
     }
 }
 
+// Closes every link as a peer that stops does, waiting until the other side has taken
+// note, so that no later joiner is told of a peer that is gone.
+void leave(ENetHost* raw, const std::vector<ENetPeer*>& links) {
+    for (ENetPeer* link : links) enet_peer_disconnect(link, 0);
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    ENetEvent event;
+    while (std::chrono::steady_clock::now() < deadline &&
+           std::any_of(links.begin(), links.end(), [](const ENetPeer* link) {
+               return link->state != ENET_PEER_STATE_DISCONNECTED;
+           }))
+        if (enet_host_service(raw, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(event.packet);
+}
+
 // A peer joins properly, greets the other joiner and then sends the host, the joiner and,
 // on a link that never said who it is, the host again hundreds of messages of every kind
 // in any order, with stray datagrams of any size between them. Afterwards the honest
@@ -134,7 +150,7 @@ TEST(SessionTraffic, AnythingAPeerSendsLeavesTheGameGoingOn) {
             serviceRaw(raw, joined, i % 10 == 0 ? 5 : 0);
         }
         serviceRaw(raw, joined, 200);
-        for (ENetPeer* link : links) enet_peer_disconnect_now(link, 0);
+        leave(raw, links);
         enet_host_destroy(raw);
 
         const std::string after = "after seed " + std::to_string(seed);
