@@ -19,6 +19,7 @@
 // sessions do with a peer that does not keep to it.
 
 struct RawJoin {
+    SessionInstance instance; // the session's, as its enumeration gave it
     ENetPeer* link = nullptr; // to the host
     SessionMessage accept;    // the host's answer: peer id 0 when none came
 };
@@ -33,6 +34,7 @@ inline RawJoin joinRaw(ENetHost* raw, int port) {
     if (!finder || !finder->enumerate(found) || found.size() != 1 ||
         !parseSessionAddress(address(port), target))
         return joined;
+    joined.instance = found[0].instance;
     joined.link = enet_host_connect(raw, &target, channelCount, 0);
     if (!joined.link) return joined;
     const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
@@ -42,7 +44,7 @@ inline RawJoin joinRaw(ENetHost* raw, int port) {
         if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == joined.link) {
             SessionMessage request;
             request.kind = MessageKind::JoinRequest;
-            request.instance = found[0].instance;
+            request.instance = joined.instance;
             sendMessage(joined.link, request, true);
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             SessionMessage message;

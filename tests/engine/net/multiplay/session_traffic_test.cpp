@@ -21,9 +21,9 @@ namespace {
 class MessageDraw {
 public:
     MessageDraw(unsigned seed, std::vector<uint32_t> peerIds, std::vector<uint32_t> playerIds,
-                const SessionMessage& accept)
+                const RawJoin& joined)
         : random_(seed), peerIds_(std::move(peerIds)), playerIds_(std::move(playerIds)),
-          accept_(accept) {}
+          instance_(joined.instance), key_(joined.accept.key) {}
 
     SessionMessage next() {
         SessionMessage message;
@@ -31,10 +31,10 @@ public:
         message.description.name = text(300);
         message.description.maxPlayers = word();
         message.description.currentPlayers = word();
-        message.instance = below(2) ? accept_.instance : SessionInstance{};
+        message.instance = below(2) ? instance_ : SessionInstance{};
         if (below(4) == 0) message.instance.bytes[below(16)] = static_cast<uint8_t>(word());
         message.peerId = pick(peerIds_);
-        message.key = below(2) ? accept_.key : (uint64_t{word()} << 32 | word());
+        message.key = below(2) ? key_ : (uint64_t{word()} << 32 | word());
         message.hostPeerId = pick(peerIds_);
         message.playerCount = pick<uint32_t>({0, 1, 2, 3, 1000, 0xffffffff});
         for (uint32_t count = below(4); count > 0; --count)
@@ -63,7 +63,8 @@ private:
     std::mt19937 random_;
     std::vector<uint32_t> peerIds_;
     std::vector<uint32_t> playerIds_;
-    SessionMessage accept_;
+    SessionInstance instance_;
+    uint64_t key_;
 };
 
 // Raw datagrams of every size up to past ENet's buffer.
@@ -137,8 +138,7 @@ TEST(SessionTraffic, AnythingAPeerSendsLeavesTheGameGoingOn) {
         const uint32_t me = joined.accept.peerId;
         const uint32_t mine = me << 16 | 1;
         MessageDraw draw(seed, {0, 1, 2, me, me + 1, 0x7fff, 0x8000, 0xffffffff},
-                         {0, h1, j1, mine, mine + 1, (me + 1) << 16 | 1, 0xffffffff},
-                         joined.accept);
+                         {0, h1, j1, mine, mine + 1, (me + 1) << 16 | 1, 0xffffffff}, joined);
         for (int i = 0; i < 600; ++i) {
             ENetPeer* link = links[draw.below(links.size())];
             if (link->state == ENET_PEER_STATE_CONNECTED)
