@@ -92,9 +92,10 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
         pending.append(buffer, static_cast<size_t>(n));
         size_t newline;
         while ((newline = pending.find('\n')) != std::string::npos) {
-            outcome.lines.push_back(pending.substr(0, newline));
+            outcome.lastLine = pending.substr(0, newline);
             pending.erase(0, newline + 1);
-            if (onLine) onLine(outcome.lines.back());
+            if (outcome.lastLine.rfind("fault ", 0) == 0) outcome.lastFault = outcome.lastLine;
+            if (onLine) onLine(outcome.lastLine);
         }
     }
     close(pipeFds[0]);
@@ -106,8 +107,7 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
 
 std::string failureOf(const ChildOutcome& outcome) {
     if (outcome.hung) {
-        std::string last = outcome.lines.empty() ? "" : outcome.lines.back();
-        return "hang after: " + last.substr(0, 60);
+        return "hang after: " + outcome.lastLine.substr(0, 60);
     }
     const std::string ubsan = lineWith(outcome.errors, ": runtime error:");
     if (!ubsan.empty()) {
@@ -122,8 +122,7 @@ std::string failureOf(const ChildOutcome& outcome) {
         if (!line.empty()) return "heap check: " + line;
     }
     if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return "";
-    for (auto line = outcome.lines.rbegin(); line != outcome.lines.rend(); ++line)
-        if (line->rfind("fault ", 0) == 0) return line->substr(6);
+    if (!outcome.lastFault.empty()) return outcome.lastFault.substr(6);
     if (WIFSIGNALED(outcome.status)) {
         // The thread is part of the kind: a fault on the engine's own threads is another bug.
         const std::string report = lineWith(outcome.errors, "unguarded fault:");

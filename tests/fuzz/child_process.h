@@ -2,15 +2,17 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 // Work that may end its process (a sanitizer report, an abort, a fault, a hang) runs in a
 // child process; the parent reads what it says, one line at a time, and how it ended.
+// A child may say millions of lines in a long campaign: only the ones a failure is told
+// by are kept.
 struct ChildOutcome {
-    std::vector<std::string> lines;
-    int status = 0;     // as waitpid gives it
-    bool hung = false;  // said nothing for too long and was killed
-    std::string errors; // what it wrote to standard error
+    std::string lastLine;  // what it said last (a hang's report)
+    std::string lastFault; // its last "fault ..." line
+    int status = 0;        // as waitpid gives it
+    bool hung = false;     // said nothing for too long and was killed
+    std::string errors;    // what it wrote to standard error
 };
 
 // The work writes lines to the file descriptor it is given. onLine sees each line as it

@@ -1,0 +1,50 @@
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A campaign's child says a line for every step, millions in an hour where the kernel
+// runs the engine: what the fuzzer keeps of them must not grow with their number (it
+// once kept them all and ran out of its 32-bit address space).
+TEST(ChildProcess, MillionsOfLinesLeaveTheParentsMemoryFlat) {
+    const long before = peakResidentKilobytes();
+    long heard = 0;
+    const ChildOutcome outcome = runChild(
+        [](int fd) {
+            const std::string step = "step " + std::string(200, 's');
+            for (int i = 0; i < 1000000; ++i) sayLine(fd, step);
+            sayLine(fd, "fault access violation in Cls");
+            sayLine(fd, "end 1");
+            _exit(3);
+        },
+        60, [&](const std::string&) { ++heard; });
+    EXPECT_EQ(heard, 1000002);
+    EXPECT_EQ(failureOf(outcome), "access violation in Cls");
+    EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024) << "kilobytes the fuzzer grew by";
+}
+
+TEST(ChildProcess, AHangIsToldByTheLastLine) {
+    const ChildOutcome outcome = runChild(
+        [](int fd) {
+            sayLine(fd, "step 1 Cls");
+            sayLine(fd, "step 2 Flip");
+            sleep(30);
+        },
+        1, nullptr);
+    EXPECT_TRUE(outcome.hung);
+    EXPECT_EQ(failureOf(outcome), "hang after: step 2 Flip");
+}
+
+} // namespace
