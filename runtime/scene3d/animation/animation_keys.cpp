@@ -31,7 +31,9 @@ Value sample(const KeyList<Value>& list, float time, const Value& withoutKeys) {
         std::upper_bound(list.begin(), list.end(), time,
                          [](float t, const AnimationKey<Value>& key) { return t < key.frame; });
     auto prev = next - 1;
-    const float f = (time - prev->frame) / (next->frame - prev->frame);
+    // Keys can lie further apart than an int holds.
+    const float span = static_cast<float>(1LL * next->frame - prev->frame);
+    const float f = (time - prev->frame) / span;
     return interpolate(prev->value, next->value, f);
 }
 

@@ -2,6 +2,7 @@
 #include "scene3d/geometry/rotation_angles.h"
 #include "scene_test_support.h"
 
+#include <climits>
 #include <utility>
 
 namespace {
@@ -34,6 +35,18 @@ TEST(Animation, SamplesBetweenAndHoldsBeyondTheKeys) {
         EXPECT_TRUE(near(keys.getPosition(c.time), c.position)) << c.time;
         EXPECT_TRUE(near(keys.getScale(c.time), c.scale)) << c.time;
     }
+}
+
+// Keys may stand at any frame a program names: the span between two of them can be
+// wider than an int holds.
+TEST(Animation, KeysFurtherApartThanAnIntHoldsStillInterpolate) {
+    Animation keys;
+    keys.setPositionKey(INT_MIN, {0, 0, 0});
+    keys.setPositionKey(65536, {1, 0, 0});
+    keys.setPositionKey(INT_MAX, {1, 2, 0});
+    const float halfway = (65536.0f + INT_MAX) / 2;
+    EXPECT_TRUE(near(keys.getPosition(0), {2147483648.0f / 2147549184.0f, 0, 0}));
+    EXPECT_TRUE(near(keys.getPosition(halfway), {1, 1, 0}));
 }
 
 TEST(Animation, RotationKeysInterpolateByTheShorterArc) {
