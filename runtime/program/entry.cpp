@@ -4,10 +4,18 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/memory/heap_settings.h"
 #include "platform/resources/executable_section.h"
+#include "platform/window/window_system.h"
 #include "program/module_linker.h"
 #include "program/runtime.h"
 
 #include <string>
+
+namespace {
+
+// The exit code of a program that could not open its window.
+constexpr int noWindowExitCode = 1;
+
+} // namespace
 
 int ebWinMain(int argc, char** argv) {
     keepLargeBlocksInHeap();
@@ -21,6 +29,13 @@ int ebWinMain(int argc, char** argv) {
     if (!link.entry) {
         showMessageBox("", link.failure.c_str(), MessageBoxStyle::Plain);
         return link.exitCode;
+    }
+    // Without a display the program would run on unseen, its window never shown.
+    const std::string windowFailure = windowSystemFailure();
+    if (!windowFailure.empty()) {
+        showMessageBox("", ("Unable to open a window: " + windowFailure).c_str(),
+                       MessageBoxStyle::Plain);
+        return noWindowExitCode;
     }
 
     const std::string arguments = argumentsOfCommandLine(commandLineText(argc, argv));

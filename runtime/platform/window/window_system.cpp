@@ -1,0 +1,18 @@
+#include "platform/window/window_system.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+std::string windowSystemFailure() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool showsNothing =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Where no display answers, SDL falls back to a driver whose windows nobody sees. Such
+    // a driver serves only when asked for by name (as headless runs and tests do).
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (showsNothing && !(requested && *requested)) return "no display can be reached";
+    return {};
+}

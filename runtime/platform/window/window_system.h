@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Whether the window system can be started: empty when it can, else why not (no display
+// reachable, no video driver). Without one the program would run with no window at all.
+std::string windowSystemFailure();
