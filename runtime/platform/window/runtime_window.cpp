@@ -21,6 +21,7 @@ RuntimeWindow::RuntimeWindow() {
 RuntimeWindow::~RuntimeWindow() {
     if (captured_) SDL_CaptureMouse(SDL_FALSE);
     SDL_FreeSurface(staging_);
+    SDL_FreeSurface(view_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -71,5 +71,7 @@ private:
     SDL_Window* window_ = nullptr;
     // Frames of another format than the screen's are converted here before stretching.
     SDL_Surface* staging_ = nullptr;
+    // The view of the last frame's pixels that the window was given.
+    SDL_Surface* view_ = nullptr;
     bool captured_ = false;
 };

@@ -7,13 +7,27 @@
 
 namespace {
 
-// An SDL view of a locked surface's pixels, without copying them.
-SDL_Surface* viewOf(const PixelSurface& surface, const LockedBits& bits) {
+// An SDL view of a locked surface's pixels, without copying them. The view is kept from one
+// frame to the next (with it SDL's blit mapping to the screen), and made again only when
+// the surface's size, pitch or format change; a surface whose pixels moved (buffers that
+// exchange them) is only pointed at them.
+SDL_Surface* viewOf(SDL_Surface*& view, const PixelSurface& surface, const LockedBits& bits) {
     const SurfaceFormat& format = surface.format();
-    SDL_Surface* view = SDL_CreateRGBSurfaceFrom(
-        bits.bits, surface.width(), surface.height(), format.depth, bits.pitch, format.redMask,
-        format.greenMask, format.blueMask, format.alphaMask);
-    if (view) SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
+    if (view &&
+        (view->w != surface.width() || view->h != surface.height() || view->pitch != bits.pitch ||
+         view->format->BitsPerPixel != format.depth || view->format->Rmask != format.redMask ||
+         view->format->Gmask != format.greenMask || view->format->Bmask != format.blueMask ||
+         view->format->Amask != format.alphaMask)) {
+        SDL_FreeSurface(view);
+        view = nullptr;
+    }
+    if (!view) {
+        view = SDL_CreateRGBSurfaceFrom(bits.bits, surface.width(), surface.height(), format.depth,
+                                        bits.pitch, format.redMask, format.greenMask,
+                                        format.blueMask, format.alphaMask);
+        if (view) SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
+    }
+    if (view) view->pixels = bits.bits;
     return view;
 }
 
@@ -47,12 +61,11 @@ int stretchOnto(SDL_Surface* screen, SDL_Surface* view, const SDL_Rect& from,
     }
     if (SDL_LockSurface(screen) != 0) return -1;
     const int bytes = screen->format->BytesPerPixel;
-    const auto* corner = static_cast<const uint8_t*>(source->pixels) + rect.y * source->pitch +
-                         rect.x * bytes;
-    const bool stretched =
-        stretchPixels({corner, source->pitch, rect.w, rect.h},
-                      {static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->w, screen->h},
-                      bytes);
+    const auto* corner =
+        static_cast<const uint8_t*>(source->pixels) + rect.y * source->pitch + rect.x * bytes;
+    const bool stretched = stretchPixels(
+        {corner, source->pitch, rect.w, rect.h},
+        {static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->w, screen->h}, bytes);
     SDL_UnlockSurface(screen);
     return stretched ? 0 : -1;
 }
@@ -69,13 +82,12 @@ bool RuntimeWindow::present(PixelSurface& surface, const SurfaceRect& source, bo
     LockedBits bits;
     if (!surface.lock(bits)) return false;
     bool shown = false;
-    if (SDL_Surface* view = viewOf(surface, bits)) {
+    if (SDL_Surface* view = viewOf(view_, surface, bits)) {
         SDL_Rect from{source.left, source.top, source.width(), source.height()};
         SDL_Rect to{0, 0, from.w, from.h};
         const int result = stretch ? stretchOnto(screen, view, from, staging_)
                                    : SDL_BlitSurface(view, &from, screen, &to);
         shown = result == 0 && SDL_UpdateWindowSurface(window_) == 0;
-        SDL_FreeSurface(view);
     }
     surface.unlock();
     return shown;
