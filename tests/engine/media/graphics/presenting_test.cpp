@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -202,6 +203,36 @@ TEST_F(Presenting, AnExposedWindowShowsTheFrontBufferAgain) {
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     runtime_->keepRunning();
     EXPECT_EQ(newFrames().size(), 1u);
+}
+
+// The window keeps its view of a frame's pixels between presents: a mode of another depth
+// and size must be read in its own format, not through the last mode's view.
+TEST_F(Presenting, ModesOfOtherDepthsAndSizesShowTheirOwnPixels) {
+    struct Mode {
+        int width, height, depth, flags;
+    };
+    const Mode modes[] = {{640, 480, 16, 0},
+                          {64, 48, 0, graphicsWindowed},
+                          {640, 480, 32, 0},
+                          {32, 24, 0, graphicsWindowed}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(std::to_string(mode.width) + "x" + std::to_string(mode.height) + " at " +
+                     std::to_string(mode.depth));
+        gxGraphics* graphics = open(mode.width, mode.height, mode.depth, mode.flags);
+        ASSERT_NE(graphics, nullptr);
+        gxCanvas* back = graphics->getBackCanvas();
+        back->setColor(green);
+        back->rect(0, mode.height / 2, mode.width, mode.height - mode.height / 2, true);
+        graphics->flip(false);
+        const std::vector<std::string> frames = newFrames();
+        ASSERT_EQ(frames.size(), 1u);
+        Frame frame(frames[0]);
+        ASSERT_TRUE(frame.valid());
+        EXPECT_TRUE(nearly(frame.pixel(2, frame.height() - 2), 0x00FF00u));
+        EXPECT_EQ(frame.pixel(2, 2), 0u);
+        EXPECT_EQ(frame.pixel(frame.width() - 2, 2), 0u);
+        runtime_->closeGraphics(graphics);
+    }
 }
 
 } // namespace
