@@ -4,7 +4,9 @@
 // own (EB3D, .3ds, BMP), skins the figure on the CPU each frame from its bone keys, draws
 // the ground as one large tiled quad, the stand, the blended shadow, the body and the two
 // accessories on hat_bone, then the prompt as one textured quad of the text's size, with
-// one directional light and the viewer's ambient light and camera. glFinish ends a frame.
+// one directional light and the viewer's ambient light and camera. glFinish ends the
+// drawing; the frame is then shown as the engine's full-screen mode shows it, stretched over
+// a window of the desktop's size (SDL_BlitScaled onto the window's surface).
 // All geometry stays in the engine's left-handed coordinates; the projection mirrors z.
 #define GL_GLEXT_PROTOTYPES
 #include "bench_hosted.h"
@@ -12,6 +14,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/osmesa.h>
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -583,6 +586,17 @@ int main(int argc, char** argv) {
         fail("no GL context");
     OSMesaPixelStore(OSMESA_Y_UP, 0);
 
+    // The screen: a window over the whole desktop, showing the frame from the pixels that
+    // GL draws into.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("SDL_Init");
+    SDL_Window* window =
+        SDL_CreateWindow("peer", 0, 0, width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Surface* frameView = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32,
+                                                                width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!screen || !frameView) fail("no window to show the frame in");
+
     const Figure figure = loadFigure("6");
     const MeshData hat = loadThreeDs("hat.3ds"), glasses = loadThreeDs("glasses.3ds");
     const GLuint groundTexture = loadTexture("1"), clothesTexture = loadTexture("3");
@@ -719,9 +733,14 @@ int main(int argc, char** argv) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_LIGHTING);
         glFinish();
+        SDL_BlitScaled(frameView, nullptr, screen, nullptr);
+        SDL_UpdateWindowSurface(window);
     }
     benchRow("Model viewer frame 800x600", frames, benchNow() - start);
     OSMesaDestroyContext(context);
+    SDL_FreeSurface(frameView);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
     benchEnd();
     return 0;
 }
