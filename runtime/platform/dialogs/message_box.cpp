@@ -1,17 +1,16 @@
 #include "platform/dialogs/message_box.h"
 
+#include "platform/window/window_system.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 bool displayAvailable() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
-        return false;
+    if (videoDriverShowsNothing(std::getenv("SDL_VIDEODRIVER"))) return false;
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 

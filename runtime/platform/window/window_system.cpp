@@ -4,11 +4,13 @@
 
 #include <cstring>
 
+bool videoDriverShowsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 std::string windowSystemFailure() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool showsNothing =
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool showsNothing = videoDriverShowsNothing(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // Where no display answers, SDL falls back to a driver whose windows nobody sees. Such
     // a driver serves only when asked for by name (as headless runs and tests do).
