@@ -52,8 +52,12 @@ template <> struct Pixel<4> {
 // A pixel's bytes as stored, without the bits above them.
 template <int Bytes> constexpr uint32_t valueMask = Bytes == 4 ? ~0u : (1u << (8 * Bytes)) - 1;
 
+// In two 8-byte halves: natively that costs what one 16-byte load costs, while qemu-i386
+// takes three to four times as long over a 16-byte load as over its two halves.
 __m128i loadVector(const uint8_t* at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(at + 8)));
 }
 void storeVector(uint8_t* at, __m128i value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
