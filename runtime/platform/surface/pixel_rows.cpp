@@ -126,18 +126,7 @@ template <typename Row> void eachRow(const BlockCopy& copy, Row row) {
 
 template <int Bytes> void copyBlock(const BlockCopy& copy) {
     eachRow(copy, [](uint8_t* to, const uint8_t* from, int count) {
-        const int rowBytes = count * Bytes;
-        int i = 0;
-        for (; rowBytes - i >= 64; i += 64) {
-            const __m128i a = loadVector(from + i), b = loadVector(from + i + 16);
-            const __m128i c = loadVector(from + i + 32), d = loadVector(from + i + 48);
-            storeVector(to + i, a);
-            storeVector(to + i + 16, b);
-            storeVector(to + i + 32, c);
-            storeVector(to + i + 48, d);
-        }
-        for (; rowBytes - i >= 16; i += 16) storeVector(to + i, loadVector(from + i));
-        for (; i < rowBytes; ++i) to[i] = from[i];
+        copyBytes(to, from, count * Bytes);
     });
 }
 
@@ -201,6 +190,18 @@ template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, uint32_t key) {
     });
 }
 
+template <int Bytes> int keyedRuns(const uint8_t* row, uint32_t key, int count, RowRun* runs) {
+    int found = 0;
+    for (int x = 0; x < count;) {
+        while (x < count && Pixel<Bytes>::load(row + x * Bytes) == key) ++x;
+        const int first = x;
+        while (x < count && Pixel<Bytes>::load(row + x * Bytes) != key) ++x;
+        if (x > first)
+            runs[found++] = {static_cast<uint16_t>(first), static_cast<uint16_t>(x - first)};
+    }
+    return found;
+}
+
 // Four pixels a turn: a stretch picks a column for every pixel of the screen, and under
 // emulation the loop's own steps cost as much as the pixel they move.
 template <int Bytes>
@@ -236,8 +237,8 @@ template <int Bytes, PixelRowForm Form> constexpr auto keyedCopy() {
 }
 
 template <int Bytes, PixelRowForm Form> constexpr PixelRowOps opsFor{
-    fill<Bytes>,       fillBlock<Bytes>,      copyBlock<Bytes>, keyedCopy<Bytes, Form>(),
-    copyPicked<Bytes>, copyPickedKeyed<Bytes>};
+    fill<Bytes>,      fillBlock<Bytes>,  copyBlock<Bytes>,      keyedCopy<Bytes, Form>(),
+    keyedRuns<Bytes>, copyPicked<Bytes>, copyPickedKeyed<Bytes>};
 
 template <PixelRowForm Form> const PixelRowOps* opsOfForm(int bytesPerPixel) {
     switch (bytesPerPixel) {
@@ -276,6 +277,31 @@ template <int Bytes> PixelRowForm fasterForm() {
 }
 
 } // namespace
+
+// Whole vectors, then what is left in as few steps as its size allows: the runs of a
+// keyed copy are often short.
+void copyBytes(uint8_t* to, const uint8_t* from, int count) {
+    int i = 0;
+    for (; count - i >= 64; i += 64) {
+        const __m128i a = loadVector(from + i), b = loadVector(from + i + 16);
+        const __m128i c = loadVector(from + i + 32), d = loadVector(from + i + 48);
+        storeVector(to + i, a);
+        storeVector(to + i + 16, b);
+        storeVector(to + i + 32, c);
+        storeVector(to + i + 48, d);
+    }
+    for (; count - i >= 16; i += 16) storeVector(to + i, loadVector(from + i));
+    if (count - i >= 8) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i)));
+        i += 8;
+    }
+    if (count - i >= 4) {
+        Pixel<4>::store(to + i, Pixel<4>::load(from + i));
+        i += 4;
+    }
+    for (; i < count; ++i) to[i] = from[i];
+}
 
 const PixelRowOps* pixelRowOps(int bytesPerPixel) {
     static const PixelRowForm form = fasterForm<4>();

@@ -12,6 +12,15 @@ struct BlockCopy {
     int height;
 };
 
+// A stretch of pixels along a row: its first column and how many it holds.
+struct RowRun {
+    uint16_t first;
+    uint16_t count;
+};
+
+// Copies count bytes; the two ranges must not overlap.
+void copyBytes(uint8_t* to, const uint8_t* from, int count);
+
 // Work on raw pixels, specialised per pixel size (1, 2, 3 or 4 bytes, stored little-endian:
 // a pixel is the low bytes of its 32-bit value): on one row, or on a block of rows in one
 // call. Rows may start at any address; source and destination must not overlap.
@@ -24,6 +33,10 @@ struct PixelRowOps {
     // Copies the pixels except those whose source value equals the key: there the
     // destination keeps its pixel.
     void (*copyKeyedBlock)(const BlockCopy& copy, uint32_t key);
+    // Writes the runs of the row's first count pixels (count below 65,536) whose values
+    // differ from the key, left to right, to runs, which has room for (count + 1) / 2 of
+    // them; returns how many it wrote.
+    int (*keyedRuns)(const uint8_t* row, uint32_t key, int count, RowRun* runs);
     // Copies count pixels, pixel i from column columns[i] of the source row.
     void (*copyPicked)(uint8_t* to, const uint8_t* from, const int* columns, int count);
     // copyPicked, leaving destination pixels whose picked source value equals the key.

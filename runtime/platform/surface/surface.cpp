@@ -174,7 +174,10 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
                              sourcePitch,
                              destWidth,
                              destHeight};
-        if (sourceKey)
+        const KeyedRuns* runs = sourceKey && !overlapping ? source.keyedRuns(*sourceKey) : nullptr;
+        if (runs)
+            runs->copy(copy, sourceRect.left, sourceRect.top);
+        else if (sourceKey)
             ops.copyKeyedBlock(copy, *sourceKey);
         else
             ops.copyBlock(copy);
@@ -194,6 +197,14 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
             ops.copyPicked(to, from, columns.data(), destWidth);
     }
     return true;
+}
+
+// Pixels that can change without a change counted (those of a locked surface, or of one
+// that wraps pixels owned elsewhere) are not summed up in runs.
+const KeyedRuns* PixelSurface::keyedRuns(uint32_t key) {
+    if (lockCount_ || !storage_) return nullptr;
+    return keyedRuns_.runsFor(changes_, key,
+                              {bits_, pitch_, width_, height_, format_.bytesPerPixel()});
 }
 
 // Rows go in the order that reads every source row before it is overwritten.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/surface/keyed_runs.h"
 #include "platform/surface/surface_format.h"
 #include "platform/surface/surface_rect.h"
 
@@ -106,6 +107,8 @@ private:
     bool contains(const SurfaceRect& rect) const;
     // An unstretched, unkeyed copy between overlapping rectangles of this surface.
     void moveRows(const SurfaceRect& destRect, const SurfaceRect& sourceRect);
+    // The runs of the pixels that a keyed copy from this surface writes, or null.
+    const KeyedRuns* keyedRuns(uint32_t key);
     uint8_t* address(int x, int y) const {
         return bits_ + y * pitch_ + x * format_.bytesPerPixel();
     }
@@ -129,4 +132,5 @@ private:
     std::vector<std::unique_ptr<PixelSurface>> otherFaces_; // in CubeFace order, +X left out
     std::shared_ptr<PixelSurface> depth_;
     std::unique_ptr<DeviceCopy> deviceCopy_;
+    KeyedRunsCache keyedRuns_;
 };
