@@ -48,10 +48,12 @@ std::unique_ptr<MovieVideo> MovieVideo::open(const std::string& hostPath) {
     video->packet_ = av_packet_alloc();
     video->frame_ = av_frame_alloc();
     if (!video->codec_ || !video->packet_ || !video->frame_ ||
-        avcodec_parameters_to_context(video->codec_, format->streams[video->stream_]->codecpar) <
-            0 ||
-        avcodec_open2(video->codec_, decoder, nullptr) < 0)
+        avcodec_parameters_to_context(video->codec_, format->streams[video->stream_]->codecpar) < 0)
         return nullptr;
+    // Decoding takes most of a movie's time: the decoder spreads it over every core this
+    // process may use (its pictures come out the same, a few packets later).
+    video->codec_->thread_count = 0;
+    if (avcodec_open2(video->codec_, decoder, nullptr) < 0) return nullptr;
     video->width_ = video->codec_->width;
     video->height_ = video->codec_->height;
     if (video->width_ <= 0 || video->height_ <= 0) return nullptr;
