@@ -278,29 +278,34 @@ template <int Bytes> PixelRowForm fasterForm() {
 
 } // namespace
 
-// Whole vectors, then what is left in as few steps as its size allows: the runs of a
-// keyed copy are often short.
+// Whole vectors, and for what is left one more that ends where the row ends, overlapping
+// bytes already written; shorter rows in two moves of 8 or 4 bytes that overlap alike. The
+// runs of a keyed copy are often short, and a move costs less than a turn of a loop.
 void copyBytes(uint8_t* to, const uint8_t* from, int count) {
-    int i = 0;
-    for (; count - i >= 64; i += 64) {
-        const __m128i a = loadVector(from + i), b = loadVector(from + i + 16);
-        const __m128i c = loadVector(from + i + 32), d = loadVector(from + i + 48);
-        storeVector(to + i, a);
-        storeVector(to + i + 16, b);
-        storeVector(to + i + 32, c);
-        storeVector(to + i + 48, d);
+    if (count >= 16) {
+        int i = 0;
+        for (; count - i >= 64; i += 64) {
+            const __m128i a = loadVector(from + i), b = loadVector(from + i + 16);
+            const __m128i c = loadVector(from + i + 32), d = loadVector(from + i + 48);
+            storeVector(to + i, a);
+            storeVector(to + i + 16, b);
+            storeVector(to + i + 32, c);
+            storeVector(to + i + 48, d);
+        }
+        for (; count - i > 16; i += 16) storeVector(to + i, loadVector(from + i));
+        storeVector(to + count - 16, loadVector(from + count - 16));
+    } else if (count >= 8) {
+        const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+        const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + count - 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), head);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + count - 8), tail);
+    } else if (count >= 4) {
+        const uint32_t head = Pixel<4>::load(from), tail = Pixel<4>::load(from + count - 4);
+        Pixel<4>::store(to, head);
+        Pixel<4>::store(to + count - 4, tail);
+    } else {
+        for (int i = 0; i < count; ++i) to[i] = from[i];
     }
-    for (; count - i >= 16; i += 16) storeVector(to + i, loadVector(from + i));
-    if (count - i >= 8) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i),
-                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i)));
-        i += 8;
-    }
-    if (count - i >= 4) {
-        Pixel<4>::store(to + i, Pixel<4>::load(from + i));
-        i += 4;
-    }
-    for (; i < count; ++i) to[i] = from[i];
 }
 
 const PixelRowOps* pixelRowOps(int bytesPerPixel) {
