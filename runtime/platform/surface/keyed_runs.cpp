@@ -34,10 +34,15 @@ void KeyedRuns::copy(const BlockCopy& copy, int left, int top) const {
     uint8_t* to = copy.to;
     const uint8_t* from = copy.from;
     for (int y = top; y < top + copy.height; ++y, to += copy.toPitch, from += copy.fromPitch) {
-        for (uint32_t r = rowStarts_[y]; r < rowStarts_[y + 1]; ++r) {
-            const int first = std::max<int>(runs_[r].first, left);
-            const int end = std::min<int>(runs_[r].first + runs_[r].count, right);
-            if (first >= end) continue;
+        // A font's glyphs are narrow parts of a wide block: the row's runs are searched
+        // for the first that reaches into the rectangle.
+        const RowRun* const rowEnd = runs_.data() + rowStarts_[y + 1];
+        const RowRun* run =
+            std::partition_point(runs_.data() + rowStarts_[y], rowEnd,
+                                 [left](const RowRun& r) { return r.first + r.count <= left; });
+        for (; run != rowEnd && run->first < right; ++run) {
+            const int first = std::max<int>(run->first, left);
+            const int end = std::min<int>(run->first + run->count, right);
             const int offset = (first - left) * bytes_;
             copyBytes(to + offset, from + offset, (end - first) * bytes_);
         }

@@ -18,6 +18,10 @@ public:
     static std::unique_ptr<KeyedRuns> find(const uint8_t* bits, int pitch, int width, int height,
                                            int bytesPerPixel, uint32_t key);
 
+    // Copies narrower than this test each pixel: finding a narrow part's runs in a wide
+    // block (a glyph in a font's atlas) costs more than testing its few pixels.
+    static constexpr int narrowestCopy = 32;
+
     // The keyed copy of the rectangle whose corner lies at (left, top) of the block:
     // copy.from is that corner's pixel.
     void copy(const BlockCopy& copy, int left, int top) const;

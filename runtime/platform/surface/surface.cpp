@@ -174,7 +174,9 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
                              sourcePitch,
                              destWidth,
                              destHeight};
-        const KeyedRuns* runs = sourceKey && !overlapping ? source.keyedRuns(*sourceKey) : nullptr;
+        const KeyedRuns* runs = sourceKey && !overlapping && destWidth >= KeyedRuns::narrowestCopy
+                                    ? source.keyedRuns(*sourceKey)
+                                    : nullptr;
         if (runs)
             runs->copy(copy, sourceRect.left, sourceRect.top);
         else if (sourceKey)

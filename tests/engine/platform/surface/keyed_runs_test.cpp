@@ -17,8 +17,8 @@ namespace formats = surface_formats;
 const SurfaceFormat everySize[] = {
     {8, 0, 0xE0, 0x1C, 0x03}, formats::r5g6b5, formats::r8g8b8, formats::x8r8g8b8};
 
-constexpr int sourceWidth = 40, sourceHeight = 12;
-constexpr int destWidth = 60, destHeight = 20;
+constexpr int sourceWidth = 100, sourceHeight = 12;
+constexpr int destWidth = 140, destHeight = 20;
 
 uint32_t storedBits(uint32_t value, int bytes) {
     return bytes == 4 ? value : value & ((1u << (8 * bytes)) - 1);
@@ -64,14 +64,14 @@ struct Modelled {
     std::vector<uint32_t> model;
 };
 
-// Rings of runs of varied lengths on the key, some touching the edges; a key of 0.
+// Slanted bands: runs of 14 pixels between gaps of 7, cut off at the edges, a row wholly
+// unkeyed and one wholly keyed; a key of 0.
 void paintSprite(Modelled& sprite, int seed) {
     LockedBits bits;
     ASSERT_TRUE(sprite.surface->lock(bits));
     for (int y = 0; y < sourceHeight; ++y)
         for (int x = 0; x < sourceWidth; ++x) {
-            const int d = (x - 20) * (x - 20) + 4 * (y - 6) * (y - 6);
-            const bool opaque = (d < 300 && d > 60) || (y == 3 && x < 5) || (y == 9 && x > 33);
+            const bool opaque = y == 3 || (y != 9 && (x + 3 * y) / 7 % 3 != 0);
             sprite.writeLocked(bits, x, y, opaque ? 0x01020304u * (x + 3 * y + seed) | 1 : 0);
         }
     sprite.surface->unlock();
@@ -89,14 +89,15 @@ void copyKeyed(Modelled& dest, Modelled& source, int x, int y, const SurfaceRect
         }
 }
 
-// Whole copies, then parts that cut runs on every side.
+// Whole copies, then parts that cut runs on every side, and one too narrow for runs.
 const SurfaceRect rectangles[] = {
     {0, 0, sourceWidth, sourceHeight},
     {0, 0, sourceWidth, sourceHeight},
     {0, 0, sourceWidth, sourceHeight},
-    {7, 2, 31, 11},
-    {0, 5, 13, 12},
-    {25, 0, 40, 4},
+    {7, 2, 71, 11},
+    {0, 5, 40, 12},
+    {60, 0, 100, 4},
+    {33, 1, 45, 10},
 };
 
 void copyAll(Modelled& dest, Modelled& source, uint32_t key, const char* when) {
@@ -137,7 +138,7 @@ const Change changes[] = {
          ASSERT_TRUE(source.surface->flip(*other.surface));
          std::swap(source.model, other.model);
      }},
-    {"another key", [](Modelled& source, Modelled&, uint32_t& key) { key = source.at(21, 1); }},
+    {"another key", [](Modelled& source, Modelled&, uint32_t& key) { key = source.at(14, 1); }},
 };
 
 TEST(KeyedRuns, RepeatedCopiesFollowEveryChangeOfTheSource) {
