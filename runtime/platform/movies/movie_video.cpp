@@ -2,9 +2,12 @@
 
 #include "platform/movies/movie_input.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/cpu.h>
 #include <libswscale/swscale.h>
 }
 
@@ -50,9 +53,10 @@ std::unique_ptr<MovieVideo> MovieVideo::open(const std::string& hostPath) {
     if (!video->codec_ || !video->packet_ || !video->frame_ ||
         avcodec_parameters_to_context(video->codec_, format->streams[video->stream_]->codecpar) < 0)
         return nullptr;
-    // Decoding takes most of a movie's time: the decoder spreads it over every core this
-    // process may use (its pictures come out the same, a few packets later).
-    video->codec_->thread_count = 0;
+    // Decoding takes most of a movie's time: the decoder spreads it over the cores this
+    // process may use (its pictures come out the same, a few packets later), up to four,
+    // each of which keeps pictures of its own in a 32-bit address space.
+    video->codec_->thread_count = std::min(av_cpu_count(), 4);
     if (avcodec_open2(video->codec_, decoder, nullptr) < 0) return nullptr;
     video->width_ = video->codec_->width;
     video->height_ = video->codec_->height;
