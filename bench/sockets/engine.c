@@ -1,4 +1,4 @@
-/* The engine's side of the socket benchmark: moves 64 MB over a loopback TCP stream in
+/* The engine's side of the socket benchmark: moves 512 MB over a loopback TCP stream in
    16 KB banks (each written by WriteBytes and read back by ReadBytes on the accepted
    stream) and sends and receives 100,000 small UDP datagrams one by one. peer.c does the
    same work on BSD sockets. A transfer that comes up short ends the run with a runtime
@@ -80,7 +80,7 @@ static void measureUdp(int datagrams) {
 
 void __MAIN(void) {
     benchStart();
-    measureTcp(benchCount(64 * (1048576 / BANK_BYTES)));
+    measureTcp(benchCount(512 * (1048576 / BANK_BYTES)));
     measureUdp(benchCount(100000));
     benchEnd();
 }

@@ -116,7 +116,7 @@ static void measureUdp(int datagrams) {
 
 int main(int argc, char** argv) {
     benchStart(argc, argv);
-    measureTcp(benchCount(64 * (1048576 / BANK_BYTES)));
+    measureTcp(benchCount(512 * (1048576 / BANK_BYTES)));
     measureUdp(benchCount(100000));
     benchEnd();
     return 0;
