@@ -15,6 +15,9 @@
 
 namespace {
 
+// What the child says before its work, so that the parent knows it runs.
+const char* const startedLine = "started";
+
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -71,6 +74,7 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 1);
         reportUnguardedFaults();
+        sayLine(pipeFds[1], startedLine);
         work(pipeFds[1]);
         _exit(0);
     }
@@ -78,9 +82,12 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
     close(errorsFd);
     ChildOutcome outcome;
     std::string pending;
+    // Silence counts from the child's first line: on a busy machine its start alone can
+    // take longer than a short quiet time, and a start-up is no hang.
+    bool started = false;
     for (;;) {
         pollfd reading{pipeFds[0], POLLIN, 0};
-        const int ready = poll(&reading, 1, quietSeconds * 1000);
+        const int ready = poll(&reading, 1, started ? quietSeconds * 1000 : -1);
         if (ready == 0) {
             outcome.hung = true;
             kill(pid, SIGKILL);
@@ -92,8 +99,13 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
         pending.append(buffer, static_cast<size_t>(n));
         size_t newline;
         while ((newline = pending.find('\n')) != std::string::npos) {
-            outcome.lastLine = pending.substr(0, newline);
+            const std::string line = pending.substr(0, newline);
             pending.erase(0, newline + 1);
+            if (!started) {
+                started = true;
+                continue;
+            }
+            outcome.lastLine = line;
             if (outcome.lastLine.rfind("fault ", 0) == 0) outcome.lastFault = outcome.lastLine;
             if (onLine) onLine(outcome.lastLine);
         }
