@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -54,6 +55,9 @@ bool endsProgram(const std::string& message) {
         if (message.find(check) != std::string::npos) return false;
     return true;
 }
+
+// Commands that ignore a handle they do not know, with a debugger attached or without one.
+const std::set<std::string> ignoresUnknownHandles = {"FreeImage"};
 
 struct StepCall {
     const CommandPlan* plan;
@@ -172,6 +176,7 @@ private:
                 break;
             }
         }
+        const bool passesDead = passesDeadHandle(plan, step, call);
         listener_.stepStarts(index, step);
         StepErrors errors;
         setErrorChannel(&errors);
@@ -200,11 +205,23 @@ private:
             return false;
         }
         if (step.passesDeadHandle()) {
-            listener_.deadHandleAccepted(step);
+            if (passesDead) listener_.deadHandleAccepted(step);
             rejected_.insert(index);
         }
         noteEffects(plan, call);
         return true;
+    }
+
+    // Whether a handle that the step passes on purpose is still dead as the step starts:
+    // its memory may have gone to a newer object that no step gave (a child of a loaded
+    // model), and commands that ignore a handle they do not know accept every dead one.
+    bool passesDeadHandle(const CommandPlan& plan, const Step& step, const StepCall& call) const {
+        if (ignoresUnknownHandles.count(plan.name)) return false;
+        for (size_t k = 0; k < step.arguments.size(); ++k)
+            if (step.arguments[k].dead &&
+                !model_.engineKnowsValue(plan.parameters[k].kind, call.words[k]))
+                return true;
+        return false;
     }
 
     static const char* faultText(ProcessorFault fault) {
