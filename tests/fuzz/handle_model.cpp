@@ -182,11 +182,10 @@ void HandleModel::sync() {
             it = live.erase(it);
         }
         closed_[k].clear();
-        dead.erase(std::remove_if(dead.begin(), dead.end(),
-                                  [&](const HandleRecord& r) {
-                                      return engineKnowsValue(kind, r.value);
-                                  }),
-                   dead.end());
+        dead.erase(
+            std::remove_if(dead.begin(), dead.end(),
+                           [&](const HandleRecord& r) { return engineKnowsValue(kind, r.value); }),
+            dead.end());
     }
 }
 

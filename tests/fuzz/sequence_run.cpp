@@ -4,6 +4,7 @@
 #include "command_plans.h"
 #include "handle_model.h"
 #include "null_device.h"
+#include "routine_statements.h"
 
 #include "core/boundary/command_arguments.h"
 #include "core/boundary/debugger.h"
@@ -48,10 +49,12 @@ MessageBoxAnswer noBox(const char*, const char*, MessageBoxStyle) { return Messa
 
 // Errors of the handle, index and value checks leave nothing changed, so the sequence
 // goes on after them; any other runtime error ends the program, as it ends a real one.
+// Compiled code's own checks (array and vector bounds, null objects) and a Read past the
+// last Data value leave nothing changed either.
 bool endsProgram(const std::string& message) {
-    for (const char* check :
-         {"does not exist", "is not a", "out of range", "must be", "cannot be", "mode not set",
-          "Illegal", "has no", "has not", "No Listener", "already created"})
+    for (const char* check : {"does not exist", "is not a", "out of range", "must be", "cannot be",
+                              "mode not set", "Illegal", "has no", "has not", "No Listener",
+                              "already created", "index out of bounds", "Out of data"})
         if (message.find(check) != std::string::npos) return false;
     return true;
 }
@@ -61,6 +64,7 @@ const std::set<std::string> ignoresUnknownHandles = {"FreeImage"};
 
 struct StepCall {
     const CommandPlan* plan;
+    const Step* step;
     Word words[maxRoutineArguments];
     size_t count;
     Word result;
@@ -68,6 +72,10 @@ struct StepCall {
 
 void callStep(void* context) {
     auto* call = static_cast<StepCall*>(context);
+    if (call->plan->statement >= 0) {
+        runStatement(*call->step);
+        return;
+    }
     const void* address = call->plan->address;
     switch (call->plan->result) {
     case '%':
@@ -119,6 +127,12 @@ private:
 
     void steps() {
         useChosenDevice();
+        startProgramRecords();
+        runAll();
+        endProgramRecords();
+    }
+
+    void runAll() {
         const int count = generating_ ? length_ : static_cast<int>(given_.size());
         for (int i = 0; i < count; ++i) {
             if (generating_ && std::chrono::steady_clock::now() > deadline_) return;
@@ -162,8 +176,9 @@ private:
     // Returns false when the step ended the program.
     bool runStep(int index, const Step& step) {
         const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
-        StepCall call{&plan, {}, step.arguments.size(), 0};
-        for (size_t k = 0; k < step.arguments.size(); ++k) {
+        StepCall call{&plan, &step, {}, step.arguments.size(), 0};
+        // A statement reads its arguments from the step.
+        for (size_t k = 0; k < step.arguments.size() && plan.statement < 0; ++k) {
             const Argument& a = step.arguments[k];
             switch (a.source) {
             case Argument::Source::Value: call.words[k] = a.value; break;
@@ -181,6 +196,7 @@ private:
         StepErrors errors;
         setErrorChannel(&errors);
         const bool modeSetBefore = gfx_modeset;
+        forgetRoutineCalls();
         const auto start = std::chrono::steady_clock::now();
         const GuardedOutcome outcome = runGuarded(callStep, &call);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -196,7 +212,10 @@ private:
         if (outcome.fault != ProcessorFault::None)
             listener_.stepFaulted(step, faultText(outcome.fault));
         results_.push_back(outcome.left ? 0 : call.result);
-        if (withDebugger_) listener_.called(plan.name, !outcome.left);
+        if (withDebugger_ && plan.statement < 0) listener_.called(plan.name, !outcome.left);
+        if (withDebugger_)
+            for (const auto& [routine, returned] : routineCalls())
+                listener_.called(routine, returned);
         if (outcome.left) {
             rejected_.insert(index);
             if (!outcome.message) return false;
@@ -265,6 +284,8 @@ private:
         const auto& plans = commandPlans();
         for (;;) {
             const int command = drawCommand();
+            if (plans[static_cast<size_t>(command)].statement >= 0)
+                return drawStatement(command, random_);
             Step step;
             step.command = command;
             bool possible = true;
