@@ -221,6 +221,14 @@ int indexBelow(int count, std::mt19937& random) {
     return count > 0 ? below(count, random) : 0;
 }
 
+// An index into a vector of count elements. Its check is against a constant, which
+// leaves any program with few indices out of it: one in four is, or the vector error
+// routine would hardly ever run.
+int vectorIndex(int count, std::mt19937& random) {
+    if (random() % 4 == 0) return random() % 2 ? count : -1;
+    return below(count, random);
+}
+
 // The highest index of a dimension: now and then one that makes an empty array or
 // one that cannot be made.
 int highestIndex(std::mt19937& random) {
@@ -464,7 +472,7 @@ std::vector<Argument> drawArrays(std::mt19937& random) {
         break;
     case 5:
     case 7: i = indexBelow(sizeOf(r.items, 0), random); break;
-    case 8: i = indexBelow(2, random); break;
+    case 8: i = vectorIndex(2, random); break;
     default: break;
     }
     return {valueArgument(variant),
@@ -742,7 +750,7 @@ std::vector<Argument> drawObjects(std::mt19937& random) {
             valueArgument(j),
             valueArgument(below(4, random)),
             valueArgument(field),
-            valueArgument(indexBelow(count, random)),
+            valueArgument(count ? vectorIndex(count, random) : 0),
             valueArgument(integerValue(ValueDomain::Integer, random)),
             valueArgument(static_cast<Word>(handle)),
             valueArgument(below(3, random)),
