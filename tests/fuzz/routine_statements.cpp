@@ -222,10 +222,10 @@ int indexBelow(int count, std::mt19937& random) {
 }
 
 // An index into a vector of count elements. Its check is against a constant, which
-// leaves any program with few indices out of it: one in four is, or the vector error
+// leaves any program with few indices out of it: one in three is, or the vector error
 // routine would hardly ever run.
 int vectorIndex(int count, std::mt19937& random) {
-    if (random() % 4 == 0) return random() % 2 ? count : -1;
+    if (random() % 3 == 0) return random() % 2 ? count : -1;
     return below(count, random);
 }
 
