@@ -1,5 +1,6 @@
 #include "handle_model.h"
 
+#include "core/banks/eb_bank.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/error_channel.h"
 #include "core/boundary/ex.h"
@@ -11,10 +12,14 @@
 #include "media/graphics/gx_graphics.h"
 #include "media/graphics/image.h"
 #include "media/window/gx_runtime.h"
+#include "scene3d/animation/animator.h"
 #include "scene3d/entities/entity.h"
 #include "scene3d/entities/model.h"
+#include "scene3d/entities/scene_object.h"
 #include "scene3d/materials/material_handles.h"
 #include "scene3d/meshes/mesh.h"
+#include "scene3d/meshes/surface.h"
+#include "scene3d/terrain/terrain.h"
 
 #include <algorithm>
 #include <set>
@@ -70,8 +75,8 @@ std::set<uint32_t> liveSurfaces(const std::set<uint32_t>& entities) {
     return surfaces;
 }
 
-// The kinds whose handles the engine checks with a debugger: only these ever get a dead
-// handle on purpose.
+// The kinds whose handles the engine checks, with a debugger or always (folders and
+// timers): only these ever get a dead handle on purpose.
 bool keepsDead(HandleKind kind) {
     switch (kind) {
     case HandleKind::Entity:
@@ -82,14 +87,70 @@ bool keepsDead(HandleKind kind) {
     case HandleKind::Font:
     case HandleKind::Bank:
     case HandleKind::Stream:
-    case HandleKind::Sound: return true;
+    case HandleKind::Directory:
+    case HandleKind::Sound:
+    case HandleKind::Timer: return true;
     default: return false;
     }
 }
 
 constexpr size_t deadKept = 16;
 
+Entity* entityOf(uint32_t handle) { return objectOfHandle<Entity>(static_cast<int>(handle)); }
+
+Model* modelOf(uint32_t handle) { return entityOf(handle)->getModel(); }
+
+// Whether a live handle has what a command needs.
+bool hasNeed(HandleNeed needs, uint32_t value) {
+    switch (needs) {
+    case HandleNeed::Collisions: return extentOf(HandleExtent::Collisions, value) > 0;
+    case HandleNeed::Children: return extentOf(HandleExtent::Children, value) > 0;
+    case HandleNeed::Surfaces: return extentOf(HandleExtent::Surfaces, value) > 0;
+    case HandleNeed::Vertices: return extentOf(HandleExtent::Vertices, value) > 0;
+    case HandleNeed::Triangles: return extentOf(HandleExtent::Triangles, value) > 0;
+    case HandleNeed::Animation: return extentOf(HandleExtent::Sequences, value) > 0;
+    default: return true;
+    }
+}
+
 } // namespace
+
+int extentOf(HandleExtent extent, uint32_t handle) {
+    switch (extent) {
+    case HandleExtent::Collisions: {
+        const SceneObject* object = entityOf(handle)->getObject();
+        return object ? static_cast<int>(object->getCollisions().size()) : 0;
+    }
+    case HandleExtent::Children: {
+        int count = 0;
+        for (Entity* child = entityOf(handle)->getFirstChild(); child;
+             child = child->getNextSibling())
+            ++count;
+        return count;
+    }
+    case HandleExtent::Surfaces: {
+        Model* model = modelOf(handle);
+        Mesh* mesh = model ? model->getMesh() : nullptr;
+        return mesh ? static_cast<int>(mesh->getSurfaces().size()) : 0;
+    }
+    case HandleExtent::Vertices:
+        return objectOfHandle<Surface>(static_cast<int>(handle))->vertexCount();
+    case HandleExtent::Triangles:
+        return objectOfHandle<Surface>(static_cast<int>(handle))->triangleCount();
+    case HandleExtent::Sequences: {
+        const SceneObject* object = entityOf(handle)->getObject();
+        const Animator* animator = object ? object->getAnimator() : nullptr;
+        return animator ? animator->getSequenceCount() : 0;
+    }
+    case HandleExtent::TerrainSize: {
+        Model* model = modelOf(handle);
+        Terrain* terrain = model ? model->getTerrain() : nullptr;
+        return terrain ? terrain->getSize() : 0;
+    }
+    case HandleExtent::BankSize: return objectOfHandle<ebBank>(static_cast<int>(handle))->size;
+    }
+    return 0;
+}
 
 EntityClass classOfEntity(uint32_t handle) {
     Entity* entity = objectOfHandle<Entity>(static_cast<int>(handle));
@@ -158,7 +219,9 @@ bool HandleModel::engineKnows(HandleKind kind, const HandleRecord& record) const
     case HandleKind::Channel: return gx_audio != nullptr;
     // Movies go with the graphics object that opened them.
     case HandleKind::Movie: return record.generation == modeGeneration_ && gx_graphics;
-    // Banks, folders and timers live until the program frees them or the run ends.
+    case HandleKind::Timer:
+        return gxRuntime::current()->timerExists(objectOfHandle<gxTimer>(handle));
+    // Banks and folders live until the program frees them or the run ends.
     default: return true;
     }
 }
@@ -191,17 +254,19 @@ bool HandleModel::isLive(HandleKind kind, uint32_t value) const {
     return false;
 }
 
-const HandleRecord* HandleModel::pick(HandleKind kind, EntityClass prefers,
-                                      std::mt19937& random) const {
+const HandleRecord* HandleModel::pick(HandleKind kind, std::mt19937& random) const {
     const auto& live = this->live(kind);
-    if (live.empty()) return nullptr;
-    if (kind == HandleKind::Entity && prefers != EntityClass::Any && random() % 4 != 0) {
-        std::vector<const HandleRecord*> preferred;
-        for (const HandleRecord& record : live)
-            if (record.entityClass == prefers) preferred.push_back(&record);
-        if (!preferred.empty()) return preferred[random() % preferred.size()];
-    }
-    return &live[random() % live.size()];
+    return live.empty() ? nullptr : &live[random() % live.size()];
+}
+
+const HandleRecord* HandleModel::pickPreferred(HandleKind kind, EntityClass prefers,
+                                               HandleNeed needs, std::mt19937& random) const {
+    std::vector<const HandleRecord*> preferred;
+    for (const HandleRecord& record : live(kind))
+        if ((prefers == EntityClass::Any || record.entityClass == prefers) &&
+            hasNeed(needs, record.value))
+            preferred.push_back(&record);
+    return preferred.empty() ? nullptr : preferred[random() % preferred.size()];
 }
 
 size_t HandleModel::liveCount() const {
