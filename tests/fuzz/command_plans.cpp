@@ -190,7 +190,10 @@ const std::map<std::string, HandleNeed> parameterNeeds = {
     {"AnimSeq entity", HandleNeed::Animation},
     {"AnimTime entity", HandleNeed::Animation},
     {"AnimLength entity", HandleNeed::Animation},
-    {"Animating entity", HandleNeed::Animation}};
+    {"Animating entity", HandleNeed::Animation},
+    // A length of millions read from any file's bytes fills a string that long, a second or
+    // more under emulation.
+    {"ReadString stream", HandleNeed::ShortString}};
 
 // Integers bounded by a handle of the same step: the bound, the handle parameter's name
 // and, for banks, the bytes at the offset.
@@ -356,9 +359,7 @@ const std::map<std::string, ValueDomain> commandParameters = {
 // How often a command is drawn, relative to 1: makers come often so that there is
 // something to work on, and mode switches seldom so that a sequence gets somewhere. None
 // comes less than half as often as most, so that each is called at least once in 2,000
-// calls: ReadString of a file's bytes mostly reads a length of millions and fills a string
-// that long, a second or more under emulation; LoadTerrain of a file that is not a square
-// picture ends the program.
+// calls: LoadTerrain of a file that is not a square picture ends the program.
 const std::map<std::string, double> weights = {
     {"Graphics", 0.5},     {"Graphics3D", 0.5},  {"EndGraphics", 0.5},  {"SetGfxDriver", 0.5},
     {"ClearWorld", 0.5},   {"FreeEntity", 3},    {"CreateCube", 3},     {"CreateSphere", 2},

@@ -92,7 +92,8 @@ enum class HandleNeed {
     Surfaces, // a mesh with surfaces
     Vertices, // a surface with vertices
     Triangles,
-    Animation, // an entity with animation sequences
+    Animation,   // an entity with animation sequences
+    ShortString, // a stream whose next 4 bytes, read as a string's length, are few or none
 };
 
 // An integer drawn, most of the time, within what the handle of another parameter has

@@ -5,6 +5,7 @@
 #include "core/boundary/error_channel.h"
 #include "core/boundary/ex.h"
 #include "core/boundary/object_handle.h"
+#include "core/files/file_stream.h"
 #include "core/files/stream.h"
 #include "media/audio/audio_module.h"
 #include "media/audio/gx_audio.h"
@@ -22,6 +23,7 @@
 #include "scene3d/terrain/terrain.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -96,6 +98,8 @@ bool keepsDead(HandleKind kind) {
 
 constexpr size_t deadKept = 16;
 
+constexpr int shortString = 4096;
+
 Entity* entityOf(uint32_t handle) { return objectOfHandle<Entity>(static_cast<int>(handle)); }
 
 Model* modelOf(uint32_t handle) { return entityOf(handle)->getModel(); }
@@ -109,6 +113,8 @@ bool hasNeed(HandleNeed needs, uint32_t value) {
     case HandleNeed::Vertices: return extentOf(HandleExtent::Vertices, value) > 0;
     case HandleNeed::Triangles: return extentOf(HandleExtent::Triangles, value) > 0;
     case HandleNeed::Animation: return extentOf(HandleExtent::Sequences, value) > 0;
+    case HandleNeed::ShortString:
+        return extentOf(HandleExtent::NextStringLength, value) < shortString;
     default: return true;
     }
 }
@@ -148,6 +154,17 @@ int extentOf(HandleExtent extent, uint32_t handle) {
         return terrain ? terrain->getSize() : 0;
     }
     case HandleExtent::BankSize: return objectOfHandle<ebBank>(static_cast<int>(handle))->size;
+    case HandleExtent::NextStringLength: {
+        // Read ahead and moved back: the program's next read gets the same bytes.
+        auto* stream = dynamic_cast<FileStream*>(objectOfHandle<Stream>(static_cast<int>(handle)));
+        const int at = stream ? stream->position() : -1;
+        if (at < 0) return -1;
+        char bytes[4];
+        int32_t length = -1;
+        if (stream->read(bytes, 4) == 4) std::memcpy(&length, bytes, sizeof length);
+        stream->seek(at);
+        return length;
+    }
     }
     return 0;
 }

@@ -71,5 +71,8 @@ enum class HandleExtent {
     Sequences,   // an entity's animation sequences
     TerrainSize, // a terrain's cells along a side; 0 for any other entity
     BankSize,    // a bank's bytes
+    // The length that ReadString of a stream would read next: -1 when it would read none,
+    // and for streams that are not files.
+    NextStringLength,
 };
 int extentOf(HandleExtent extent, uint32_t handle);

@@ -80,6 +80,17 @@ std::vector<uint8_t> keyedModel() {
     return eb3d::modelBytes(model);
 }
 
+// Strings as WriteString writes them: each one's length in 4 bytes, then its bytes.
+std::vector<uint8_t> stringsFile(const std::vector<std::string>& strings) {
+    std::vector<uint8_t> bytes;
+    for (const std::string& text : strings) {
+        const auto length = static_cast<uint32_t>(text.size());
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(length >> shift));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    return bytes;
+}
+
 // Files made by writers that write a path, read back as bytes.
 template <typename Writer>
 std::vector<uint8_t> bytesWrittenBy(const std::string& extension, Writer write) {
@@ -134,6 +145,7 @@ std::vector<ScratchFile> goodFiles() {
                                       {"hat.bmp", "hat.bmp"}})
         files.push_back({name, readAll(std::string(EMBER_ASSETS_DIR) + "/" + asset)});
     files.push_back({"sub/data.txt", {'o', 'n', 'e', '\n', 't', 'w', 'o', '\r', '\n'}});
+    files.push_back({"strings.dat", stringsFile({"one", "", "a longer string of text", "\xff"})});
     return files;
 }
 

@@ -6,8 +6,8 @@
 
 // The files that sequences read, made by the fuzzer itself: good ones of every format
 // the commands load (images, sounds, a song, a clip, models, an animated model with keys,
-// an MD2 figure, BSP levels), empty ones, and damaged copies of the good ones (cut short,
-// bytes overwritten).
+// an MD2 figure, BSP levels, strings as WriteString writes them), empty ones, and damaged copies of
+// the good ones (cut short, bytes overwritten).
 struct ScratchFile {
     std::string name; // relative to the scratch folder; "sub/..." lies in a folder
     std::vector<uint8_t> bytes;

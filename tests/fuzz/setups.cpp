@@ -160,6 +160,10 @@ void handleOf(Setup& s, const Want& want) {
         return;
     case HandleKind::Bank: s.add("CreateBank", {integer(16 << s.between(0, 6))}); return;
     case HandleKind::Stream:
+        if (want.needs == HandleNeed::ShortString) {
+            s.add("ReadFile", {text("strings.dat")});
+            return;
+        }
         switch (s.between(0, 2)) {
         case 0: s.add("ReadFile", {text("sub/data.txt")}); return;
         case 1: s.add("OpenFile", {text("image.bmp")}); return;
