@@ -4,9 +4,13 @@
 // debugger's error) and then, the steps that the debugger let through, without one.
 //
 //   ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] [--length N] [--device D]
+//              [--coverage]
 //       --from N starts at sequence N of the seed, to see a finding's sequence again
 //       --device gl draws the 3D modes on the GL device (slow under emulation) in place
 //       of the null device
+//       --coverage ends with a line "coverage: NAME CALLS ACCEPTED" for every command and
+//       routine: how often the runs with a debugger called it, and how often it ran without
+//       the debugger's error
 //   ember_fuzz --soak FRAMES [--device D]   the memory soak
 //   ember_fuzz --write-files DIR    the files that sequences read, for a pasted program
 
@@ -29,6 +33,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,11 +50,16 @@ struct Options {
     RunDevice device = RunDevice::Null;
     int soakFrames = 0;
     std::string filesFolder;
+    bool coverage = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--coverage") {
+            options.coverage = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         if (arg == "--minutes")
@@ -103,6 +113,7 @@ struct Campaign {
     std::map<std::string, long> deadAccepted;
     std::map<std::string, double> slowSeconds; // of steps that took over a second
     std::map<std::string, long> endings;       // runtime errors that ended runs
+    std::map<std::string, std::pair<long, long>> coverage; // calls and accepted ones, by name
     // The run in progress: its steps by index, and whether a debugger is attached.
     std::map<int, Step> runSteps;
     bool runWithDebugger = true;
@@ -127,6 +138,13 @@ struct Campaign {
             ++endings[line.substr(6)];
         } else if (line.rfind("dead ", 0) == 0) {
             ++deadAccepted[line.substr(5)];
+        } else if (line.rfind("covered ", 0) == 0) {
+            char name[256];
+            long calls = 0, accepted = 0;
+            if (std::sscanf(line.c_str() + 8, "%255s %ld %ld", name, &calls, &accepted) == 3) {
+                coverage[name].first += calls;
+                coverage[name].second += accepted;
+            }
         }
     }
 
@@ -145,6 +163,13 @@ struct Campaign {
         return withoutSteps(steps, missing);
     }
 };
+
+// Every command that sequences call, in registration order.
+std::vector<std::string> coverageNames() {
+    std::vector<std::string> names;
+    for (const CommandPlan& plan : commandPlans()) names.push_back(plan.name);
+    return names;
+}
 
 const char* deviceName(RunDevice device) {
     return device == RunDevice::Gl ? "the GL device" : "the null device";
@@ -273,6 +298,11 @@ int fuzz(const Options& options) {
             std::printf(" %s %.0f s,", command.c_str(), total);
         std::printf("\n");
     }
+    if (options.coverage)
+        for (const std::string& name : coverageNames()) {
+            const auto& [calls, accepted] = campaign.coverage[name];
+            std::printf("coverage: %s %ld %ld\n", name.c_str(), calls, accepted);
+        }
     std::printf("ember_fuzz: %ld commands in %ld sequences in %.0f s, seed %u: %d findings\n",
                 campaign.commands, campaign.sequencesDone, seconds, seed, findings);
     return findings ? 1 : 0;
@@ -285,7 +315,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
-                     "[--length N] [--device null|gl] | --soak FRAMES [--device null|gl] | "
+                     "[--length N] [--device null|gl] [--coverage] | --soak FRAMES [--device null|gl] | "
                      "--write-files DIR\n");
         return 2;
     }

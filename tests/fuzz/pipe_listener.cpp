@@ -25,6 +25,12 @@ void PipeListener::programEnded(const Step& step, const char* message) {
     sayLine(fd_, "ended " + nameOf(step) + ": " + message);
 }
 
+void PipeListener::called(const std::string& name, bool accepted) {
+    Count& count = counts_[name];
+    ++count.calls;
+    if (accepted) ++count.accepted;
+}
+
 void PipeListener::slowStep(const Step& step, double seconds) {
     sayLine(fd_, "slow " + nameOf(step) + " " + std::to_string(seconds));
 }
@@ -34,4 +40,10 @@ void PipeListener::stepFaulted(const Step& step, const char* message) {
     _exit(faultedStatus);
 }
 
-void PipeListener::runEnds(int stepsRun) { sayLine(fd_, "end " + std::to_string(stepsRun)); }
+void PipeListener::runEnds(int stepsRun) {
+    for (const auto& [name, count] : counts_)
+        sayLine(fd_, "covered " + name + " " + std::to_string(count.calls) + " " +
+                         std::to_string(count.accepted));
+    counts_.clear();
+    sayLine(fd_, "end " + std::to_string(stepsRun));
+}

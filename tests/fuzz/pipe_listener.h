@@ -2,10 +2,14 @@
 
 #include "sequence_run.h"
 
+#include <map>
+#include <string>
+
 // Tells the driver of a run through a pipe, in lines:
 //   run <1 with a debugger | 0 without>   step <index> <encoded step>
 //   dead <command>   ended <command>: <message>   slow <command> <seconds>   fault <message> in
-//   <command>   end <steps run>
+//   <command>   covered <name> <calls> <accepted> (once a run, for each name it called)
+//   end <steps run>
 class PipeListener final : public RunListener {
 public:
     explicit PipeListener(int fd) : fd_(fd) {}
@@ -14,12 +18,19 @@ public:
     void stepStarts(int index, const Step& step) override;
     void deadHandleAccepted(const Step& step) override;
     void programEnded(const Step& step, const char* message) override;
+    void called(const std::string& name, bool accepted) override;
     void slowStep(const Step& step, double seconds) override;
     [[noreturn]] void stepFaulted(const Step& step, const char* message) override;
     void runEnds(int stepsRun) override;
 
 private:
+    struct Count {
+        long calls = 0;
+        long accepted = 0;
+    };
+
     int fd_;
+    std::map<std::string, Count> counts_; // of the run in progress
 };
 
 // The exit status of a child whose step faulted.

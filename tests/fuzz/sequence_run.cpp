@@ -209,6 +209,7 @@ private:
         if (outcome.fault != ProcessorFault::None)
             listener_.stepFaulted(step, faultText(outcome.fault));
         results_.push_back(outcome.left ? 0 : call.result);
+        if (withDebugger_) listener_.called(plan.name, !outcome.left);
         if (outcome.left) {
             rejected_.insert(index);
             if (!outcome.message) return false;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What a run tells the driver as it goes. A step is announced before it runs, so that
@@ -17,6 +18,9 @@ public:
     // A runtime error that ends the program (not one of the checks, after which the
     // sequence goes on).
     virtual void programEnded(const Step& step, const char* message) = 0;
+    // A command or routine that a run with a debugger called, and whether it ran without
+    // the debugger's error.
+    virtual void called(const std::string& name, bool accepted) = 0;
     // A step that took longer than a second.
     virtual void slowStep(const Step& step, double seconds) = 0;
     // A processor fault inside a step: the run's state is lost, so this must not return.
