@@ -21,6 +21,7 @@
 #include "pipe_listener.h"
 #include "scratch_files.h"
 #include "sequence_run.h"
+#include "setups.h"
 #include "shrinking.h"
 
 #include <unistd.h>
@@ -326,5 +327,11 @@ int main(int argc, char** argv) {
     }
     chooseDevice(options.device);
     if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
+    // A setup whose steps the registry does not take would make nothing, unseen.
+    const std::vector<std::string> stale = staleSetupSteps();
+    for (const std::string& step : stale)
+        std::fprintf(stderr, "ember_fuzz: a setup calls %s, which is not planned so\n",
+                     step.c_str());
+    if (!stale.empty()) return 2;
     return fuzz(options);
 }

@@ -3,6 +3,7 @@
 #include "scratch_files.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
@@ -47,7 +48,8 @@ public:
         if (step.command < 0 ||
             commandPlans()[static_cast<size_t>(step.command)].parameters.size() !=
                 step.arguments.size())
-            spoiled_ = true;
+            stale_.push_back(std::string(command) + " with " +
+                             std::to_string(step.arguments.size()) + " arguments");
         steps_.push_back(step);
         return static_cast<int>(steps_.size()) - 1;
     }
@@ -60,12 +62,13 @@ public:
         return names[random_() % names.size()];
     }
 
-    std::vector<Step> steps() const { return spoiled_ ? std::vector<Step>() : steps_; }
+    std::vector<Step> steps() const { return stale_.empty() ? steps_ : std::vector<Step>(); }
+    const std::vector<std::string>& stale() const { return stale_; }
 
 private:
     std::mt19937& random_;
     std::vector<Step> steps_;
-    bool spoiled_ = false;
+    std::vector<std::string> stale_;
 };
 
 // Two entities of types that a rule makes meet, one moved through the other since its
@@ -203,4 +206,23 @@ std::vector<Step> setupFor(const Want& want, std::mt19937& random) {
     Setup setup(random);
     handleOf(setup, want);
     return setup.steps();
+}
+
+std::vector<std::string> staleSetupSteps() {
+    std::set<std::string> stale;
+    std::mt19937 random(1);
+    for (size_t kind = 1; kind < static_cast<size_t>(HandleKind::Count); ++kind)
+        for (size_t kept = 0; kept < static_cast<size_t>(EntityClass::Count); ++kept)
+            for (const HandleNeed needs :
+                 {HandleNeed::None, HandleNeed::Collisions, HandleNeed::Children,
+                  HandleNeed::Surfaces, HandleNeed::Vertices, HandleNeed::Triangles,
+                  HandleNeed::Animation, HandleNeed::ShortString})
+                // Enough draws to take every branch of the setup.
+                for (int draw = 0; draw < 64; ++draw) {
+                    Setup setup(random);
+                    handleOf(setup, {static_cast<HandleKind>(kind), static_cast<EntityClass>(kept),
+                                     needs});
+                    stale.insert(setup.stale().begin(), setup.stale().end());
+                }
+    return {stale.begin(), stale.end()};
 }
