@@ -348,7 +348,13 @@ private:
                 model_.pickPreferred(parameter.kind, parameter.prefers, parameter.needs, random_);
             if (!record) wants.push_back({parameter.kind, parameter.prefers, parameter.needs});
         }
-        if (!record || random_() % 8 == 0) {
+        // A need that keeps the step fast is never passed by.
+        const bool strict = parameter.needs == HandleNeed::ShortString;
+        if (!record && strict) {
+            possible = false;
+            return a;
+        }
+        if (!record || (!strict && random_() % 8 == 0)) {
             record = model_.pick(parameter.kind, random_);
             if (!record) wants.push_back({parameter.kind, EntityClass::Any, HandleNeed::None});
         }
