@@ -89,7 +89,7 @@ Word floatValue(ValueDomain domain, std::mt19937& random) {
     return bits;
 }
 
-std::string textValue(ValueDomain domain, FileKind files, std::mt19937& random) {
+std::string textValue(ValueDomain domain, std::mt19937& random, FileKind files) {
     if (edge(random))
         return oneOf<std::string>({"", std::string(5000, 'x'), "\xff\x80\x01", "%s%n%d", "\\",
                                    "a b  c", std::string(1, '\0') + "after"},

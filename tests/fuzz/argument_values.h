@@ -11,4 +11,4 @@
 Word integerValue(ValueDomain domain, std::mt19937& random);
 Word floatValue(ValueDomain domain, std::mt19937& random); // a float's bits
 // A file name is mostly one of the good files of the kind.
-std::string textValue(ValueDomain domain, FileKind files, std::mt19937& random);
+std::string textValue(ValueDomain domain, std::mt19937& random, FileKind files = FileKind::Any);

@@ -1,5 +1,7 @@
 #include "command_plans.h"
 
+#include "routine_statements.h"
+
 #include "core/boundary/boundary.h"
 #include "core/boundary/signature.h"
 #include "program/runtime_modules.h"
@@ -463,6 +465,7 @@ const std::vector<CommandPlan>& commandPlans() {
         building = &all;
         registerAllCommands(collect);
         building = nullptr;
+        appendStatementPlans(all);
         return all;
     }();
     return plans;

@@ -141,10 +141,14 @@ struct CommandPlan {
     // The parameter whose handle the command frees, for the kinds that the engine keeps no
     // record of; -1 for none.
     int closesParameter = -1;
+    // Not a command but a statement of internal routines or an input event
+    // (routine_statements.h): its number there; -1 for a command.
+    int statement = -1;
 };
 
-// Every registered command the fuzzer calls, in registration order: internal routines,
-// data records and the commands it leaves out are not among them.
+// Every registered command the fuzzer calls, in registration order (data records and the
+// commands it leaves out are not among them), then the statements that call internal
+// routines and push input events.
 const std::vector<CommandPlan>& commandPlans();
 // The index of a command by its exact name; -1 when it is not planned.
 int planIndex(const std::string& name);

@@ -19,6 +19,7 @@
 #include "memory_soak.h"
 #include "null_device.h"
 #include "pipe_listener.h"
+#include "routine_statements.h"
 #include "scratch_files.h"
 #include "sequence_run.h"
 #include "setups.h"
@@ -112,8 +113,8 @@ struct Campaign {
     long commands = 0;
     long sequencesDone = 0;
     std::map<std::string, long> deadAccepted;
-    std::map<std::string, double> slowSeconds; // of steps that took over a second
-    std::map<std::string, long> endings;       // runtime errors that ended runs
+    std::map<std::string, double> slowSeconds;             // of steps that took over a second
+    std::map<std::string, long> endings;                   // runtime errors that ended runs
     std::map<std::string, std::pair<long, long>> coverage; // calls and accepted ones, by name
     // The run in progress: its steps by index, and whether a debugger is attached.
     std::map<int, Step> runSteps;
@@ -165,10 +166,12 @@ struct Campaign {
     }
 };
 
-// Every command that sequences call, in registration order.
+// Every command and routine that sequences call, in registration order.
 std::vector<std::string> coverageNames() {
     std::vector<std::string> names;
-    for (const CommandPlan& plan : commandPlans()) names.push_back(plan.name);
+    for (const CommandPlan& plan : commandPlans())
+        if (plan.statement < 0) names.push_back(plan.name);
+    for (const std::string& routine : routineLinkNames()) names.push_back(routine);
     return names;
 }
 
@@ -314,10 +317,11 @@ int fuzz(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
-                     "[--length N] [--device null|gl] [--coverage] | --soak FRAMES [--device null|gl] | "
-                     "--write-files DIR\n");
+        std::fprintf(
+            stderr,
+            "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
+            "[--length N] [--device null|gl] [--coverage] | --soak FRAMES [--device null|gl] | "
+            "--write-files DIR\n");
         return 2;
     }
     if (!options.filesFolder.empty()) {

@@ -262,7 +262,27 @@ void HandleModel::sync() {
             it = live.erase(it);
         }
         closed_[k].clear();
+        dead.erase(
+            std::remove_if(dead.begin(), dead.end(),
+                           [&](const HandleRecord& r) { return engineKnowsValue(kind, r.value); }),
+            dead.end());
     }
+}
+
+bool HandleModel::engineKnowsValue(HandleKind kind, uint32_t value) const {
+    // Of banks, channels, movies and folders the model keeps no record of the engine's to
+    // ask: only steps give them.
+    switch (kind) {
+    case HandleKind::Bank:
+    case HandleKind::Channel:
+    case HandleKind::Movie:
+    case HandleKind::Directory: return false;
+    default: break;
+    }
+    HandleRecord record;
+    record.value = value;
+    record.generation = modeGeneration_;
+    return engineKnows(kind, record);
 }
 
 bool HandleModel::isLive(HandleKind kind, uint32_t value) const {

@@ -34,6 +34,10 @@ public:
     void modeSwitched();
 
     bool isLive(HandleKind kind, uint32_t value) const;
+    // Whether the engine's records hold the value as a handle of the kind (entities and
+    // surfaces as of the last sync): a dead handle whose memory a newer object took (one
+    // that no step gave, such as a child of a loaded model) is a live handle again.
+    bool engineKnowsValue(HandleKind kind, uint32_t value) const;
     const std::vector<HandleRecord>& live(HandleKind kind) const {
         return live_[static_cast<size_t>(kind)];
     }

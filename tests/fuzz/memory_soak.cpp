@@ -8,14 +8,21 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int framesPerReport = 1000;
-// Growth that is not a leak stays below this over a report interval: pools that refill
-// in blocks, caches that reach their size.
+// The heap is measured this many times, at even intervals: the first interval fills the
+// pools, the others show whether the heap settled.
+constexpr int reportCount = 10;
+constexpr int fewestFrames = 200;
+// Growth that is not a leak (pools that refill in blocks, caches that reach their size)
+// stops: a leak grows the heap in every interval, by about this much a frame or more,
+// and by more than allowedGrowth in all.
+constexpr size_t leakPerFrame = 4;
+constexpr size_t leastIntervalGrowth = 512;
 constexpr size_t allowedGrowth = 16 * 1024;
 
 size_t heapInUse() {
@@ -25,6 +32,7 @@ size_t heapInUse() {
 
 struct Soak {
     int frames;
+    int interval; // frames between reports
     std::vector<size_t> reports;
 };
 Soak* soak = nullptr;
@@ -82,7 +90,7 @@ void soakBody() {
     const int texture = call<int>("CreateTexture", 16, 16, 0, 1);
     for (int frame = 1; frame <= soak->frames; ++frame) {
         oneFrame(frame, texture);
-        if (frame % framesPerReport == 0) {
+        if (frame % soak->interval == 0 && soak->reports.size() < reportCount) {
             soak->reports.push_back(heapInUse());
             std::printf("memory soak: frame %d, heap in use %zu bytes\n", frame,
                         soak->reports.back());
@@ -94,23 +102,31 @@ void soakBody() {
 } // namespace
 
 int runMemorySoak(int frames) {
-    Soak run{frames, {}};
+    if (frames < fewestFrames) {
+        std::printf("memory soak: %d frames, too few to judge (%d at least)\n", frames,
+                    fewestFrames);
+        return 1;
+    }
+    Soak run{frames, frames / reportCount, {}};
     soak = &run;
     Runtime* runtime = runtimeGetRuntime();
     runtime->startup(nullptr);
     runtime->execute(soakBody, "", nullptr);
     soak = nullptr;
-    if (run.reports.size() < 3) {
-        std::printf("memory soak: %zu reports, too few to judge\n", run.reports.size());
-        return run.reports.size() * framesPerReport == size_t(frames) ? 0 : 1;
+    if (run.reports.size() < reportCount) {
+        std::printf("memory soak: the program ended after %zu of %d reports: FAILED\n",
+                    run.reports.size(), reportCount);
+        return 1;
     }
+    const size_t intervalGrowth =
+        std::max(leastIntervalGrowth, leakPerFrame * static_cast<size_t>(run.interval));
     bool growing = true;
     for (size_t i = 2; i < run.reports.size(); ++i)
-        if (run.reports[i] <= run.reports[i - 1] + allowedGrowth / 4) growing = false;
+        if (run.reports[i] <= run.reports[i - 1] + intervalGrowth) growing = false;
     const size_t growth = run.reports.back() - std::min(run.reports.back(), run.reports[1]);
     if (growing && growth > allowedGrowth) {
         std::printf("memory soak: the heap grew by %zu bytes from frame %d on: FAILED\n", growth,
-                    2 * framesPerReport);
+                    2 * run.interval);
         return 1;
     }
     std::printf("memory soak: %d frames, the heap settled: passed\n", frames);

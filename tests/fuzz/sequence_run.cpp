@@ -4,6 +4,7 @@
 #include "command_plans.h"
 #include "handle_model.h"
 #include "null_device.h"
+#include "routine_statements.h"
 #include "setups.h"
 
 #include "core/boundary/command_arguments.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <deque>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -51,16 +53,22 @@ MessageBoxAnswer noBox(const char*, const char*, MessageBoxStyle) { return Messa
 
 // Errors of the handle, index and value checks leave nothing changed, so the sequence
 // goes on after them; any other runtime error ends the program, as it ends a real one.
+// Compiled code's own checks (array and vector bounds, null objects) and a Read past the
+// last Data value leave nothing changed either.
 bool endsProgram(const std::string& message) {
-    for (const char* check :
-         {"does not exist", "is not a", "out of range", "must be", "cannot be", "mode not set",
-          "Illegal", "has no", "has not", "No Listener", "already created"})
+    for (const char* check : {"does not exist", "is not a", "out of range", "must be", "cannot be",
+                              "mode not set", "Illegal", "has no", "has not", "No Listener",
+                              "already created", "index out of bounds", "Out of data"})
         if (message.find(check) != std::string::npos) return false;
     return true;
 }
 
+// Commands that ignore a handle they do not know, with a debugger attached or without one.
+const std::set<std::string> ignoresUnknownHandles = {"FreeImage"};
+
 struct StepCall {
     const CommandPlan* plan;
+    const Step* step;
     Word words[maxRoutineArguments];
     size_t count;
     Word result;
@@ -68,6 +76,10 @@ struct StepCall {
 
 void callStep(void* context) {
     auto* call = static_cast<StepCall*>(context);
+    if (call->plan->statement >= 0) {
+        runStatement(*call->step);
+        return;
+    }
     const void* address = call->plan->address;
     switch (call->plan->result) {
     case '%':
@@ -119,6 +131,12 @@ private:
 
     void steps() {
         useChosenDevice();
+        startProgramRecords();
+        runAll();
+        endProgramRecords();
+    }
+
+    void runAll() {
         const int count = generating_ ? length_ : static_cast<int>(given_.size());
         for (int i = 0; i < count; ++i) {
             if (generating_ && std::chrono::steady_clock::now() > deadline_) return;
@@ -176,8 +194,9 @@ private:
     // Returns false when the step ended the program.
     bool runStep(int index, const Step& step) {
         const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
-        StepCall call{&plan, {}, step.arguments.size(), 0};
-        for (size_t k = 0; k < step.arguments.size(); ++k) {
+        StepCall call{&plan, &step, {}, step.arguments.size(), 0};
+        // A statement reads its arguments from the step.
+        for (size_t k = 0; k < step.arguments.size() && plan.statement < 0; ++k) {
             const Argument& a = step.arguments[k];
             switch (a.source) {
             case Argument::Source::Value: call.words[k] = a.value; break;
@@ -190,10 +209,12 @@ private:
                 break;
             }
         }
+        const bool passesDead = passesDeadHandle(plan, step, call);
         listener_.stepStarts(index, step);
         StepErrors errors;
         setErrorChannel(&errors);
         const bool modeSetBefore = gfx_modeset;
+        forgetRoutineCalls();
         const auto start = std::chrono::steady_clock::now();
         const GuardedOutcome outcome = runGuarded(callStep, &call);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -209,7 +230,10 @@ private:
         if (outcome.fault != ProcessorFault::None)
             listener_.stepFaulted(step, faultText(outcome.fault));
         results_.push_back(outcome.left ? 0 : call.result);
-        if (withDebugger_) listener_.called(plan.name, !outcome.left);
+        if (withDebugger_ && plan.statement < 0) listener_.called(plan.name, !outcome.left);
+        if (withDebugger_)
+            for (const auto& [routine, returned] : routineCalls())
+                listener_.called(routine, returned);
         if (outcome.left) {
             rejected_.insert(index);
             if (!outcome.message) return false;
@@ -218,11 +242,23 @@ private:
             return false;
         }
         if (passesCheckedDeadHandle(step)) {
-            listener_.deadHandleAccepted(step);
+            if (passesDead) listener_.deadHandleAccepted(step);
             rejected_.insert(index);
         }
         noteEffects(plan, call);
         return true;
+    }
+
+    // Whether a handle that the step passes on purpose is still dead as the step starts:
+    // its memory may have gone to a newer object that no step gave (a child of a loaded
+    // model), and commands that ignore a handle they do not know accept every dead one.
+    bool passesDeadHandle(const CommandPlan& plan, const Step& step, const StepCall& call) const {
+        if (ignoresUnknownHandles.count(plan.name)) return false;
+        for (size_t k = 0; k < step.arguments.size(); ++k)
+            if (step.arguments[k].dead &&
+                !model_.engineKnowsValue(plan.parameters[k].kind, call.words[k]))
+                return true;
+        return false;
     }
 
     static const char* faultText(ProcessorFault fault) {
@@ -275,6 +311,8 @@ private:
             const bool again = redraw_ >= 0;
             const int command = again ? redraw_ : drawCommand();
             redraw_ = -1;
+            if (plans[static_cast<size_t>(command)].statement >= 0)
+                return drawStatement(command, random_);
             Step step;
             step.command = command;
             bool possible = true;
@@ -324,7 +362,7 @@ private:
         switch (parameter.type) {
         case '$':
             a.source = Argument::Source::Text;
-            a.text = textValue(parameter.domain, parameter.files, random_);
+            a.text = textValue(parameter.domain, random_, parameter.files);
             return a;
         case '#': a.value = floatValue(parameter.domain, random_); return a;
         default:

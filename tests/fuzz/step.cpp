@@ -1,6 +1,7 @@
 #include "step.h"
 
 #include "command_plans.h"
+#include "routine_statements.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -26,6 +27,8 @@ std::string fromHexBytes(const std::string& hex) {
         out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
 }
+
+} // namespace
 
 std::string cString(const std::string& text) {
     std::string out = "\"";
@@ -61,8 +64,6 @@ std::string cInteger(Word bits) {
     if (value == INT32_MIN) return "(-2147483647 - 1)";
     return std::to_string(value);
 }
-
-} // namespace
 
 bool Step::passesDeadHandle() const {
     for (const Argument& argument : arguments)
@@ -137,11 +138,21 @@ std::string programText(const std::vector<Step>& steps) {
     for (const Step& step : steps)
         for (const Argument& a : step.arguments)
             if (a.source == Argument::Source::Result) used.insert(a.step);
+    bool statements = false;
+    for (const Step& step : steps)
+        if (plans[static_cast<size_t>(step.command)].statement >= 0) statements = true;
     std::ostringstream out;
-    out << "#include \"ember_commands.h\"\n\nvoid __MAIN(void) {\n";
+    out << "#include \"ember_commands.h\"\n\n";
+    if (statements) out << programRecordsText();
+    out << "void __MAIN(void) {\n";
     for (int step : used) out << "    int h" << step << " = 0;\n";
+    if (statements) out << programStartText();
     for (size_t i = 0; i < steps.size(); ++i) {
         const CommandPlan& plan = plans[static_cast<size_t>(steps[i].command)];
+        if (plan.statement >= 0) {
+            out << "    " << statementText(steps[i]) << "\n";
+            continue;
+        }
         out << "    ";
         if (used.count(static_cast<int>(i))) out << "h" << i << " = ";
         out << plan.name << "(";

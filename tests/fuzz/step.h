@@ -33,5 +33,10 @@ Step decodeStep(const std::string& line);
 // (and so on), their references renumbered.
 std::vector<Step> withoutSteps(const std::vector<Step>& steps, const std::set<int>& dropped);
 
+// C literals of a text, a float's bits and an int.
+std::string cString(const std::string& text);
+std::string cFloat(Word bits);
+std::string cInteger(Word bits);
+
 // The steps as a C program for the engine's command header, ready to paste into a test.
 std::string programText(const std::vector<Step>& steps);
