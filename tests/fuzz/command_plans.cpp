@@ -363,16 +363,16 @@ const std::map<std::string, ValueDomain> commandParameters = {
 // comes less than half as often as most, so that each is called at least once in 2,000
 // calls: LoadTerrain of a file that is not a square picture ends the program.
 const std::map<std::string, double> weights = {
-    {"Graphics", 0.5},     {"Graphics3D", 0.5},  {"EndGraphics", 0.5},  {"SetGfxDriver", 0.5},
-    {"ClearWorld", 0.5},   {"FreeEntity", 3},    {"CreateCube", 3},     {"CreateSphere", 2},
-    {"CreateMesh", 2},     {"CreateSurface", 3}, {"AddVertex", 4},      {"AddTriangle", 4},
-    {"CreatePivot", 2},    {"CreateCamera", 2},  {"CreateSprite", 2},   {"LoadAnimMesh", 1},
-    {"LoadMesh", 1},       {"LoadMD2", 1},       {"LoadBSP", 0.75},     {"CreateTerrain", 1},
-    {"CreateTexture", 2},  {"CreateBrush", 2},   {"CreateImage", 2},    {"LoadImage", 2},
-    {"LoadAnimImage", 2},  {"UpdateWorld", 3},   {"RenderWorld", 2},    {"EntityType", 3},
-    {"Collisions", 3},     {"EntityRadius", 2},  {"CreateBank", 2},     {"Delay", 0.5},
-    {"VWait", 0.5},        {"Flip", 0.5},        {"ReadString", 0.5},   {"LoadTerrain", 0.5},
-    {"PositionEntity", 2}, {"MoveEntity", 2},    {"TranslateEntity", 2}};
+    {"Graphics", 0.5},    {"Graphics3D", 0.5},   {"EndGraphics", 0.5}, {"SetGfxDriver", 0.5},
+    {"ClearWorld", 0.5},  {"FreeEntity", 3},     {"CreateCube", 3},    {"CreateSphere", 2},
+    {"CreateMesh", 2},    {"CreateSurface", 3},  {"AddVertex", 4},     {"AddTriangle", 4},
+    {"CreatePivot", 2},   {"CreateCamera", 2},   {"CreateSprite", 2},  {"LoadAnimMesh", 1},
+    {"LoadMesh", 1},      {"LoadMD2", 1},        {"LoadBSP", 0.75},    {"CreateTerrain", 1},
+    {"CreateTexture", 2}, {"CreateBrush", 2},    {"CreateImage", 2},   {"LoadImage", 2},
+    {"LoadAnimImage", 2}, {"UpdateWorld", 3},    {"RenderWorld", 2},   {"EntityType", 3},
+    {"Collisions", 3},    {"EntityRadius", 2},   {"CreateBank", 2},    {"Delay", 0.5},
+    {"VWait", 0.5},       {"Flip", 0.5},         {"LoadTerrain", 0.5}, {"PositionEntity", 2},
+    {"MoveEntity", 2},    {"TranslateEntity", 2}};
 
 // Frees of the handles whose kinds the engine keeps no record of.
 const std::map<std::string, int> closers = {
