@@ -42,13 +42,20 @@ Word integerValue(ValueDomain domain, std::mt19937& random) {
     }
     switch (domain) {
     case ValueDomain::Coordinate: value = between(-40, 200, random); break;
+    // Now and then a size above 256: pictures and banks that large are still made and
+    // filled quickly.
     case ValueDomain::Size:
-        value = oneOf<int>({0, 1, 2, 3, 4, 8, 16, 17, 32, 64, 100, 256}, random);
+        value = random() % 16 == 0
+                    ? oneOf<int>({257, 300, 511, 640, 1024}, random)
+                    : oneOf<int>({0, 1, 2, 3, 4, 8, 16, 17, 32, 64, 100, 256}, random);
         break;
     case ValueDomain::Colour: value = between(0, 255, random); break;
     case ValueDomain::ModeSize: value = oneOf<int>({160, 120, 320, 240, 64}, random); break;
     case ValueDomain::ModeDepth: value = oneOf<int>({0, 0, 16, 24, 32}, random); break;
-    case ValueDomain::Milliseconds: value = between(0, 1, random); break;
+    // Waits of more than a millisecond or a frame are rare and short: sequences stay fast.
+    case ValueDomain::Milliseconds:
+        value = random() % 10 == 0 ? oneOf<int>({2, 3, 5, 10, 20}, random) : between(0, 1, random);
+        break;
     case ValueDomain::Count: value = between(0, 4, random); break;
     case ValueDomain::Matching: value = between(1, 3, random); break;
     case ValueDomain::Frame: value = random() % 2 ? 0 : between(0, 3, random); break;
@@ -82,13 +89,14 @@ Word floatValue(ValueDomain domain, std::mt19937& random) {
     return bits;
 }
 
-std::string textValue(ValueDomain domain, std::mt19937& random) {
+std::string textValue(ValueDomain domain, std::mt19937& random, FileKind files) {
     if (edge(random))
         return oneOf<std::string>({"", std::string(5000, 'x'), "\xff\x80\x01", "%s%n%d", "\\",
                                    "a b  c", std::string(1, '\0') + "after"},
                                   random);
     switch (domain) {
-    case ValueDomain::FileName: return oneOf(fileNames(), random);
+    case ValueDomain::FileName:
+        return oneOf(fileNames(random() % 4 != 0 ? files : FileKind::Any), random);
     case ValueDomain::FontName:
         return oneOf<std::string>({"Arial", "arial", "Liberation Sans", "DejaVu Sans", "courier",
                                    "No Such Font", "Blitz"},

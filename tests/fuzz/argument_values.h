@@ -10,4 +10,5 @@
 // letter case, files that are missing, empty or damaged.
 Word integerValue(ValueDomain domain, std::mt19937& random);
 Word floatValue(ValueDomain domain, std::mt19937& random); // a float's bits
-std::string textValue(ValueDomain domain, std::mt19937& random);
+// A file name is mostly one of the good files of the kind.
+std::string textValue(ValueDomain domain, std::mt19937& random, FileKind files = FileKind::Any);

@@ -108,6 +108,10 @@ const std::map<std::string, HandleKind> handleParameters = {
     {"surface", HandleKind::Surface},
     {"timer", HandleKind::Timer}};
 
+// EmitSound is heard only once a listener exists.
+const std::map<std::string, EntityClass> commandClasses = {
+    {"EmitSound entity", EntityClass::Listener}};
+
 const std::map<std::string, EntityClass> preferredClasses = {
     {"camera", EntityClass::Camera},  {"light", EntityClass::Light},
     {"mesh", EntityClass::Mesh},      {"mesh_a", EntityClass::Mesh},
@@ -116,22 +120,149 @@ const std::map<std::string, EntityClass> preferredClasses = {
     {"sprite", EntityClass::Sprite},  {"md2", EntityClass::MD2},
     {"bsp", EntityClass::BSP}};
 
-// Kinds whose handles the engine trusts with or without a debugger.
-bool trustedKind(HandleKind kind) {
-    return kind == HandleKind::Channel || kind == HandleKind::Movie ||
-           kind == HandleKind::Surface || kind == HandleKind::Directory ||
-           kind == HandleKind::Timer;
-}
+// What the commands do with handles that are not live, where it is not the debugger's
+// check: channels, movies and surfaces are used unchecked (a channel of 0 is none); the
+// fast pixel commands, DeltaYaw, DeltaPitch and AlignToVector use theirs unchecked too,
+// and EmitSound its sound. Folders, timers and banks that are freed are looked up in the
+// engine's sets and ignored.
+const std::map<HandleKind, HandleChecks> kindChecks = {
+    {HandleKind::Channel, HandleChecks::ZeroOnly},
+    {HandleKind::Movie, HandleChecks::Never},
+    {HandleKind::Surface, HandleChecks::Never}};
+const std::map<std::string, HandleChecks> parameterChecks = {
+    {"ReadPixelFast buffer", HandleChecks::Never},
+    {"WritePixelFast buffer", HandleChecks::Never},
+    {"CopyPixel src_buffer", HandleChecks::Never},
+    {"CopyPixel dest_buffer", HandleChecks::Never},
+    {"CopyPixelFast src_buffer", HandleChecks::Never},
+    {"CopyPixelFast dest_buffer", HandleChecks::Never},
+    {"DeltaYaw src_entity", HandleChecks::Never},
+    {"DeltaYaw dest_entity", HandleChecks::Never},
+    {"DeltaPitch src_entity", HandleChecks::Never},
+    {"DeltaPitch dest_entity", HandleChecks::Never},
+    {"AlignToVector entity", HandleChecks::Never},
+    {"EmitSound sound", HandleChecks::ZeroOnly},
+    {"FreeBank bank", HandleChecks::Always},
+    {"CloseDir dir", HandleChecks::Always},
+    {"FreeTimer timer", HandleChecks::Always}};
 
-// Parameters that their commands use unchecked even with a debugger attached: the buffers
-// of the fast pixel commands, the entities of DeltaYaw, DeltaPitch and AlignToVector, the
-// bank of FreeBank and the sound of EmitSound.
-const std::set<std::string> trustedParameters = {
-    "ReadPixelFast buffer",   "WritePixelFast buffer",    "CopyPixel src_buffer",
-    "CopyPixel dest_buffer",  "CopyPixelFast src_buffer", "CopyPixelFast dest_buffer",
-    "DeltaYaw src_entity",    "DeltaYaw dest_entity",     "DeltaPitch src_entity",
-    "DeltaPitch dest_entity", "AlignToVector entity",     "FreeBank bank",
-    "EmitSound sound"};
+// What the handle of a parameter must have for its command to get anywhere.
+const std::map<std::string, HandleNeed> parameterNeeds = {
+    {"CountCollisions entity", HandleNeed::Collisions},
+    {"EntityCollided entity", HandleNeed::Collisions},
+    {"CollisionX entity", HandleNeed::Collisions},
+    {"CollisionY entity", HandleNeed::Collisions},
+    {"CollisionZ entity", HandleNeed::Collisions},
+    {"CollisionNX entity", HandleNeed::Collisions},
+    {"CollisionNY entity", HandleNeed::Collisions},
+    {"CollisionNZ entity", HandleNeed::Collisions},
+    {"CollisionTime entity", HandleNeed::Collisions},
+    {"CollisionEntity entity", HandleNeed::Collisions},
+    {"CollisionSurface entity", HandleNeed::Collisions},
+    {"CollisionTriangle entity", HandleNeed::Collisions},
+    {"CountChildren entity", HandleNeed::Children},
+    {"GetChild entity", HandleNeed::Children},
+    {"FindChild entity", HandleNeed::Children},
+    {"CountSurfaces mesh", HandleNeed::Surfaces},
+    {"GetSurface mesh", HandleNeed::Surfaces},
+    {"FindSurface mesh", HandleNeed::Surfaces},
+    {"VertexCoords surface", HandleNeed::Vertices},
+    {"VertexNormal surface", HandleNeed::Vertices},
+    {"VertexColor surface", HandleNeed::Vertices},
+    {"VertexTexCoords surface", HandleNeed::Vertices},
+    {"VertexX surface", HandleNeed::Vertices},
+    {"VertexY surface", HandleNeed::Vertices},
+    {"VertexZ surface", HandleNeed::Vertices},
+    {"VertexNX surface", HandleNeed::Vertices},
+    {"VertexNY surface", HandleNeed::Vertices},
+    {"VertexNZ surface", HandleNeed::Vertices},
+    {"VertexRed surface", HandleNeed::Vertices},
+    {"VertexGreen surface", HandleNeed::Vertices},
+    {"VertexBlue surface", HandleNeed::Vertices},
+    {"VertexAlpha surface", HandleNeed::Vertices},
+    {"VertexU surface", HandleNeed::Vertices},
+    {"VertexV surface", HandleNeed::Vertices},
+    {"VertexW surface", HandleNeed::Vertices},
+    {"AddTriangle surface", HandleNeed::Vertices},
+    {"TriangleVertex surface", HandleNeed::Triangles},
+    {"Animate entity", HandleNeed::Animation},
+    {"SetAnimTime entity", HandleNeed::Animation},
+    {"ExtractAnimSeq entity", HandleNeed::Animation},
+    {"LoadAnimSeq entity", HandleNeed::Animation},
+    {"AnimSeq entity", HandleNeed::Animation},
+    {"AnimTime entity", HandleNeed::Animation},
+    {"AnimLength entity", HandleNeed::Animation},
+    {"Animating entity", HandleNeed::Animation},
+    // A length of millions read from any file's bytes fills a string that long, a second or
+    // more under emulation.
+    {"ReadString stream", HandleNeed::ShortString}};
+
+// Integers bounded by a handle of the same step: the bound, the handle parameter's name
+// and, for banks, the bytes at the offset.
+struct BoundPlan {
+    Bound bound;
+    const char* by;
+    int width;
+};
+const std::map<std::string, BoundPlan> parameterBounds = [] {
+    std::map<std::string, BoundPlan> bounds;
+    for (const char* command :
+         {"CollisionX", "CollisionY", "CollisionZ", "CollisionNX", "CollisionNY", "CollisionNZ",
+          "CollisionTime", "CollisionEntity", "CollisionSurface", "CollisionTriangle"})
+        bounds[std::string(command) + " collision_index"] = {Bound::Collision, "entity", 0};
+    bounds["GetChild index"] = {Bound::Child, "entity", 0};
+    bounds["GetSurface surface_index"] = {Bound::Surface, "mesh", 0};
+    for (const char* command :
+         {"VertexCoords", "VertexNormal", "VertexColor", "VertexTexCoords", "VertexX", "VertexY",
+          "VertexZ", "VertexNX", "VertexNY", "VertexNZ", "VertexRed", "VertexGreen", "VertexBlue",
+          "VertexAlpha", "VertexU", "VertexV", "VertexW"})
+        bounds[std::string(command) + " index"] = {Bound::Vertex, "surface", 0};
+    for (const char* command : {"VertexTexCoords", "VertexU", "VertexV", "VertexW"})
+        bounds[std::string(command) + " coord_set"] = {Bound::CoordSet, "surface", 0};
+    for (const char* corner : {"v0", "v1", "v2"})
+        bounds[std::string("AddTriangle ") + corner] = {Bound::Vertex, "surface", 0};
+    bounds["TriangleVertex index"] = {Bound::Triangle, "surface", 0};
+    bounds["TriangleVertex vertex"] = {Bound::Corner, "surface", 0};
+    bounds["Animate sequence"] = {Bound::Sequence, "entity", 0};
+    bounds["SetAnimTime anim_seq"] = {Bound::Sequence, "entity", 0};
+    bounds["ExtractAnimSeq anim_seq"] = {Bound::Sequence, "entity", 0};
+    for (const char* command : {"TerrainHeight", "ModifyTerrain"})
+        for (const char* cell : {"terrain_x", "terrain_z"})
+            bounds[std::string(command) + " " + cell] = {Bound::TerrainCell, "terrain", 0};
+    for (const auto& [type, width] :
+         {std::pair<const char*, int>{"Byte", 1}, {"Short", 2}, {"Int", 4}, {"Float", 4}}) {
+        bounds[std::string("Peek") + type + " offset"] = {Bound::BankOffset, "bank", width};
+        bounds[std::string("Poke") + type + " offset"] = {Bound::BankOffset, "bank", width};
+    }
+    for (const char* command : {"ReadBytes", "WriteBytes"}) {
+        bounds[std::string(command) + " offset"] = {Bound::BankOffset, "bank", 0};
+        bounds[std::string(command) + " count"] = {Bound::BankCount, "bank", 0};
+    }
+    bounds["CopyBank src_offset"] = {Bound::BankOffset, "src_bank", 0};
+    bounds["CopyBank dest_offset"] = {Bound::BankOffset, "dest_bank", 0};
+    bounds["CopyBank count"] = {Bound::BankCount, "src_bank", 0};
+    return bounds;
+}();
+
+// The kind of file that a command loads. LoadAnimImage is not among them: a good picture
+// with fewer frames than asked for ends the program.
+const std::map<std::string, FileKind> parameterFiles = {
+    {"LoadImage bmpfile", FileKind::Image},
+    {"LoadTexture file", FileKind::Image},
+    {"LoadAnimTexture file", FileKind::Image},
+    {"LoadBrush file", FileKind::Image},
+    {"LoadSprite file", FileKind::Image},
+    {"LoadSound filename", FileKind::Sound},
+    {"Load3DSound filename", FileKind::Sound},
+    {"PlayMusic midifile", FileKind::Music},
+    {"OpenMovie file", FileKind::Movie},
+    {"LoadMesh file", FileKind::Model},
+    {"LoadAnimMesh file", FileKind::Model},
+    {"LoadAnimSeq file", FileKind::Model},
+    {"LoadMD2 file", FileKind::MD2},
+    {"LoadBSP file", FileKind::BSP},
+    {"LoadTerrain heightmap_file", FileKind::HeightMap},
+    {"ReadDir dirname", FileKind::Folder}};
 
 const std::map<std::string, ValueDomain> valueParameters = {
     {"x", ValueDomain::Coordinate},
@@ -228,20 +359,20 @@ const std::map<std::string, ValueDomain> commandParameters = {
     {"ResizeImage height", ValueDomain::FloatSize}};
 
 // How often a command is drawn, relative to 1: makers come often so that there is
-// something to work on, and mode switches seldom so that a sequence gets somewhere.
-// ReadString of a file's bytes mostly reads a length of millions and fills a string that
-// long, a second or more under emulation; LoadTerrain of most files ends the program.
+// something to work on, and mode switches seldom so that a sequence gets somewhere. None
+// comes less than half as often as most, so that each is called at least once in 2,000
+// calls: LoadTerrain of a file that is not a square picture ends the program.
 const std::map<std::string, double> weights = {
-    {"Graphics", 0.05},    {"Graphics3D", 0.1},  {"EndGraphics", 0.03}, {"SetGfxDriver", 0.1},
-    {"ClearWorld", 0.2},   {"FreeEntity", 3},    {"CreateCube", 3},     {"CreateSphere", 2},
-    {"CreateMesh", 2},     {"CreateSurface", 3}, {"AddVertex", 4},      {"AddTriangle", 4},
-    {"CreatePivot", 2},    {"CreateCamera", 2},  {"CreateSprite", 2},   {"LoadAnimMesh", 1},
-    {"LoadMesh", 1},       {"LoadMD2", 2},       {"LoadBSP", 1.5},      {"CreateTerrain", 1.5},
-    {"CreateTexture", 2},  {"CreateBrush", 2},   {"CreateImage", 2},    {"LoadImage", 2},
-    {"LoadAnimImage", 2},  {"UpdateWorld", 3},   {"RenderWorld", 2},    {"EntityType", 3},
-    {"Collisions", 3},     {"EntityRadius", 2},  {"CreateBank", 2},     {"Delay", 0.2},
-    {"VWait", 0.2},        {"Flip", 0.5},        {"ReadString", 0.05},  {"LoadTerrain", 0.25},
-    {"PositionEntity", 2}, {"MoveEntity", 2},    {"TranslateEntity", 2}};
+    {"Graphics", 0.5},    {"Graphics3D", 0.5},   {"EndGraphics", 0.5}, {"SetGfxDriver", 0.5},
+    {"ClearWorld", 0.5},  {"FreeEntity", 3},     {"CreateCube", 3},    {"CreateSphere", 2},
+    {"CreateMesh", 2},    {"CreateSurface", 3},  {"AddVertex", 4},     {"AddTriangle", 4},
+    {"CreatePivot", 2},   {"CreateCamera", 2},   {"CreateSprite", 2},  {"LoadAnimMesh", 1},
+    {"LoadMesh", 1},      {"LoadMD2", 1},        {"LoadBSP", 0.75},    {"CreateTerrain", 1},
+    {"CreateTexture", 2}, {"CreateBrush", 2},    {"CreateImage", 2},   {"LoadImage", 2},
+    {"LoadAnimImage", 2}, {"UpdateWorld", 3},    {"RenderWorld", 2},   {"EntityType", 3},
+    {"Collisions", 3},    {"EntityRadius", 2},   {"CreateBank", 2},    {"Delay", 0.5},
+    {"VWait", 0.5},       {"Flip", 0.5},         {"LoadTerrain", 0.5}, {"PositionEntity", 2},
+    {"MoveEntity", 2},    {"TranslateEntity", 2}};
 
 // Frees of the handles whose kinds the engine keeps no record of.
 const std::map<std::string, int> closers = {
@@ -254,11 +385,14 @@ ParameterPlan planOf(const std::string& command, const SignatureParameter& param
     ParameterPlan plan;
     plan.type = parameter.type;
     plan.name = parameter.name;
-    const auto special = commandParameters.find(command + " " + parameter.name);
+    const std::string key = command + " " + parameter.name;
+    const auto special = commandParameters.find(key);
     if (parameter.type == '$') {
         plan.domain = ValueDomain::Text;
         const auto text = textParameters.find(parameter.name);
         if (text != textParameters.end()) plan.domain = text->second;
+        if (const auto files = parameterFiles.find(key); files != parameterFiles.end())
+            plan.files = files->second;
     } else if (parameter.type == '#') {
         plan.domain = ValueDomain::Float;
     } else if (const auto handle = handleParameters.find(parameter.name);
@@ -267,8 +401,14 @@ ParameterPlan planOf(const std::string& command, const SignatureParameter& param
         plan.kind = handle->second;
         const auto prefers = preferredClasses.find(parameter.name);
         if (prefers != preferredClasses.end()) plan.prefers = prefers->second;
-        plan.trusted =
-            trustedKind(plan.kind) || trustedParameters.count(command + " " + parameter.name) != 0;
+        if (const auto prefers = commandClasses.find(key); prefers != commandClasses.end())
+            plan.prefers = prefers->second;
+        if (const auto checks = kindChecks.find(plan.kind); checks != kindChecks.end())
+            plan.checks = checks->second;
+        if (const auto checks = parameterChecks.find(key); checks != parameterChecks.end())
+            plan.checks = checks->second;
+        if (const auto needs = parameterNeeds.find(key); needs != parameterNeeds.end())
+            plan.needs = needs->second;
     } else {
         plan.domain = ValueDomain::Small;
         const auto value = valueParameters.find(parameter.name);
@@ -291,6 +431,15 @@ void collect(const char* signature, const void* address) {
     plan.result = parsed.result;
     for (const SignatureParameter& parameter : parsed.parameters)
         plan.parameters.push_back(planOf(parsed.name, parameter));
+    for (ParameterPlan& parameter : plan.parameters) {
+        const auto bound = parameterBounds.find(parsed.name + " " + parameter.name);
+        if (bound == parameterBounds.end()) continue;
+        parameter.bound = bound->second.bound;
+        parameter.width = bound->second.width;
+        for (size_t k = 0; k < plan.parameters.size(); ++k)
+            if (plan.parameters[k].name == bound->second.by)
+                parameter.boundBy = static_cast<int>(k);
+    }
     const auto produces = results.find(parsed.name);
     if (produces != results.end()) plan.produces = produces->second;
     const auto weight = weights.find(parsed.name);

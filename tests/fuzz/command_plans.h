@@ -1,6 +1,7 @@
 #pragma once
 
 #include "routine_call.h"
+#include "scratch_files.h"
 
 #include <string>
 #include <vector>
@@ -74,15 +75,59 @@ enum class ValueDomain {
     Extension,
 };
 
+// What a command does with a handle that is 0, freed, of another kind or made up.
+enum class HandleChecks {
+    Debugger, // a debugger's check raises its error; without one it is used unchecked
+    Always,   // looked up in the engine's own set and ignored when missing, debugger or not
+    ZeroOnly, // 0 stands for none; any other is used unchecked, debugger or not
+    Never,    // used unchecked, debugger or not: only live ones are passed
+};
+
+// What a command works on in the handle it is given: live handles that have it are
+// preferred, and a sequence that has none makes one first.
+enum class HandleNeed {
+    None,
+    Collisions, // an entity with records of the last UpdateWorld
+    Children,
+    Surfaces, // a mesh with surfaces
+    Vertices, // a surface with vertices
+    Triangles,
+    Animation,   // an entity with animation sequences
+    ShortString, // a stream whose next 4 bytes, read as a string's length, are few or none
+};
+
+// An integer drawn, most of the time, within what the handle of another parameter has
+// now, so that the command gets past its range check.
+enum class Bound {
+    None,
+    Collision,   // 1 to the entity's collision count
+    Child,       // 1 to the entity's child count
+    Surface,     // 1 to the mesh's surface count
+    Vertex,      // 0 to the surface's vertex count - 1
+    Triangle,    // 0 to the surface's triangle count - 1
+    Corner,      // 0 to 2
+    CoordSet,    // 0 or 1
+    Sequence,    // 0 to the entity's animation sequence count - 1
+    TerrainCell, // 0 to the terrain's size
+    BankOffset,  // where width bytes lie within the bank
+    BankCount,   // a count of bytes that fits each bank of the step after its offset
+};
+
 struct ParameterPlan {
     char type = '%'; // % int, # float, $ string
     std::string name;
     ValueDomain domain = ValueDomain::Integer;
     HandleKind kind = HandleKind::None;
     EntityClass prefers = EntityClass::Any;
-    // Handles of this parameter are used as they are, with or without a debugger: it never
-    // gets a freed or made-up one, nor 0.
-    bool trusted = false;
+    HandleChecks checks = HandleChecks::Debugger;
+    HandleNeed needs = HandleNeed::None;
+    FileKind files = FileKind::Any; // FileName: the kind of file the command loads
+    Bound bound = Bound::None;
+    int boundBy = -1; // the handle parameter that bounds it
+    int width = 1;    // BankOffset: the bytes read or written at the offset
+
+    // Only live handles: never 0 nor a dead one.
+    bool trusted() const { return checks == HandleChecks::Never; }
 };
 
 struct CommandPlan {

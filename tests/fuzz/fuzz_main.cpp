@@ -22,6 +22,7 @@
 #include "routine_statements.h"
 #include "scratch_files.h"
 #include "sequence_run.h"
+#include "setups.h"
 #include "shrinking.h"
 
 #include <unistd.h>
@@ -330,5 +331,11 @@ int main(int argc, char** argv) {
     }
     chooseDevice(options.device);
     if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
+    // A setup whose steps the registry does not take would make nothing, unseen.
+    const std::vector<std::string> stale = staleSetupSteps();
+    for (const std::string& step : stale)
+        std::fprintf(stderr, "ember_fuzz: a setup calls %s, which is not planned so\n",
+                     step.c_str());
+    if (!stale.empty()) return 2;
     return fuzz(options);
 }

@@ -1,9 +1,11 @@
 #include "handle_model.h"
 
+#include "core/banks/eb_bank.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/error_channel.h"
 #include "core/boundary/ex.h"
 #include "core/boundary/object_handle.h"
+#include "core/files/file_stream.h"
 #include "core/files/stream.h"
 #include "media/audio/audio_module.h"
 #include "media/audio/gx_audio.h"
@@ -11,12 +13,17 @@
 #include "media/graphics/gx_graphics.h"
 #include "media/graphics/image.h"
 #include "media/window/gx_runtime.h"
+#include "scene3d/animation/animator.h"
 #include "scene3d/entities/entity.h"
 #include "scene3d/entities/model.h"
+#include "scene3d/entities/scene_object.h"
 #include "scene3d/materials/material_handles.h"
 #include "scene3d/meshes/mesh.h"
+#include "scene3d/meshes/surface.h"
+#include "scene3d/terrain/terrain.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -70,8 +77,8 @@ std::set<uint32_t> liveSurfaces(const std::set<uint32_t>& entities) {
     return surfaces;
 }
 
-// The kinds whose handles the engine checks with a debugger: only these ever get a dead
-// handle on purpose.
+// The kinds whose handles the engine checks, with a debugger or always (folders and
+// timers): only these ever get a dead handle on purpose.
 bool keepsDead(HandleKind kind) {
     switch (kind) {
     case HandleKind::Entity:
@@ -82,14 +89,85 @@ bool keepsDead(HandleKind kind) {
     case HandleKind::Font:
     case HandleKind::Bank:
     case HandleKind::Stream:
-    case HandleKind::Sound: return true;
+    case HandleKind::Directory:
+    case HandleKind::Sound:
+    case HandleKind::Timer: return true;
     default: return false;
     }
 }
 
 constexpr size_t deadKept = 16;
 
+constexpr int shortString = 4096;
+
+Entity* entityOf(uint32_t handle) { return objectOfHandle<Entity>(static_cast<int>(handle)); }
+
+Model* modelOf(uint32_t handle) { return entityOf(handle)->getModel(); }
+
+// Whether a live handle has what a command needs.
+bool hasNeed(HandleNeed needs, uint32_t value) {
+    switch (needs) {
+    case HandleNeed::Collisions: return extentOf(HandleExtent::Collisions, value) > 0;
+    case HandleNeed::Children: return extentOf(HandleExtent::Children, value) > 0;
+    case HandleNeed::Surfaces: return extentOf(HandleExtent::Surfaces, value) > 0;
+    case HandleNeed::Vertices: return extentOf(HandleExtent::Vertices, value) > 0;
+    case HandleNeed::Triangles: return extentOf(HandleExtent::Triangles, value) > 0;
+    case HandleNeed::Animation: return extentOf(HandleExtent::Sequences, value) > 0;
+    case HandleNeed::ShortString:
+        return extentOf(HandleExtent::NextStringLength, value) < shortString;
+    default: return true;
+    }
+}
+
 } // namespace
+
+int extentOf(HandleExtent extent, uint32_t handle) {
+    switch (extent) {
+    case HandleExtent::Collisions: {
+        const SceneObject* object = entityOf(handle)->getObject();
+        return object ? static_cast<int>(object->getCollisions().size()) : 0;
+    }
+    case HandleExtent::Children: {
+        int count = 0;
+        for (Entity* child = entityOf(handle)->getFirstChild(); child;
+             child = child->getNextSibling())
+            ++count;
+        return count;
+    }
+    case HandleExtent::Surfaces: {
+        Model* model = modelOf(handle);
+        Mesh* mesh = model ? model->getMesh() : nullptr;
+        return mesh ? static_cast<int>(mesh->getSurfaces().size()) : 0;
+    }
+    case HandleExtent::Vertices:
+        return objectOfHandle<Surface>(static_cast<int>(handle))->vertexCount();
+    case HandleExtent::Triangles:
+        return objectOfHandle<Surface>(static_cast<int>(handle))->triangleCount();
+    case HandleExtent::Sequences: {
+        const SceneObject* object = entityOf(handle)->getObject();
+        const Animator* animator = object ? object->getAnimator() : nullptr;
+        return animator ? animator->getSequenceCount() : 0;
+    }
+    case HandleExtent::TerrainSize: {
+        Model* model = modelOf(handle);
+        Terrain* terrain = model ? model->getTerrain() : nullptr;
+        return terrain ? terrain->getSize() : 0;
+    }
+    case HandleExtent::BankSize: return objectOfHandle<ebBank>(static_cast<int>(handle))->size;
+    case HandleExtent::NextStringLength: {
+        // Read ahead and moved back: the program's next read gets the same bytes.
+        auto* stream = dynamic_cast<FileStream*>(objectOfHandle<Stream>(static_cast<int>(handle)));
+        const int at = stream ? stream->position() : -1;
+        if (at < 0) return -1;
+        char bytes[4];
+        int32_t length = -1;
+        if (stream->read(bytes, 4) == 4) std::memcpy(&length, bytes, sizeof length);
+        stream->seek(at);
+        return length;
+    }
+    }
+    return 0;
+}
 
 EntityClass classOfEntity(uint32_t handle) {
     Entity* entity = objectOfHandle<Entity>(static_cast<int>(handle));
@@ -158,7 +236,9 @@ bool HandleModel::engineKnows(HandleKind kind, const HandleRecord& record) const
     case HandleKind::Channel: return gx_audio != nullptr;
     // Movies go with the graphics object that opened them.
     case HandleKind::Movie: return record.generation == modeGeneration_ && gx_graphics;
-    // Banks, folders and timers live until the program frees them or the run ends.
+    case HandleKind::Timer:
+        return gxRuntime::current()->timerExists(objectOfHandle<gxTimer>(handle));
+    // Banks and folders live until the program frees them or the run ends.
     default: return true;
     }
 }
@@ -190,14 +270,13 @@ void HandleModel::sync() {
 }
 
 bool HandleModel::engineKnowsValue(HandleKind kind, uint32_t value) const {
-    // Of banks, channels, movies, folders and timers the model keeps no record of the
-    // engine's to ask: only steps give them.
+    // Of banks, channels, movies and folders the model keeps no record of the engine's to
+    // ask: only steps give them.
     switch (kind) {
     case HandleKind::Bank:
     case HandleKind::Channel:
     case HandleKind::Movie:
-    case HandleKind::Directory:
-    case HandleKind::Timer: return false;
+    case HandleKind::Directory: return false;
     default: break;
     }
     HandleRecord record;
@@ -212,17 +291,19 @@ bool HandleModel::isLive(HandleKind kind, uint32_t value) const {
     return false;
 }
 
-const HandleRecord* HandleModel::pick(HandleKind kind, EntityClass prefers,
-                                      std::mt19937& random) const {
+const HandleRecord* HandleModel::pick(HandleKind kind, std::mt19937& random) const {
     const auto& live = this->live(kind);
-    if (live.empty()) return nullptr;
-    if (kind == HandleKind::Entity && prefers != EntityClass::Any && random() % 4 != 0) {
-        std::vector<const HandleRecord*> preferred;
-        for (const HandleRecord& record : live)
-            if (record.entityClass == prefers) preferred.push_back(&record);
-        if (!preferred.empty()) return preferred[random() % preferred.size()];
-    }
-    return &live[random() % live.size()];
+    return live.empty() ? nullptr : &live[random() % live.size()];
+}
+
+const HandleRecord* HandleModel::pickPreferred(HandleKind kind, EntityClass prefers,
+                                               HandleNeed needs, std::mt19937& random) const {
+    std::vector<const HandleRecord*> preferred;
+    for (const HandleRecord& record : live(kind))
+        if ((prefers == EntityClass::Any || record.entityClass == prefers) &&
+            hasNeed(needs, record.value))
+            preferred.push_back(&record);
+    return preferred.empty() ? nullptr : preferred[random() % preferred.size()];
 }
 
 size_t HandleModel::liveCount() const {

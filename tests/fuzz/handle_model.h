@@ -44,9 +44,12 @@ public:
     const std::vector<HandleRecord>& dead(HandleKind kind) const {
         return dead_[static_cast<size_t>(kind)];
     }
-    // A live handle, of the preferred class when there is one most of the time; null when
-    // the kind has none.
-    const HandleRecord* pick(HandleKind kind, EntityClass prefers, std::mt19937& random) const;
+    // A live handle; null when the kind has none.
+    const HandleRecord* pick(HandleKind kind, std::mt19937& random) const;
+    // A live handle of the class (entities) that has what the command needs; null when
+    // there is none.
+    const HandleRecord* pickPreferred(HandleKind kind, EntityClass prefers, HandleNeed needs,
+                                      std::mt19937& random) const;
     size_t liveCount() const;
 
 private:
@@ -61,3 +64,19 @@ private:
 
 // The class of a live entity.
 EntityClass classOfEntity(uint32_t handle);
+
+// How many of something a live handle has now.
+enum class HandleExtent {
+    Collisions,  // an entity's records of the last UpdateWorld
+    Children,    // an entity's
+    Surfaces,    // a mesh's; 0 for any other entity
+    Vertices,    // a surface's
+    Triangles,   // a surface's
+    Sequences,   // an entity's animation sequences
+    TerrainSize, // a terrain's cells along a side; 0 for any other entity
+    BankSize,    // a bank's bytes
+    // The length that ReadString of a stream would read next: -1 when it would read none,
+    // and for streams that are not files.
+    NextStringLength,
+};
+int extentOf(HandleExtent extent, uint32_t handle);

@@ -7,6 +7,8 @@
 #include "sound_files.h"
 #include "x_files.h"
 
+#include "model_writers/eb3d_writer.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +42,53 @@ XFileSpec triangleModel() {
                  xMesh("tri", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}},
                        {xMeshTextureCoords({{0, 0}, {1, 0}, {0, 1}, {1, 1}})})}));
     return file;
+}
+
+// A small animated model: a triangle whose node turns and rises over ten frames, with a
+// child node that has keys of its own.
+std::vector<uint8_t> keyedModel() {
+    eb3d::Mesh mesh;
+    eb3d::VertexBlock block;
+    for (const eb3d::Vec3& corner : {eb3d::Vec3{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) {
+        eb3d::Vertex vertex;
+        vertex.position = corner;
+        block.vertices.push_back(vertex);
+    }
+    mesh.vertexBlocks.push_back(block);
+    mesh.triangleLists.push_back({-1, {{0, 1, 2}}});
+    eb3d::KeySet keys;
+    keys.flags = eb3d::keyPosition | eb3d::keyRotation | eb3d::keyScale;
+    for (int frame = 0; frame <= 10; frame += 5) {
+        eb3d::Key key;
+        key.frame = frame;
+        key.position = {0, static_cast<float>(frame) / 5, 0};
+        key.rotation = {frame == 5 ? 0.7071f : 1.0f, 0, frame == 5 ? 0.7071f : 0.0f, 0};
+        keys.keys.push_back(key);
+    }
+    eb3d::Node child;
+    child.name = "child";
+    child.position = {1, 0, 0};
+    child.keySets.push_back(keys);
+    eb3d::Node root;
+    root.name = "root";
+    root.mesh = mesh;
+    root.keySets.push_back(keys);
+    root.animation = eb3d::Animation{0, 10, 30};
+    root.children.push_back(child);
+    eb3d::Model model;
+    model.nodes.push_back(root);
+    return eb3d::modelBytes(model);
+}
+
+// Strings as WriteString writes them: each one's length in 4 bytes, then its bytes.
+std::vector<uint8_t> stringsFile(const std::vector<std::string>& strings) {
+    std::vector<uint8_t> bytes;
+    for (const std::string& text : strings) {
+        const auto length = static_cast<uint32_t>(text.size());
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(length >> shift));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    return bytes;
 }
 
 // Files made by writers that write a path, read back as bytes.
@@ -85,6 +134,7 @@ std::vector<ScratchFile> goodFiles() {
         {"clip.avi", bytesWrittenBy(".avi", [&](const std::string& p) { writeMovie(p, clip); })});
     files.push_back({"model.x", xTextFile(triangleModel())});
     files.push_back({"binary.x", xBinaryFile(triangleModel())});
+    files.push_back({"keys.e3d", keyedModel()});
     files.push_back({"figure.md2", md2Bytes(md2Square(3))});
     files.push_back({"level.bsp", bspLevelBytes(minimalBspLevel())});
     files.push_back({"rooms.bsp", bspLevelBytes(generatedBspLevel(4, 8, 1))});
@@ -95,6 +145,7 @@ std::vector<ScratchFile> goodFiles() {
                                       {"hat.bmp", "hat.bmp"}})
         files.push_back({name, readAll(std::string(EMBER_ASSETS_DIR) + "/" + asset)});
     files.push_back({"sub/data.txt", {'o', 'n', 'e', '\n', 't', 'w', 'o', '\r', '\n'}});
+    files.push_back({"strings.dat", stringsFile({"one", "", "a longer string of text", "\xff"})});
     return files;
 }
 
@@ -152,4 +203,22 @@ const std::vector<std::string>& fileNames() {
         return all;
     }();
     return names;
+}
+
+const std::vector<std::string>& fileNames(FileKind kind) {
+    static const std::vector<std::string> byKind[] = {
+        {},
+        {"image.bmp", "image.tga", "image.png", "strip.bmp", "height.bmp", "hat.bmp"},
+        {"sound.wav", "sound.ogg"},
+        // The MIDI song starts the synthesiser, a second or more under emulation: it comes
+        // with the other names only.
+        {"song.mod", "sound.wav", "sound.ogg"},
+        {"clip.avi"},
+        {"model.x", "binary.x", "figure.e3d", "keys.e3d", "hat.3ds"},
+        {"figure.md2"},
+        {"level.bsp", "rooms.bsp", "curved.bsp"},
+        // Square, with a side that is a power of 2: any other image ends the program.
+        {"height.bmp", "image.bmp", "image.png"},
+        {".", "sub", "sub/", "./sub"}};
+    return kind == FileKind::Any ? fileNames() : byKind[static_cast<size_t>(kind)];
 }

@@ -5,6 +5,7 @@
 #include "handle_model.h"
 #include "null_device.h"
 #include "routine_statements.h"
+#include "setups.h"
 
 #include "core/boundary/command_arguments.h"
 #include "core/boundary/debugger.h"
@@ -15,9 +16,12 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/faults/guarded_call.h"
 #include "program/runtime.h"
+#include "scene3d/world/command_frame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <random>
 #include <set>
 #include <string>
@@ -157,6 +161,9 @@ private:
         for (size_t k = 0; k < step.arguments.size(); ++k) {
             const Argument& a = step.arguments[k];
             if (a.source != Argument::Source::Result) continue;
+            const ParameterPlan& parameter = plan.parameters[k];
+            // Whatever the handle is now, the command looks it up.
+            if (parameter.checks == HandleChecks::Always) continue;
             if (a.dead) {
                 if (!withDebugger_) return false;
                 continue;
@@ -165,12 +172,23 @@ private:
             // 0 is a handle that no debugger looked at.
             const Word value = results_[static_cast<size_t>(a.step)];
             if (value == 0) {
-                if (!withDebugger_ || plan.parameters[k].trusted) return false;
-            } else if (!model_.isLive(plan.parameters[k].kind, value)) {
+                if (parameter.checks == HandleChecks::ZeroOnly) continue;
+                if (!withDebugger_ || parameter.trusted()) return false;
+            } else if (!model_.isLive(parameter.kind, value)) {
                 return false;
             }
         }
-        return !step.passesDeadHandle() || withDebugger_;
+        return !passesCheckedDeadHandle(step) || withDebugger_;
+    }
+
+    // A dead handle that the debugger's check must refuse: those of the commands that look
+    // their handles up always are ignored there and may run without one too.
+    static bool passesCheckedDeadHandle(const Step& step) {
+        const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
+        for (size_t k = 0; k < step.arguments.size(); ++k)
+            if (step.arguments[k].dead && plan.parameters[k].checks != HandleChecks::Always)
+                return true;
+        return false;
     }
 
     // Returns false when the step ended the program.
@@ -223,7 +241,7 @@ private:
             listener_.programEnded(step, outcome.message);
             return false;
         }
-        if (step.passesDeadHandle()) {
+        if (passesCheckedDeadHandle(step)) {
             if (passesDead) listener_.deadHandleAccepted(step);
             rejected_.insert(index);
         }
@@ -280,21 +298,49 @@ private:
         return step;
     }
 
+    // A drawn command that lacks what it works on mostly waits for a setup that makes
+    // it; drawn again after the setup, it takes what there is.
     Step newStep() {
         const auto& plans = commandPlans();
         for (;;) {
-            const int command = drawCommand();
+            if (!queued_.empty()) {
+                Step step = queued_.front();
+                queued_.pop_front();
+                return step;
+            }
+            const bool again = redraw_ >= 0;
+            const int command = again ? redraw_ : drawCommand();
+            redraw_ = -1;
             if (plans[static_cast<size_t>(command)].statement >= 0)
                 return drawStatement(command, random_);
             Step step;
             step.command = command;
             bool possible = true;
+            std::vector<Want> wants;
             for (const ParameterPlan& parameter : plans[static_cast<size_t>(command)].parameters) {
-                step.arguments.push_back(argumentFor(parameter, possible));
+                step.arguments.push_back(argumentFor(step, parameter, possible, wants));
                 if (!possible) break;
+            }
+            if (!again && !wants.empty() && random_() % 8 != 0 && queueSetup(wants.front())) {
+                redraw_ = command;
+                continue;
             }
             if (possible) return step;
         }
+    }
+
+    // Entities and surfaces are made in a 3D mode only.
+    bool queueSetup(const Want& want) {
+        if ((want.kind == HandleKind::Entity || want.kind == HandleKind::Surface) && !currentWorld)
+            return false;
+        std::vector<Step> setup = setupFor(want, random_);
+        const int first = static_cast<int>(steps_.size());
+        for (Step& step : setup) {
+            for (Argument& a : step.arguments)
+                if (a.source == Argument::Source::Result) a.step += first;
+            queued_.push_back(step);
+        }
+        return !setup.empty();
     }
 
     int drawCommand() {
@@ -310,31 +356,113 @@ private:
         return static_cast<int>(i);
     }
 
-    Argument argumentFor(const ParameterPlan& parameter, bool& possible) {
+    Argument argumentFor(const Step& step, const ParameterPlan& parameter, bool& possible,
+                         std::vector<Want>& wants) {
         Argument a;
         switch (parameter.type) {
         case '$':
             a.source = Argument::Source::Text;
-            a.text = textValue(parameter.domain, random_);
+            a.text = textValue(parameter.domain, random_, parameter.files);
             return a;
         case '#': a.value = floatValue(parameter.domain, random_); return a;
         default:
             if (parameter.domain != ValueDomain::Handle) {
-                a.value = integerValue(parameter.domain, random_);
+                const int bounded = parameter.bound != Bound::None && random_() % 8 != 0
+                                        ? boundedValue(step, parameter)
+                                        : -1;
+                a.value = bounded >= 0 ? static_cast<Word>(bounded)
+                                       : integerValue(parameter.domain, random_);
                 return a;
             }
         }
         const unsigned draw = random_() % 100;
-        if (!parameter.trusted && draw < 4) return deadHandle(parameter);
-        if (!parameter.trusted && draw < 12) return a; // 0
-        const HandleRecord* record = model_.pick(parameter.kind, parameter.prefers, random_);
+        const bool takesDead =
+            parameter.checks == HandleChecks::Debugger || parameter.checks == HandleChecks::Always;
+        if (takesDead && draw < 4) return deadHandle(parameter);
+        if (!parameter.trusted() && draw < 12) return a; // 0
+        const HandleRecord* record = nullptr;
+        if (parameter.prefers != EntityClass::Any || parameter.needs != HandleNeed::None) {
+            record =
+                model_.pickPreferred(parameter.kind, parameter.prefers, parameter.needs, random_);
+            if (!record) wants.push_back({parameter.kind, parameter.prefers, parameter.needs});
+        }
+        // A need that keeps the step fast is never passed by.
+        const bool strict = parameter.needs == HandleNeed::ShortString;
+        if (!record && strict) {
+            possible = false;
+            return a;
+        }
+        if (!record || (!strict && random_() % 8 == 0)) {
+            record = model_.pick(parameter.kind, random_);
+            if (!record) wants.push_back({parameter.kind, EntityClass::Any, HandleNeed::None});
+        }
         if (!record) {
-            possible = !parameter.trusted;
+            possible = !parameter.trusted() && parameter.checks != HandleChecks::ZeroOnly;
             return a;
         }
         a.source = Argument::Source::Result;
         a.step = record->step;
         return a;
+    }
+
+    // The live handle that an earlier argument of the step passes; 0 for any other.
+    Word liveHandle(const Step& step, int parameter) const {
+        if (parameter < 0 || static_cast<size_t>(parameter) >= step.arguments.size()) return 0;
+        const Argument& a = step.arguments[static_cast<size_t>(parameter)];
+        if (a.source != Argument::Source::Result || a.dead) return 0;
+        const Word value = results_[static_cast<size_t>(a.step)];
+        const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
+        return model_.isLive(plan.parameters[static_cast<size_t>(parameter)].kind, value) ? value
+                                                                                          : 0;
+    }
+
+    int between(int low, int high) {
+        return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1));
+    }
+
+    // A value within what the bounding handle has now; -1 when it has nothing to draw
+    // from.
+    int boundedValue(const Step& step, const ParameterPlan& parameter) {
+        if (parameter.bound == Bound::Corner) return between(0, 2);
+        if (parameter.bound == Bound::CoordSet) return between(0, 1);
+        if (parameter.bound == Bound::BankCount) return bankCount(step);
+        const Word handle = liveHandle(step, parameter.boundBy);
+        if (!handle) return -1;
+        switch (parameter.bound) {
+        case Bound::Collision: return within(1, extentOf(HandleExtent::Collisions, handle));
+        case Bound::Child: return within(1, extentOf(HandleExtent::Children, handle));
+        case Bound::Surface: return within(1, extentOf(HandleExtent::Surfaces, handle));
+        case Bound::Vertex: return within(0, extentOf(HandleExtent::Vertices, handle));
+        case Bound::Triangle: return within(0, extentOf(HandleExtent::Triangles, handle));
+        case Bound::Sequence: return within(0, extentOf(HandleExtent::Sequences, handle));
+        case Bound::TerrainCell: return between(0, extentOf(HandleExtent::TerrainSize, handle));
+        case Bound::BankOffset: {
+            const int room = extentOf(HandleExtent::BankSize, handle) - parameter.width;
+            return room >= 0 ? between(0, room) : -1;
+        }
+        default: return -1;
+        }
+    }
+
+    // One of count indices from first; -1 when count is 0.
+    int within(int first, int count) { return count > 0 ? between(first, first + count - 1) : -1; }
+
+    // A count that fits every bank of the step after its offset: the offset parameter of
+    // each bank is the one it bounds.
+    int bankCount(const Step& step) {
+        const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
+        int room = -1;
+        for (size_t k = 0; k < step.arguments.size(); ++k) {
+            const ParameterPlan& offset = plan.parameters[k];
+            if (offset.bound != Bound::BankOffset) continue;
+            const Word bank = liveHandle(step, offset.boundBy);
+            if (!bank) return -1;
+            const int size = extentOf(HandleExtent::BankSize, bank);
+            const auto at = static_cast<int>(step.arguments[k].value);
+            if (at < 0 || at > size) return -1;
+            room = room < 0 ? size - at : std::min(room, size - at);
+        }
+        return room >= 0 ? between(0, room) : -1;
     }
 
     // A freed handle of the kind, a live one of another kind or a number that was never a
@@ -375,6 +503,8 @@ private:
     std::vector<double> cumulative_;
     std::vector<Step> given_;
     std::vector<Step> steps_;
+    std::deque<Step> queued_; // a setup's steps, to run before any other
+    int redraw_ = -1;         // the command that waits for the setup
     std::vector<Word> results_;
     std::set<int> rejected_;
     HandleModel model_;

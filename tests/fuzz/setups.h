@@ -1,0 +1,27 @@
+#pragma once
+
+#include "command_plans.h"
+#include "step.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+// What a drawn command lacks: a live handle of a kind, an entity of a class, or a handle
+// that has what the command works on (collisions, children, surfaces, vertices,
+// triangles, animation).
+struct Want {
+    HandleKind kind = HandleKind::None;
+    EntityClass prefers = EntityClass::Any;
+    HandleNeed needs = HandleNeed::None;
+};
+
+// Steps that make what is wanted from good arguments and the good scratch files, to run
+// just before the command that wants it. A step that uses the result of an earlier one
+// of them names it by its place among them (from 0). Empty when nothing makes it.
+std::vector<Step> setupFor(const Want& want, std::mt19937& random);
+
+// The steps of setups that name a command that is not planned, or give a planned one
+// another number of arguments than it has: the setups of every want, each way they can
+// be drawn. Empty when all are sound.
+std::vector<std::string> staleSetupSteps();
