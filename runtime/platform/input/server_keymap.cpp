@@ -6,8 +6,11 @@
 #undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 
+#include <SDL_video.h>
+
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -110,4 +113,17 @@ KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const
     result.alt = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_ALT);
     xkb_state_unref(state);
     return result;
+}
+
+unsigned ServerKeymap::keyCode(const char* key) {
+    followChanges();
+    const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
+    return code == XKB_KEYCODE_INVALID ? 0 : code;
+}
+
+ServerKeymap* windowServerKeymap() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    static ServerKeymap keymap;
+    return keymap.usable() ? &keymap : nullptr;
 }

@@ -32,6 +32,9 @@ public:
     // map and in the layout group that the server has now; nothing for a key that the map
     // lacks.
     KeymapCharacter character(const char* key, const std::vector<const char*>& held);
+    // The X key code of the key that the map names so (directly or by an alias); 0 when the
+    // map lacks it.
+    unsigned keyCode(const char* key);
 
 private:
     void readKeymap();
@@ -43,3 +46,7 @@ private:
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
 };
+
+// The X server's keymap while the window is on X; null under other video drivers (the
+// dummy driver of tests and benchmarks) and where the server's keymap cannot be read.
+ServerKeymap* windowServerKeymap();

@@ -3,11 +3,11 @@
 # On a private Xvfb server whose keyboard layout setxkbmap switches from us to fr to de
 # while the layout_keys program runs, keys typed by their X key codes with xdotool give
 # each layout's characters through WaitKey, GetKey and Input: with Shift and AltGr held,
-# Latin-1 characters, none for a dead key or a character outside Latin-1. Then with us and
-# fr set up as two groups of one keymap, keys typed through XTEST (SERVER_KEYS) give the
-# characters of the group that is locked. Then, with the server still there, the input
-# tests' US layout case passes under SDL's dummy video driver: without the window on X the
-# US table decides.
+# Latin-1 characters, none for a dead key or a character outside Latin-1; the keypad's
+# comma key types the layout's character too. Then with us and fr set up as two groups of
+# one keymap, keys typed through XTEST (SERVER_KEYS) give the characters of the group that
+# is locked. Then, with the server still there, the input tests' US layout case passes
+# under SDL's dummy video driver: without the window on X the US table decides.
 runtime=$1; input_tests=$2; server_keys=$3; shift 3
 emulator="$*"
 
@@ -57,7 +57,8 @@ typed() {
 typed_with_control() { [ "$way" = input ] || typed "$@"; }
 
 us_lines() {
-  typed "" "24 25 11 106" "113 119 50 47"
+  # The last key is the keypad's comma key of Brazilian and Japanese keyboards.
+  typed "" "24 25 11 106 129" "113 119 50 47 46"
   typed "$shift_key" "24 10" "81 33"
   # The right Alt key is Alt here, which changes nothing.
   typed "$altgr_key" "24" "113"
@@ -87,7 +88,7 @@ de_lines() {
 # us and fr as two groups of one keymap, the second locked, then the first again.
 grouped_lines() {
   keys g2
-  typed "" "24 25 11" "97 122 233"
+  typed "" "24 25 11 129" "97 122 233 46"
   typed "$shift_key" "10" "49"
   keys g1
   typed "" "24" "113"
