@@ -5,9 +5,8 @@
 
 namespace {
 
-// Scan codes of the keys that the window procedure itself looks at.
+// The scan code of Tab, which the window procedure itself looks at.
 constexpr int tabScanCode = 0x0F;
-constexpr int escapeScanCode = 0x01;
 
 // The engine's key code: the scan code, plus 128 for an extended key.
 int keyCode(intptr_t keyParam) {
@@ -55,11 +54,10 @@ void gxRuntime::windowProc(const WindowMessage& message) {
     case closeMessage: onClose(); return;
     case setCursorMessage: onSetCursor(message); return;
     case sysKeyUpMessage:
-        if (keyScanCode(message.lParam) == tabScanCode) {
-            if (fullScreen && !suspended_) suspend();
-            return;
-        }
-        if (keyScanCode(message.lParam) == escapeScanCode) return;
+        // Alt-Tab suspends in full screen. The release still goes on to the input, as
+        // Alt-Escape's does: where no window manager takes those keys the window keeps its
+        // focus, and nothing else would tell the input that the key is up.
+        if (fullScreen && !suspended_ && keyScanCode(message.lParam) == tabScanCode) suspend();
         break;
     default: break;
     }

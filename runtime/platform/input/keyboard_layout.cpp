@@ -4,9 +4,6 @@
 #include "platform/input/server_keymap.h"
 #include "platform/input/us_layout.h"
 
-#include <SDL_video.h>
-
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -49,15 +46,6 @@ int eightBitCharacter(char32_t character) {
     return character < 128 || (character >= 160 && character <= 255) ? int(character) : 0;
 }
 
-// The X server's keymap while the window is on X; null under other video drivers (the
-// dummy driver of tests and benchmarks) and where the server's keymap cannot be read.
-ServerKeymap* serverKeymap() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
-    static ServerKeymap keymap;
-    return keymap.usable() ? &keymap : nullptr;
-}
-
 KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, KeyModifiers modifiers) {
     const char* key = keyNameOfCode(code);
     if (!key) return {};
@@ -79,7 +67,7 @@ KeymapCharacter throughUsLayout(int code, KeyModifiers modifiers) {
 } // namespace
 
 int characterOfKey(int code, KeyModifiers modifiers) {
-    ServerKeymap* keymap = serverKeymap();
+    ServerKeymap* keymap = windowServerKeymap();
     const KeymapCharacter typed =
         keymap ? throughServerKeymap(*keymap, code, modifiers) : throughUsLayout(code, modifiers);
     if (typed.control && typed.alt) return 0;

@@ -6,8 +6,11 @@
 #undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 
+#include <SDL_video.h>
+
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -77,6 +80,22 @@ void ServerKeymap::followChanges() {
     if (changed) readKeymap();
 }
 
+// The held keys chose the modifiers; the layout is the group that the server has locked
+// or latched now (a switch of layouts), on top of any that the held keys choose. Asked
+// each time: the user switches layouts whenever they like.
+void ServerKeymap::takeServerGroup(xkb_state* state) {
+    xcb_xkb_get_state_reply_t* server = xcb_xkb_get_state_reply(
+        connection_, xcb_xkb_get_state(connection_, xcb_xkb_device_spec_t(device_)), nullptr);
+    if (!server) return;
+    xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
+                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
+                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED),
+                          xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_DEPRESSED),
+                          xkb_layout_index_t(server->latchedGroup),
+                          xkb_layout_index_t(server->lockedGroup));
+    std::free(server);
+}
+
 KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const char*>& held) {
     followChanges();
     const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
@@ -87,10 +106,24 @@ KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const
         const xkb_keycode_t heldCode = xkb_keymap_key_by_name(keymap_, name);
         if (heldCode != XKB_KEYCODE_INVALID) xkb_state_update_key(state, heldCode, XKB_KEY_DOWN);
     }
+    takeServerGroup(state);
     KeymapCharacter result;
     result.character = xkb_keysym_to_utf32(xkb_state_key_get_one_sym(state, code));
     result.control = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_CTRL);
     result.alt = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_ALT);
     xkb_state_unref(state);
     return result;
+}
+
+unsigned ServerKeymap::keyCode(const char* key) {
+    followChanges();
+    const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
+    return code == XKB_KEYCODE_INVALID ? 0 : code;
+}
+
+ServerKeymap* windowServerKeymap() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    static ServerKeymap keymap;
+    return keymap.usable() ? &keymap : nullptr;
 }

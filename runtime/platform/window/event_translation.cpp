@@ -4,6 +4,9 @@
 #include "platform/window/scan_codes.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,14 @@ bool isSystemKey(const SDL_KeyboardEvent& key) {
     return (key.keysym.mod & KMOD_ALT) && !(key.keysym.mod & KMOD_CTRL);
 }
 
+// The X key code of a key event of the window system's own, 0 for any other event.
+unsigned serverKeyOf(const SDL_Event& event) {
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (!message || message->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& xEvent = message->msg.x11.event;
+    return xEvent.type == KeyPress || xEvent.type == KeyRelease ? xEvent.xkey.keycode : 0;
+}
+
 } // namespace
 
 unsigned EventTranslator::privateEventType() {
@@ -30,11 +41,15 @@ unsigned EventTranslator::privateEventType() {
     return type;
 }
 
+// SDL queues the window system's own event just before the events that it makes of it, so
+// an X key event's key code belongs to the event that comes next, if that is a key's.
 void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage>& out) {
+    const unsigned serverKey = std::exchange(serverKey_, 0);
     switch (event.type) {
+    case SDL_SYSWMEVENT: serverKey_ = serverKeyOf(event); break;
     case SDL_WINDOWEVENT: translateWindowEvent(event, out); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: translateKey(event, out); break;
+    case SDL_KEYUP: translateKey(event, serverKey, out); break;
     case SDL_MOUSEMOTION:
         feedMouseMotion(event.motion.xrel, event.motion.yrel);
         out.push_back({setCursorMessage, event.motion.x, event.motion.y});
@@ -74,9 +89,11 @@ void EventTranslator::translateWindowEvent(const SDL_Event& event, std::deque<Wi
     }
 }
 
-void EventTranslator::translateKey(const SDL_Event& event, std::deque<WindowMessage>& out) {
+void EventTranslator::translateKey(const SDL_Event& event, unsigned serverKey,
+                                   std::deque<WindowMessage>& out) {
     const SDL_KeyboardEvent& key = event.key;
-    const KeyScanCode scan = scanCodeOfKey(key.keysym.scancode);
+    KeyScanCode scan = scanCodeOfServerKey(serverKey);
+    if (!scan.code) scan = scanCodeOfKey(key.keysym.scancode);
     const bool down = event.type == SDL_KEYDOWN;
     if (scan.code && !key.repeat) feedKey(scan.code + (scan.extended ? 128 : 0), down);
     const bool system = isSystemKey(key);

@@ -6,6 +6,8 @@
 
 MessageQueue::MessageQueue() {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
+    // The window system's own key events tell keys apart that SDL's do not.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     EventTranslator::privateEventType();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }

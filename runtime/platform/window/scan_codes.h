@@ -9,3 +9,7 @@ struct KeyScanCode {
 
 // The scan code of a key by its SDL scancode.
 KeyScanCode scanCodeOfKey(int sdlScancode);
+
+// The scan code of a key by its X key code, for the keys whose place SDL's scancodes do not
+// tell; no code for the others, and while the window is not on an X server.
+KeyScanCode scanCodeOfServerKey(unsigned xKeyCode);

@@ -128,6 +128,8 @@ TEST_F(InputObject, KeyCodesTypeTheUsLayoutsCharacters) {
         {1, {}, 27},
         {156, {}, '\r'},
         {181, {}, '/'},
+        {126, {}, '.'},
+        {126, {shift}, '.'},
         {59, {}, 0},
         {71, {}, 0},
         {42, {}, 0},

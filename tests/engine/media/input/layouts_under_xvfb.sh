@@ -1,12 +1,14 @@
 #!/bin/sh
-# layouts_under_xvfb.sh RUNTIME INPUT_TESTS [EMULATOR...]
+# layouts_under_xvfb.sh RUNTIME INPUT_TESTS SERVER_KEYS [EMULATOR...]
 # On a private Xvfb server whose keyboard layout setxkbmap switches from us to fr to de
 # while the layout_keys program runs, keys typed by their X key codes with xdotool give
 # each layout's characters through WaitKey, GetKey and Input: with Shift and AltGr held,
-# Latin-1 characters, none for a dead key or a character outside Latin-1. Then, with the
-# server still there, the input tests' US layout case passes under SDL's dummy video
-# driver: without the window on X the US table decides.
-runtime=$1; input_tests=$2; shift 2
+# Latin-1 characters, none for a dead key or a character outside Latin-1; the keypad's
+# comma key types the layout's character too. Then with us and fr set up as two groups of
+# one keymap, keys typed through XTEST (SERVER_KEYS) give the characters of the group that
+# is locked. Then, with the server still there, the input tests' US layout case passes
+# under SDL's dummy video driver: without the window on X the US table decides.
+runtime=$1; input_tests=$2; server_keys=$3; shift 3
 emulator="$*"
 
 program=
@@ -20,24 +22,43 @@ shift_key=50; control_key=37; altgr_key=108; return_key=36
 # The function key that starts a line read in the current way: F1, F2 or F3.
 way_key() { case $way in wait) echo 67 ;; get) echo 68 ;; input) echo 69 ;; esac; }
 
+# keys ACTION...: +K presses the key with X key code K, -K releases it, K alone types it.
+# They go through xdotool until through_xtest is set: xdotool locks the first layout group
+# around every key it sends, so keys typed in another group go through XTEST directly.
+through_xtest=
+keys() {
+  [ $# -gt 0 ] || return 0
+  if [ -n "$through_xtest" ]; then
+    $emulator "$server_keys" "$@" || fail "server_keys $* failed"
+    return
+  fi
+  for action; do
+    case $action in
+      +*) xdotool keydown "${action#+}" ;;
+      -*) xdotool keyup "${action#-}" ;;
+      *) xdotool key "$action" ;;
+    esac
+  done
+}
+
 # typed HELD KEYS CODES: in the current way of reading, a line typed with the keys HELD
 # down gives the character CODES (holding on until the program has read them, as it reads
 # the modifiers when it takes a key).
 lines=0
 typed() {
   lines=$((lines + 1))
-  xdotool key "$(way_key)"
+  keys "$(way_key)"
   await_caption "$lines $way"
-  for key in $1; do xdotool keydown $key; done
-  xdotool key $2 $return_key
+  keys $(for key in $1; do echo "+$key"; done) $2 $return_key
   await_caption "$lines $way:${3:+ $3}"
-  for key in $1; do xdotool keyup $key; done
+  keys $(for key in $1; do echo "-$key"; done)
 }
 # A line whose control codes Input would take as editing keys: WaitKey and GetKey only.
 typed_with_control() { [ "$way" = input ] || typed "$@"; }
 
 us_lines() {
-  typed "" "24 25 11 106" "113 119 50 47"
+  # The last key is the keypad's comma key of Brazilian and Japanese keyboards.
+  typed "" "24 25 11 106 129" "113 119 50 47 46"
   typed "$shift_key" "24 10" "81 33"
   # The right Alt key is Alt here, which changes nothing.
   typed "$altgr_key" "24" "113"
@@ -64,6 +85,15 @@ de_lines() {
   typed_with_control "$control_key" "29" "26"
 }
 
+# us and fr as two groups of one keymap, the second locked, then the first again.
+grouped_lines() {
+  keys g2
+  typed "" "24 25 11 129" "97 122 233 46"
+  typed "$shift_key" "10" "49"
+  keys g1
+  typed "" "24" "113"
+}
+
 start_program $emulator "$runtime"
 await_caption "ready"
 xdotool windowfocus --sync "$window" || fail "could not focus the window"
@@ -72,6 +102,10 @@ for layout in us fr de; do
   setxkbmap "$layout" || fail "setxkbmap $layout failed"
   for way in wait get input; do "${layout}_lines"; done
 done
+
+setxkbmap -layout us,fr || fail "setxkbmap us,fr failed"
+through_xtest=1
+for way in wait get input; do grouped_lines; done
 
 SDL_VIDEODRIVER=dummy $emulator "$input_tests" --gtest_filter='InputObject.KeyCodesTypeTheUsLayoutsCharacters' >"$programerr" 2>&1 ||
   fail "the US layout without X: $(cat "$programerr")"

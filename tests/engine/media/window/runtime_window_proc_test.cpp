@@ -96,15 +96,19 @@ TEST_F(WindowProcedure, AutoRepeatsAndKeysWithoutAScanCodeNeverReachTheInput) {
     EXPECT_EQ(input_->getKeyboard()->put, 1) << "one code queued";
 }
 
-TEST_F(WindowProcedure, AltTabAndAltEscapeReleasesAreTheWindowsOwn) {
+TEST_F(WindowProcedure, KeysReleasedWhileAltIsHeldAreUp) {
     pushKey(SDL_SCANCODE_LALT, true, false, KMOD_LALT);
-    pushKey(SDL_SCANCODE_TAB, true, false, KMOD_LALT);
-    pushKey(SDL_SCANCODE_TAB, false, false, KMOD_LALT);
     pushKey(SDL_SCANCODE_ESCAPE, true, false, KMOD_LALT);
-    pushKey(SDL_SCANCODE_ESCAPE, false, false, KMOD_LALT);
+    pushKey(SDL_SCANCODE_TAB, true, false, KMOD_LALT);
+    pushKey(SDL_SCANCODE_A, true, false, KMOD_LALT);
     pump();
-    EXPECT_EQ(input_->getKeyboard()->down[15], 1) << "Tab's release did not reach the input";
-    EXPECT_EQ(input_->getKeyboard()->down[1], 1) << "Escape's release did not reach the input";
+    for (const int code : {56, 1, 15, 30}) EXPECT_EQ(input_->getKeyboard()->down[code], 1) << code;
+    pushKey(SDL_SCANCODE_ESCAPE, false, false, KMOD_LALT);
+    pushKey(SDL_SCANCODE_TAB, false, false, KMOD_LALT);
+    pushKey(SDL_SCANCODE_A, false, false, KMOD_LALT);
+    pushKey(SDL_SCANCODE_LALT, false);
+    pump();
+    for (const int code : {56, 1, 15, 30}) EXPECT_EQ(input_->getKeyboard()->down[code], 0) << code;
     EXPECT_EQ(input_->getKeyboard()->hits[56], 1) << "Alt itself is an ordinary key";
     EXPECT_THAT(debugger_.events, IsEmpty()) << "Alt-Tab suspends only in full screen";
 }

@@ -1,0 +1,47 @@
+/* server_keys ACTION...
+   Works the X server's keyboard as a user would, through the XTEST extension, which leaves
+   the layout group alone (xdotool locks the first group around every key it sends). Each
+   ACTION in turn: gN locks layout group N (1 the first), +K presses the key with X key
+   code K, -K releases it, and K alone presses and releases it. */
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+static int act(Display* display, const char* action) {
+    switch (action[0]) {
+    case 'g': return XkbLockGroup(display, XkbUseCoreKbd, atoi(action + 1) - 1);
+    case '+': return XTestFakeKeyEvent(display, atoi(action + 1), True, CurrentTime);
+    case '-': return XTestFakeKeyEvent(display, atoi(action + 1), False, CurrentTime);
+    default:
+        return XTestFakeKeyEvent(display, atoi(action), True, CurrentTime) &&
+               XTestFakeKeyEvent(display, atoi(action), False, CurrentTime);
+    }
+}
+
+static int hasExtensions(Display* display) {
+    int event, error, major = 0, minor = 0, opcode;
+    int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+    return XTestQueryExtension(display, &event, &error, &major, &minor) &&
+           XkbQueryExtension(display, &opcode, &event, &error, &xkbMajor, &xkbMinor);
+}
+
+int main(int argc, char** argv) {
+    Display* display = XOpenDisplay(NULL);
+    if (!display || !hasExtensions(display)) {
+        fprintf(stderr, "server_keys: no X server with XTEST and the keyboard extension\n");
+        return 1;
+    }
+    for (int k = 1; k < argc; ++k) {
+        if (!act(display, argv[k])) {
+            fprintf(stderr, "server_keys: %s failed\n", argv[k]);
+            return 1;
+        }
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return 0;
+}
