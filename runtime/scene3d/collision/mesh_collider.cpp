@@ -101,11 +101,16 @@ std::unique_ptr<MeshTreeNode> MeshCollider::build(std::vector<int> list,
     return node;
 }
 
+// A triangle whose box is empty (its vertices are not numbers on some axis) can meet
+// nothing and adds nothing: its inside-out corners would stretch the bounds across
+// everything, and every sweep and every other collider would reach its leaf.
 Box MeshCollider::triangleBounds(const std::vector<int>& list) const {
     Box bounds;
     for (int index : list) {
-        bounds.update(triangleBoxes_[index].minimum);
-        bounds.update(triangleBoxes_[index].maximum);
+        const Box& box = triangleBoxes_[index];
+        if (box.isEmpty()) continue;
+        bounds.update(box.minimum);
+        bounds.update(box.maximum);
     }
     return bounds;
 }

@@ -5,8 +5,12 @@
 
 namespace {
 
-// The bounds of the box's corners carried by tform.
+std::uint64_t leafPairs = 0;
+
+// The bounds of the box's corners carried by tform. An empty box stays empty: its
+// inside-out corners, carried, would span everything.
 Box carried(const Box& box, const Transform& tform) {
+    if (box.isEmpty()) return Box();
     Box bounds;
     for (int corner = 0; corner < 8; ++corner)
         bounds.update(tform.transformPoint(box.corner(corner)));
@@ -57,10 +61,13 @@ void MeshCollider::triangleCorners(int triangle, Vector out[3]) const {
     for (int k = 0; k < 3; ++k) out[k] = vertices_[triangles_[triangle].vertices[k]];
 }
 
+std::uint64_t leafPairsCompared() { return leafPairs; }
+
+void clearLeafPairsCompared() { leafPairs = 0; }
+
 bool MeshCollider::intersects(const MeshCollider& other, const Transform& tform) const {
-    // An empty collider's root box is inside out, and carried by tform it would span
-    // everything.
-    if (triangles_.empty() || other.triangles_.empty()) return false;
+    // A collider without triangles, or whose triangles are all not numbers, has an empty
+    // root box, which overlaps nothing: the test ends here.
     if (!carried(root_->box, tform).overlaps(other.root_->box)) return false;
 
     // This collider's triangles of one leaf, carried into the other's space.
@@ -69,6 +76,7 @@ bool MeshCollider::intersects(const MeshCollider& other, const Transform& tform)
         const Box reach = carried(mine->box, tform);
         bool carriedYet = false;
         const bool crossed = anyLeafMeeting(*other.root_, reach, [&](const MeshTreeNode& theirs) {
+            ++leafPairs;
             if (!carriedYet) {
                 for (std::size_t k = 0; k < mine->triangles.size(); ++k) {
                     triangleCorners(mine->triangles[k], moved[k]);

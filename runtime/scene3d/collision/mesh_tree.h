@@ -3,6 +3,7 @@
 #include "scene3d/geometry/box.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,3 +20,8 @@ struct MeshTreeNode {
 
     bool isLeaf() const { return !left; }
 };
+
+// The pairs of leaves, one of each collider, whose triangles MeshCollider::intersects
+// compared since the count was last cleared: the work the trees did not spare.
+std::uint64_t leafPairsCompared();
+void clearLeafPairsCompared();

@@ -7,6 +7,10 @@ void Box::update(const Vector& p) {
     maximum = {std::max(maximum.x, p.x), std::max(maximum.y, p.y), std::max(maximum.z, p.z)};
 }
 
+bool Box::isEmpty() const {
+    return !(minimum.x <= maximum.x && minimum.y <= maximum.y && minimum.z <= maximum.z);
+}
+
 Vector Box::corner(int index) const {
     return {(index & 1) ? maximum.x : minimum.x, (index & 2) ? maximum.y : minimum.y,
             (index & 4) ? maximum.z : minimum.z};

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 E3DReader e3dReader;
@@ -42,6 +44,17 @@ std::uint32_t colorByte(float channel) {
     if (!(channel > 0)) return 0;
     return static_cast<std::uint32_t>(std::min(channel, 1.0f) * 255);
 }
+
+// A TEXS entry as stored. Its texture is made, and its file looked up, when a brush first
+// names it: an entry no brush names costs nothing but its bytes, where a look-up costs
+// file system calls and a search of the texture cache (a damaged file can read a large
+// chunk as thousands of entries).
+struct TextureEntry {
+    std::string file;
+    int flags, blend;
+    float xPos, yPos, xScale, yScale, rotation;
+    std::optional<Texture> texture;
+};
 
 // One load: the file's bytes, the open chunks, the lists that indices refer to, and
 // every entity made, so that a load that fails can take them all back.
@@ -74,6 +87,7 @@ private:
     void leaveChunk();
 
     void readTextures();
+    const Texture& textureOf(TextureEntry& entry);
     void readBrushes();
     Entity* readNode(Entity* parent);
     int readMesh(int& vertexFlags);
@@ -93,7 +107,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::size_t position_ = 0;
     std::vector<std::size_t> ends_;
-    std::vector<Texture> textures_;
+    std::vector<TextureEntry> textures_;
     std::vector<Brush> brushes_;
     std::vector<Pivot*> bones_;
     std::vector<Entity*> made_;
@@ -185,15 +199,22 @@ void E3DLoad::readTextures() {
         const float xPos = readFloat(), yPos = readFloat();
         const float xScale = readFloat(), yScale = readFloat();
         const float rotation = readFloat();
-        // A file that cannot be loaded still takes its index, as an empty texture.
-        Texture texture(file, flags & 0xffff);
-        texture.setBlend(blend);
-        if (flags & textureCoordSet1) texture.setCoords(1);
-        if (xPos != 0 || yPos != 0) texture.setPosition(xPos, yPos);
-        if (xScale != 1 || yScale != 1) texture.setScale(xScale, yScale);
-        if (rotation != 0) texture.setRotation(rotation);
-        textures_.push_back(texture);
+        textures_.push_back({file, flags, blend, xPos, yPos, xScale, yScale, rotation, {}});
     }
+}
+
+// A file that cannot be loaded still takes its index, as an empty texture.
+const Texture& E3DLoad::textureOf(TextureEntry& entry) {
+    if (!entry.texture) {
+        Texture texture(entry.file, entry.flags & 0xffff);
+        texture.setBlend(entry.blend);
+        if (entry.flags & textureCoordSet1) texture.setCoords(1);
+        if (entry.xPos != 0 || entry.yPos != 0) texture.setPosition(entry.xPos, entry.yPos);
+        if (entry.xScale != 1 || entry.yScale != 1) texture.setScale(entry.xScale, entry.yScale);
+        if (entry.rotation != 0) texture.setRotation(entry.rotation);
+        entry.texture = texture;
+    }
+    return *entry.texture;
 }
 
 void E3DLoad::readBrushes() {
@@ -216,7 +237,7 @@ void E3DLoad::readBrushes() {
             const int id = readInt();
             // A negative index leaves the slot empty, and so does one past the list.
             if (id >= 0 && static_cast<std::size_t>(id) < textures_.size())
-                brush.setTexture(slot, textures_[id], 0);
+                brush.setTexture(slot, textureOf(textures_[id]), 0);
         }
         brushes_.push_back(brush);
     }

@@ -5,7 +5,7 @@
 #include "scene_test_support.h"
 
 #include <algorithm>
-#include <functional>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -82,6 +82,36 @@ std::vector<const MeshTreeNode*> walkLeaves(const MeshTreeNode& node) {
     const std::vector<const MeshTreeNode*> right = walkLeaves(*node.right);
     leaves.insert(leaves.end(), right.begin(), right.end());
     return leaves;
+}
+
+// Each node's box is the bounds of its triangles' own boxes, less the empty ones (of
+// triangles whose vertices are not numbers on some axis).
+void expectNodesBoundTheirTriangles(const MeshTreeNode& node, const Mesh& mesh) {
+    Box bounds;
+    for (const MeshTreeNode* leaf : walkLeaves(node)) {
+        for (int index : leaf->triangles) {
+            Box triangle;
+            for (int vertex : mesh.triangles[index].vertices)
+                triangle.update(mesh.vertices[vertex]);
+            if (triangle.isEmpty()) continue;
+            bounds.update(triangle.minimum);
+            bounds.update(triangle.maximum);
+        }
+    }
+    EXPECT_TRUE(near(node.box.minimum, bounds.minimum, 0)) << node.box.minimum;
+    EXPECT_TRUE(near(node.box.maximum, bounds.maximum, 0)) << node.box.maximum;
+    if (!node.isLeaf()) {
+        expectNodesBoundTheirTriangles(*node.left, mesh);
+        expectNodesBoundTheirTriangles(*node.right, mesh);
+    }
+}
+
+const float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+// The mesh with every coordinate not a number, as turning by an infinite angle leaves it.
+Mesh lost(Mesh mesh) {
+    for (Vector& vertex : mesh.vertices) vertex = {notANumber, notANumber, notANumber};
+    return mesh;
 }
 
 Transform scaled(const Vector& scale, const Vector& position = {}) {
@@ -171,22 +201,41 @@ TEST(MeshTree, EveryTriangleLiesInOneLeafOfSixteenOrFewer) {
     std::vector<int> all(mesh.triangles.size());
     for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
     EXPECT_EQ(seen, all);
+    expectNodesBoundTheirTriangles(collider.root(), mesh);
+}
 
-    // Each node's box is the bounds of its triangles.
-    const std::function<void(const MeshTreeNode&)> check = [&](const MeshTreeNode& node) {
-        Box bounds;
-        for (const MeshTreeNode* leaf : walkLeaves(node))
-            for (int index : leaf->triangles)
-                for (int vertex : mesh.triangles[index].vertices)
-                    bounds.update(mesh.vertices[vertex]);
-        EXPECT_TRUE(near(node.box.minimum, bounds.minimum, 0));
-        EXPECT_TRUE(near(node.box.maximum, bounds.maximum, 0));
-        if (!node.isLeaf()) {
-            check(*node.left);
-            check(*node.right);
-        }
+// Vertices that are not numbers add nothing to a box, so triangles made only of them
+// leave their nodes' boxes empty, and a node's box holds only the triangles that can be
+// met.
+TEST(MeshTree, VerticesThatAreNotNumbersAddNothingToTheBoxes) {
+    Mesh cube;
+    cube.cube(4);
+    Mesh mixed;
+    mixed.cube(2);
+    for (int k = 0; k < 40; ++k)
+        mixed.add({notANumber, 0, 0}, {notANumber, 1, 0}, {notANumber, 0, 1});
+    for (int k = 0; k < 40; ++k)
+        mixed.add({notANumber, notANumber, notANumber}, {notANumber, notANumber, notANumber},
+                  {notANumber, notANumber, notANumber});
+    // Two of its corners still bound this one, and its edge between them can be met.
+    mixed.add({3, 2, 1}, {notANumber, 0, 0}, {4, 5, 6});
+    struct Case {
+        const char* name;
+        Mesh mesh;
+        Vector minimum, maximum;
     };
-    check(collider.root());
+    const Case cases[] = {
+        {"lost", lost(cube), Box().minimum, Box().maximum},
+        {"mixed", mixed, {-1, -1, -1}, {4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        const MeshCollider collider = c.mesh.collider();
+        ASSERT_GT(collider.leaves().size(), 4u) << c.name;
+        EXPECT_TRUE(near(collider.root().box.minimum, c.minimum, 0)) << c.name;
+        EXPECT_TRUE(near(collider.root().box.maximum, c.maximum, 0)) << c.name;
+        SCOPED_TRACE(c.name);
+        expectNodesBoundTheirTriangles(collider.root(), c.mesh);
+    }
 }
 
 TEST(MeshTree, TrianglesNamingMissingVerticesAreLeftOut) {
@@ -347,6 +396,21 @@ TEST_F(MeshSweeps, AnEmptyColliderNeverHits) {
     EXPECT_EQ(leafTrianglesReached(), 0u);
 }
 
+TEST_F(MeshSweeps, AModelWhoseVerticesAreNotNumbersIsReachedNowhere) {
+    Mesh cube;
+    cube.cube(4);
+    const MeshCollider collider = lost(cube).collider();
+    const Ray sweeps[] = {{{0.1f, 5, -0.2f}, {0, -10, 0}}, {{-1e7f, 0, 0}, {2e7f, 0, 0}}};
+    for (const Ray& sweep : sweeps) {
+        for (const Transform& tform : {Transform(), scaled({0, 0, 0})}) {
+            CollisionInfo info;
+            EXPECT_FALSE(collider.collide(sweep, 1, info, tform));
+            EXPECT_EQ(info.time, 1);
+        }
+    }
+    EXPECT_EQ(leafTrianglesReached(), 0u);
+}
+
 TEST_F(MeshSweeps, AFlattenedModelIsHitWhereItKeepsAnArea) {
     Mesh mesh;
     mesh.square({-10, 0, -10}, {0, 0, 20}, {20, 0, 0}, 4);
@@ -487,6 +551,52 @@ TEST_F(MeshIntersection, ManyLeavesCrossWhereSomePairOfTrianglesCrosses) {
     }
     EXPECT_GT(crossings, 5);
     EXPECT_GT(misses, 5);
+}
+
+// A model whose vertices are all not numbers has no triangle that can cross anything:
+// the test compares no pair of leaves, against itself or against a sound model.
+TEST_F(MeshIntersection, AModelWhoseVerticesAreNotNumbersComparesNoLeaves) {
+    Mesh mesh;
+    mesh.cube(4);
+    const MeshCollider lostCube = lost(mesh).collider();
+    const Transform tforms[] = {Transform(), scaled({1, 1, 1}, {0.5f, 0.3f, 0.2f}),
+                                Transform(Matrix(rotationQuat(0, 45 * degrees, 0)), {}),
+                                scaled({0, 0, 0})};
+    for (const Transform& tform : tforms) {
+        clearLeafPairsCompared();
+        EXPECT_FALSE(lostCube.intersects(lostCube, tform));
+        EXPECT_FALSE(lostCube.intersects(*cube, tform));
+        EXPECT_FALSE(cube->intersects(lostCube, tform));
+        EXPECT_EQ(leafPairsCompared(), 0u);
+    }
+    clearLeafPairsCompared();
+    EXPECT_TRUE(cube->intersects(*cube, Transform()));
+    EXPECT_GT(leafPairsCompared(), 0u) << "sound models do compare leaves";
+}
+
+// Triangles that are not numbers among sound ones change no answer: a cube with such
+// triangles added crosses what the cube alone crosses.
+TEST_F(MeshIntersection, TrianglesThatAreNotNumbersChangeNoAnswer) {
+    Mesh sound;
+    sound.cube(4);
+    Mesh mixed = sound;
+    for (int k = 0; k < 64; ++k)
+        mixed.add({notANumber, notANumber, notANumber}, {notANumber, notANumber, notANumber},
+                  {notANumber, notANumber, notANumber});
+    const MeshCollider soundCollider = sound.collider(), mixedCollider = mixed.collider();
+    int crossings = 0;
+    for (float x : {0.0f, 0.5f, 1.9f, 2.0f, 2.1f, 5.0f}) {
+        for (float turn : {0.0f, 45.0f}) {
+            const Transform tform(Matrix(rotationQuat(0, turn * degrees, 0)), {x, 0.3f, 0});
+            const bool expected = soundCollider.intersects(*cube, tform);
+            crossings += expected;
+            EXPECT_EQ(mixedCollider.intersects(*cube, tform), expected) << x << " " << turn;
+            EXPECT_EQ(cube->intersects(mixedCollider, tform.inverse()), expected)
+                << x << " " << turn << ", turned round";
+        }
+    }
+    EXPECT_GT(crossings, 2);
+    EXPECT_LT(crossings, 12);
 }
 
 TEST_F(MeshIntersection, AnEmptyColliderMeetsNothing) {

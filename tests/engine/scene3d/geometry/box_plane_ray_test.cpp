@@ -3,6 +3,9 @@
 #include "scene3d/geometry/ray.h"
 #include "scene_test_support.h"
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 TEST(Box, EmptyBoxTakesItsFirstPointAsBothCorners) {
@@ -41,6 +44,34 @@ TEST(Box, OverlapIncludesTouching) {
         EXPECT_EQ(unit.overlaps(c.other), c.overlaps) << c.other.minimum << c.other.maximum;
         EXPECT_EQ(c.other.overlaps(unit), c.overlaps) << c.other.minimum << c.other.maximum;
     }
+}
+
+TEST(Box, PointsThatAreNotNumbersLeaveABoxEmpty) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Box everything({-infinity, -infinity, -infinity}, {infinity, infinity, infinity});
+    struct Case {
+        const char* name;
+        std::vector<Vector> points;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"no point", {}, true},
+        {"one point", {{1, 2, 3}}, false},
+        {"points far out", {{-1e30f, 0, 0}, {1e30f, 1e30f, -1e30f}}, false},
+        {"not numbers", {{nan, nan, nan}, {nan, nan, nan}}, true},
+        {"not numbers on one axis", {{1, nan, 3}, {2, nan, 4}}, true},
+        {"one number among them", {{nan, nan, nan}, {nan, 1, nan}, {1, nan, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        Box box;
+        for (const Vector& point : c.points) box.update(point);
+        EXPECT_EQ(box.isEmpty(), c.empty) << c.name;
+        EXPECT_EQ(box.overlaps(everything), !c.empty) << c.name;
+    }
+    EXPECT_TRUE(Box({1, 0, 0}, {0, 1, 1}).isEmpty());
+    EXPECT_TRUE(Box({0, 0, nan}, {1, 1, 1}).isEmpty());
+    EXPECT_FALSE(Box({1, 1, 1}, {1, 1, 1}).isEmpty()) << "a single point";
 }
 
 TEST(PlaneEq, ThroughThreePoints) {

@@ -20,8 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -236,6 +240,74 @@ TEST_F(E3DReader, TexturesComeFromTheModelsFolderWithTheirStoredSettings) {
         EXPECT_EQ(painted.getTexture(2).getFrameCount(), 0) << "missing: an empty texture";
         EXPECT_EQ(painted.getTexture(3).getFrameCount(), 0);
         EXPECT_EQ(painted.getTexture(4).getFrameCount(), 0) << "an index past the list: empty";
+    });
+}
+
+// The names of the files opened in a folder since the watch began (or was last read).
+class FileOpenWatch {
+public:
+    explicit FileOpenWatch(const std::string& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_OPEN), 0);
+    }
+    ~FileOpenWatch() { close(fd_); }
+    FileOpenWatch(const FileOpenWatch&) = delete;
+    FileOpenWatch& operator=(const FileOpenWatch&) = delete;
+
+    // Events are queued as the files are opened: what is not there yet was not opened.
+    std::set<std::string> opened() {
+        std::set<std::string> names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length;
+        while ((length = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0) names.insert(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd_;
+};
+
+// A texture's file is looked up when a brush first names it: the files of entries that
+// no brush names are never opened, however many there are.
+TEST_F(E3DReader, OnlyTheTexturesThatBrushesNameAreLookedUp) {
+    for (const char* name : {"used.bmp", "unused.bmp", "spare.bmp"})
+        ASSERT_TRUE(saveBytes(folder_.file(name), bmp24Bytes(RgbPicture(4, 2))));
+    eb3d::Model model = smallestModel();
+    for (const char* name : {"unused.bmp", "used.bmp", "spare.bmp", "used.bmp"}) {
+        eb3d::Texture texture;
+        texture.file = name;
+        model.textures.push_back(texture);
+    }
+    model.textures[1].xPos = 0.5f;
+    model.textures[3].blend = 5;
+    eb3d::Brush brush;
+    brush.textureIds = {1, 3, 1};
+    model.brushes = {brush};
+    model.nodes.front().mesh->triangleLists.front().brushId = 0;
+    const std::string path = write(model);
+    withAndWithoutDebugger([&](bool) {
+        open3DModeWithTextures();
+        for (const char* command : {"LoadMesh", "LoadAnimMesh"}) {
+            SCOPED_TRACE(command);
+            FileOpenWatch watch(folder_.path());
+            const int loaded = call<int>(command, text(path), 0);
+            ASSERT_NE(loaded, 0);
+            EXPECT_EQ(watch.opened(), (std::set<std::string>{"model.e3d", "used.bmp"}));
+            const Brush& painted = meshAt(loaded)->getSurfaces()[0]->getBrush();
+            EXPECT_EQ(painted.getTexture(0).getFrameCount(), 1);
+            EXPECT_EQ(painted.getTexture(1).getBlend(), 5) << "each entry its own settings";
+            ASSERT_NE(painted.getTexture(0).getMatrix(), nullptr);
+            EXPECT_EQ(painted.getTexture(2).getMatrix(), painted.getTexture(0).getMatrix())
+                << "an entry named twice is one texture";
+            call("FreeEntity", loaded);
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 #include "core/boundary/debug_flag.h"
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/scene_device_hooks.h"
+#include "scene3d/collision/mesh_tree.h"
 #include "scene3d/device/gx_mesh.h"
 #include "scene3d/meshes/meshes.h"
 #include "scene3d/world/command_frame.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,24 @@ TEST(MeshCommands, MeshesIntersectWhereTheWorldPutsThem) {
         EXPECT_EQ(call<int>("MeshesIntersect", a, b), 0);
         call("PositionMesh", a, 1.0f, 0.0f, 0.0f);
         EXPECT_EQ(call<int>("MeshesIntersect", a, b), 1) << "the collider follows the geometry";
+    });
+}
+
+// Turned by an infinite angle, every vertex of a mesh is not a number: it crosses
+// nothing, and the test compares no triangles to say so.
+TEST(MeshCommands, MeshesIntersectComparesNothingOfAMeshTurnedByAnInfiniteAngle) {
+    withAndWithoutDebugger([](bool) {
+        open3DMode();
+        const int lost = call<int>("CreateSphere", 8, 0);
+        const int sphere = call<int>("CreateSphere", 8, 0);
+        call("PositionEntity", sphere, 0.5f, 0.0f, 0.0f, 0);
+        EXPECT_EQ(call<int>("MeshesIntersect", lost, sphere), 1);
+        call("RotateMesh", lost, std::numeric_limits<float>::infinity(), 0.0f, 0.0f);
+        clearLeafPairsCompared();
+        EXPECT_EQ(call<int>("MeshesIntersect", lost, lost), 0);
+        EXPECT_EQ(call<int>("MeshesIntersect", lost, sphere), 0);
+        EXPECT_EQ(call<int>("MeshesIntersect", sphere, lost), 0);
+        EXPECT_EQ(leafPairsCompared(), 0u);
     });
 }
 
