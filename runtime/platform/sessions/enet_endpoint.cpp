@@ -3,10 +3,11 @@
 #include "platform/sessions/session.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
-#include <random>
 
 namespace {
 
@@ -28,11 +29,16 @@ bool parsePort(const std::string& text, int& port) {
     return port >= 1 && port <= 65535;
 }
 
-uint32_t randomWord() {
-    static std::mutex mutex;
-    static std::random_device device;
-    std::lock_guard<std::mutex> lock(mutex);
-    return device();
+// The system's random source: no one can work out a key from the ones before it.
+bool randomBytes(uint8_t* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t got = getrandom(bytes, size, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
 }
 
 } // namespace
@@ -88,14 +94,8 @@ bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable) {
     return false;
 }
 
-uint64_t randomKey() { return static_cast<uint64_t>(randomWord()) << 32 | randomWord(); }
+bool randomJoinKey(JoinKey& key) { return randomBytes(key.bytes, sizeof key.bytes); }
 
-SessionInstance randomInstance() {
-    SessionInstance instance;
-    for (size_t i = 0; i < sizeof instance.bytes; i += 4) {
-        const uint32_t word = randomWord();
-        for (size_t k = 0; k < 4; ++k)
-            instance.bytes[i + k] = static_cast<uint8_t>(word >> (8 * k));
-    }
-    return instance;
+bool randomInstance(SessionInstance& instance) {
+    return randomBytes(instance.bytes, sizeof instance.bytes);
 }

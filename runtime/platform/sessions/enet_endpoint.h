@@ -31,6 +31,6 @@ void setTimeouts(ENetPeer* peer, enet_uint32 minimum, enet_uint32 maximum);
 // Queues the message to the peer; false when it cannot be encoded or queued.
 bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable);
 
-// 64 random bits, or 16 random bytes.
-uint64_t randomKey();
-SessionInstance randomInstance();
+// From the system's random source; false when it gives nothing.
+bool randomJoinKey(JoinKey& key);
+bool randomInstance(SessionInstance& instance);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@ extern char** environ;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -425,6 +427,120 @@ TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     enet_host_destroy(silent);
     EXPECT_TRUE(leavingBegan);
     EXPECT_NE(answer.kind, MessageKind::JoinAccept);
+}
+
+// Services a raw peer's endpoint until done() holds, handing each message to onMessage
+// with the link it came on.
+void serviceRawUntil(ENetHost* raw, const std::function<bool()>& done,
+                     const std::function<void(ENetPeer*, const SessionMessage&)>& onMessage) {
+    ENetEvent event;
+    while (!done()) {
+        if (enet_host_service(raw, &event, 10) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
+            continue;
+        SessionMessage message;
+        if (decodeMessage(event.packet->data, event.packet->dataLength, message))
+            onMessage(event.peer, message);
+        enet_packet_destroy(event.packet);
+    }
+}
+
+// A member keeps a silent link to another member, K, and when the host announces a joiner
+// it repeats the announcement to K on that link, before the joiner gets there, with a
+// player in the joiner's name. K does not take it for the joiner: the joiner is welcomed by
+// every member, sees their players, its player has its own name at K, and messages go
+// between it and K.
+TEST(PeerSession, AMemberCannotPoseAsALaterJoiner) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0, k1 = 0, j1 = 0;
+    ASSERT_TRUE(host->createPlayer("h1", h1));
+    std::unique_ptr<Session> k = joinAt(port);
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(k->createPlayer("k1", k1));
+    ASSERT_TRUE(awaitPlayerCount(*host, 2));
+
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    const RawJoin member = joinRaw(raw, port);
+    ASSERT_EQ(member.accept.peers.size(), 1u);
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder && finder->enumerate(found) && found.size() == 1);
+    ENetAddress kAddress{ENET_HOST_TO_NET_32(member.accept.peers[0].ip),
+                         member.accept.peers[0].port};
+    ENetPeer* spare = enet_host_connect(raw, &kAddress, channelCount, 0);
+    ASSERT_TRUE(awaitRawEvent(raw, spare, ENET_EVENT_TYPE_CONNECT));
+
+    std::unique_ptr<Session> joiner;
+    std::atomic<bool> joinEnded{false};
+    std::thread joining([&] {
+        joiner = finder->join(found[0].instance);
+        joinEnded = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return joinEnded.load(); },
+        [&](ENetPeer* link, const SessionMessage& message) {
+            if (link == member.link && message.kind == MessageKind::PeerJoined) {
+                SessionMessage replay = message;
+                replay.kind = MessageKind::Hello;
+                sendMessage(spare, replay, true);
+                SessionMessage ghost;
+                ghost.kind = MessageKind::PlayerCreated;
+                ghost.playerId = message.peerId << 16 | 1;
+                ghost.name = "ghost";
+                sendMessage(spare, ghost, true);
+                enet_host_flush(raw);
+            } else if (message.kind == MessageKind::Hello) {
+                SessionMessage welcome; // to the joiner, as a member does
+                welcome.kind = MessageKind::Welcome;
+                welcome.peerId = member.accept.peerId;
+                sendMessage(link, welcome, true);
+            }
+        });
+    joining.join();
+    ASSERT_NE(joiner, nullptr);
+    EXPECT_THAT(idsOf(*joiner), UnorderedElementsAre(h1, k1)) << "every member's players";
+
+    ASSERT_TRUE(joiner->createPlayer("j1", j1));
+    std::vector<Got> atK = receiveUntil(*k, is(SessionEvent::PlayerCreated, j1));
+    ASSERT_FALSE(atK.empty());
+    EXPECT_EQ(atK.back().name, "j1");
+    ASSERT_TRUE(sendText(*joiner, j1, 0, "from the joiner", true));
+    atK = receiveUntil(*k, is(SessionEvent::Message));
+    ASSERT_FALSE(atK.empty());
+    EXPECT_EQ(atK.back().data, "from the joiner");
+    ASSERT_TRUE(sendText(*k, k1, 0, "from k", true));
+    const std::vector<Got> atJoiner = receiveUntil(*joiner, is(SessionEvent::Message));
+    ASSERT_FALSE(atJoiner.empty());
+    EXPECT_EQ(atJoiner.back().data, "from k");
+    enet_host_destroy(raw);
+}
+
+// A member named in the joiner's JoinAccept closes the joiner's link instead of welcoming
+// it: the join fails, for the joiner could never reach that member.
+TEST(PeerSession, AJoinFailsWhenAListedMemberDropsTheJoiner) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    ASSERT_NE(joinRaw(raw, port).accept.peerId, 0u);
+
+    std::unique_ptr<Session> joiner;
+    std::atomic<bool> joinEnded{false};
+    std::thread joining([&] {
+        joiner = joinAt(port);
+        joinEnded = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return joinEnded.load(); },
+        [&](ENetPeer* link, const SessionMessage& message) {
+            if (message.kind == MessageKind::Hello) enet_peer_disconnect(link, 0);
+        });
+    joining.join();
+    EXPECT_EQ(joiner, nullptr);
+    enet_host_destroy(raw);
 }
 
 // A program started while a session is open (as a program's ExecFile does) must not keep
