@@ -25,10 +25,9 @@ constexpr auto leaveDeadline = std::chrono::seconds(1);
 // A connection made to this peer that has not been recognised within this is closed, so
 // that links which never say who they are cannot hold the connection slots for ever.
 constexpr auto strangerDeadline = std::chrono::seconds(5);
-// ENet fails a whole service call for one datagram too large for its buffer, which anyone
-// can send to a session port, as it does for a socket that fails. That datagram is gone
-// and the next call goes on: only a socket that keeps failing this long loses the session.
-constexpr auto lostAfterFailing = std::chrono::seconds(1);
+// The most service calls between two waits of the loop: whatever arrives, the program's
+// calls get their turn between batches.
+constexpr int serviceCallsPerBatch = 64;
 // A player id is its peer's id in the high half and the peer's serial number of the
 // player in the low half, so no two peers ever make the same id and no peer reuses one.
 constexpr uint32_t playerSerialLimit = 0x10000;
@@ -76,6 +75,8 @@ private:
     };
 
     void serviceLoop();
+    bool serviceBatch(bool& more);
+    void lose();
     void handle(const ENetEvent& event);
     void connected(ENetPeer* link);
     void disconnected(ENetPeer* link);
@@ -170,28 +171,47 @@ bool PeerSession::join(const ENetAddress& host) {
 // ENet is not thread-safe: every call into it holds the lock. The socket wait runs
 // without it, so that the program's calls are never held up for long.
 void PeerSession::serviceLoop() {
-    bool failing = false; // every call since failingSince has failed
-    Clock::time_point failingSince;
     while (!stopping_) {
+        bool more = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ENetEvent event;
-            int result;
-            while ((result = enet_host_service(endpoint_, &event, 0)) > 0) handle(event);
-            dropStrangers();
-            if (result < 0 && !failing) failingSince = Clock::now();
-            failing = result < 0;
-            if (failing && Clock::now() - failingSince >= lostAfterFailing) {
-                lost_ = true;
-                if (joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
-                post(SessionEvent::SessionLost, 0);
-                changed_.notify_all();
+            if (!serviceBatch(more)) {
+                lose();
                 return;
             }
+            dropStrangers();
         }
+        // With a batch cut short, only a gap for the program's calls before the next.
         enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
-        enet_socket_wait(endpoint_->socket, &condition, serviceIntervalMs);
+        enet_socket_wait(endpoint_->socket, &condition, more ? 0 : serviceIntervalMs);
     }
+}
+
+// One batch of service calls, each of which sends what is due (acknowledgements, pings,
+// resends, time-outs) before it reads. ENet fails a call on a datagram it cannot use,
+// which is gone then, and on a send to one peer that fails, which it resends later or
+// gives up with the peer: the next call goes on either way. Whatever anyone sends to the
+// port, only a socket that fails itself ends the session: false then. more is set when
+// the batch ended before everything waiting was taken.
+bool PeerSession::serviceBatch(bool& more) {
+    for (int call = 0; call < serviceCallsPerBatch; ++call) {
+        ENetEvent event;
+        const int result = enet_host_service(endpoint_, &event, 0);
+        if (result == 0) return true;
+        if (result > 0)
+            handle(event);
+        else if (endpointSocketFailed(endpoint_))
+            return false;
+    }
+    more = true;
+    return true;
+}
+
+void PeerSession::lose() {
+    lost_ = true;
+    if (joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
+    post(SessionEvent::SessionLost, 0);
+    changed_.notify_all();
 }
 
 void PeerSession::handle(const ENetEvent& event) {

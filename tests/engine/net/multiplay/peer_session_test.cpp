@@ -362,6 +362,102 @@ TEST(PeerSession, AnOversizedDatagramDoesNotEndTheGame) {
     EXPECT_TRUE(host->listPlayers(players)) << "the host's session was lost";
 }
 
+// Whatever the session has waiting, taken as a program's loop takes it.
+void takeWaiting(Session& session, std::vector<Got>& got) {
+    std::vector<uint8_t> buffer(64);
+    for (;;) {
+        SessionReceipt receipt;
+        size_t size = buffer.size();
+        const ReceiveResult result = session.receive(receipt, buffer.data(), size);
+        if (result == ReceiveResult::BufferTooSmall) {
+            buffer.resize(size);
+            continue;
+        }
+        if (result != ReceiveResult::Received) return;
+        got.push_back({receipt.event, receipt.from, receipt.to, receipt.name,
+                       std::string(buffer.begin(), buffer.begin() + size)});
+    }
+}
+
+// Anyone who can reach a session port can send it datagrams longer than ENet reads, as
+// fast as the system carries them. Through seconds of that, while the programs go on
+// asking for messages, the host and the joiner go on: neither loses the session nor the
+// other's player, and messages go both ways afterwards.
+TEST(PeerSession, AFloodOfOversizedDatagramsDoesNotEndTheGame) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0, j1 = 0;
+    ASSERT_TRUE(host->createPlayer("host", h1));
+    std::unique_ptr<Session> joiner = joinAt(port);
+    ASSERT_NE(joiner, nullptr);
+    ASSERT_TRUE(joiner->createPlayer("joiner", j1));
+    ASSERT_FALSE(receiveUntil(*host, is(SessionEvent::PlayerCreated, j1)).empty());
+
+    constexpr int flooderCount = 4;
+    std::atomic<int> flooding{flooderCount};
+    std::vector<std::thread> flooders;
+    for (int i = 0; i < flooderCount; ++i)
+        flooders.emplace_back([&] {
+            floodDatagrams(INADDR_LOOPBACK, static_cast<uint16_t>(port), 6000,
+                           std::chrono::seconds(4));
+            --flooding;
+        });
+    std::vector<Got> duringFlood;
+    while (flooding > 0) {
+        takeWaiting(*host, duringFlood);
+        takeWaiting(*joiner, duringFlood);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (std::thread& flooder : flooders) flooder.join();
+    for (const Got& got : duringFlood)
+        ADD_FAILURE() << "event " << static_cast<int>(got.event) << " from " << got.from;
+    ASSERT_TRUE(duringFlood.empty());
+
+    const auto messageOrLoss = [](const Got& got) {
+        return got.event == SessionEvent::Message || got.event == SessionEvent::SessionLost;
+    };
+    ASSERT_TRUE(sendText(*joiner, j1, h1, "after the flood", true));
+    std::vector<Got> atHost = receiveUntil(*host, messageOrLoss);
+    ASSERT_FALSE(atHost.empty());
+    EXPECT_EQ(atHost.back().data, "after the flood");
+    ASSERT_TRUE(sendText(*host, h1, j1, "answer", true));
+    std::vector<Got> atJoiner = receiveUntil(*joiner, messageOrLoss);
+    ASSERT_FALSE(atJoiner.empty());
+    EXPECT_EQ(atJoiner.back().data, "answer");
+}
+
+// The descriptor of this process's UDP socket bound to the port; -1 when there is none.
+int udpSocketAt(int port) {
+    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+        int type = 0;
+        socklen_t size = sizeof type;
+        sockaddr_in bound{};
+        socklen_t length = sizeof bound;
+        if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_DGRAM &&
+            getsockname(descriptor, reinterpret_cast<sockaddr*>(&bound), &length) == 0 &&
+            bound.sin_family == AF_INET && ntohs(bound.sin_port) == port)
+            return descriptor;
+    }
+    return -1;
+}
+
+// What does end a session is its own socket failing: the program is told that it is lost.
+TEST(PeerSession, ASessionWhoseSocketFailsIsLost) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    const int socket = udpSocketAt(port);
+    ASSERT_GE(socket, 0);
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(nothing, 0);
+    ASSERT_EQ(dup2(nothing, socket), socket) << "the endpoint's descriptor is no socket now";
+    close(nothing);
+    EXPECT_FALSE(receiveUntil(*host, is(SessionEvent::SessionLost)).empty());
+    std::vector<SessionPlayer> players;
+    EXPECT_FALSE(host->listPlayers(players));
+}
+
 // Services the raw endpoint until an event of the type comes for the link (a packet it
 // brings is kept in message); false at the deadline or when the link closes first.
 bool awaitRawEvent(ENetHost* raw, ENetPeer* link, ENetEventType type,
