@@ -3,10 +3,13 @@
 #include "platform/sessions/session.h"
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <sys/random.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
-#include <random>
 
 namespace {
 
@@ -28,11 +31,32 @@ bool parsePort(const std::string& text, int& port) {
     return port >= 1 && port <= 65535;
 }
 
-uint32_t randomWord() {
-    static std::mutex mutex;
-    static std::random_device device;
-    std::lock_guard<std::mutex> lock(mutex);
-    return device();
+// The system's random source: no one can work out a key from the ones before it.
+bool randomBytes(uint8_t* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t got = getrandom(bytes, size, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// ENet reads each datagram into a buffer of its largest MTU and fails the whole service
+// call for a longer one. The kernel drops those before they are queued, so that no number
+// of them takes room from the peers' datagrams in the socket's queue or time from the
+// service loop. The filter of a UDP socket sees a datagram from its 8-byte header on.
+bool dropDatagramsTooLongForEnet(ENetSocket socket) {
+    constexpr uint32_t udpHeaderSize = 8;
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_LEN, 0),
+        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, udpHeaderSize + ENET_PROTOCOL_MAXIMUM_MTU, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, 0xffffffff), // the whole datagram
+        BPF_STMT(BPF_RET | BPF_K, 0),          // none of it
+    };
+    sock_fprog program{sizeof code / sizeof code[0], code};
+    return setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
 }
 
 } // namespace
@@ -55,7 +79,18 @@ ENetHost* openEndpoint(uint16_t port, size_t connections) {
     // ENet opens its socket without close-on-exec: a program started during the game
     // would keep the port bound after the session has ended.
     fcntl(endpoint->socket, F_SETFD, FD_CLOEXEC);
+    // Where the kernel takes no filter the service loop still drops those datagrams, one
+    // service call each.
+    dropDatagramsTooLongForEnet(endpoint->socket);
     return endpoint;
+}
+
+bool endpointSocketFailed(ENetHost* endpoint) {
+    // A pending error reports on a datagram sent earlier; only a descriptor that is no
+    // longer a socket cannot go on.
+    int error = 0;
+    socklen_t size = sizeof error;
+    return getsockopt(endpoint->socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0;
 }
 
 bool parseSessionAddress(const std::string& text, ENetAddress& address) {
@@ -88,14 +123,8 @@ bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable) {
     return false;
 }
 
-uint64_t randomKey() { return static_cast<uint64_t>(randomWord()) << 32 | randomWord(); }
+bool randomJoinKey(JoinKey& key) { return randomBytes(key.bytes, sizeof key.bytes); }
 
-SessionInstance randomInstance() {
-    SessionInstance instance;
-    for (size_t i = 0; i < sizeof instance.bytes; i += 4) {
-        const uint32_t word = randomWord();
-        for (size_t k = 0; k < 4; ++k)
-            instance.bytes[i + k] = static_cast<uint8_t>(word >> (8 * k));
-    }
-    return instance;
+bool randomInstance(SessionInstance& instance) {
+    return randomBytes(instance.bytes, sizeof instance.bytes);
 }

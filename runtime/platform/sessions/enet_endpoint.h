@@ -18,8 +18,13 @@ constexpr size_t channelCount = 2;
 
 // An endpoint bound to every local address at the port (0: the system picks one) with
 // room for the given connections; null when the port is taken or ENet cannot start.
-// Programs started later do not inherit its socket.
+// Programs started later do not inherit its socket. Datagrams longer than ENet can read
+// never reach it.
 ENetHost* openEndpoint(uint16_t port, size_t connections);
+
+// Whether the endpoint's socket itself has failed, rather than one call on it: a datagram
+// that ENet cannot use fails the service call that meets it, as a failing socket does.
+bool endpointSocketFailed(ENetHost* endpoint);
 
 // "host" or "host:port"; an empty host means this machine, a missing port the session
 // port. False when the text is not such an address or the name cannot be resolved.
@@ -31,6 +36,6 @@ void setTimeouts(ENetPeer* peer, enet_uint32 minimum, enet_uint32 maximum);
 // Queues the message to the peer; false when it cannot be encoded or queued.
 bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable);
 
-// 64 random bits, or 16 random bytes.
-uint64_t randomKey();
-SessionInstance randomInstance();
+// From the system's random source; false when it gives nothing.
+bool randomJoinKey(JoinKey& key);
+bool randomInstance(SessionInstance& instance);

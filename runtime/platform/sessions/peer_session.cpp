@@ -25,10 +25,9 @@ constexpr auto leaveDeadline = std::chrono::seconds(1);
 // A connection made to this peer that has not been recognised within this is closed, so
 // that links which never say who they are cannot hold the connection slots for ever.
 constexpr auto strangerDeadline = std::chrono::seconds(5);
-// ENet fails a whole service call for one datagram too large for its buffer, which anyone
-// can send to a session port, as it does for a socket that fails. That datagram is gone
-// and the next call goes on: only a socket that keeps failing this long loses the session.
-constexpr auto lostAfterFailing = std::chrono::seconds(1);
+// The most service calls between two waits of the loop: whatever arrives, the program's
+// calls get their turn between batches.
+constexpr int serviceCallsPerBatch = 64;
 // A player id is its peer's id in the high half and the peer's serial number of the
 // player in the low half, so no two peers ever make the same id and no peer reuses one.
 constexpr uint32_t playerSerialLimit = 0x10000;
@@ -76,6 +75,8 @@ private:
     };
 
     void serviceLoop();
+    bool serviceBatch(bool& more);
+    void lose();
     void handle(const ENetEvent& event);
     void connected(ENetPeer* link);
     void disconnected(ENetPeer* link);
@@ -111,16 +112,16 @@ private:
     bool lost_ = false;
     bool leaving_ = false; // the destructor waits for the links to close
     uint32_t selfId_ = 0;
-    uint64_t selfKey_ = 0;
+    JoinKey selfKey_;
     uint32_t hostId_ = 0;
     uint32_t nextPeerId_ = 0;
     uint32_t nextPlayerSerial_ = 1;
 
     std::map<ENetPeer*, uint32_t> links_; // every connection, with its peer id (0: not known yet)
     std::map<uint32_t, Peer> peers_;      // the identified peers
-    std::map<uint32_t, uint64_t> announced_;          // peers the host named, not yet met
+    std::map<uint32_t, uint64_t> announced_;          // joiners not met yet: the proof of each
     std::map<ENetPeer*, SessionMessage> earlyHellos_; // hellos that came before their announcement
-    std::set<uint32_t> awaited_;                      // while joining: peers still to welcome us
+    std::set<uint32_t> awaited_;                      // while joining: host and listed peers
     std::vector<Player> players_;                     // oldest first
     std::deque<Waiting> waiting_;
     // Connections made to this peer and not recognised yet, with the time each came.
@@ -170,28 +171,47 @@ bool PeerSession::join(const ENetAddress& host) {
 // ENet is not thread-safe: every call into it holds the lock. The socket wait runs
 // without it, so that the program's calls are never held up for long.
 void PeerSession::serviceLoop() {
-    bool failing = false; // every call since failingSince has failed
-    Clock::time_point failingSince;
     while (!stopping_) {
+        bool more = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ENetEvent event;
-            int result;
-            while ((result = enet_host_service(endpoint_, &event, 0)) > 0) handle(event);
-            dropStrangers();
-            if (result < 0 && !failing) failingSince = Clock::now();
-            failing = result < 0;
-            if (failing && Clock::now() - failingSince >= lostAfterFailing) {
-                lost_ = true;
-                if (joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
-                post(SessionEvent::SessionLost, 0);
-                changed_.notify_all();
+            if (!serviceBatch(more)) {
+                lose();
                 return;
             }
+            dropStrangers();
         }
+        // With a batch cut short, only a gap for the program's calls before the next.
         enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
-        enet_socket_wait(endpoint_->socket, &condition, serviceIntervalMs);
+        enet_socket_wait(endpoint_->socket, &condition, more ? 0 : serviceIntervalMs);
     }
+}
+
+// One batch of service calls, each of which sends what is due (acknowledgements, pings,
+// resends, time-outs) before it reads. ENet fails a call on a datagram it cannot use,
+// which is gone then, and on a send to one peer that fails, which it resends later or
+// gives up with the peer: the next call goes on either way. Whatever anyone sends to the
+// port, only a socket that fails itself ends the session: false then. more is set when
+// the batch ended before everything waiting was taken.
+bool PeerSession::serviceBatch(bool& more) {
+    for (int call = 0; call < serviceCallsPerBatch; ++call) {
+        ENetEvent event;
+        const int result = enet_host_service(endpoint_, &event, 0);
+        if (result == 0) return true;
+        if (result > 0)
+            handle(event);
+        else if (endpointSocketFailed(endpoint_))
+            return false;
+    }
+    more = true;
+    return true;
+}
+
+void PeerSession::lose() {
+    lost_ = true;
+    if (joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
+    post(SessionEvent::SessionLost, 0);
+    changed_.notify_all();
 }
 
 void PeerSession::handle(const ENetEvent& event) {
@@ -232,7 +252,7 @@ void PeerSession::connected(ENetPeer* link) {
     } else {
         message.kind = MessageKind::Hello;
         message.peerId = selfId_;
-        message.key = selfKey_;
+        message.proof = joinProof(selfKey_, selfId_, known->second);
     }
     sendMessage(link, message, true);
 }
@@ -273,7 +293,7 @@ void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message)
         break;
     case MessageKind::Hello: {
         const auto expected = announced_.find(message.peerId);
-        if (expected != announced_.end() && expected->second == message.key) {
+        if (expected != announced_.end() && expected->second == message.proof) {
             announced_.erase(expected);
             identify(link, message.peerId);
             welcome(link);
@@ -300,10 +320,10 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
         nextPeerId_ = std::max(nextPeerId_, message.peerId + 1);
         const auto early =
             std::find_if(earlyHellos_.begin(), earlyHellos_.end(), [&](const auto& e) {
-                return e.second.peerId == message.peerId && e.second.key == message.key;
+                return e.second.peerId == message.peerId && e.second.proof == message.proof;
             });
         if (early == earlyHellos_.end()) {
-            announced_[message.peerId] = message.key;
+            announced_[message.peerId] = message.proof;
             break;
         }
         ENetPeer* link = early->first;
@@ -375,10 +395,12 @@ void PeerSession::dropStrangers() {
     }
 }
 
+// The joiner's key goes to the joiner alone; every other peer learns only the proof that
+// the joiner is to show it, which no other peer can work out.
 void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     SessionMessage answer;
     if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers ||
-        nextPeerId_ >= peerIdLimit) {
+        nextPeerId_ >= peerIdLimit || !randomJoinKey(answer.key)) {
         answer.kind = MessageKind::JoinRefused;
         sendMessage(link, answer, true);
         return;
@@ -386,17 +408,16 @@ void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     const uint32_t peerId = nextPeerId_++;
     answer.kind = MessageKind::JoinAccept;
     answer.peerId = peerId;
-    answer.key = randomKey();
     answer.hostPeerId = selfId_;
     for (const auto& entry : peers_) {
         const ENetAddress& address = entry.second.link->address;
         answer.peers.push_back({entry.first, ENET_NET_TO_HOST_32(address.host), address.port});
+        SessionMessage joined;
+        joined.kind = MessageKind::PeerJoined;
+        joined.peerId = peerId;
+        joined.proof = joinProof(answer.key, peerId, entry.first);
+        sendMessage(entry.second.link, joined, true);
     }
-    SessionMessage joined;
-    joined.kind = MessageKind::PeerJoined;
-    joined.peerId = peerId;
-    joined.key = answer.key;
-    sendToPeers(joined, true);
 
     identify(link, peerId);
     sendWithOwnPlayers(link, answer);
@@ -468,9 +489,11 @@ void PeerSession::sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening) {
 
 // A peer left or vanished: its players go, and when it hosted, the oldest peer left
 // (the lowest id: ids are given in order of joining) takes over. Only that peer is told.
+// A joiner that loses a peer it has to be welcomed by has not joined: it would never see
+// that peer's players nor reach them.
 void PeerSession::peerGone(uint32_t peerId) {
     peers_.erase(peerId);
-    awaited_.erase(peerId);
+    if (joinState_ == JoinState::Joining && awaited_.count(peerId)) joinState_ = JoinState::Failed;
     const bool joined = joinState_ == JoinState::Joined;
     for (auto player = players_.begin(); player != players_.end();) {
         if (player->owner != peerId) {

@@ -132,7 +132,7 @@ std::unique_ptr<SessionFinder> openSessionFinder(const std::string& address) {
 
 std::unique_ptr<Session> createSession(const std::string& name) {
     SessionDescription description;
-    description.instance = randomInstance();
+    if (!randomInstance(description.instance)) return nullptr;
     description.name = name.substr(0, maxNameSize);
     return hostPeerSession(description);
 }

@@ -1,5 +1,7 @@
 #include "platform/sessions/session_protocol.h"
 
+#include "platform/sessions/sip_hash.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -106,7 +108,7 @@ void writeBody(Writer& out, const SessionMessage& message) {
         break;
     case MessageKind::JoinAccept:
         out.u32(message.peerId);
-        out.u64(message.key);
+        out.raw(message.key.bytes, sizeof message.key.bytes);
         out.u32(message.hostPeerId);
         out.u32(message.playerCount);
         out.u16(static_cast<uint16_t>(message.peers.size()));
@@ -119,7 +121,7 @@ void writeBody(Writer& out, const SessionMessage& message) {
     case MessageKind::PeerJoined:
     case MessageKind::Hello:
         out.u32(message.peerId);
-        out.u64(message.key);
+        out.u64(message.proof);
         break;
     case MessageKind::Welcome:
         out.u32(message.peerId);
@@ -151,8 +153,9 @@ bool readBody(Reader& in, SessionMessage& message) {
         return in.raw(message.instance.bytes, sizeof message.instance.bytes);
     case MessageKind::JoinAccept: {
         uint16_t count;
-        if (!in.u32(message.peerId) || !in.u64(message.key) || !in.u32(message.hostPeerId) ||
-            !in.u32(message.playerCount) || !in.u16(count) || count > maxSessionPeers)
+        if (!in.u32(message.peerId) || !in.raw(message.key.bytes, sizeof message.key.bytes) ||
+            !in.u32(message.hostPeerId) || !in.u32(message.playerCount) || !in.u16(count) ||
+            count > maxSessionPeers)
             return false;
         message.peers.assign(count, PeerAddress{});
         for (PeerAddress& peer : message.peers)
@@ -160,7 +163,7 @@ bool readBody(Reader& in, SessionMessage& message) {
         return true;
     }
     case MessageKind::PeerJoined:
-    case MessageKind::Hello: return in.u32(message.peerId) && in.u64(message.key);
+    case MessageKind::Hello: return in.u32(message.peerId) && in.u64(message.proof);
     case MessageKind::Welcome: return in.u32(message.peerId) && in.u32(message.playerCount);
     case MessageKind::PlayerCreated: return in.u32(message.playerId) && in.name(message.name);
     case MessageKind::PlayerDestroyed: return in.u32(message.playerId);
@@ -176,6 +179,13 @@ bool knownKind(uint8_t kind) {
 }
 
 } // namespace
+
+uint64_t joinProof(const JoinKey& key, uint32_t joinerId, uint32_t memberId) {
+    Writer ids;
+    ids.u32(joinerId);
+    ids.u32(memberId);
+    return sipHash24(key.bytes, ids.bytes.data(), ids.bytes.size());
+}
 
 std::vector<uint8_t> encodeMessage(const SessionMessage& message) {
     if (message.kind == MessageKind::JoinAccept && message.peers.size() > maxSessionPeers)

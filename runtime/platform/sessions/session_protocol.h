@@ -11,7 +11,7 @@
 // left over, another magic or version, or an unknown kind is refused as a whole.
 
 constexpr uint8_t protocolMagic[4] = {'E', 'M', 'S', 'P'};
-constexpr uint16_t protocolVersion = 1;
+constexpr uint16_t protocolVersion = 2;
 // The largest message, header included; ENet refuses larger packets before they are
 // reassembled, and the decoder refuses them too.
 constexpr size_t maxMessageSize = 65536;
@@ -55,6 +55,17 @@ struct SessionDescription {
     uint32_t user2 = 0;
 };
 
+// The secret the host gives a joiner, and no one else: 16 random bytes.
+struct JoinKey {
+    uint8_t bytes[16] = {};
+};
+
+// What a joiner shows one member of the session in its Hello, and what the host tells
+// that member to expect: a keyed hash of both ids under the joiner's key. Each member is
+// told only its own value, from which neither the key nor another member's value follows,
+// so no member can pass itself off as the joiner to another.
+uint64_t joinProof(const JoinKey& key, uint32_t joinerId, uint32_t memberId);
+
 // Where the other peers reach a peer: IPv4 in host order, UDP port.
 struct PeerAddress {
     uint32_t peerId = 0;
@@ -68,7 +79,8 @@ struct SessionMessage {
     SessionDescription description; // EnumReply
     SessionInstance instance;       // JoinRequest
     uint32_t peerId = 0;            // JoinAccept (the joiner's), PeerJoined, Hello, Welcome
-    uint64_t key = 0;               // JoinAccept (the joiner's), PeerJoined, Hello
+    JoinKey key;                    // JoinAccept: the joiner's
+    uint64_t proof = 0;             // PeerJoined (the receiver's), Hello
     uint32_t hostPeerId = 0;        // JoinAccept
     uint32_t playerCount = 0;       // JoinAccept (the host's players), Welcome
     std::vector<PeerAddress> peers; // JoinAccept: the other peers to connect to

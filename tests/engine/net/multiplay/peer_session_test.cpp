@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@ extern char** environ;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -360,6 +362,102 @@ TEST(PeerSession, AnOversizedDatagramDoesNotEndTheGame) {
     EXPECT_TRUE(host->listPlayers(players)) << "the host's session was lost";
 }
 
+// Whatever the session has waiting, taken as a program's loop takes it.
+void takeWaiting(Session& session, std::vector<Got>& got) {
+    std::vector<uint8_t> buffer(64);
+    for (;;) {
+        SessionReceipt receipt;
+        size_t size = buffer.size();
+        const ReceiveResult result = session.receive(receipt, buffer.data(), size);
+        if (result == ReceiveResult::BufferTooSmall) {
+            buffer.resize(size);
+            continue;
+        }
+        if (result != ReceiveResult::Received) return;
+        got.push_back({receipt.event, receipt.from, receipt.to, receipt.name,
+                       std::string(buffer.begin(), buffer.begin() + size)});
+    }
+}
+
+// Anyone who can reach a session port can send it datagrams longer than ENet reads, as
+// fast as the system carries them. Through seconds of that, while the programs go on
+// asking for messages, the host and the joiner go on: neither loses the session nor the
+// other's player, and messages go both ways afterwards.
+TEST(PeerSession, AFloodOfOversizedDatagramsDoesNotEndTheGame) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0, j1 = 0;
+    ASSERT_TRUE(host->createPlayer("host", h1));
+    std::unique_ptr<Session> joiner = joinAt(port);
+    ASSERT_NE(joiner, nullptr);
+    ASSERT_TRUE(joiner->createPlayer("joiner", j1));
+    ASSERT_FALSE(receiveUntil(*host, is(SessionEvent::PlayerCreated, j1)).empty());
+
+    constexpr int flooderCount = 4;
+    std::atomic<int> flooding{flooderCount};
+    std::vector<std::thread> flooders;
+    for (int i = 0; i < flooderCount; ++i)
+        flooders.emplace_back([&] {
+            floodDatagrams(INADDR_LOOPBACK, static_cast<uint16_t>(port), 6000,
+                           std::chrono::seconds(4));
+            --flooding;
+        });
+    std::vector<Got> duringFlood;
+    while (flooding > 0) {
+        takeWaiting(*host, duringFlood);
+        takeWaiting(*joiner, duringFlood);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (std::thread& flooder : flooders) flooder.join();
+    for (const Got& got : duringFlood)
+        ADD_FAILURE() << "event " << static_cast<int>(got.event) << " from " << got.from;
+    ASSERT_TRUE(duringFlood.empty());
+
+    const auto messageOrLoss = [](const Got& got) {
+        return got.event == SessionEvent::Message || got.event == SessionEvent::SessionLost;
+    };
+    ASSERT_TRUE(sendText(*joiner, j1, h1, "after the flood", true));
+    std::vector<Got> atHost = receiveUntil(*host, messageOrLoss);
+    ASSERT_FALSE(atHost.empty());
+    EXPECT_EQ(atHost.back().data, "after the flood");
+    ASSERT_TRUE(sendText(*host, h1, j1, "answer", true));
+    std::vector<Got> atJoiner = receiveUntil(*joiner, messageOrLoss);
+    ASSERT_FALSE(atJoiner.empty());
+    EXPECT_EQ(atJoiner.back().data, "answer");
+}
+
+// The descriptor of this process's UDP socket bound to the port; -1 when there is none.
+int udpSocketAt(int port) {
+    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+        int type = 0;
+        socklen_t size = sizeof type;
+        sockaddr_in bound{};
+        socklen_t length = sizeof bound;
+        if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_DGRAM &&
+            getsockname(descriptor, reinterpret_cast<sockaddr*>(&bound), &length) == 0 &&
+            bound.sin_family == AF_INET && ntohs(bound.sin_port) == port)
+            return descriptor;
+    }
+    return -1;
+}
+
+// What does end a session is its own socket failing: the program is told that it is lost.
+TEST(PeerSession, ASessionWhoseSocketFailsIsLost) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    const int socket = udpSocketAt(port);
+    ASSERT_GE(socket, 0);
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(nothing, 0);
+    ASSERT_EQ(dup2(nothing, socket), socket) << "the endpoint's descriptor is no socket now";
+    close(nothing);
+    EXPECT_FALSE(receiveUntil(*host, is(SessionEvent::SessionLost)).empty());
+    std::vector<SessionPlayer> players;
+    EXPECT_FALSE(host->listPlayers(players));
+}
+
 // Services the raw endpoint until an event of the type comes for the link (a packet it
 // brings is kept in message); false at the deadline or when the link closes first.
 bool awaitRawEvent(ENetHost* raw, ENetPeer* link, ENetEventType type,
@@ -425,6 +523,120 @@ TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     enet_host_destroy(silent);
     EXPECT_TRUE(leavingBegan);
     EXPECT_NE(answer.kind, MessageKind::JoinAccept);
+}
+
+// Services a raw peer's endpoint until done() holds, handing each message to onMessage
+// with the link it came on.
+void serviceRawUntil(ENetHost* raw, const std::function<bool()>& done,
+                     const std::function<void(ENetPeer*, const SessionMessage&)>& onMessage) {
+    ENetEvent event;
+    while (!done()) {
+        if (enet_host_service(raw, &event, 10) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
+            continue;
+        SessionMessage message;
+        if (decodeMessage(event.packet->data, event.packet->dataLength, message))
+            onMessage(event.peer, message);
+        enet_packet_destroy(event.packet);
+    }
+}
+
+// A member keeps a silent link to another member, K, and when the host announces a joiner
+// it repeats the announcement to K on that link, before the joiner gets there, with a
+// player in the joiner's name. K does not take it for the joiner: the joiner is welcomed by
+// every member, sees their players, its player has its own name at K, and messages go
+// between it and K.
+TEST(PeerSession, AMemberCannotPoseAsALaterJoiner) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0, k1 = 0, j1 = 0;
+    ASSERT_TRUE(host->createPlayer("h1", h1));
+    std::unique_ptr<Session> k = joinAt(port);
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(k->createPlayer("k1", k1));
+    ASSERT_TRUE(awaitPlayerCount(*host, 2));
+
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    const RawJoin member = joinRaw(raw, port);
+    ASSERT_EQ(member.accept.peers.size(), 1u);
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder && finder->enumerate(found) && found.size() == 1);
+    ENetAddress kAddress{ENET_HOST_TO_NET_32(member.accept.peers[0].ip),
+                         member.accept.peers[0].port};
+    ENetPeer* spare = enet_host_connect(raw, &kAddress, channelCount, 0);
+    ASSERT_TRUE(awaitRawEvent(raw, spare, ENET_EVENT_TYPE_CONNECT));
+
+    std::unique_ptr<Session> joiner;
+    std::atomic<bool> joinEnded{false};
+    std::thread joining([&] {
+        joiner = finder->join(found[0].instance);
+        joinEnded = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return joinEnded.load(); },
+        [&](ENetPeer* link, const SessionMessage& message) {
+            if (link == member.link && message.kind == MessageKind::PeerJoined) {
+                SessionMessage replay = message;
+                replay.kind = MessageKind::Hello;
+                sendMessage(spare, replay, true);
+                SessionMessage ghost;
+                ghost.kind = MessageKind::PlayerCreated;
+                ghost.playerId = message.peerId << 16 | 1;
+                ghost.name = "ghost";
+                sendMessage(spare, ghost, true);
+                enet_host_flush(raw);
+            } else if (message.kind == MessageKind::Hello) {
+                SessionMessage welcome; // to the joiner, as a member does
+                welcome.kind = MessageKind::Welcome;
+                welcome.peerId = member.accept.peerId;
+                sendMessage(link, welcome, true);
+            }
+        });
+    joining.join();
+    ASSERT_NE(joiner, nullptr);
+    EXPECT_THAT(idsOf(*joiner), UnorderedElementsAre(h1, k1)) << "every member's players";
+
+    ASSERT_TRUE(joiner->createPlayer("j1", j1));
+    std::vector<Got> atK = receiveUntil(*k, is(SessionEvent::PlayerCreated, j1));
+    ASSERT_FALSE(atK.empty());
+    EXPECT_EQ(atK.back().name, "j1");
+    ASSERT_TRUE(sendText(*joiner, j1, 0, "from the joiner", true));
+    atK = receiveUntil(*k, is(SessionEvent::Message));
+    ASSERT_FALSE(atK.empty());
+    EXPECT_EQ(atK.back().data, "from the joiner");
+    ASSERT_TRUE(sendText(*k, k1, 0, "from k", true));
+    const std::vector<Got> atJoiner = receiveUntil(*joiner, is(SessionEvent::Message));
+    ASSERT_FALSE(atJoiner.empty());
+    EXPECT_EQ(atJoiner.back().data, "from k");
+    enet_host_destroy(raw);
+}
+
+// A member named in the joiner's JoinAccept closes the joiner's link instead of welcoming
+// it: the join fails, for the joiner could never reach that member.
+TEST(PeerSession, AJoinFailsWhenAListedMemberDropsTheJoiner) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    ASSERT_NE(joinRaw(raw, port).accept.peerId, 0u);
+
+    std::unique_ptr<Session> joiner;
+    std::atomic<bool> joinEnded{false};
+    std::thread joining([&] {
+        joiner = joinAt(port);
+        joinEnded = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return joinEnded.load(); },
+        [&](ENetPeer* link, const SessionMessage& message) {
+            if (message.kind == MessageKind::Hello) enet_peer_disconnect(link, 0);
+        });
+    joining.join();
+    EXPECT_EQ(joiner, nullptr);
+    enet_host_destroy(raw);
 }
 
 // A program started while a session is open (as a program's ExecFile does) must not keep

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -70,4 +71,28 @@ inline bool sendDatagram(uint32_t ip, uint16_t port, const std::vector<uint8_t>&
                                 reinterpret_cast<sockaddr*>(&target), sizeof target);
     close(socket);
     return sent == static_cast<ssize_t>(bytes.size());
+}
+
+// Sends datagrams of the size to the IPv4 address (host order) and port, as fast as the
+// system takes them, until the time has passed.
+inline void floodDatagrams(uint32_t ip, uint16_t port, size_t size,
+                           std::chrono::milliseconds duration) {
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    target.sin_addr.s_addr = htonl(ip);
+    std::vector<uint8_t> bytes(size, 0xA5);
+    iovec piece{bytes.data(), bytes.size()};
+    std::vector<mmsghdr> batch(32);
+    for (mmsghdr& message : batch) {
+        message.msg_hdr.msg_name = &target;
+        message.msg_hdr.msg_namelen = sizeof target;
+        message.msg_hdr.msg_iov = &piece;
+        message.msg_hdr.msg_iovlen = 1;
+    }
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end)
+        sendmmsg(socket, batch.data(), static_cast<unsigned>(batch.size()), 0);
+    close(socket);
 }

@@ -1,4 +1,5 @@
 #include "platform/sessions/session_protocol.h"
+#include "platform/sessions/sip_hash.h"
 #include "recorded_messages.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 namespace {
 
 std::vector<uint8_t> header(MessageKind kind) {
-    return {'E', 'M', 'S', 'P', 1, 0, static_cast<uint8_t>(kind), 0};
+    return {'E', 'M', 'S', 'P', 2, 0, static_cast<uint8_t>(kind), 0};
 }
 
 std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -37,13 +38,22 @@ TEST(SessionProtocol, WritesEveryFieldLittleEndian) {
     SessionMessage accept;
     accept.kind = MessageKind::JoinAccept;
     accept.peerId = 2;
-    accept.key = 0x0807060504030201ull;
+    for (uint8_t i = 0; i < 16; ++i) accept.key.bytes[i] = static_cast<uint8_t>(0xF0 + i);
     accept.hostPeerId = 1;
     accept.playerCount = 0x0100;
     accept.peers = {{3, 0x7F000001, 0x1234}};
-    const Bytes acceptBody = {2, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0,    0,    0,
-                              0, 1, 0, 0, 1, 0, 3, 0, 0, 0, 1, 0, 0, 0x7F, 0x34, 0x12};
+    const Bytes acceptBody = {2,    0,    0,    0,    0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5,
+                              0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF,
+                              1,    0,    0,    0,    0,    1,    0,    0,    1,    0,
+                              3,    0,    0,    0,    1,    0,    0,    0x7F, 0x34, 0x12};
     EXPECT_EQ(encodeMessage(accept), header(MessageKind::JoinAccept) + acceptBody);
+
+    SessionMessage hello;
+    hello.kind = MessageKind::Hello;
+    hello.peerId = 5;
+    hello.proof = 0x0807060504030201ull;
+    const Bytes helloBody = {5, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(encodeMessage(hello), header(MessageKind::Hello) + helloBody);
 
     SessionMessage created;
     created.kind = MessageKind::PlayerCreated;
@@ -80,16 +90,17 @@ TEST(SessionProtocol, RefusesWhatIsNotExactlyOneMessage) {
     } cases[] = {
         {"nothing", {}},
         {"other magic", std::vector<uint8_t>{'E', 'M', 'S', 'Q', 1, 0, 1, 0}},
-        {"other version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 2, 0, 1, 0}},
-        {"kind 0", std::vector<uint8_t>{'E', 'M', 'S', 'P', 1, 0, 0, 0}},
-        {"kind 12", std::vector<uint8_t>{'E', 'M', 'S', 'P', 1, 0, 12, 0}},
-        {"reserved byte set", std::vector<uint8_t>{'E', 'M', 'S', 'P', 1, 0, 1, 1}},
+        {"the first version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 1, 0, 1, 0}},
+        {"a later version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 3, 0, 1, 0}},
+        {"kind 0", std::vector<uint8_t>{'E', 'M', 'S', 'P', 2, 0, 0, 0}},
+        {"kind 12", std::vector<uint8_t>{'E', 'M', 'S', 'P', 2, 0, 12, 0}},
+        {"reserved byte set", std::vector<uint8_t>{'E', 'M', 'S', 'P', 2, 0, 1, 1}},
         {"a byte left over", request + std::vector<uint8_t>{0}},
         {"a name longer than its message",
          header(MessageKind::PlayerCreated) + std::vector<uint8_t>{1, 0, 0, 0, 5, 'a'}},
-        {"65 peers", header(MessageKind::JoinAccept) +
-                         std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,
-                                              0, 1, 0, 0, 0, 0, 0, 0, 0, 65, 0} +
+        {"65 peers", header(MessageKind::JoinAccept) + std::vector<uint8_t>{2, 0, 0, 0} +
+                         std::vector<uint8_t>(16, 0) +
+                         std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 65, 0} +
                          std::vector<uint8_t>(65 * 10, 0)},
         {"a payload over the largest message",
          header(MessageKind::Payload) +
@@ -99,6 +110,20 @@ TEST(SessionProtocol, RefusesWhatIsNotExactlyOneMessage) {
     EXPECT_TRUE(decodes(request));
     EXPECT_TRUE(decodes(header(MessageKind::Payload) +
                         std::vector<uint8_t>(maxMessageSize - messageHeaderSize, 0)));
+}
+
+// Peers built apart agree on a joiner's proof: SipHash-2-4 under the joiner's key of the
+// joiner's id and the member's id, 4 bytes each, little-endian. Each member has its own.
+TEST(SessionProtocol, AJoinProofIsTheKeyedHashOfBothIds) {
+    JoinKey key;
+    for (uint8_t i = 0; i < 16; ++i) key.bytes[i] = i;
+    const uint8_t ids[8] = {3, 0, 0, 0, 2, 0, 0, 0};
+    EXPECT_EQ(joinProof(key, 3, 2), sipHash24(key.bytes, ids, sizeof ids));
+    EXPECT_NE(joinProof(key, 3, 2), joinProof(key, 3, 1));
+    EXPECT_NE(joinProof(key, 3, 2), joinProof(key, 2, 3));
+    JoinKey other = key;
+    other.bytes[15] ^= 1;
+    EXPECT_NE(joinProof(other, 3, 2), joinProof(key, 3, 2));
 }
 
 TEST(SessionProtocol, EncodesNothingTooLargeAndCutsLongNames) {

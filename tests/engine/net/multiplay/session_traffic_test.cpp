@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,9 +22,9 @@ namespace {
 class MessageDraw {
 public:
     MessageDraw(unsigned seed, std::vector<uint32_t> peerIds, std::vector<uint32_t> playerIds,
-                const RawJoin& joined)
+                const RawJoin& joined, uint64_t proof)
         : random_(seed), peerIds_(std::move(peerIds)), playerIds_(std::move(playerIds)),
-          instance_(joined.instance), key_(joined.accept.key) {}
+          instance_(joined.instance), key_(joined.accept.key), proof_(proof) {}
 
     SessionMessage next() {
         SessionMessage message;
@@ -34,7 +35,9 @@ public:
         message.instance = below(2) ? instance_ : SessionInstance{};
         if (below(4) == 0) message.instance.bytes[below(16)] = static_cast<uint8_t>(word());
         message.peerId = pick(peerIds_);
-        message.key = below(2) ? key_ : (uint64_t{word()} << 32 | word());
+        message.key = key_;
+        if (below(2)) message.key.bytes[below(16)] = static_cast<uint8_t>(word());
+        message.proof = below(2) ? proof_ : (uint64_t{word()} << 32 | word());
         message.hostPeerId = pick(peerIds_);
         message.playerCount = pick<uint32_t>({0, 1, 2, 3, 1000, 0xffffffff});
         for (uint32_t count = below(4); count > 0; --count)
@@ -64,7 +67,8 @@ private:
     std::vector<uint32_t> peerIds_;
     std::vector<uint32_t> playerIds_;
     SessionInstance instance_;
-    uint64_t key_;
+    JoinKey key_;
+    uint64_t proof_;
 };
 
 // Raw datagrams of every size up to past ENet's buffer.
@@ -76,18 +80,19 @@ void sendStrayDatagrams(MessageDraw& draw, uint32_t ip, uint16_t port, int count
     }
 }
 
-// Services the raw endpoint for the milliseconds, greeting every peer it connects to as
-// the peer the host made it, and dropping whatever arrives.
-void serviceRaw(ENetHost* raw, const RawJoin& joined, enet_uint32 milliseconds) {
+// Services the raw endpoint for the milliseconds, greeting every peer it connects to (with
+// the id given for its link) as the peer the host made it, and dropping whatever arrives.
+void serviceRaw(ENetHost* raw, const RawJoin& joined, const std::map<ENetPeer*, uint32_t>& ids,
+                enet_uint32 milliseconds) {
     ENetEvent event;
     while (enet_host_service(raw, &event, milliseconds) > 0) {
         milliseconds = 0;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        if (event.type != ENET_EVENT_TYPE_CONNECT || event.peer == joined.link) continue;
+        if (event.type != ENET_EVENT_TYPE_CONNECT || !ids.count(event.peer)) continue;
         SessionMessage hello;
         hello.kind = MessageKind::Hello;
         hello.peerId = joined.accept.peerId;
-        hello.key = joined.accept.key;
+        hello.proof = joinProof(joined.accept.key, hello.peerId, ids.at(event.peer));
         sendMessage(event.peer, hello, true);
     }
 }
@@ -134,11 +139,14 @@ TEST(SessionTraffic, AnythingAPeerSendsLeavesTheGameGoingOn) {
         links.push_back(enet_host_connect(raw, &to, channelCount, 0));
         ASSERT_TRUE(parseSessionAddress(address(port), to));
         links.push_back(enet_host_connect(raw, &to, channelCount, 0));
+        const std::map<ENetPeer*, uint32_t> greeted = {{links[1], other.peerId},
+                                                       {links[2], joined.accept.hostPeerId}};
 
         const uint32_t me = joined.accept.peerId;
         const uint32_t mine = me << 16 | 1;
         MessageDraw draw(seed, {0, 1, 2, me, me + 1, 0x7fff, 0x8000, 0xffffffff},
-                         {0, h1, j1, mine, mine + 1, (me + 1) << 16 | 1, 0xffffffff}, joined);
+                         {0, h1, j1, mine, mine + 1, (me + 1) << 16 | 1, 0xffffffff}, joined,
+                         joinProof(joined.accept.key, me, other.peerId));
         for (int i = 0; i < 600; ++i) {
             ENetPeer* link = links[draw.below(links.size())];
             if (link->state == ENET_PEER_STATE_CONNECTED)
@@ -147,9 +155,9 @@ TEST(SessionTraffic, AnythingAPeerSendsLeavesTheGameGoingOn) {
                 sendStrayDatagrams(draw, INADDR_LOOPBACK, static_cast<uint16_t>(port), 3);
                 sendStrayDatagrams(draw, other.ip, other.port, 3);
             }
-            serviceRaw(raw, joined, i % 10 == 0 ? 5 : 0);
+            serviceRaw(raw, joined, greeted, i % 10 == 0 ? 5 : 0);
         }
-        serviceRaw(raw, joined, 200);
+        serviceRaw(raw, joined, greeted, 200);
         leave(raw, links);
         enet_host_destroy(raw);
 
