@@ -340,7 +340,9 @@ void gxCanvas::blit(int x, int y, gxCanvas* src, int sx, int sy, int w, int h, b
     const CanvasRect dest = narrowRect(wideDest);
     const CanvasRect source = narrowRect(wideSource);
     if (dest.empty() || source.empty()) return;
-    const uint32_t* key = solid ? nullptr : &src->maskColor_;
+    // Pixels are keyed by their colour alone, as the collision masks see them.
+    const uint32_t maskKey = src->maskColor_ & src->currentSurface_->format().keyBits();
+    const uint32_t* key = solid ? nullptr : &maskKey;
     // The blitter copies only between equal formats; text and images drawn on textures
     // of another format go through the converters.
     if (src->currentSurface_->format() == currentSurface_->format())

@@ -1,6 +1,7 @@
 #include "media/canvas/surface_copy.h"
 
 #include "media/canvas/locked_surface.h"
+#include "platform/surface/pixel_rows.h"
 
 #include <cstring>
 #include <vector>
@@ -19,16 +20,16 @@ template <int Bytes> uint32_t rawPixel(const uint8_t* at) {
     return value;
 }
 
-// Plots the converted pixels of a row whose raw source value differs from the key.
+// Plots the converted pixels of a row whose source colour bits differ from the key.
 template <int Bytes> void plotUnkeyedOf(const gxPixelFormat& format, uint8_t* to,
-                                        const uint8_t* from, uint32_t key, const uint32_t* argb,
+                                        const uint8_t* from, PixelKey key, const uint32_t* argb,
                                         int count) {
     for (int x = 0; x < count; ++x, from += Bytes, to += format.bytesPerPixel)
-        if (rawPixel<Bytes>(from) != key) format.plot(to, argb[x]);
+        if ((rawPixel<Bytes>(from) & key.bits) != key.value) format.plot(to, argb[x]);
 }
 
 void plotUnkeyed(const gxPixelFormat& format, uint8_t* to, const uint8_t* from, int sourceBytes,
-                 uint32_t key, const uint32_t* argb, int count) {
+                 PixelKey key, const uint32_t* argb, int count) {
     switch (sourceBytes) {
     case 2: return plotUnkeyedOf<2>(format, to, from, key, argb, count);
     case 3: return plotUnkeyedOf<3>(format, to, from, key, argb, count);
@@ -86,14 +87,15 @@ bool blitConverted(PixelSurface& dest, const SurfaceRect& destRect, PixelSurface
     if (!to.locked()) return false;
 
     const int width = destRect.width();
+    const PixelKey key{sourceKey ? *sourceKey : 0, source.format().keyBits()};
     std::vector<uint32_t> argb(width);
     for (int y = 0; y < destRect.height(); ++y) {
         const uint8_t* row = from.at(sourceRect.left, sourceRect.top + y);
         from.format().pointRow(row, argb.data(), width);
         uint8_t* target = to.at(destRect.left, destRect.top + y);
         if (sourceKey)
-            plotUnkeyed(to.format(), target, row, from.format().bytesPerPixel, *sourceKey,
-                        argb.data(), width);
+            plotUnkeyed(to.format(), target, row, from.format().bytesPerPixel, key, argb.data(),
+                        width);
         else
             to.format().plotRow(target, argb.data(), width);
     }

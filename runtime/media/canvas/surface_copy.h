@@ -11,7 +11,7 @@ bool copySurface(PixelSurface& dest, int dx, int dy, int dw, int dh, PixelSurfac
                  int sy, int sw, int sh);
 
 // An unscaled copy between surfaces of different formats, for blits the blitter refuses;
-// with a key, source pixels whose raw value equals it are skipped. The rectangles are
-// the same size and inside their surfaces.
+// with a key, source pixels whose colour bits equal it are skipped, as the blitter skips
+// them. The rectangles are the same size and inside their surfaces.
 bool blitConverted(PixelSurface& dest, const SurfaceRect& destRect, PixelSurface& source,
                    const SurfaceRect& sourceRect, const uint32_t* sourceKey);

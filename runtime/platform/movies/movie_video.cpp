@@ -3,6 +3,7 @@
 #include "platform/movies/movie_input.h"
 
 #include <algorithm>
+#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,6 +32,26 @@ AVPixelFormat pixelFormatOf(const SurfaceFormat& format) {
     for (const FormatPair& pair : formatPairs)
         if (pair.surface == format) return pair.pixels;
     return AV_PIX_FMT_NONE;
+}
+
+// The scaler turns pictures one pixel wide into 5-6-5 pixels of the wrong colour (washed
+// out towards grey), while its 32-bit pixels of them are right: such pictures are
+// converted to 32 bits and packed here.
+bool packedThrough32Bits(AVPixelFormat target, int frameWidth) {
+    return target == AV_PIX_FMT_RGB565LE && frameWidth == 1;
+}
+
+// Blue, green, red, unused bytes into 5-6-5 pixels, each channel's top bits kept.
+void packRows565(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int width,
+                 int height) {
+    for (int y = 0; y < height; ++y, from += fromPitch, to += toPitch) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* pixel = from + 4 * x;
+            const uint16_t packed =
+                static_cast<uint16_t>((pixel[2] >> 3) << 11 | (pixel[1] >> 2) << 5 | pixel[0] >> 3);
+            std::memcpy(to + 2 * x, &packed, 2);
+        }
+    }
 }
 
 } // namespace
@@ -99,16 +120,33 @@ bool MovieVideo::convertInto(PixelSurface& surface, const SurfaceRect& rect) {
     if (target == AV_PIX_FMT_NONE || rect.empty() || rect.left < 0 || rect.top < 0 ||
         rect.right > bounds.right || rect.bottom > bounds.bottom)
         return false;
+    const bool through32Bits = packedThrough32Bits(target, frame_->width);
     // Pictures may change their size or layout along the file, and the rectangle from one
     // picture to the next: the cached converter is made again when they do.
-    converter_ = sws_getCachedContext(
-        converter_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-        rect.width(), rect.height(), target, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    converter_ = sws_getCachedContext(converter_, frame_->width, frame_->height,
+                                      static_cast<AVPixelFormat>(frame_->format), rect.width(),
+                                      rect.height(), through32Bits ? AV_PIX_FMT_BGR0 : target,
+                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
     LockedBits bits;
     if (!converter_ || !surface.lock(bits)) return false;
     uint8_t* corner =
         bits.bits + rect.top * bits.pitch + rect.left * surface.format().bytesPerPixel();
-    sws_scale(converter_, frame_->data, frame_->linesize, 0, frame_->height, &corner, &bits.pitch);
+    if (through32Bits)
+        packThrough32Bits(rect, corner, bits.pitch);
+    else
+        sws_scale(converter_, frame_->data, frame_->linesize, 0, frame_->height, &corner,
+                  &bits.pitch);
     surface.unlock();
     return true;
+}
+
+void MovieVideo::packThrough32Bits(const SurfaceRect& rect, uint8_t* corner, int pitch) {
+    // The scaler's vector code may write a few pixels past the last row's end: a margin
+    // after the rows takes them.
+    constexpr size_t margin = 64;
+    int widePitch = rect.width() * 4;
+    wideRows_.resize(static_cast<size_t>(widePitch) * rect.height() + margin);
+    uint8_t* wide = wideRows_.data();
+    sws_scale(converter_, frame_->data, frame_->linesize, 0, frame_->height, &wide, &widePitch);
+    packRows565(wide, widePitch, corner, pitch, rect.width(), rect.height());
 }

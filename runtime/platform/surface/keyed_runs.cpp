@@ -11,7 +11,7 @@ constexpr long long pixelsPerRun = 8;
 } // namespace
 
 std::unique_ptr<KeyedRuns> KeyedRuns::find(const uint8_t* bits, int pitch, int width, int height,
-                                           int bytesPerPixel, uint32_t key) {
+                                           int bytesPerPixel, PixelKey key) {
     const PixelRowOps* ops = pixelRowOps(bytesPerPixel);
     if (!ops || width <= 0 || width > 65535 || height <= 0) return nullptr;
     const long long mostRuns = 1LL * width * height / pixelsPerRun;
@@ -49,8 +49,8 @@ void KeyedRuns::copy(const BlockCopy& copy, int left, int top) const {
     }
 }
 
-const KeyedRuns* KeyedRunsCache::runsFor(unsigned changes, uint32_t key, const Pixels& pixels) {
-    if (!seen_ || changes != changes_ || key != key_) {
+const KeyedRuns* KeyedRunsCache::runsFor(unsigned changes, PixelKey key, const Pixels& pixels) {
+    if (!seen_ || changes != changes_ || key.value != key_.value || key.bits != key_.bits) {
         seen_ = true;
         changes_ = changes;
         key_ = key;

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The pixels of a block that keyed copies from it write, as runs along each row: the
-// stretches whose values differ from the key. A copy by runs moves whole stretches and
+// stretches of pixels that the key does not key. A copy by runs moves whole stretches and
 // tests no pixel, which pays where the same pixels are copied again and again, as a
 // sprite's are.
 class KeyedRuns {
@@ -16,7 +16,7 @@ public:
     // bytes apart from bits on. Null where the runs are so short that copying by them
     // would gain nothing.
     static std::unique_ptr<KeyedRuns> find(const uint8_t* bits, int pitch, int width, int height,
-                                           int bytesPerPixel, uint32_t key);
+                                           int bytesPerPixel, PixelKey key);
 
     // Copies narrower than this test each pixel: finding a narrow part's runs in a wide
     // block (a glyph in a font's atlas) costs more than testing its few pixels.
@@ -48,12 +48,12 @@ public:
         int bytesPerPixel;
     };
     // The runs for the key, or null where the copy must test each pixel.
-    const KeyedRuns* runsFor(unsigned changes, uint32_t key, const Pixels& pixels);
+    const KeyedRuns* runsFor(unsigned changes, PixelKey key, const Pixels& pixels);
 
 private:
     bool seen_ = false;
     unsigned changes_ = 0;
-    uint32_t key_ = 0;
+    PixelKey key_{0, 0};
     bool searched_ = false;
     std::unique_ptr<KeyedRuns> runs_;
 };

@@ -130,27 +130,34 @@ template <int Bytes> void copyBlock(const BlockCopy& copy) {
     });
 }
 
+bool keyed(uint32_t value, PixelKey key) { return (value & key.bits) == key.value; }
+
 template <int Bytes>
-void copyKeyedPixels(uint8_t* to, const uint8_t* from, uint32_t key, int count) {
+void copyKeyedPixels(uint8_t* to, const uint8_t* from, PixelKey key, int count) {
     for (int i = 0; i < count; ++i, to += Bytes, from += Bytes) {
         const uint32_t value = Pixel<Bytes>::load(from);
-        if (value != key) Pixel<Bytes>::store(to, value);
+        if (!keyed(value, key)) Pixel<Bytes>::store(to, value);
     }
 }
 
-// Sixteen bytes at a stroke: where a source pixel equals the key the destination's own
-// pixel is written back, so every byte is written without a branch per pixel. A key with
-// bits above the pixel's bytes equals no pixel: such rows are copied pixel by pixel.
-template <int Bytes> void copyKeyedVector(const BlockCopy& copy, uint32_t key) {
-    alignas(16) uint8_t keys[16];
-    for (int at = 0; at < 16; at += Bytes) Pixel<Bytes>::store(keys + at, key);
+// Sixteen bytes at a stroke: where a source pixel is keyed the destination's own pixel is
+// written back, so every byte is written without a branch per pixel. A key with bits
+// outside the compared bits or the pixel's bytes keys no pixel: such rows are copied
+// pixel by pixel.
+template <int Bytes> void copyKeyedVector(const BlockCopy& copy, PixelKey key) {
+    alignas(16) uint8_t keys[16], bits[16];
+    for (int at = 0; at < 16; at += Bytes) {
+        Pixel<Bytes>::store(keys + at, key.value);
+        Pixel<Bytes>::store(bits + at, key.bits);
+    }
     const __m128i keyVector = loadVector(keys);
-    const bool keyFits = (key & valueMask<Bytes>) == key;
+    const __m128i bitsVector = loadVector(bits);
+    const bool keyFits = (key.value & key.bits & valueMask<Bytes>) == key.value;
     constexpr int perVector = 16 / Bytes;
     eachRow(copy, [&](uint8_t* to, const uint8_t* from, int count) {
         for (; keyFits && count >= perVector; count -= perVector, to += 16, from += 16) {
             const __m128i source = loadVector(from);
-            const __m128i keyed = Pixel<Bytes>::equal(source, keyVector);
+            const __m128i keyed = Pixel<Bytes>::equal(_mm_and_si128(source, bitsVector), keyVector);
             const __m128i kept = _mm_and_si128(keyed, loadVector(to));
             storeVector(to, _mm_or_si128(kept, _mm_andnot_si128(keyed, source)));
         }
@@ -160,12 +167,13 @@ template <int Bytes> void copyKeyedVector(const BlockCopy& copy, uint32_t key) {
 
 // 16-bit pixels two at a load: keyed and unkeyed pixels come in runs, so most pairs are
 // wholly one or the other and cost one test and at most one store.
-void copyKeyedPairs(uint8_t*& to, const uint8_t*& from, uint32_t key, int& count) {
-    if (key > 0xFFFF) return;
-    const uint32_t keys = key * 0x00010001u;
+void copyKeyedPairs(uint8_t*& to, const uint8_t*& from, PixelKey key, int& count) {
+    if ((key.value & key.bits & 0xFFFF) != key.value) return;
+    const uint32_t keys = key.value * 0x00010001u;
+    const uint32_t bits = (key.bits & 0xFFFF) * 0x00010001u;
     for (; count >= 2; count -= 2, to += 4, from += 4) {
         const uint32_t pair = Pixel<4>::load(from);
-        const uint32_t differs = pair ^ keys;
+        const uint32_t differs = (pair ^ keys) & bits;
         if (differs == 0) continue;
         if ((differs & 0xFFFF) && (differs >> 16))
             Pixel<4>::store(to, pair);
@@ -177,25 +185,25 @@ void copyKeyedPairs(uint8_t*& to, const uint8_t*& from, uint32_t key, int& count
 }
 
 // Eight pixels a turn of the loop, each with its own test.
-template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, uint32_t key) {
+template <int Bytes> void copyKeyedScalar(const BlockCopy& copy, PixelKey key) {
     eachRow(copy, [key](uint8_t* to, const uint8_t* from, int count) {
         if constexpr (Bytes == 2) copyKeyedPairs(to, from, key, count);
         for (; count >= 8; count -= 8, to += 8 * Bytes, from += 8 * Bytes) {
             for (int i = 0; i < 8 * Bytes; i += Bytes) {
                 const uint32_t value = Pixel<Bytes>::load(from + i);
-                if (value != key) Pixel<Bytes>::store(to + i, value);
+                if (!keyed(value, key)) Pixel<Bytes>::store(to + i, value);
             }
         }
         copyKeyedPixels<Bytes>(to, from, key, count);
     });
 }
 
-template <int Bytes> int keyedRuns(const uint8_t* row, uint32_t key, int count, RowRun* runs) {
+template <int Bytes> int keyedRuns(const uint8_t* row, PixelKey key, int count, RowRun* runs) {
     int found = 0;
     for (int x = 0; x < count;) {
-        while (x < count && Pixel<Bytes>::load(row + x * Bytes) == key) ++x;
+        while (x < count && keyed(Pixel<Bytes>::load(row + x * Bytes), key)) ++x;
         const int first = x;
-        while (x < count && Pixel<Bytes>::load(row + x * Bytes) != key) ++x;
+        while (x < count && !keyed(Pixel<Bytes>::load(row + x * Bytes), key)) ++x;
         if (x > first)
             runs[found++] = {static_cast<uint16_t>(first), static_cast<uint16_t>(x - first)};
     }
@@ -222,10 +230,10 @@ void copyPicked(uint8_t* to, const uint8_t* from, const int* columns, int count)
 }
 
 template <int Bytes> void copyPickedKeyed(uint8_t* to, const uint8_t* from, const int* columns,
-                                          uint32_t key, int count) {
+                                          PixelKey key, int count) {
     for (int i = 0; i < count; ++i, to += Bytes) {
         const uint32_t value = Pixel<Bytes>::load(from + columns[i] * Bytes);
-        if (value != key) Pixel<Bytes>::store(to, value);
+        if (!keyed(value, key)) Pixel<Bytes>::store(to, value);
     }
 }
 
@@ -250,16 +258,17 @@ template <PixelRowForm Form> const PixelRowOps* opsOfForm(int bytesPerPixel) {
     }
 }
 
-// Masked 64 x 64 images (a pixel in three keyed, in runs) drawn over a buffer: the work
-// that the forms differ in. The forms take turns and each keeps its best time, so that a
-// burst of load from other processes slows a turn of each rather than all turns of one; a
-// first untimed turn leaves out what an emulator spends translating the code.
+// Masked 64 x 64 images (a pixel in three keyed, in runs, by their colour bits as a
+// display's format keys them) drawn over a buffer: the work that the forms differ in. The
+// forms take turns and each keeps its best time, so that a burst of load from other
+// processes slows a turn of each rather than all turns of one; a first untimed turn leaves
+// out what an emulator spends translating the code.
 template <int Bytes> PixelRowForm fasterForm() {
     constexpr int side = 64, pitch = side * Bytes, images = 8, turns = 5;
-    const uint32_t key = 0;
+    const PixelKey key{0, valueMask<Bytes> & 0x00FFFFFF};
     std::vector<uint8_t> image(pitch * side), buffer(pitch * side);
     for (int i = 0; i < side * side; ++i)
-        Pixel<Bytes>::store(&image[i * Bytes], (i / 5) % 3 ? 0x51 + i : key);
+        Pixel<Bytes>::store(&image[i * Bytes], (i / 5) % 3 ? 0x51 + i : key.value);
     const BlockCopy copy{buffer.data(), pitch, image.data(), pitch, side, side};
     const PixelRowForm forms[] = {PixelRowForm::vector, PixelRowForm::scalar};
     std::chrono::nanoseconds best[] = {std::chrono::nanoseconds::max(),

@@ -18,6 +18,13 @@ struct RowRun {
     uint16_t count;
 };
 
+// A colour key: the pixels whose bits under `bits` equal `value` are keyed; the other bits
+// never decide. A value with bits outside `bits` keys no pixel.
+struct PixelKey {
+    uint32_t value;
+    uint32_t bits;
+};
+
 // Copies count bytes; the two ranges must not overlap.
 void copyBytes(uint8_t* to, const uint8_t* from, int count);
 
@@ -30,17 +37,17 @@ struct PixelRowOps {
     // Sets width x height pixels, rows pitch bytes apart, to the value.
     void (*fillBlock)(uint8_t* corner, int pitch, int width, int height, uint32_t pixel);
     void (*copyBlock)(const BlockCopy& copy);
-    // Copies the pixels except those whose source value equals the key: there the
-    // destination keeps its pixel.
-    void (*copyKeyedBlock)(const BlockCopy& copy, uint32_t key);
-    // Writes the runs of the row's first count pixels (count below 65,536) whose values
-    // differ from the key, left to right, to runs, which has room for (count + 1) / 2 of
-    // them; returns how many it wrote.
-    int (*keyedRuns)(const uint8_t* row, uint32_t key, int count, RowRun* runs);
+    // Copies the pixels except those that the key keys: there the destination keeps its
+    // pixel.
+    void (*copyKeyedBlock)(const BlockCopy& copy, PixelKey key);
+    // Writes the runs of the row's first count pixels (count below 65,536) that the key
+    // does not key, left to right, to runs, which has room for (count + 1) / 2 of them;
+    // returns how many it wrote.
+    int (*keyedRuns)(const uint8_t* row, PixelKey key, int count, RowRun* runs);
     // Copies count pixels, pixel i from column columns[i] of the source row.
     void (*copyPicked)(uint8_t* to, const uint8_t* from, const int* columns, int count);
-    // copyPicked, leaving destination pixels whose picked source value equals the key.
-    void (*copyPickedKeyed)(uint8_t* to, const uint8_t* from, const int* columns, uint32_t key,
+    // copyPicked, leaving destination pixels whose picked source pixel the key keys.
+    void (*copyPickedKeyed)(uint8_t* to, const uint8_t* from, const int* columns, PixelKey key,
                             int count);
 };
 

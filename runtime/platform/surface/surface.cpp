@@ -167,6 +167,7 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
     }
 
     const PixelRowOps& ops = *pixelRowOps(bytes);
+    const PixelKey key{sourceKey ? *sourceKey : 0, format_.keyBits()};
     if (!stretched) {
         const BlockCopy copy{address(destRect.left, destRect.top),
                              pitch_,
@@ -175,12 +176,12 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
                              destWidth,
                              destHeight};
         const KeyedRuns* runs = sourceKey && !overlapping && destWidth >= KeyedRuns::narrowestCopy
-                                    ? source.keyedRuns(*sourceKey)
+                                    ? source.keyedRuns(key)
                                     : nullptr;
         if (runs)
             runs->copy(copy, sourceRect.left, sourceRect.top);
         else if (sourceKey)
-            ops.copyKeyedBlock(copy, *sourceKey);
+            ops.copyKeyedBlock(copy, key);
         else
             ops.copyBlock(copy);
         return true;
@@ -194,7 +195,7 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
         const uint8_t* from = sourceBits + sourceRow * sourcePitch;
         uint8_t* to = address(destRect.left, destRect.top + row);
         if (sourceKey)
-            ops.copyPickedKeyed(to, from, columns.data(), *sourceKey, destWidth);
+            ops.copyPickedKeyed(to, from, columns.data(), key, destWidth);
         else
             ops.copyPicked(to, from, columns.data(), destWidth);
     }
@@ -203,7 +204,7 @@ bool PixelSurface::blit(const SurfaceRect& destRect, PixelSurface& source,
 
 // Pixels that can change without a change counted (those of a locked surface, or of one
 // that wraps pixels owned elsewhere) are not summed up in runs.
-const KeyedRuns* PixelSurface::keyedRuns(uint32_t key) {
+const KeyedRuns* PixelSurface::keyedRuns(PixelKey key) {
     if (lockCount_ || !storage_) return nullptr;
     return keyedRuns_.runsFor(changes_, key,
                               {bits_, pitch_, width_, height_, format_.bytesPerPixel()});

@@ -80,8 +80,9 @@ public:
     // Sets every pixel of the rectangle to the raw value.
     bool fill(const SurfaceRect& rect, uint32_t pixel);
     // Copies the source rectangle onto the destination rectangle of this surface,
-    // stretching (nearest pixel) when their sizes differ. With a key, source pixels
-    // whose raw value equals it are skipped. Both surfaces must share one format.
+    // stretching (nearest pixel) when their sizes differ. With a key, source pixels whose
+    // colour bits (the format's keyBits) equal it are skipped; a key with other bits set
+    // skips none. Both surfaces must share one format.
     bool blit(const SurfaceRect& destRect, PixelSurface& source, const SurfaceRect& sourceRect,
               const uint32_t* sourceKey);
 
@@ -108,7 +109,7 @@ private:
     // An unstretched, unkeyed copy between overlapping rectangles of this surface.
     void moveRows(const SurfaceRect& destRect, const SurfaceRect& sourceRect);
     // The runs of the pixels that a keyed copy from this surface writes, or null.
-    const KeyedRuns* keyedRuns(uint32_t key);
+    const KeyedRuns* keyedRuns(PixelKey key);
     uint8_t* address(int x, int y) const {
         return bits_ + y * pitch_ + x * format_.bytesPerPixel();
     }

@@ -13,6 +13,13 @@ struct SurfaceFormat {
     bool depthBuffer = false;
 
     int bytesPerPixel() const { return depth / 8; }
+    // The bits that colour keys compare: those of the red, green and blue fields (every bit
+    // in a format without them). Alpha and unused bits never decide whether a pixel is
+    // keyed: what writes pixels (a decoder, a 3D device) leaves the unused byte as it likes.
+    uint32_t keyBits() const {
+        const uint32_t colour = redMask | greenMask | blueMask;
+        return colour ? colour : ~0u;
+    }
 
     bool operator==(const SurfaceFormat& other) const {
         return depth == other.depth && alphaMask == other.alphaMask && redMask == other.redMask &&

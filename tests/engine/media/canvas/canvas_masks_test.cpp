@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,90 @@ TEST(CollisionMask, DrawingKeepsTheMasksCurrent) {
     EXPECT_EQ(canvas->getMaskRow(0)[0], 0x80000000u);
     canvas->cls();
     EXPECT_EQ(canvas->getMaskRow(0)[1], 0u);
+}
+
+// Pixels as decoders and 3D devices leave them, written past the canvas: colours whose
+// other bits (the unused byte of x8r8g8b8, the unused bit of x1r5g5b5, alpha) are set on
+// every other pixel. Drawn keyed onto a cleared canvas, an image must leave exactly the
+// pixels that its collision masks leave out: in every format, whichever way the copy goes
+// (pixel by pixel at the first draw, by the runs of unkeyed pixels from the second, a part
+// too narrow for runs, onto a canvas of another format).
+TEST(CollisionMask, KeyedDrawingLeavesExactlyThePixelsThatTheMasksLeaveOut) {
+    namespace formats = surface_formats;
+    struct Case {
+        const char* name;
+        SurfaceFormat image;
+        SurfaceFormat target;
+    };
+    const Case cases[] = {
+        {"32 bits", formats::x8r8g8b8, formats::x8r8g8b8},
+        {"24 bits", formats::r8g8b8, formats::r8g8b8},
+        {"16 bits", formats::r5g6b5, formats::r5g6b5},
+        {"15 bits", formats::x1r5g5b5, formats::x1r5g5b5},
+        {"32 bits with alpha", formats::a8r8g8b8, formats::a8r8g8b8},
+        {"32 bits onto 16", formats::x8r8g8b8, formats::r5g6b5},
+    };
+    constexpr int width = 80, height = 6;
+    struct Draw {
+        const char* name;
+        SurfaceRect part;
+    };
+    const Draw draws[] = {
+        {"first draw", {0, 0, width, height}},
+        {"second draw", {0, 0, width, height}},
+        {"third draw", {0, 0, width, height}},
+        {"narrow part", {30, 1, 50, 5}},
+    };
+    const uint32_t colours[] = {0xFF8000, 0x00C040, 0x4020FF, 0xFFFFFF};
+    for (const Case& c : cases) {
+        for (uint32_t mask : {0x000000u, 0x0000FFu}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", mask " << std::hex << mask);
+            auto image = makeCanvas(width, height, c.image);
+            image->setMask(mask);
+            const gxPixelFormat format(c.image);
+            const uint32_t otherBits = ~c.image.keyBits() & (c.image.depth == 32 ? ~0u : 0xFFFFu);
+            LockedBits bits;
+            ASSERT_TRUE(image->getSurface()->lock(bits));
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    // Bands of ten drawn pixels and five of the mask colour.
+                    const uint32_t argb = (x + y) / 5 % 3 == 0 ? mask : colours[(x / 5 + y) % 4];
+                    uint32_t value = format.toPixel(argb);
+                    if ((x + y) % 2) value |= otherBits;
+                    std::memcpy(bits.bits + y * bits.pitch + x * format.bytesPerPixel, &value,
+                                format.bytesPerPixel);
+                }
+            image->getSurface()->unlock();
+            image->ensureMasks();
+
+            auto target = makeCanvas(width, height, c.target);
+            target->setClsColor(0x123456);
+            for (const Draw& d : draws) {
+                SCOPED_TRACE(d.name);
+                target->cls();
+                ASSERT_TRUE(target->lock());
+                const uint32_t below = target->getPixelFast(0, 0);
+                target->unlock();
+                target->blit(0, 0, image.get(), d.part.left, d.part.top, d.part.width(),
+                             d.part.height(), false);
+                ASSERT_TRUE(target->lock());
+                for (int y = 0; y < d.part.height(); ++y)
+                    for (int x = 0; x < d.part.width(); ++x) {
+                        const int ix = d.part.left + x, iy = d.part.top + y;
+                        const bool solid =
+                            image->getMaskRow(iy)[ix / 32] & (0x80000000u >> ix % 32);
+                        const bool drawn = target->getPixelFast(x, y) != below;
+                        if (drawn != solid) {
+                            target->unlock();
+                            FAIL()
+                                << "image pixel " << ix << "," << iy << (drawn ? " drawn" : " left")
+                                << " but " << (solid ? "solid" : "transparent") << " to collisions";
+                        }
+                    }
+                target->unlock();
+            }
+        }
+    }
 }
 
 // Takes the runtime errors that the canvas reports while it is installed.

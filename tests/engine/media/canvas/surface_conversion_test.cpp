@@ -60,14 +60,19 @@ TEST(SurfaceConversion, BlitBetweenFormatsConvertsEachPixelAndSkipsTheKey) {
             SCOPED_TRACE(testing::Message() << pair.name << (keyed ? ", keyed" : ""));
             auto source = patterned(23, 4, pair.source, 0);
             auto dest = patterned(25, 5, pair.dest, 50);
+            // The key compares colour bits only: alpha and unused bits never decide.
+            const uint32_t colour = pair.source.keyBits();
             uint32_t key = 0;
             {
-                // Every fifth source pixel, the first and the last of each row carry the key.
+                // Every fifth source pixel, the first and the last of each row carry the
+                // key's colour, their other bits kept.
                 LockedSurface locked(*source);
-                key = rawAt(locked, 2, 1);
+                key = rawAt(locked, 2, 1) & colour;
                 for (int y = 0; y < 4; ++y)
-                    for (int x = 0; x < 23; x += x == 20 ? 2 : 5)
-                        std::memcpy(locked.at(x, y), &key, locked.format().bytesPerPixel);
+                    for (int x = 0; x < 23; x += x == 20 ? 2 : 5) {
+                        const uint32_t keyed = key | (rawAt(locked, x, y) & ~colour);
+                        std::memcpy(locked.at(x, y), &keyed, locked.format().bytesPerPixel);
+                    }
             }
             std::vector<uint32_t> expected = rawPixels(*dest);
             {
@@ -75,7 +80,7 @@ TEST(SurfaceConversion, BlitBetweenFormatsConvertsEachPixelAndSkipsTheKey) {
                 const gxPixelFormat destFormat(pair.dest);
                 for (int y = 0; y < 3; ++y)
                     for (int x = 0; x < 22; ++x) {
-                        if (keyed && rawAt(from, x + 1, y + 1) == key) continue;
+                        if (keyed && (rawAt(from, x + 1, y + 1) & colour) == key) continue;
                         uint32_t converted = 0;
                         destFormat.plot(&converted, from.point(x + 1, y + 1));
                         expected[(y + 2) * 25 + x + 3] = converted;

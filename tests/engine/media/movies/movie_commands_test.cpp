@@ -172,6 +172,39 @@ TEST_F(MovieCommands, AMovieDrawnPartlyOutsideABufferWithMasksKeepsTheRunGoing) 
     EXPECT_EQ(after, before) << "the row below the damage keeps its words";
 }
 
+// Decoders leave the unused byte of 32-bit pixels set. Black grabbed from a movie reads as
+// black and is transparent to the collision masks: under the default black mask it must
+// be left out of the drawing too, at every depth.
+TEST_F(MovieCommands, BlackGrabbedFromAMovieIsLeftOutUnderTheBlackMask) {
+    const std::string dark = folder_.file("dark.nut");
+    TestMovie movie;
+    movie.frames = plainFrames(16, 16, {black});
+    ASSERT_TRUE(writeMovie(dark, movie));
+    for (int depth : {32, 24, 16}) {
+        SCOPED_TRACE(depth);
+        uint32_t grabbed = 0;
+        int drawn = -1, collides = -1;
+        runAsProgram([&] {
+            call("Graphics", 640, 480, depth, 1);
+            draw(open(dark));
+            const int image = call<int>("CreateImage", 16, 16, 1);
+            call("GrabImage", image, 0, 0, 0);
+            call("ClsColor", 0, 0, 255);
+            call("Cls");
+            const uint32_t cleared = pixel(0, 0);
+            call("DrawImage", image, 0, 0, 0);
+            drawn = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) drawn += pixel(x, y) != cleared;
+            grabbed = call<int>("ReadPixel", 3, 3, call<int>("ImageBuffer", image, 0));
+            collides = call<int>("ImageRectCollide", image, 0, 0, 0, 0, 0, 16, 16);
+        });
+        EXPECT_EQ(grabbed, black);
+        EXPECT_EQ(collides, 0);
+        EXPECT_EQ(drawn, 0) << "of 256 black pixels";
+    }
+}
+
 TEST_F(MovieCommands, FilesThatAreNoMovieGiveZero) {
     const std::string list = textFile("list.ffconcat", "ffconcat version 1.0\nfile clip.nut\n");
     const std::vector<std::string> names = {

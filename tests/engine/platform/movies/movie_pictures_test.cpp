@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,67 @@ TEST_F(MoviePictures, EachFrameInTurnInEveryFormatOfTheDisplayThenNoMore) {
         }
         EXPECT_FALSE(video->decodeNextFrame(*surface, surface->bounds())) << "three frames only";
         EXPECT_FALSE(video->decodeNextFrame(*surface, surface->bounds())) << "and none later";
+    }
+}
+
+// Whether each colour channel of the raw pixel lies within slack steps of the colour's
+// channel, cut to the field's bits.
+bool channelsNear(uint32_t pixel, uint32_t argb, const SurfaceFormat& format, int slack) {
+    const struct {
+        uint32_t mask;
+        int byteShift;
+    } channels[] = {{format.redMask, 16}, {format.greenMask, 8}, {format.blueMask, 0}};
+    for (const auto& channel : channels) {
+        int low = 0, bits = 0;
+        while (!(channel.mask >> low & 1)) ++low;
+        while (channel.mask >> (low + bits) & 1) ++bits;
+        const int stored = static_cast<int>((pixel & channel.mask) >> low);
+        const int wanted = static_cast<int>((argb >> channel.byteShift & 0xFF) >> (8 - bits));
+        if (std::abs(stored - wanted) > slack) return false;
+    }
+    return true;
+}
+
+// Pictures one pixel wide keep their colour in every format of the display, as wider ones
+// do, drawn at their own size or stretched. The colour has bits in every channel, so that
+// a channel that comes out wrong shows; 5-6-5 pixels may be dithered by a step.
+TEST_F(MoviePictures, PicturesOfEveryWidthKeepTheirColour) {
+    constexpr uint32_t colour = 0xFF3081C0;
+    struct Format {
+        const char* name;
+        SurfaceFormat format;
+        int slack;
+    };
+    const Format formats[] = {
+        {"32 bits", surface_formats::x8r8g8b8, 0},
+        {"24 bits", surface_formats::r8g8b8, 0},
+        {"16 bits", surface_formats::r5g6b5, 1},
+    };
+    struct Size {
+        int clipWidth, clipHeight;
+        int width, height; // drawn at
+    };
+    const Size sizes[] = {
+        {1, 1, 1, 1}, {1, 3, 1, 3},   {1, 1, 1, 2},     {1, 2, 1, 1},   {1, 1, 4, 2},
+        {2, 1, 2, 1}, {16, 1, 16, 1}, {16, 16, 16, 16}, {16, 16, 1, 4},
+    };
+    for (const Size& size : sizes) {
+        const std::string path = folder_.file("plain.nut");
+        TestMovie movie;
+        movie.frames = plainFrames(size.clipWidth, size.clipHeight, {colour});
+        ASSERT_TRUE(writeMovie(path, movie));
+        for (const Format& f : formats) {
+            SCOPED_TRACE(testing::Message()
+                         << size.clipWidth << " x " << size.clipHeight << " drawn at " << size.width
+                         << " x " << size.height << ", " << f.name);
+            auto video = MovieVideo::open(path);
+            ASSERT_NE(video, nullptr);
+            auto surface = PixelSurface::create({size.width, size.height, f.format, 0});
+            ASSERT_TRUE(video->decodeNextFrame(*surface, surface->bounds()));
+            for (uint32_t pixel : rawPixels(*surface))
+                ASSERT_TRUE(channelsNear(pixel, colour, f.format, f.slack))
+                    << "read " << std::hex << pixel;
+        }
     }
 }
 

@@ -65,27 +65,32 @@ struct Modelled {
 };
 
 // Slanted bands: runs of 14 pixels between gaps of 7, cut off at the edges, a row wholly
-// unkeyed and one wholly keyed; a key of 0.
+// unkeyed and one wholly keyed; a key of 0, which keys pixels whatever their unused byte
+// holds (at 32 bits every other keyed pixel has it set, as decoders and 3D devices leave
+// it).
 void paintSprite(Modelled& sprite, int seed) {
     LockedBits bits;
     ASSERT_TRUE(sprite.surface->lock(bits));
     for (int y = 0; y < sourceHeight; ++y)
         for (int x = 0; x < sourceWidth; ++x) {
             const bool opaque = y == 3 || (y != 9 && (x + 3 * y) / 7 % 3 != 0);
-            sprite.writeLocked(bits, x, y, opaque ? 0x01020304u * (x + 3 * y + seed) | 1 : 0);
+            const uint32_t keyed = x % 2 ? 0xFF000000 : 0;
+            sprite.writeLocked(bits, x, y, opaque ? 0x01020304u * (x + 3 * y + seed) | 1 : keyed);
         }
     sprite.surface->unlock();
 }
 
-// The keyed copy of the source's rectangle to (x, y) of dest, on the models.
+// The keyed copy of the source's rectangle to (x, y) of dest, on the models: pixels whose
+// colour bits equal the key are keyed.
 void copyKeyed(Modelled& dest, Modelled& source, int x, int y, const SurfaceRect& from,
                uint32_t key) {
     ASSERT_TRUE(dest.surface->blit({x, y, x + from.width(), y + from.height()}, *source.surface,
                                    from, &key));
+    const uint32_t colour = source.surface->format().keyBits();
     for (int row = 0; row < from.height(); ++row)
         for (int column = 0; column < from.width(); ++column) {
             const uint32_t value = source.at(from.left + column, from.top + row);
-            if (value != key) dest.at(x + column, y + row) = value;
+            if ((value & colour) != key) dest.at(x + column, y + row) = value;
         }
 }
 
@@ -138,7 +143,10 @@ const Change changes[] = {
          ASSERT_TRUE(source.surface->flip(*other.surface));
          std::swap(source.model, other.model);
      }},
-    {"another key", [](Modelled& source, Modelled&, uint32_t& key) { key = source.at(14, 1); }},
+    {"another key",
+     [](Modelled& source, Modelled&, uint32_t& key) {
+         key = source.at(14, 1) & source.surface->format().keyBits();
+     }},
 };
 
 TEST(KeyedRuns, RepeatedCopiesFollowEveryChangeOfTheSource) {

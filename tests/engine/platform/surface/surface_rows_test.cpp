@@ -20,6 +20,12 @@ constexpr uint8_t guard = 0x5A;
 const SurfaceFormat everySize[] = {
     {8, 0, 0xE0, 0x1C, 0x03}, formats::r5g6b5, formats::r8g8b8, formats::x8r8g8b8};
 
+// Keys compare colour bits only: every size, and formats whose pixels hold other bits (an
+// unused bit, alpha) beside the unused byte of x8r8g8b8.
+const SurfaceFormat keyedFormats[] = {{8, 0, 0xE0, 0x1C, 0x03}, formats::r5g6b5,
+                                      formats::r8g8b8,          formats::x8r8g8b8,
+                                      formats::x1r5g5b5,        formats::a8r8g8b8};
+
 // A surface over memory of the test's own, with guard bytes after its last row, so that
 // a write past a row's end shows.
 struct GuardedSurface {
@@ -103,22 +109,25 @@ const KeyedRowCase keyedRowCases[] = {
     {"all keys", 0, 24, 1, true},
 };
 
-// The model: a source pixel equal to the key leaves the destination's pixel. The copy
-// works on the rectangle of both surfaces.
+// The model: a source pixel whose colour bits equal the key leaves the destination's pixel,
+// whatever its other bits hold. The copy works on the rectangle of both surfaces.
 template <typename KeyedCopy> void checkKeyedCopies(const KeyedCopy& keyedCopy) {
-    for (const SurfaceFormat& format : everySize) {
+    for (const SurfaceFormat& format : keyedFormats) {
         for (const KeyedRowCase& c : keyedRowCases) {
-            SCOPED_TRACE(testing::Message() << format.depth << " bits, " << c.name);
+            SCOPED_TRACE(testing::Message() << format.depth << " bits, " << c.name
+                                            << ", colour bits " << std::hex << format.keyBits());
             const int width = c.left + c.width;
             GuardedSurface source(width, 2, format);
             GuardedSurface dest(width, 2, format);
-            const uint32_t key = storedBits(0x00C0FFEE, source.bytes);
+            const uint32_t colour = format.keyBits();
+            const uint32_t key = storedBits(0x00C0FFEE & colour, source.bytes);
             for (int y = 0; y < 2; ++y)
                 for (int x = 0; x < width; ++x) {
                     const int i = x - c.left;
                     const bool keyed = (c.keyEvery && i % c.keyEvery == 0) ||
                                        (c.keyFirstAndLast && (i == 0 || i == c.width - 1));
-                    source.set(x, y, keyed ? key : patternPixel(x + 100 * y, source.bytes));
+                    const uint32_t other = patternPixel(x + 100 * y, source.bytes) & ~colour;
+                    source.set(x, y, keyed ? key | other : patternPixel(x + 100 * y, source.bytes));
                     dest.set(x, y, patternPixel(x + 31 * y + 500, dest.bytes));
                 }
             GuardedSurface before = dest;
@@ -126,7 +135,8 @@ template <typename KeyedCopy> void checkKeyedCopies(const KeyedCopy& keyedCopy) 
             for (int y = 0; y < 2; ++y)
                 for (int x = 0; x < width; ++x) {
                     const uint32_t from = source.pixel(x, y);
-                    const uint32_t expected = x < c.left || from == key ? before.pixel(x, y) : from;
+                    const bool keyed = (from & colour) == key;
+                    const uint32_t expected = x < c.left || keyed ? before.pixel(x, y) : from;
                     ASSERT_EQ(dest.pixel(x, y), expected) << "pixel " << x << "," << y;
                 }
             EXPECT_TRUE(dest.guardIntact());
@@ -153,7 +163,8 @@ TEST(SurfaceRows, EveryFormOfTheKeyedCopyLeavesExactlyTheKeyedPixels) {
                                  source.pitch,
                                  rect.width(),
                                  rect.height()};
-            pixelRowOps(dest.bytes, form)->copyKeyedBlock(copy, key);
+            const PixelKey pixelKey{key, source.surface->format().keyBits()};
+            pixelRowOps(dest.bytes, form)->copyKeyedBlock(copy, pixelKey);
         });
     }
 }
@@ -225,16 +236,18 @@ const MoveCase moveCases[] = {
 
 // Within one surface, overlapping or not, a copy reads the source as it was before.
 TEST(SurfaceRows, CopiesWithinOneSurfaceReadTheSourceAsItWas) {
-    for (const SurfaceFormat& format : everySize) {
+    for (const SurfaceFormat& format : keyedFormats) {
         for (const MoveCase& c : moveCases) {
             for (bool keyed : {false, true}) {
                 SCOPED_TRACE(testing::Message()
-                             << format.depth << " bits, " << c.name << (keyed ? ", keyed" : ""));
+                             << format.depth << " bits, colour bits " << std::hex
+                             << format.keyBits() << ", " << c.name << (keyed ? ", keyed" : ""));
                 GuardedSurface surface(8, 7, format);
                 for (int y = 0; y < 7; ++y)
                     for (int x = 0; x < 8; ++x)
                         surface.set(x, y, patternPixel(x + 8 * y, surface.bytes));
-                const uint32_t key = surface.pixel(c.source.left + 1, c.source.top);
+                const uint32_t colour = format.keyBits();
+                const uint32_t key = surface.pixel(c.source.left + 1, c.source.top) & colour;
                 GuardedSurface original = surface;
                 ASSERT_TRUE(surface.surface->blit(c.dest, *surface.surface, c.source,
                                                   keyed ? &key : nullptr));
@@ -246,7 +259,7 @@ TEST(SurfaceRows, CopiesWithinOneSurfaceReadTheSourceAsItWas) {
                         if (inside) {
                             const uint32_t from = original.pixel(x - c.dest.left + c.source.left,
                                                                  y - c.dest.top + c.source.top);
-                            if (!keyed || from != key) expected = from;
+                            if (!keyed || (from & colour) != key) expected = from;
                         }
                         ASSERT_EQ(surface.pixel(x, y), expected) << "pixel " << x << "," << y;
                     }
@@ -256,20 +269,22 @@ TEST(SurfaceRows, CopiesWithinOneSurfaceReadTheSourceAsItWas) {
 }
 
 TEST(SurfaceRows, StretchedKeyedCopyPicksTheNearestAndSkipsTheKey) {
-    for (const SurfaceFormat& format : everySize) {
-        SCOPED_TRACE(format.depth);
+    for (const SurfaceFormat& format : keyedFormats) {
+        SCOPED_TRACE(testing::Message()
+                     << format.depth << " bits, colour bits " << std::hex << format.keyBits());
         GuardedSurface source(3, 2, format);
         GuardedSurface dest(7, 3, format);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x) source.set(x, y, patternPixel(x + 3 * y, source.bytes));
-        const uint32_t key = source.pixel(1, 0);
+        const uint32_t colour = format.keyBits();
+        const uint32_t key = source.pixel(1, 0) & colour;
         ASSERT_TRUE(dest.surface->blit({1, 0, 7, 3}, *source.surface, {0, 0, 3, 2}, &key));
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 7; ++x) {
                 uint32_t expected = storedBits(0xA5A5A5A5, dest.bytes);
                 if (x >= 1) {
                     const uint32_t from = source.pixel((x - 1) * 3 / 6, y * 2 / 3);
-                    if (from != key) expected = from;
+                    if ((from & colour) != key) expected = from;
                 }
                 ASSERT_EQ(dest.pixel(x, y), expected) << "pixel " << x << "," << y;
             }

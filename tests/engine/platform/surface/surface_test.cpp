@@ -93,19 +93,26 @@ TEST(PixelSurface, BlitsRefuseDifferentFormats) {
     EXPECT_FALSE(surface->blit({0, 0, 2, 2}, *other, {0, 0, 2, 2}, nullptr));
 }
 
-TEST(PixelSurface, KeyedBlitSkipsOnlyExactRawMatches) {
-    auto source = make(3, 1);
-    auto dest = make(3, 1);
+// Decoders and 3D devices leave the unused byte of their pixels as they like: a pixel is
+// keyed by its colour bits alone, and a key with other bits set keys nothing.
+TEST(PixelSurface, KeyedBlitSkipsPixelsWhoseColourBitsMatch) {
+    auto source = make(4, 1);
+    auto dest = make(4, 1);
     LockedBits bits;
     source->lock(bits);
-    const uint32_t row[3] = {0x00FF0000, 0x00000000, 0x01000000}; // last differs in the X byte
+    const uint32_t row[4] = {0x00FF0000, 0x00000000, 0xFF000000, 0x01000001};
     std::memcpy(bits.bits, row, sizeof row);
     source->unlock();
     dest->fill(dest->bounds(), 0x00FFFFFF);
     const uint32_t key = 0;
-    ASSERT_TRUE(dest->blit({0, 0, 3, 1}, *source, {0, 0, 3, 1}, &key));
-    EXPECT_EQ(pixels(*dest), (std::vector<uint32_t>{0x00FF0000, 0x00FFFFFF, 0x01000000}));
-    ASSERT_TRUE(dest->blit({0, 0, 3, 1}, *source, {0, 0, 3, 1}, nullptr));
+    ASSERT_TRUE(dest->blit({0, 0, 4, 1}, *source, {0, 0, 4, 1}, &key));
+    EXPECT_EQ(pixels(*dest),
+              (std::vector<uint32_t>{0x00FF0000, 0x00FFFFFF, 0x00FFFFFF, 0x01000001}));
+    const uint32_t wideKey = 0xFF000000;
+    ASSERT_TRUE(dest->blit({0, 0, 4, 1}, *source, {0, 0, 4, 1}, &wideKey));
+    EXPECT_EQ(pixels(*dest), (std::vector<uint32_t>(std::begin(row), std::end(row))));
+    ASSERT_TRUE(dest->fill(dest->bounds(), 0x00FFFFFF));
+    ASSERT_TRUE(dest->blit({0, 0, 4, 1}, *source, {0, 0, 4, 1}, nullptr));
     EXPECT_EQ(raw(*dest, 1, 0), 0u);
 }
 
