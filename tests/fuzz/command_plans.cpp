@@ -361,17 +361,19 @@ const std::map<std::string, ValueDomain> commandParameters = {
 // How often a command is drawn, relative to 1: makers come often so that there is
 // something to work on, and mode switches seldom so that a sequence gets somewhere. None
 // comes less than half as often as most, so that each is called at least once in 2,000
-// calls: LoadTerrain of a file that is not a square picture ends the program.
+// calls: LoadTerrain of a file that is not a square picture ends the program. Seldom
+// ones that no setup and no opening step calls as well come at 0.8, or a short run would
+// now and then call them fewer times than that.
 const std::map<std::string, double> weights = {
-    {"Graphics", 0.5},    {"Graphics3D", 0.5},   {"EndGraphics", 0.5}, {"SetGfxDriver", 0.5},
-    {"ClearWorld", 0.5},  {"FreeEntity", 3},     {"CreateCube", 3},    {"CreateSphere", 2},
+    {"Graphics", 0.5},    {"Graphics3D", 0.5},   {"EndGraphics", 0.8}, {"SetGfxDriver", 0.8},
+    {"ClearWorld", 0.8},  {"FreeEntity", 3},     {"CreateCube", 3},    {"CreateSphere", 2},
     {"CreateMesh", 2},    {"CreateSurface", 3},  {"AddVertex", 4},     {"AddTriangle", 4},
     {"CreatePivot", 2},   {"CreateCamera", 2},   {"CreateSprite", 2},  {"LoadAnimMesh", 1},
     {"LoadMesh", 1},      {"LoadMD2", 1},        {"LoadBSP", 0.75},    {"CreateTerrain", 1},
     {"CreateTexture", 2}, {"CreateBrush", 2},    {"CreateImage", 2},   {"LoadImage", 2},
     {"LoadAnimImage", 2}, {"UpdateWorld", 3},    {"RenderWorld", 2},   {"EntityType", 3},
-    {"Collisions", 3},    {"EntityRadius", 2},   {"CreateBank", 2},    {"Delay", 0.5},
-    {"VWait", 0.5},       {"Flip", 0.5},         {"LoadTerrain", 0.5}, {"PositionEntity", 2},
+    {"Collisions", 3},    {"EntityRadius", 2},   {"CreateBank", 2},    {"Delay", 0.8},
+    {"VWait", 0.8},       {"Flip", 0.8},         {"LoadTerrain", 0.5}, {"PositionEntity", 2},
     {"MoveEntity", 2},    {"TranslateEntity", 2}};
 
 // Frees of the handles whose kinds the engine keeps no record of.

@@ -9,6 +9,7 @@
 
 #include <sdl_events.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -171,13 +172,13 @@ enum Family { Strings, Arrays, Objects, Data, Arithmetic, Debugging, Events };
 struct Statement {
     const char* name;
     Family family;
-    int variants;
+    int variants; // draws among its variants: one may take two
     double weightPerVariant;
 };
 
 const Statement statements[] = {
-    {"(strings)", Strings, 10, 0.8},      {"(arrays)", Arrays, 9, 0.8},
-    {"(objects)", Objects, 18, 1.2},      {"(data)", Data, 4, 0.8},
+    {"(strings)", Strings, 10, 0.8},      {"(arrays)", Arrays, 10, 0.8},
+    {"(objects)", Objects, 18, 1.5},      {"(data)", Data, 4, 0.8},
     {"(arithmetic)", Arithmetic, 7, 0.7}, {"(debugging)", Debugging, 2, 0.7},
     {"(input)", Events, 4, 1.5}};
 constexpr int statementCount = sizeof statements / sizeof statements[0];
@@ -215,9 +216,10 @@ int below(int count, std::mt19937& random) {
     return static_cast<int>(random() % static_cast<unsigned>(count));
 }
 
-// An index into count elements; one in twelve is outside them.
+// An index into count elements; one in eight is outside them, or the array error routine
+// would run hardly more often than once in 2,000 calls.
 int indexBelow(int count, std::mt19937& random) {
-    if (random() % 12 == 0) return random() % 2 ? count : -1;
+    if (random() % 8 == 0) return random() % 2 ? count : -1;
     return count > 0 ? below(count, random) : 0;
 }
 
@@ -461,7 +463,9 @@ std::string arraysText(const Step& step) {
 
 std::vector<Argument> drawArrays(std::mt19937& random) {
     Records& r = records();
-    const int variant = below(9, random);
+    // The vector statement takes two draws: its error routine runs only for the third of
+    // its indices that lie outside, fewer than once in 2,000 calls with one draw.
+    const int variant = std::min(below(10, random), 8);
     int i = 0, j = 0;
     switch (variant) {
     case 3: i = indexBelow(sizeOf(r.numbers, 0), random); break;
