@@ -526,3 +526,5 @@ void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& li
     run.replay(steps);
     run.run();
 }
+
+SequencePasses enginePasses() { return {runNewSequence, runSteps}; }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,15 @@ std::vector<Step> runNewSequence(uint32_t seed, int length,
 // Runs the steps as given, with a debugger attached or without one. Without one, a step
 // whose handles are no longer live is left out.
 void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& listener);
+
+// The work of a sequence's two passes as a campaign runs them: the engine's (the two
+// functions above), or stand-ins in the fuzzer's own tests.
+struct SequencePasses {
+    std::function<std::vector<Step>(uint32_t seed, int length,
+                                    std::chrono::steady_clock::time_point deadline,
+                                    RunListener& listener)>
+        generate;
+    std::function<void(const std::vector<Step>& steps, bool withDebugger, RunListener& listener)>
+        replay;
+};
+SequencePasses enginePasses();
