@@ -1,12 +1,10 @@
 #include "campaign.h"
 
 #include "child_process.h"
-#include "pipe_listener.h"
-#include "scratch_files.h"
+#include "pass_process.h"
 #include "shrinking.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -16,21 +14,20 @@ namespace {
 struct Hearing {
     CampaignFigures figures;
     std::map<int, Step> runSteps; // the run in progress: its steps by index
-    bool runWithDebugger = true;
-    long sequence = 0;
+    size_t lastStep = 0;          // the index of its last step
+    std::vector<Step> kept;       // the steps that a run without a debugger may take
 
     void hear(const std::string& line) {
         if (line.rfind("step ", 0) == 0) {
             const size_t space = line.find(' ', 5);
-            runSteps[std::stoi(line.substr(5, space - 5))] = decodeStep(line.substr(space + 1));
+            lastStep = std::stoul(line.substr(5, space - 5));
+            runSteps[static_cast<int>(lastStep)] = decodeStep(line.substr(space + 1));
             ++figures.commands;
         } else if (line.rfind("run ", 0) == 0) {
             runSteps.clear();
-            runWithDebugger = line[4] == '1';
-        } else if (line.rfind("sequence ", 0) == 0) {
-            sequence = std::stol(line.substr(9));
-        } else if (line.rfind("done ", 0) == 0) {
-            ++figures.sequencesDone;
+            lastStep = 0;
+        } else if (line.rfind("keep ", 0) == 0) {
+            kept.push_back(decodeStep(line.substr(5)));
         } else if (line.rfind("slow ", 0) == 0) {
             const size_t space = line.rfind(' ');
             figures.slowSeconds[line.substr(5, space - 5)] += std::stod(line.substr(space + 1));
@@ -77,61 +74,64 @@ uint32_t sequenceSeed(uint32_t seed, long sequence) {
 
 CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePasses& passes,
                             const CampaignReports& reports) {
-    const std::string& folder = settings.folder;
-    const Clock::time_point end = settings.end;
     const long lastSequence = settings.sequences > 0 ? settings.from + settings.sequences : -1;
     Hearing hearing;
     std::set<std::string> keys;
-    long next = settings.from;
     Clock::time_point nextProgress = Clock::now() + std::chrono::minutes(1);
-    while ((lastSequence < 0 || next < lastSequence) && Clock::now() < end) {
-        const long first = next;
-        hearing.sequence = first; // a child that dies before its first sequence skips it
-        const ChildOutcome outcome = runChild(
-            [&](int fd) {
-                if (chdir(folder.c_str()) != 0) _exit(98);
-                PipeListener listener(fd);
-                for (long s = first; (lastSequence < 0 || s < lastSequence) && Clock::now() < end;
-                     ++s) {
-                    writeScratchFiles(folder);
-                    sayLine(fd, "sequence " + std::to_string(s));
-                    const std::vector<Step> accepted = passes.generate(
-                        sequenceSeed(settings.seed, s), settings.length, end, listener);
-                    writeScratchFiles(folder); // as the steps found them
-                    passes.replay(accepted, false, listener);
-                    sayLine(fd, "done " + std::to_string(s));
-                }
+    const auto onLine = [&](const std::string& line) {
+        hearing.hear(line);
+        if (Clock::now() > nextProgress) {
+            reports.note("... " + std::to_string(hearing.figures.commands) + " commands in " +
+                         std::to_string(hearing.figures.sequencesDone) + " sequences");
+            nextProgress = Clock::now() + std::chrono::minutes(1);
+        }
+    };
+    warmUpPasses(settings.folder, passes);
+    for (long s = settings.from;
+         (lastSequence < 0 || s < lastSequence) && Clock::now() < settings.end; ++s) {
+        // Each pass in a process of its own: the one without a debugger is given the steps
+        // that the one with a debugger let through, as its child told them.
+        hearing.kept.clear();
+        ChildOutcome outcome = runPassProcess(
+            settings.folder,
+            [&](int fd, RunListener& listener) {
+                for (const Step& step :
+                     passes.generate(sequenceSeed(settings.seed, s), settings.length, listener))
+                    sayLine(fd, "keep " + encodeStep(step));
             },
-            180,
-            [&](const std::string& line) {
-                hearing.hear(line);
-                if (Clock::now() > nextProgress) {
-                    reports.note("... " + std::to_string(hearing.figures.commands) +
-                                 " commands in " + std::to_string(hearing.figures.sequencesDone) +
-                                 " sequences");
-                    nextProgress = Clock::now() + std::chrono::minutes(1);
-                }
-            });
-        next = hearing.sequence + 1;
-        const std::string key = failureOf(outcome);
-        if (key.empty()) continue;
+            onLine);
+        std::string key = failureOf(outcome);
         Finding finding;
-        finding.key = key;
-        finding.sequence = hearing.sequence;
-        finding.withDebugger = hearing.runWithDebugger;
         finding.steps = hearing.failedSteps();
+        if (key.empty()) {
+            const std::vector<Step> kept = hearing.kept;
+            outcome = runPassProcess(
+                settings.folder,
+                [&](int, RunListener& listener) { passes.replay(kept, false, listener); }, onLine);
+            key = failureOf(outcome);
+            finding.withDebugger = false;
+            // Up to the step it failed in: the steps it left out as dead ran as little then.
+            finding.steps.assign(kept.begin(),
+                                 kept.begin() + std::min(kept.size(), hearing.lastStep + 1));
+        }
+        if (key.empty()) {
+            ++hearing.figures.sequencesDone;
+            continue;
+        }
+        finding.key = key;
+        finding.sequence = s;
         finding.originalLength = finding.steps.size();
         finding.errors = outcome.errors;
         if (!keys.insert(key).second) {
-            reports.note("again: " + key + " (sequence " + std::to_string(finding.sequence) + ")");
+            reports.note("again: " + key + " (sequence " + std::to_string(s) + ")");
             continue;
         }
-        reports.note("found: " + key + " (sequence " + std::to_string(finding.sequence) + ", " +
+        reports.note("found: " + key + " (sequence " + std::to_string(s) + ", " +
                      std::to_string(finding.originalLength) + " steps)");
         // A hang takes minutes to show again: its sequence is printed as it ran.
         if (key.rfind("hang", 0) != 0)
-            finding.steps = shrink(passes, finding.steps, finding.withDebugger, key, folder,
-                                   Clock::now() + settings.shrinkLimit);
+            finding.steps = shrink(passes, finding.steps, finding.withDebugger, key,
+                                   settings.folder, Clock::now() + settings.shrinkLimit);
         reports.finding(finding);
     }
     return hearing.figures;

@@ -130,9 +130,13 @@ void printFinding(const Finding& finding, uint32_t seed, RunDevice device, int n
 }
 
 int fuzz(const Options& options) {
-    const std::string folder =
-        std::filesystem::temp_directory_path().string() + "/ember-fuzz-" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
+    // Named alike in every campaign: a path of another length would give the runs' strings
+    // and the heap other sizes than the run that a finding's seed replays.
+    std::string folder = std::filesystem::temp_directory_path().string() + "/ember-fuzz-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        std::perror("ember_fuzz: the scratch folder");
+        return 2;
+    }
     CampaignSettings settings;
     settings.seed = options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
     settings.from = options.from;

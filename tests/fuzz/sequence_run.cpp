@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -103,10 +105,9 @@ public:
         : listener_(listener), withDebugger_(withDebugger) {}
 
     // Generating: draws length steps from the seed. Replaying: runs the given ones.
-    void generate(uint32_t seed, int length, std::chrono::steady_clock::time_point deadline) {
+    void generate(uint32_t seed, int length) {
         random_.seed(seed);
         length_ = length;
-        deadline_ = deadline;
         generating_ = true;
     }
     void replay(const std::vector<Step>& steps) { given_ = steps; }
@@ -139,7 +140,6 @@ private:
     void runAll() {
         const int count = generating_ ? length_ : static_cast<int>(given_.size());
         for (int i = 0; i < count; ++i) {
-            if (generating_ && std::chrono::steady_clock::now() > deadline_) return;
             const Step step =
                 generating_ ? (i == 0 ? openingStep() : newStep()) : given_[static_cast<size_t>(i)];
             steps_.push_back(step);
@@ -498,7 +498,6 @@ private:
     const bool withDebugger_;
     bool generating_ = false;
     int length_ = 0;
-    std::chrono::steady_clock::time_point deadline_;
     std::mt19937 random_;
     std::vector<double> cumulative_;
     std::vector<Step> given_;
@@ -512,11 +511,9 @@ private:
 
 } // namespace
 
-std::vector<Step> runNewSequence(uint32_t seed, int length,
-                                 std::chrono::steady_clock::time_point deadline,
-                                 RunListener& listener) {
+std::vector<Step> runNewSequence(uint32_t seed, int length, RunListener& listener) {
     SequenceRun run(listener, true);
-    run.generate(seed, length, deadline);
+    run.generate(seed, length);
     run.run();
     return run.acceptedSteps();
 }
@@ -527,4 +524,78 @@ void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& li
     run.run();
 }
 
-SequencePasses enginePasses() { return {runNewSequence, runSteps}; }
+namespace {
+
+// Hears nothing: the warm-up's steps are sound ones.
+class WarmUpListener final : public RunListener {
+public:
+    void runStarts(bool) override {}
+    void stepStarts(int, const Step&) override {}
+    void deadHandleAccepted(const Step&) override {}
+    void programEnded(const Step& step, const char* message) override {
+        stepFaulted(step, message);
+    }
+    void called(const std::string&, bool) override {}
+    void slowStep(const Step&, double) override {}
+    [[noreturn]] void stepFaulted(const Step& step, const char* message) override {
+        std::fprintf(stderr, "ember_fuzz: the warm-up's %s failed: %s\n",
+                     commandPlans()[static_cast<size_t>(step.command)].name.c_str(), message);
+        std::exit(2);
+    }
+    void runEnds(int) override {}
+};
+
+Step warmUpStep(const char* command, std::vector<Argument> arguments) {
+    Step step;
+    step.command = planIndex(command);
+    step.arguments = std::move(arguments);
+    return step;
+}
+
+Argument warmUpValue(Word value) {
+    Argument a;
+    a.value = value;
+    return a;
+}
+
+Argument warmUpText(const char* text) {
+    Argument a;
+    a.source = Argument::Source::Text;
+    a.text = text;
+    return a;
+}
+
+Argument warmUpResult(int step) {
+    Argument a;
+    a.source = Argument::Source::Result;
+    a.step = step;
+    return a;
+}
+
+} // namespace
+
+void warmUp() {
+    const Word one = 0x3F800000; // 1.0f
+    const std::vector<Step> steps = {
+        warmUpStep("Graphics3D",
+                   {warmUpValue(160), warmUpValue(120), warmUpValue(0), warmUpValue(2)}),
+        warmUpStep("CreateCamera", {warmUpValue(0)}),
+        warmUpStep("CreateCube", {warmUpValue(0)}),
+        warmUpStep("RenderWorld", {warmUpValue(one)}),
+        warmUpStep("LoadFont", {warmUpText("DejaVu Sans"), warmUpValue(12), warmUpValue(0),
+                                warmUpValue(0), warmUpValue(0)}),
+        warmUpStep("SetFont", {warmUpResult(4)}),
+        warmUpStep("Text", {warmUpValue(1), warmUpValue(1), warmUpText("a"), warmUpValue(0),
+                            warmUpValue(0)}),
+        warmUpStep("LoadImage", {warmUpText("image.png")}),
+        warmUpStep("LoadImage", {warmUpText("image.bmp")}),
+        warmUpStep("LoadSound", {warmUpText("sound.wav")}),
+        warmUpStep("OpenMovie", {warmUpText("clip.avi")}),
+        warmUpStep("DrawMovie", {warmUpResult(10), warmUpValue(0), warmUpValue(0),
+                                 warmUpValue(0xFFFFFFFF), warmUpValue(0xFFFFFFFF)}),
+        warmUpStep("CloseMovie", {warmUpResult(10)})};
+    WarmUpListener listener;
+    runSteps(steps, false, listener);
+}
+
+SequencePasses enginePasses() { return {warmUp, runNewSequence, runSteps}; }

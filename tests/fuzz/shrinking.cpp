@@ -1,31 +1,15 @@
 #include "shrinking.h"
 
 #include "child_process.h"
-#include "pipe_listener.h"
-#include "scratch_files.h"
-#include "sequence_run.h"
-
-#include <unistd.h>
+#include "pass_process.h"
 
 #include <set>
 
-namespace {
-
-constexpr int quietSeconds = 120;
-
-} // namespace
-
 std::string replayFailure(const SequencePasses& passes, const std::vector<Step>& steps,
                           bool withDebugger, const std::string& folder) {
-    const ChildOutcome outcome = runChild(
-        [&](int fd) {
-            writeScratchFiles(folder);
-            if (chdir(folder.c_str()) != 0) _exit(98);
-            PipeListener listener(fd);
-            passes.replay(steps, withDebugger, listener);
-        },
-        quietSeconds, nullptr);
-    return failureOf(outcome);
+    return failureOf(runPassProcess(
+        folder, [&](int, RunListener& listener) { passes.replay(steps, withDebugger, listener); },
+        nullptr));
 }
 
 std::vector<Step> shrink(const SequencePasses& passes, std::vector<Step> steps, bool withDebugger,

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// Runs the steps in a child process, with a debugger attached or without, from a freshly
-// written scratch folder; gives how it failed ("" when it did not).
+// Runs the steps in a pass process of their own (pass_process.h), with a debugger attached
+// or without; gives how it failed ("" when it did not).
 std::string replayFailure(const SequencePasses& passes, const std::vector<Step>& steps,
                           bool withDebugger, const std::string& folder);
 
