@@ -128,10 +128,19 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
         }
         reports.note("found: " + key + " (sequence " + std::to_string(s) + ", " +
                      std::to_string(finding.originalLength) + " steps)");
-        // A hang takes minutes to show again: its sequence is printed as it ran.
-        if (key.rfind("hang", 0) != 0)
-            finding.steps = shrink(passes, finding.steps, finding.withDebugger, key,
-                                   settings.folder, Clock::now() + settings.shrinkLimit);
+        if (key.rfind("hang", 0) == 0) {
+            finding.shrinking = "not shrunk: each replay would wait minutes for the hang";
+        } else {
+            const Clock::time_point deadline = Clock::now() + settings.shrinkLimit;
+            const ShrinkOutcome shrunk = shrink(
+                finding.steps, key,
+                [&](const std::vector<Step>& steps) {
+                    return replayFailure(passes, steps, finding.withDebugger, settings.folder);
+                },
+                [&] { return Clock::now() < deadline; });
+            finding.steps = shrunk.steps;
+            finding.shrinking = shrunk.how;
+        }
         reports.finding(finding);
     }
     return hearing.figures;

@@ -35,6 +35,7 @@ struct Finding {
     bool withDebugger = true;
     size_t originalLength = 0; // the steps of the run that failed, up to the failing one
     std::vector<Step> steps;   // as few of them as still fail the same way
+    std::string shrinking;     // how shrinking them ended
     std::string errors;        // what the process wrote to standard error
 };
 

@@ -4,8 +4,10 @@
 // debugger's error) and then, the steps that the debugger let through, without one.
 //
 //   ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] [--length N] [--device D]
-//              [--coverage]
-//       --from N starts at sequence N of the seed, to see a finding's sequence again
+//              [--coverage] [--shrink-minutes N]
+//       --from N starts at sequence N of the seed: with --sequences 1 and the campaign's
+//       length and device, it runs a finding's sequence again, alone, as it ran
+//       --shrink-minutes N (10 by default) bounds the time that shrinking a finding takes
 //       --device gl draws the 3D modes on the GL device (slow under emulation) in place
 //       of the null device
 //       --coverage ends with a line "coverage: NAME CALLS ACCEPTED" for every command and
@@ -45,6 +47,7 @@ struct Options {
     int soakFrames = 0;
     std::string filesFolder;
     bool coverage = false;
+    double shrinkMinutes = 10;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -65,6 +68,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.from = std::atol(value);
         else if (arg == "--sequences")
             options.sequences = std::atol(value);
+        else if (arg == "--shrink-minutes")
+            options.shrinkMinutes = std::atof(value);
         else if (arg == "--length")
             options.length = std::atoi(value);
         else if (arg == "--device") {
@@ -96,12 +101,17 @@ const char* deviceName(RunDevice device) {
     return device == RunDevice::Gl ? "the GL device" : "the null device";
 }
 
-void printFinding(const Finding& finding, uint32_t seed, RunDevice device, int number) {
+void printFinding(const Finding& finding, const Options& options, uint32_t seed, int number) {
     std::printf("\nFINDING %d: %s\n", number, finding.key.c_str());
     std::printf("  seed %u, sequence %ld, %s, 3D on %s; %zu steps shrunk to %zu\n", seed,
                 finding.sequence,
                 finding.withDebugger ? "with a debugger attached" : "without a debugger",
-                deviceName(device), finding.originalLength, finding.steps.size());
+                deviceName(options.device), finding.originalLength, finding.steps.size());
+    std::printf("  shrinking: %s\n", finding.shrinking.c_str());
+    std::printf(
+        "  its sequence again: scripts/fuzz --seed %u --from %ld --sequences 1 --length %d%s\n",
+        seed, finding.sequence, options.length,
+        options.device == RunDevice::Gl ? " --device gl" : "");
     std::printf("  what the process said:\n");
     // From the report of the sanitizer or the heap check on, past the libraries' chatter.
     size_t at = 0;
@@ -138,6 +148,8 @@ int fuzz(const Options& options) {
         return 2;
     }
     CampaignSettings settings;
+    settings.shrinkLimit =
+        std::chrono::milliseconds(static_cast<long>(options.shrinkMinutes * 60000));
     settings.seed = options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
     settings.from = options.from;
     settings.sequences = options.sequences;
@@ -158,7 +170,7 @@ int fuzz(const Options& options) {
         std::fflush(stdout);
     };
     reports.finding = [&](const Finding& finding) {
-        printFinding(finding, settings.seed, options.device, ++findings);
+        printFinding(finding, options, settings.seed, ++findings);
     };
     CampaignFigures campaign = runCampaign(settings, enginePasses(), reports);
     std::filesystem::remove_all(folder);
@@ -197,11 +209,11 @@ int fuzz(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
-            "[--length N] [--device null|gl] [--coverage] | --soak FRAMES [--device null|gl] | "
-            "--write-files DIR\n");
+        std::fprintf(stderr,
+                     "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
+                     "[--length N] [--device null|gl] [--coverage] [--shrink-minutes N] | "
+                     "--soak FRAMES [--device null|gl] | "
+                     "--write-files DIR\n");
         return 2;
     }
     if (!options.filesFolder.empty()) {

@@ -3,7 +3,7 @@
 #include "sequence_run.h"
 #include "step.h"
 
-#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +12,17 @@
 std::string replayFailure(const SequencePasses& passes, const std::vector<Step>& steps,
                           bool withDebugger, const std::string& folder);
 
-// The shortest sequence found by dropping steps (halves, then quarters, down to single
-// steps) that still fails with the same key, within the deadline.
-std::vector<Step> shrink(const SequencePasses& passes, std::vector<Step> steps, bool withDebugger,
-                         const std::string& key, const std::string& folder,
-                         std::chrono::steady_clock::time_point deadline);
+// How the steps fail when they run again ("" when they do not).
+using FailureReplay = std::function<std::string(const std::vector<Step>&)>;
+
+struct ShrinkOutcome {
+    std::vector<Step> steps; // as few as still fail the same way
+    int replays = 0;
+    std::string how; // how shrinking ended, for the report
+};
+
+// Drops steps while the rest still fail with the key: chunks first (halves, quarters, down
+// to single steps), then single steps again until none can go. It first makes sure that
+// the steps fail so at all, and stops when timeLeft says so, keeping what still fails.
+ShrinkOutcome shrink(const std::vector<Step>& steps, const std::string& key,
+                     const FailureReplay& replay, const std::function<bool()>& timeLeft);
