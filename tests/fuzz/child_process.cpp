@@ -131,7 +131,8 @@ std::string failureOf(const ChildOutcome& outcome) {
     for (const char* glibc : {"free(): ", "malloc(): ", "double free", "corrupted",
                               "realloc(): ", "munmap_chunk", "device: draw"}) {
         const std::string line = lineWith(outcome.errors, glibc);
-        if (!line.empty()) return "heap check: " + line;
+        // Under emulation the emulator's word on the abort may follow on the same line.
+        if (!line.empty()) return "heap check: " + line.substr(0, line.find("qemu: "));
     }
     if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return "";
     if (!outcome.lastFault.empty()) return outcome.lastFault.substr(6);

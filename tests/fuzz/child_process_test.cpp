@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,24 @@ TEST(ChildProcess, AHangIsToldByTheLastLine) {
         1, nullptr);
     EXPECT_TRUE(outcome.hung);
     EXPECT_EQ(failureOf(outcome), "hang after: step 2 Flip");
+}
+
+// The heap check's line is the key, whatever the emulator adds to it on the same line: a
+// replay whose core was not dumped fails the same way.
+TEST(ChildProcess, AHeapChecksKeyLeavesOutTheEmulatorsWord) {
+    std::vector<std::string> keys;
+    for (const char* emulator : {"qemu: uncaught target signal 6 (Aborted) - core dumped\n",
+                                 "qemu: uncaught target signal 6 (Aborted)\n", "\n"}) {
+        const ChildOutcome outcome = runChild(
+            [&](int) {
+                std::fprintf(stderr, "free(): invalid pointer%s", emulator);
+                std::fflush(stderr);
+                _exit(134);
+            },
+            60, nullptr);
+        keys.push_back(failureOf(outcome));
+    }
+    EXPECT_EQ(keys, std::vector<std::string>(3, "heap check: free(): invalid pointer"));
 }
 
 } // namespace

@@ -44,10 +44,10 @@ public:
             bool dropped = false;
             for (size_t start = 0; start < outcome_.steps.size();) {
                 if (!timeLeft_())
-                    return ended("shrinking stopped when its time was up, after " +
+                    return ended("stopped when its time was up, after " +
                                  std::to_string(outcome_.replays) +
-                                 " replays: " + stepsText(original_) + " shrunk to " +
-                                 std::to_string(outcome_.steps.size()) + flaky_);
+                                 " replays: " + std::to_string(outcome_.steps.size()) + " of " +
+                                 stepsText(original_) + " kept" + flaky_);
                 if (tryWithout(start, chunk))
                     dropped = true;
                 else
