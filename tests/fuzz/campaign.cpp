@@ -61,6 +61,10 @@ struct Hearing {
     }
 };
 
+// A hung step's replay: its pass has shown that it hangs, and a step that ends says so
+// well within this.
+constexpr int replayQuietSeconds = 30;
+
 } // namespace
 
 uint32_t sequenceSeed(uint32_t seed, long sequence) {
@@ -100,7 +104,7 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
                     sayLine(fd, "keep " + encodeStep(step));
             },
             onLine);
-        std::string key = failureOf(outcome);
+        std::string key = passFailure(outcome);
         Finding finding;
         finding.steps = hearing.failedSteps();
         if (key.empty()) {
@@ -108,7 +112,7 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
             outcome = runPassProcess(
                 settings.folder,
                 [&](int, RunListener& listener) { passes.replay(kept, false, listener); }, onLine);
-            key = failureOf(outcome);
+            key = passFailure(outcome);
             finding.withDebugger = false;
             // Up to the step it failed in: the steps it left out as dead ran as little then.
             finding.steps.assign(kept.begin(),
@@ -128,19 +132,17 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
         }
         reports.note("found: " + key + " (sequence " + std::to_string(s) + ", " +
                      std::to_string(finding.originalLength) + " steps)");
-        if (key.rfind("hang", 0) == 0) {
-            finding.shrinking = "not shrunk: each replay would wait minutes for the hang";
-        } else {
-            const Clock::time_point deadline = Clock::now() + settings.shrinkLimit;
-            const ShrinkOutcome shrunk = shrink(
-                finding.steps, key,
-                [&](const std::vector<Step>& steps) {
-                    return replayFailure(passes, steps, finding.withDebugger, settings.folder);
-                },
-                [&] { return Clock::now() < deadline; });
-            finding.steps = shrunk.steps;
-            finding.shrinking = shrunk.how;
-        }
+        // A replay that hangs is told by a shorter silence than a campaign waits for.
+        const int quiet = outcome.hung ? replayQuietSeconds : campaignQuietSeconds;
+        const Clock::time_point deadline = Clock::now() + settings.shrinkLimit;
+        const ShrinkOutcome shrunk = shrink(
+            finding.steps, key,
+            [&](const std::vector<Step>& steps) {
+                return replayFailure(passes, steps, finding.withDebugger, settings.folder, quiet);
+            },
+            [&] { return Clock::now() < deadline; });
+        finding.steps = shrunk.steps;
+        finding.shrinking = shrunk.how;
         reports.finding(finding);
     }
     return hearing.figures;

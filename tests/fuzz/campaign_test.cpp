@@ -1,4 +1,6 @@
 #include "campaign.h"
+#include "command_plans.h"
+#include "pass_process.h"
 #include "shrinking.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,19 @@ TEST(Campaign, AFindingsSeedAndSequenceReplayIt) {
     for (const auto& [s, finding] : poisoned) {
         ASSERT_EQ(finding.steps.size(), 1u) << "sequence " << s;
         EXPECT_EQ(finding.steps[0].command, poisonedStep);
+    }
+}
+
+// A hang is named by the command it hung in, not by its place: the replays of its steps,
+// which number them anew as steps go, hang the same way.
+TEST(Campaign, AHangIsNamedByTheCommandItHungIn) {
+    Step cls;
+    cls.command = planIndex("Cls");
+    for (int index : {7, 212}) {
+        ChildOutcome outcome;
+        outcome.hung = true;
+        outcome.lastLine = "step " + std::to_string(index) + " " + encodeStep(cls);
+        EXPECT_EQ(passFailure(outcome), "hang in Cls") << "step " << index;
     }
 }
 

@@ -97,10 +97,10 @@ private:
 } // namespace
 
 std::string replayFailure(const SequencePasses& passes, const std::vector<Step>& steps,
-                          bool withDebugger, const std::string& folder) {
-    return failureOf(runPassProcess(
+                          bool withDebugger, const std::string& folder, int quietSeconds) {
+    return passFailure(runPassProcess(
         folder, [&](int, RunListener& listener) { passes.replay(steps, withDebugger, listener); },
-        nullptr));
+        nullptr, quietSeconds));
 }
 
 ShrinkOutcome shrink(const std::vector<Step>& steps, const std::string& key,
