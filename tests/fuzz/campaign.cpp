@@ -78,6 +78,9 @@ uint32_t sequenceSeed(uint32_t seed, long sequence) {
 
 CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePasses& passes,
                             const CampaignReports& reports) {
+    // First: the process that forks the passes takes this one's state as it is now, the
+    // same in every campaign whatever it goes on to do.
+    PassProcesses processes(settings.folder, passes);
     const long lastSequence = settings.sequences > 0 ? settings.from + settings.sequences : -1;
     Hearing hearing;
     std::set<std::string> keys;
@@ -90,28 +93,19 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
             nextProgress = Clock::now() + std::chrono::minutes(1);
         }
     };
-    warmUpPasses(settings.folder, passes);
     for (long s = settings.from;
          (lastSequence < 0 || s < lastSequence) && Clock::now() < settings.end; ++s) {
         // Each pass in a process of its own: the one without a debugger is given the steps
-        // that the one with a debugger let through, as its child told them.
+        // that the one with a debugger let through, as its process told them.
         hearing.kept.clear();
-        ChildOutcome outcome = runPassProcess(
-            settings.folder,
-            [&](int fd, RunListener& listener) {
-                for (const Step& step :
-                     passes.generate(sequenceSeed(settings.seed, s), settings.length, listener))
-                    sayLine(fd, "keep " + encodeStep(step));
-            },
-            onLine);
+        ChildOutcome outcome =
+            processes.generate(sequenceSeed(settings.seed, s), settings.length, onLine);
         std::string key = passFailure(outcome);
         Finding finding;
         finding.steps = hearing.failedSteps();
         if (key.empty()) {
             const std::vector<Step> kept = hearing.kept;
-            outcome = runPassProcess(
-                settings.folder,
-                [&](int, RunListener& listener) { passes.replay(kept, false, listener); }, onLine);
+            outcome = processes.replay(kept, false, onLine);
             key = passFailure(outcome);
             finding.withDebugger = false;
             // Up to the step it failed in: the steps it left out as dead ran as little then.
@@ -138,7 +132,7 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
         const ShrinkOutcome shrunk = shrink(
             finding.steps, key,
             [&](const std::vector<Step>& steps) {
-                return replayFailure(passes, steps, finding.withDebugger, settings.folder, quiet);
+                return passFailure(processes.replay(steps, finding.withDebugger, nullptr, quiet));
             },
             [&] { return Clock::now() < deadline; });
         finding.steps = shrunk.steps;

@@ -1,10 +1,10 @@
 #include "campaign.h"
 #include "command_plans.h"
 #include "pass_process.h"
-#include "shrinking.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,28 +39,49 @@ Step fakeStep(int command, Word value) {
     _exit(1);
 }
 
-// What makes a run fail: a poisoned step, or state that an earlier pass left.
+// Where the heap puts a block now, from a block the warm-up took: like a fault that
+// overruns into whatever lies next, it tells what the process did before.
+char* heapMark = nullptr;
+
+Word heapPlace() {
+    char* block = static_cast<char*>(std::malloc(40));
+    const auto place = static_cast<Word>(block - heapMark);
+    std::free(block);
+    return place;
+}
+
+// What makes a run fail: a poisoned step, state that an earlier pass left, or the heap.
 struct Rules {
     bool poisonEveryFourthSeed = false;
     bool failAfterAnotherSequence = false; // a debugger pass after another one
     bool failAfterTheDebuggerPass = false; // a pass without one after the one with one
+    bool failWhereTheHeapIs = false;       // every debugger pass, at its heap's place
 };
 
 void runFake(const std::vector<Step>& steps, bool withDebugger, RunListener& listener,
              const Rules& rules) {
     listener.runStarts(withDebugger);
+    // A routine of a name of its own, as runs of the engine call ones the campaign has not
+    // heard of before: the campaign's process keeps what it hears.
+    if (withDebugger && !steps.empty())
+        listener.called("routine" + std::to_string(steps[0].arguments[0].value), true);
     for (size_t k = 0; k < steps.size(); ++k) {
         listener.stepStarts(static_cast<int>(k), steps[k]);
         if (steps[k].command == poisonedStep) failAt(steps[k].arguments[0].value);
         const bool afterState =
             withDebugger ? rules.failAfterAnotherSequence : rules.failAfterTheDebuggerPass;
         if (k == 3 && afterState && generatedInProcess > 0) failAt(steps[k].arguments[0].value);
+        if (k == 3 && withDebugger && rules.failWhereTheHeapIs) {
+            listener.runEnds(3); // tells what it called, as a run that ends does
+            failAt(heapPlace());
+        }
     }
     listener.runEnds(static_cast<int>(steps.size()));
 }
 
 SequencePasses fakePasses(const Rules& rules) {
     SequencePasses passes;
+    passes.warmUp = [] { heapMark = static_cast<char*>(std::malloc(100000)); };
     passes.generate = [rules](uint32_t seed, int length, RunListener& listener) {
         std::vector<Step> steps;
         for (int k = 0; k < length; ++k) {
@@ -92,7 +113,8 @@ private:
     std::string path_;
 };
 
-// The new findings of sequences [from, from + count) of seed 7, by sequence.
+// The findings of sequences [from, from + count) of seed 7, by sequence (those of a key
+// found before with their key alone).
 std::map<long, Finding> findingsOf(const Rules& rules, long from, long count) {
     ScratchFolder folder;
     CampaignSettings settings;
@@ -103,10 +125,80 @@ std::map<long, Finding> findingsOf(const Rules& rules, long from, long count) {
     settings.folder = folder.path();
     std::map<long, Finding> found;
     CampaignReports reports;
-    reports.note = [](const std::string&) {};
+    // A finding of a key found before is told as "again: <key> (sequence <s>)".
+    reports.note = [&](const std::string& line) {
+        const size_t at = line.rfind(" (sequence ");
+        if (line.rfind("again: ", 0) != 0 || at == std::string::npos) return;
+        Finding& again = found[std::stol(line.substr(at + 11))];
+        again.key = line.substr(7, at - 7);
+        again.sequence = std::stol(line.substr(at + 11));
+    };
     reports.finding = [&](const Finding& finding) { found[finding.sequence] = finding; };
     runCampaign(settings, fakePasses(rules), reports);
     return found;
+}
+
+// The keys that campaigns of sequences [from, from + count) find, each campaign in a
+// process forked for it from the same state of the test's process, as each campaign of
+// the fuzzer starts from the same state of a fresh process.
+struct CampaignRun {
+    long from, count;
+};
+
+std::vector<std::map<long, std::string>> keysFoundApart(const Rules& rules,
+                                                        const std::vector<CampaignRun>& runs) {
+    // No memory is taken between the forks: each process starts from the same heap.
+    std::vector<int> readEnds(runs.size(), -1);
+    std::vector<pid_t> pids(runs.size(), -1);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        int lines[2];
+        if (pipe(lines) != 0) break;
+        pids[k] = fork();
+        if (pids[k] == 0) {
+            close(lines[0]);
+            std::string text;
+            for (const auto& [s, finding] : findingsOf(rules, runs[k].from, runs[k].count))
+                text += std::to_string(s) + " " + finding.key + "\n";
+            (void)!write(lines[1], text.data(), text.size());
+            _exit(0);
+        }
+        close(lines[1]);
+        readEnds[k] = lines[0];
+    }
+    std::vector<std::map<long, std::string>> keys(runs.size());
+    for (size_t k = 0; k < runs.size(); ++k) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(readEnds[k], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        close(readEnds[k]);
+        waitpid(pids[k], nullptr, 0);
+        for (size_t at = 0; at < text.size();) {
+            const size_t space = text.find(' ', at), end = text.find('\n', at);
+            keys[k][std::stol(text.substr(at, space - at))] =
+                text.substr(space + 1, end - space - 1);
+            at = end + 1;
+        }
+    }
+    return keys;
+}
+
+// A pass runs in a process that starts from the same state, whatever the campaign ran
+// before: a fault whose effect depends on where the heap puts things (an overrun into
+// whatever lies next) fails the same way in the campaign and alone.
+TEST(Campaign, EveryPassStartsFromTheSameState) {
+    Rules rules;
+    rules.failWhereTheHeapIs = true;
+    constexpr long sequences = 6;
+    std::vector<CampaignRun> runs = {{0, sequences}};
+    for (long s = 0; s < sequences; ++s) runs.push_back({s, 1});
+    const std::vector<std::map<long, std::string>> keys = keysFoundApart(rules, runs);
+    const std::map<long, std::string>& campaign = keys[0];
+    for (long s = 0; s < sequences; ++s) {
+        const std::map<long, std::string>& alone = keys[static_cast<size_t>(s) + 1];
+        ASSERT_EQ(alone.count(s), 1u) << "sequence " << s;
+        EXPECT_EQ(campaign.count(s) ? campaign.at(s) : "", alone.at(s)) << "sequence " << s;
+    }
 }
 
 struct ReplayCase {
@@ -133,9 +225,10 @@ TEST(Campaign, AFindingsSeedAndSequenceReplayIt) {
             EXPECT_EQ(campaign.at(s).key, alone.at(s).key) << c.what << ", sequence " << s;
         }
         for (const auto& [s, finding] : campaign) {
+            if (finding.steps.empty()) continue; // found before, under another sequence
             ScratchFolder folder;
-            EXPECT_EQ(replayFailure(fakePasses(c.rules), finding.steps, finding.withDebugger,
-                                    folder.path()),
+            PassProcesses processes(folder.path(), fakePasses(c.rules));
+            EXPECT_EQ(passFailure(processes.replay(finding.steps, finding.withDebugger, nullptr)),
                       finding.key)
                 << c.what << ", sequence " << s << ": its printed steps";
         }

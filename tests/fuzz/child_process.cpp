@@ -59,34 +59,24 @@ void sayLine(int fd, const std::string& line) {
     }
 }
 
-ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
-                      const std::function<void(const std::string&)>& onLine) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) std::abort();
-    char errorsPath[] = "/tmp/ember-fuzz-errors-XXXXXX";
-    const int errorsFd = mkstemp(errorsPath);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        dup2(errorsFd, 2);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        reportUnguardedFaults();
-        sayLine(pipeFds[1], startedLine);
-        work(pipeFds[1]);
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    close(errorsFd);
+void enterChild(int linesFd, int errorsFd) {
+    dup2(errorsFd, 2);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    reportUnguardedFaults();
+    sayLine(linesFd, startedLine);
+}
+
+ChildOutcome watchChild(pid_t pid, int linesFd, const std::string& errorsPath, int quietSeconds,
+                        const std::function<void(const std::string&)>& onLine,
+                        const std::function<int()>& reap) {
     ChildOutcome outcome;
     std::string pending;
     // Silence counts from the child's first line: on a busy machine its start alone can
     // take longer than a short quiet time, and a start-up is no hang.
     bool started = false;
     for (;;) {
-        pollfd reading{pipeFds[0], POLLIN, 0};
+        pollfd reading{linesFd, POLLIN, 0};
         const int ready = poll(&reading, 1, started ? quietSeconds * 1000 : -1);
         if (ready == 0) {
             outcome.hung = true;
@@ -94,7 +84,7 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
             break;
         }
         char buffer[65536];
-        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        const ssize_t n = read(linesFd, buffer, sizeof buffer);
         if (n <= 0) break;
         pending.append(buffer, static_cast<size_t>(n));
         size_t newline;
@@ -110,11 +100,35 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
             if (onLine) onLine(outcome.lastLine);
         }
     }
-    close(pipeFds[0]);
-    waitpid(pid, &outcome.status, 0);
+    close(linesFd);
+    outcome.status = reap();
     outcome.errors = readWhole(errorsPath);
-    unlink(errorsPath);
+    unlink(errorsPath.c_str());
     return outcome;
+}
+
+ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
+                      const std::function<void(const std::string&)>& onLine) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) std::abort();
+    char errorsPath[] = "/tmp/ember-fuzz-errors-XXXXXX";
+    const int errorsFd = mkstemp(errorsPath);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        enterChild(pipeFds[1], errorsFd);
+        work(pipeFds[1]);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    close(errorsFd);
+    return watchChild(pid, pipeFds[0], errorsPath, quietSeconds, onLine, [pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    });
 }
 
 std::string failureOf(const ChildOutcome& outcome) {

@@ -1,8 +1,5 @@
 #include "shrinking.h"
 
-#include "child_process.h"
-#include "pass_process.h"
-
 #include <set>
 
 namespace {
@@ -34,9 +31,12 @@ public:
             return ended("the finding does not recur when its " + stepsText(original_) +
                          " run again (" + std::to_string(tries) +
                          " replays): they are printed as they ran");
-        if (tries > 1)
+        // A finding that shows now and then gets a second replay of each candidate.
+        if (tries > 1) {
             flaky_ = " (it recurred in 1 of " + std::to_string(tries) +
                      " replays: steps that it does not need may be left)";
+            attempts_ = 2;
+        }
         // Chunks from halves down to single steps, then single steps until none goes.
         size_t chunk = outcome_.steps.size() / 2;
         for (;;) {
@@ -69,6 +69,12 @@ private:
         return replay_(steps) == key_;
     }
 
+    bool candidateFails(const std::vector<Step>& steps) {
+        for (int attempt = 0; attempt < attempts_; ++attempt)
+            if (fails(steps)) return true;
+        return false;
+    }
+
     // Drops the chunk of steps from start, and the steps that use their results, when the
     // rest still fail the same way.
     bool tryWithout(size_t start, size_t chunk) {
@@ -76,7 +82,7 @@ private:
         for (size_t i = start; i < start + chunk && i < outcome_.steps.size(); ++i)
             dropped.insert(static_cast<int>(i));
         std::vector<Step> candidate = withoutSteps(outcome_.steps, dropped);
-        if (candidate.size() == outcome_.steps.size() || !fails(candidate)) return false;
+        if (candidate.size() == outcome_.steps.size() || !candidateFails(candidate)) return false;
         outcome_.steps = std::move(candidate);
         return true;
     }
@@ -92,16 +98,10 @@ private:
     const std::function<bool()>& timeLeft_;
     ShrinkOutcome outcome_;
     std::string flaky_;
+    int attempts_ = 1; // replays of a candidate before it counts as not failing
 };
 
 } // namespace
-
-std::string replayFailure(const SequencePasses& passes, const std::vector<Step>& steps,
-                          bool withDebugger, const std::string& folder, int quietSeconds) {
-    return passFailure(runPassProcess(
-        folder, [&](int, RunListener& listener) { passes.replay(steps, withDebugger, listener); },
-        nullptr, quietSeconds));
-}
 
 ShrinkOutcome shrink(const std::vector<Step>& steps, const std::string& key,
                      const FailureReplay& replay, const std::function<bool()>& timeLeft) {

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "pass_process.h"
-#include "sequence_run.h"
 #include "step.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-// Runs the steps in a pass process of their own (pass_process.h), with a debugger attached
-// or without; gives how it failed ("" when it did not, a hang after quietSeconds of silence).
-std::string replayFailure(const SequencePasses& passes, const std::vector<Step>& steps,
-                          bool withDebugger, const std::string& folder,
-                          int quietSeconds = campaignQuietSeconds);
 
 // How the steps fail when they run again ("" when they do not).
 using FailureReplay = std::function<std::string(const std::vector<Step>&)>;

@@ -85,6 +85,17 @@ TEST(Shrinking, StopsWhenItsTimeIsUpAndSaysSo) {
     EXPECT_NE(outcome.how.find("time"), std::string::npos) << outcome.how;
 }
 
+// A finding that recurs only now and then still shrinks, and says that it is so.
+TEST(Shrinking, ShrinksAFindingThatRecursNowAndThen) {
+    CountedReplay replay{{40, 41}};
+    int calls = 0;
+    const ShrinkOutcome outcome = shrink(
+        numberedSteps(64), key,
+        [&](const auto& s) { return ++calls % 2 == 0 ? replay(s) : std::string(); }, always);
+    EXPECT_EQ(valuesOf(outcome.steps), (std::vector<Word>{40, 41}));
+    EXPECT_NE(outcome.how.find("recurred in 1 of 2"), std::string::npos) << outcome.how;
+}
+
 // When every step is needed, it says that none can go.
 TEST(Shrinking, SaysWhenNoStepCanGo) {
     CountedReplay replay{{0, 1, 2, 3, 4}};
