@@ -26,12 +26,19 @@ constexpr uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_
 // The library would otherwise write its warnings about a server's map to standard error.
 void ignoreLog(xkb_context*, xkb_log_level, const char*, va_list) {}
 
-// Whether a modifier is in effect and the key's choice of symbol did not use it up.
+// Whether a modifier is in effect and did not choose the key's symbol: Control alone does
+// not choose the keypad operators' symbols, although a level of theirs needs Control with
+// Alt.
 bool inEffectBeyondSymbol(xkb_state* state, xkb_keycode_t key, const char* modifier) {
     const xkb_mod_index_t index = xkb_keymap_mod_get_index(xkb_state_get_keymap(state), modifier);
     return index != XKB_MOD_INVALID &&
            xkb_state_mod_index_is_active(state, index, XKB_STATE_MODS_EFFECTIVE) > 0 &&
-           xkb_state_mod_index_is_consumed(state, key, index) == 0;
+           xkb_state_mod_index_is_consumed2(state, key, index, XKB_CONSUMED_MODE_GTK) == 0;
+}
+
+// Shift with Tab gives the symbol of a Tab that moves left, which types a Tab too.
+char32_t characterOfSymbol(xkb_keysym_t symbol) {
+    return symbol == XKB_KEY_ISO_Left_Tab ? U'\t' : xkb_keysym_to_utf32(symbol);
 }
 
 } // namespace
@@ -108,7 +115,7 @@ KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const
     }
     takeServerGroup(state);
     KeymapCharacter result;
-    result.character = xkb_keysym_to_utf32(xkb_state_key_get_one_sym(state, code));
+    result.character = characterOfSymbol(xkb_state_key_get_one_sym(state, code));
     result.control = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_CTRL);
     result.alt = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_ALT);
     xkb_state_unref(state);

@@ -30,7 +30,7 @@ public:
     bool usable() const { return keymap_ != nullptr; }
     // What the key gives with the held keys down and every modifier lock off, through the
     // map and in the layout group that the server has now; nothing for a key that the map
-    // lacks.
+    // lacks. Control and Alt are in effect beyond the symbol unless they chose it.
     KeymapCharacter character(const char* key, const std::vector<const char*>& held);
     // The X key code of the key that the map names so (directly or by an alias); 0 when the
     // map lacks it.

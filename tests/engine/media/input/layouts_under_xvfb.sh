@@ -4,7 +4,8 @@
 # while the layout_keys program runs, keys typed by their X key codes with xdotool give
 # each layout's characters through WaitKey, GetKey and Input: with Shift and AltGr held,
 # Latin-1 characters, none for a dead key or a character outside Latin-1; the keypad's
-# comma key types the layout's character too. Then with us and fr set up as two groups of
+# comma key types the layout's character too; Shift with Tab types Tab and Control with the
+# keypad's operators nothing. Then with us and fr set up as two groups of
 # one keymap, keys typed through XTEST (SERVER_KEYS) give the characters of the group that
 # is locked. Then, with the server still there, the input tests' US layout case passes
 # under SDL's dummy video driver: without the window on X the US table decides.
@@ -53,8 +54,9 @@ typed() {
   await_caption "$lines $way:${3:+ $3}"
   keys $(for key in $1; do echo "-$key"; done)
 }
-# A line whose control codes Input would take as editing keys: WaitKey and GetKey only.
-typed_with_control() { [ "$way" = input ] || typed "$@"; }
+# A line that Input would not keep (control codes that it takes as editing keys, Tab):
+# WaitKey and GetKey only.
+typed_by_key() { [ "$way" = input ] || typed "$@"; }
 
 us_lines() {
   # The last key is the keypad's comma key of Brazilian and Japanese keyboards.
@@ -62,7 +64,9 @@ us_lines() {
   typed "$shift_key" "24 10" "81 33"
   # The right Alt key is Alt here, which changes nothing.
   typed "$altgr_key" "24" "113"
-  typed_with_control "$control_key" "38" "1"
+  typed_by_key "$control_key" "38" "1"
+  typed_by_key "$shift_key" "23" "9"
+  typed_by_key "$control_key" "106 63 82 86" ""
 }
 
 fr_lines() {
@@ -73,7 +77,7 @@ fr_lines() {
   typed "$shift_key $altgr_key" "24" "198"
   # The dead circumflex gives nothing and leaves the e after it alone.
   typed "" "34 26" "101"
-  typed_with_control "$control_key" "24" "1"
+  typed_by_key "$control_key" "24" "1"
 }
 
 de_lines() {
@@ -82,7 +86,9 @@ de_lines() {
   typed "$altgr_key" "24 16 58 26 11" "64 123 181 178"
   # Dead acute and dead circumflex.
   typed "" "21 49 26" "101"
-  typed_with_control "$control_key" "29" "26"
+  typed_by_key "$control_key" "29" "26"
+  typed_by_key "$shift_key" "23" "9"
+  typed_by_key "$control_key" "106 63 82 86" ""
 }
 
 # us and fr as two groups of one keymap, the second locked, then the first again.
