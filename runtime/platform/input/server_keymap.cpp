@@ -8,6 +8,7 @@
 
 #include <SDL_video.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,20 @@ bool inEffectBeyondSymbol(xkb_state* state, xkb_keycode_t key, const char* modif
 char32_t characterOfSymbol(xkb_keysym_t symbol) {
     return symbol == XKB_KEY_ISO_Left_Tab ? U'\t' : xkb_keysym_to_utf32(symbol);
 }
+
+// The modifier keys by the first symbol that a keymap gives them, with their engine key
+// codes.
+struct ModifierSymbol {
+    xkb_keysym_t symbol;
+    int code;
+};
+
+constexpr ModifierSymbol modifierSymbols[] = {
+    {XKB_KEY_Shift_L, 42},    {XKB_KEY_Shift_R, 54},  {XKB_KEY_Control_L, 29},
+    {XKB_KEY_Control_R, 157}, {XKB_KEY_Alt_L, 56},    {XKB_KEY_Alt_R, 184},
+    {XKB_KEY_Super_L, 219},   {XKB_KEY_Super_R, 220}, {XKB_KEY_ISO_Level3_Shift, 184},
+    {XKB_KEY_Caps_Lock, 58},
+};
 
 } // namespace
 
@@ -87,23 +102,25 @@ void ServerKeymap::followChanges() {
     if (changed) readKeymap();
 }
 
-// The held keys chose the modifiers; the layout is the group that the server has locked
-// or latched now (a switch of layouts), on top of any that the held keys choose. Asked
-// each time: the user switches layouts whenever they like.
-void ServerKeymap::takeServerGroup(xkb_state* state) {
+unsigned ServerKeymap::lockedGroup() {
     xcb_xkb_get_state_reply_t* server = xcb_xkb_get_state_reply(
         connection_, xcb_xkb_get_state(connection_, xcb_xkb_device_spec_t(device_)), nullptr);
-    if (!server) return;
-    xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
-                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
-                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED),
-                          xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_DEPRESSED),
-                          xkb_layout_index_t(server->latchedGroup),
-                          xkb_layout_index_t(server->lockedGroup));
+    if (!server) return 0;
+    const unsigned group = server->lockedGroup;
     std::free(server);
+    return group;
 }
 
-KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const char*>& held) {
+unsigned ServerKeymap::groupChosenByPress(unsigned eventGroup) {
+    followChanges();
+    const unsigned groups = std::max(xkb_keymap_num_layouts(keymap_), 1u);
+    return (eventGroup + groups - lockedGroup() % groups) % groups;
+}
+
+// The locked group is asked each time: the user switches layouts whenever they like, and
+// a key read later than pressed types in the layout switched to meanwhile.
+KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const char*>& held,
+                                        unsigned pressGroup) {
     followChanges();
     const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
     if (code == XKB_KEYCODE_INVALID) return {};
@@ -113,7 +130,11 @@ KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const
         const xkb_keycode_t heldCode = xkb_keymap_key_by_name(keymap_, name);
         if (heldCode != XKB_KEYCODE_INVALID) xkb_state_update_key(state, heldCode, XKB_KEY_DOWN);
     }
-    takeServerGroup(state);
+    // The press's own group sits where a latched group would; the library wraps the sum.
+    xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
+                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
+                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED), 0, pressGroup,
+                          lockedGroup());
     KeymapCharacter result;
     result.character = characterOfSymbol(xkb_state_key_get_one_sym(state, code));
     result.control = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_CTRL);
@@ -122,10 +143,13 @@ KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const
     return result;
 }
 
-unsigned ServerKeymap::keyCode(const char* key) {
+int ServerKeymap::modifierActedAs(unsigned keyCode) {
     followChanges();
-    const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
-    return code == XKB_KEYCODE_INVALID ? 0 : code;
+    const xkb_keysym_t* symbols = nullptr;
+    if (xkb_keymap_key_get_syms_by_level(keymap_, keyCode, 0, 0, &symbols) < 1) return 0;
+    for (const ModifierSymbol& modifier : modifierSymbols)
+        if (modifier.symbol == symbols[0]) return modifier.code;
+    return 0;
 }
 
 ServerKeymap* windowServerKeymap() {

@@ -159,6 +159,22 @@ TEST_F(InputObject, KeyCodesTypeTheUsLayoutsCharacters) {
     }
 }
 
+TEST_F(InputObject, QueuedKeysKeepTheLayoutGroupsOfTheirPresses) {
+    gxKeyboard* keyboard = input->getKeyboard();
+    for (int k = 0; k < 33; ++k) keyboard->pressEvent(30 + k % 3, k % 4);
+    for (int k = 0; k < 32; ++k) {
+        int group = -1;
+        EXPECT_EQ(keyboard->getKey(group), 30 + k % 3) << k;
+        EXPECT_EQ(group, k % 4) << k;
+    }
+    int group = -1;
+    EXPECT_EQ(keyboard->getKey(group), 0) << "the 33rd press was not queued";
+    EXPECT_EQ(group, 0);
+    keyboard->pressEvent(44, 2);
+    EXPECT_EQ(keyboard->getKey(group), 44);
+    EXPECT_EQ(group, 2) << "the ring goes on after it was full";
+}
+
 TEST_F(InputObject, MovingTheMouseSetsItsPositionAndThePointer) {
     openGraphics(runtime_, 400, 300, 0, 0, graphicsWindowed);
     input->moveMouse(120, 80);
