@@ -20,26 +20,25 @@ using Clock = std::chrono::steady_clock;
 constexpr enet_uint32 serviceIntervalMs = 5;
 constexpr enet_uint32 peerTimeoutMinimumMs = 2000;
 constexpr enet_uint32 peerTimeoutMaximumMs = 5000;
-constexpr auto joinDeadline = std::chrono::seconds(10);
 constexpr auto leaveDeadline = std::chrono::seconds(1);
-// A connection made to this peer that has not been recognised within this is closed, so
-// that links which never say who they are cannot hold the connection slots for ever.
-constexpr auto strangerDeadline = std::chrono::seconds(5);
 // The most service calls between two waits of the loop: whatever arrives, the program's
 // calls get their turn between batches.
 constexpr int serviceCallsPerBatch = 64;
 // A player id is its peer's id in the high half and the peer's serial number of the
 // player in the low half, so no two peers ever make the same id and no peer reuses one.
 constexpr uint32_t playerSerialLimit = 0x10000;
-// Programs see player ids as signed numbers: they stay positive.
-constexpr uint32_t peerIdLimit = 0x8000;
+
+SessionLimits& currentLimits() {
+    static SessionLimits limits;
+    return limits;
+}
 
 uint32_t ownerOf(uint32_t playerId) { return playerId >> 16; }
 
 class PeerSession final : public Session {
 public:
     PeerSession(ENetHost* endpoint, const SessionDescription& description)
-        : endpoint_(endpoint), description_(description) {}
+        : endpoint_(endpoint), description_(description), limits_(sessionLimits()) {}
     ~PeerSession() override;
 
     // Starts a hosted session: this peer is 1.
@@ -106,6 +105,7 @@ private:
     std::atomic<bool> stopping_{false};
 
     SessionDescription description_;
+    const SessionLimits limits_;
     JoinState joinState_ = JoinState::Joining;
     ENetPeer* hostLink_ = nullptr; // while joining
     bool hosting_ = false;
@@ -162,7 +162,8 @@ bool PeerSession::join(const ENetAddress& host) {
     setTimeouts(hostLink_, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
     links_[hostLink_] = 0;
     service_ = std::thread(&PeerSession::serviceLoop, this);
-    changed_.wait_for(lock, joinDeadline, [this] { return joinState_ != JoinState::Joining; });
+    changed_.wait_for(lock, limits_.joinDeadline,
+                      [this] { return joinState_ != JoinState::Joining; });
     if (joinState_ == JoinState::Joined) return true;
     joinState_ = JoinState::Failed;
     return false;
@@ -383,7 +384,7 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
 void PeerSession::dropStrangers() {
     const Clock::time_point now = Clock::now();
     for (auto stranger = strangers_.begin(); stranger != strangers_.end();) {
-        if (now - stranger->second < strangerDeadline) {
+        if (now - stranger->second < limits_.strangerDeadline) {
             ++stranger;
             continue;
         }
@@ -400,7 +401,7 @@ void PeerSession::dropStrangers() {
 void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     SessionMessage answer;
     if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers ||
-        nextPeerId_ >= peerIdLimit || !randomJoinKey(answer.key)) {
+        nextPeerId_ >= limits_.peerIdLimit || !randomJoinKey(answer.key)) {
         answer.kind = MessageKind::JoinRefused;
         sendMessage(link, answer, true);
         return;
@@ -554,7 +555,7 @@ void PeerSession::post(SessionEvent event, uint32_t from, const std::string& nam
 
 bool PeerSession::createPlayer(const std::string& name, uint32_t& id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (lost_ || nextPlayerSerial_ >= playerSerialLimit || selfId_ >= peerIdLimit) return false;
+    if (lost_ || nextPlayerSerial_ >= playerSerialLimit || selfId_ >= peerIdSpace) return false;
     id = selfId_ << 16 | nextPlayerSerial_++;
     addPlayer(id, name, selfId_);
     SessionMessage created;
@@ -628,6 +629,10 @@ ReceiveResult PeerSession::receive(SessionReceipt& receipt, uint8_t* buffer, siz
 }
 
 } // namespace
+
+const SessionLimits& sessionLimits() { return currentLimits(); }
+
+void setSessionLimits(const SessionLimits& limits) { currentLimits() = limits; }
 
 std::unique_ptr<Session> hostPeerSession(const SessionDescription& description) {
     ENetHost* endpoint = openEndpoint(static_cast<uint16_t>(sessionPort()), endpointConnections);
