@@ -527,7 +527,7 @@ void PeerSession::checkJoined() {
 }
 
 void PeerSession::addPlayer(uint32_t id, const std::string& name, uint32_t owner) {
-    players_.push_back({id, name.substr(0, maxNameSize), owner});
+    players_.push_back({id, carriedName(name), owner});
 }
 
 bool PeerSession::isLocal(uint32_t playerId) const {

@@ -2,7 +2,6 @@
 
 #include "platform/sessions/sip_hash.h"
 
-#include <algorithm>
 #include <cstring>
 
 bool SessionInstance::operator==(const SessionInstance& other) const {
@@ -25,9 +24,9 @@ public:
     }
     void raw(const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); }
     void name(const std::string& text) {
-        const size_t size = std::min(text.size(), maxNameSize);
-        u8(static_cast<uint8_t>(size));
-        raw(reinterpret_cast<const uint8_t*>(text.data()), size);
+        const std::string carried = carriedName(text);
+        u8(static_cast<uint8_t>(carried.size()));
+        raw(reinterpret_cast<const uint8_t*>(carried.data()), carried.size());
     }
 
     std::vector<uint8_t> bytes;
@@ -179,6 +178,8 @@ bool knownKind(uint8_t kind) {
 }
 
 } // namespace
+
+std::string carriedName(const std::string& name) { return name.substr(0, maxNameSize); }
 
 uint64_t joinProof(const JoinKey& key, uint32_t joinerId, uint32_t memberId) {
     Writer ids;

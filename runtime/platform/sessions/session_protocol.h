@@ -22,6 +22,9 @@ constexpr size_t payloadHeaderSize = 8;
 constexpr size_t maxPayloadDataSize = maxMessageSize - messageHeaderSize - payloadHeaderSize;
 // Names travel with a one-byte length; longer names are cut.
 constexpr size_t maxNameSize = 255;
+// The name as a session carries it, and as every peer knows it: its first maxNameSize
+// bytes.
+std::string carriedName(const std::string& name);
 // The most peers one session holds, the creator included.
 constexpr size_t maxSessionPeers = 64;
 
