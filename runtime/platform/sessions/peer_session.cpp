@@ -1,32 +1,18 @@
 #include "platform/sessions/peer_session.h"
 
 #include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session_class.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <set>
-#include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr enet_uint32 serviceIntervalMs = 5;
-constexpr enet_uint32 peerTimeoutMinimumMs = 2000;
-constexpr enet_uint32 peerTimeoutMaximumMs = 5000;
 constexpr auto leaveDeadline = std::chrono::seconds(1);
 // A peer that the host no longer has keeps its link to a member at most as long as a peer
 // that vanished would: whatever is still on its way from a peer that left arrives first.
-constexpr auto disownedDeadline = std::chrono::milliseconds(peerTimeoutMaximumMs);
-// What a peer that has not been let in yet may have waiting, in message bytes: far more
-// than a peer sends in the moment between its admission and a member hearing of it.
-constexpr size_t heldBytesLimit = 16 * maxMessageSize;
+constexpr auto disownedDeadline = std::chrono::milliseconds(PeerSession::peerTimeoutMaximumMs);
 // The most service calls between two waits of the loop: whatever arrives, the program's
 // calls get their turn between batches.
 constexpr int serviceCallsPerBatch = 64;
@@ -47,133 +33,7 @@ bool waitsForAdmission(MessageKind kind) {
            kind == MessageKind::Payload;
 }
 
-class PeerSession final : public Session {
-public:
-    PeerSession(ENetHost* endpoint, const SessionDescription& description)
-        : endpoint_(endpoint), description_(description), limits_(sessionLimits()) {}
-    ~PeerSession() override;
-
-    // Starts a hosted session: this peer is 1.
-    void startHosting();
-    // Connects to the host and waits until every peer it names has welcomed this one.
-    bool join(const ENetAddress& host);
-
-    bool createPlayer(const std::string& name, uint32_t& id) override;
-    bool destroyPlayer(uint32_t id) override;
-    bool listPlayers(std::vector<SessionPlayer>& players) override;
-    bool send(uint32_t from, uint32_t to, const uint8_t* data, size_t size, bool reliable) override;
-    ReceiveResult receive(SessionReceipt& receipt, uint8_t* buffer, size_t& size) override;
-
-private:
-    enum class JoinState { Joining, Joined, Failed };
-
-    struct Peer {
-        ENetPeer* link = nullptr;
-        // The host has let it in. Until then what it says of players and to them waits in
-        // held: no one shows a player of a joiner that the host may still turn away.
-        bool admitted = false;
-        bool welcomed = false;        // its Welcome (the host: its JoinAccept) arrived
-        uint32_t playersExpected = 0; // the players it named then
-        uint32_t playersReceived = 0;
-        std::vector<SessionMessage> held;
-        size_t heldBytes = 0;
-    };
-
-    // What the host said of a joiner that has not greeted this peer yet.
-    struct Announcement {
-        uint64_t proof = 0;
-        bool admitted = false;
-    };
-
-    // A connection that has not said who it is, from its first packet on.
-    struct Stranger {
-        Clock::time_point since;
-        enet_uint32 connectId = 0; // a slot taken by another connection starts again
-    };
-
-    struct Player {
-        uint32_t id;
-        std::string name;
-        uint32_t owner;
-    };
-
-    struct Waiting {
-        SessionReceipt receipt;
-        std::vector<uint8_t> data;
-    };
-
-    void serviceLoop();
-    bool serviceBatch(bool& more);
-    void lose();
-    void handle(const ENetEvent& event);
-    void connected(ENetPeer* link);
-    void disconnected(ENetPeer* link);
-    void received(ENetPeer* link, const SessionMessage& message);
-    void fromUnknownLink(ENetPeer* link, const SessionMessage& message);
-    void fromPeer(uint32_t peerId, const SessionMessage& message);
-    void fromHost(const SessionMessage& message);
-    void hold(uint32_t peerId, const SessionMessage& message);
-    void sweep();
-    void noticeStrangers(Clock::time_point now);
-    void forgetLink(ENetPeer* link);
-    void closeLink(ENetPeer* link);
-
-    void answerJoin(ENetPeer* link, const SessionMessage& request);
-    bool takePeerId(uint32_t& peerId);
-    void admit(uint32_t peerId);
-    void letIn(uint32_t peerId);
-    void announced(const SessionMessage& joined);
-    void accepted(const SessionMessage& accept);
-    void identify(ENetPeer* link, uint32_t peerId, bool admitted);
-    void welcome(ENetPeer* link);
-    void sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening);
-    void losePeer(uint32_t peerId);
-    void peerGone(uint32_t peerId);
-    void hostGone();
-    void checkJoined();
-
-    void addPlayer(uint32_t id, const std::string& name, uint32_t owner);
-    bool isLocal(uint32_t playerId) const;
-    bool hasLocalPlayers() const;
-    void sendToPeers(const SessionMessage& message, bool reliable);
-    void post(SessionEvent event, uint32_t from, const std::string& name = {});
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    ENetHost* endpoint_;
-    std::thread service_;
-    std::atomic<bool> stopping_{false};
-
-    SessionDescription description_;
-    const SessionLimits limits_;
-    JoinState joinState_ = JoinState::Joining;
-    ENetPeer* hostLink_ = nullptr; // while joining
-    bool hosting_ = false;
-    bool lost_ = false;
-    bool leaving_ = false; // the destructor waits for the links to close
-    uint32_t selfId_ = 0;
-    JoinKey selfKey_;
-    uint32_t hostId_ = 0;
-    uint32_t nextPeerId_ = 0;
-    uint32_t nextPlayerSerial_ = 1;
-    bool toldJoined_ = false; // while joining: the host knows that every member welcomed us
-
-    std::map<ENetPeer*, uint32_t> links_; // every connection, with its peer id (0: not known yet)
-    std::map<uint32_t, Peer> peers_;      // the identified peers
-    std::map<uint32_t, Announcement> announced_;      // joiners not met yet
-    std::map<ENetPeer*, SessionMessage> earlyHellos_; // hellos that came before their announcement
-    std::set<uint32_t> awaited_;                      // while joining: host and listed members
-    std::vector<Player> players_;                     // oldest first
-    std::deque<Waiting> waiting_;
-    std::map<ENetPeer*, Stranger> strangers_;
-    // The host: joins under way, with the time each began, and ids of joins that ended
-    // without the joiner getting in, to be given again (nothing of those peers was shown).
-    std::map<uint32_t, Clock::time_point> joins_;
-    std::set<uint32_t> returnedPeerIds_;
-    // Peers that the host no longer has and whose links are still open, with the time the
-    // host said so.
-    std::map<uint32_t, Clock::time_point> disowned_;
-};
+} // namespace
 
 PeerSession::~PeerSession() {
     if (service_.joinable()) {
@@ -324,42 +184,6 @@ void PeerSession::received(ENetPeer* link, const SessionMessage& message) {
         fromPeer(found->second, message);
 }
 
-void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message) {
-    switch (message.kind) {
-    case MessageKind::EnumRequest:
-        if (hosting_) {
-            SessionMessage reply;
-            reply.kind = MessageKind::EnumReply;
-            reply.description = description_;
-            reply.description.currentPlayers = static_cast<uint32_t>(players_.size());
-            sendMessage(link, reply, true);
-        }
-        break;
-    case MessageKind::JoinRequest:
-        if (hosting_) answerJoin(link, message);
-        break;
-    case MessageKind::Hello: {
-        const auto expected = announced_.find(message.peerId);
-        if (expected != announced_.end() && expected->second.proof == message.proof) {
-            const bool admitted = expected->second.admitted;
-            announced_.erase(expected);
-            identify(link, message.peerId, admitted);
-            welcome(link);
-        } else if (expected == announced_.end()) {
-            earlyHellos_[link] = message;
-        }
-        break;
-    }
-    case MessageKind::JoinAccept:
-        if (link == hostLink_ && joinState_ == JoinState::Joining) accepted(message);
-        break;
-    case MessageKind::JoinRefused:
-        if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
-        break;
-    default: break;
-    }
-}
-
 void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
     Peer& peer = peers_[peerId];
     if (!peer.admitted && waitsForAdmission(message.kind)) {
@@ -423,50 +247,6 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
     }
 }
 
-// The host speaks for the session: who is joining, who is in, and who is gone.
-void PeerSession::fromHost(const SessionMessage& message) {
-    const uint32_t peerId = message.peerId;
-    if (peerId == 0) return;
-    switch (message.kind) {
-    case MessageKind::PeerJoined:
-        if (peerId != selfId_ && !peers_.count(peerId)) announced(message);
-        break;
-    case MessageKind::PeerAdmitted:
-        if (peerId == selfId_) {
-            if (joinState_ == JoinState::Joining && toldJoined_) {
-                joinState_ = JoinState::Joined;
-                hostLink_ = nullptr;
-            }
-        } else if (peers_.count(peerId)) {
-            if (!peers_[peerId].admitted) letIn(peerId);
-        } else if (announced_.count(peerId)) {
-            announced_[peerId].admitted = true;
-        }
-        break;
-    case MessageKind::PeerGone:
-        announced_.erase(peerId);
-        if (!peers_.count(peerId) || peerId == selfId_) break;
-        // Nothing of a joiner that was not let in has been shown: it goes at once. A peer
-        // that was in may still be sending its last messages: its link closes on its own
-        // when it has left, and at the latest when a peer that vanished would be given up.
-        if (!peers_[peerId].admitted)
-            losePeer(peerId);
-        else
-            disowned_.emplace(peerId, Clock::now());
-        break;
-    default: break;
-    }
-}
-
-void PeerSession::hold(uint32_t peerId, const SessionMessage& message) {
-    Peer& peer = peers_[peerId];
-    peer.heldBytes += messageHeaderSize + message.name.size() + message.data.size();
-    if (peer.heldBytes > heldBytesLimit)
-        losePeer(peerId);
-    else
-        peer.held.push_back(message);
-}
-
 // Runs after every batch of service calls: what has waited too long ends here.
 void PeerSession::sweep() {
     const Clock::time_point now = Clock::now();
@@ -511,227 +291,6 @@ void PeerSession::forgetLink(ENetPeer* link) {
 void PeerSession::closeLink(ENetPeer* link) {
     forgetLink(link);
     enet_peer_disconnect_now(link, 0);
-}
-
-// The joiner's key goes to the joiner alone; every other peer learns only the proof that
-// the joiner is to show it, which no other peer can work out. The joiner's id is its own
-// only once it is let in: a join that ends before gives it back.
-void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
-    SessionMessage answer;
-    uint32_t peerId = 0;
-    if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers ||
-        !randomJoinKey(answer.key) || !takePeerId(peerId)) {
-        answer.kind = MessageKind::JoinRefused;
-        sendMessage(link, answer, true);
-        return;
-    }
-    answer.kind = MessageKind::JoinAccept;
-    answer.peerId = peerId;
-    answer.hostPeerId = selfId_;
-    for (const auto& entry : peers_) {
-        const ENetAddress& address = entry.second.link->address;
-        answer.peers.push_back(
-            {entry.first, ENET_NET_TO_HOST_32(address.host), address.port, entry.second.admitted});
-        SessionMessage joined;
-        joined.kind = MessageKind::PeerJoined;
-        joined.peerId = peerId;
-        joined.proof = joinProof(answer.key, peerId, entry.first);
-        sendMessage(entry.second.link, joined, true);
-    }
-
-    identify(link, peerId, false);
-    joins_[peerId] = Clock::now();
-    sendWithOwnPlayers(link, answer);
-}
-
-// Ids given back come first; otherwise the next never given.
-bool PeerSession::takePeerId(uint32_t& peerId) {
-    if (!returnedPeerIds_.empty()) {
-        peerId = *returnedPeerIds_.begin();
-        returnedPeerIds_.erase(returnedPeerIds_.begin());
-        return true;
-    }
-    if (nextPeerId_ >= limits_.peerIdLimit) return false;
-    peerId = nextPeerId_++;
-    return true;
-}
-
-// The joiner has been welcomed by every member: every other peer is told before the
-// joiner, which starts only then, so that they know it is in before anything it sends.
-void PeerSession::admit(uint32_t peerId) {
-    joins_.erase(peerId);
-    SessionMessage admitted;
-    admitted.kind = MessageKind::PeerAdmitted;
-    admitted.peerId = peerId;
-    for (const auto& entry : peers_)
-        if (entry.first != peerId) sendMessage(entry.second.link, admitted, true);
-    sendMessage(peers_[peerId].link, admitted, true);
-    letIn(peerId);
-}
-
-// What the peer said while it waited counts now, in the order it came.
-void PeerSession::letIn(uint32_t peerId) {
-    Peer& peer = peers_[peerId];
-    peer.admitted = true;
-    vouchFor(peer.link);
-    const std::vector<SessionMessage> held = std::move(peer.held);
-    peer.held.clear();
-    peer.heldBytes = 0;
-    for (const SessionMessage& message : held) fromPeer(peerId, message);
-}
-
-void PeerSession::announced(const SessionMessage& joined) {
-    nextPeerId_ = std::max(nextPeerId_, joined.peerId + 1);
-    const auto early = std::find_if(earlyHellos_.begin(), earlyHellos_.end(), [&](const auto& e) {
-        return e.second.peerId == joined.peerId && e.second.proof == joined.proof;
-    });
-    if (early == earlyHellos_.end()) {
-        announced_[joined.peerId] = Announcement{joined.proof, false};
-        return;
-    }
-    ENetPeer* link = early->first;
-    earlyHellos_.erase(early);
-    identify(link, joined.peerId, false);
-    welcome(link);
-}
-
-// Peers still joining are linked to as well, but not waited for: a joiner that never gets
-// in cannot hold up another's join.
-void PeerSession::accepted(const SessionMessage& accept) {
-    selfId_ = accept.peerId;
-    selfKey_ = accept.key;
-    hostId_ = accept.hostPeerId;
-    nextPeerId_ = std::max(selfId_, hostId_) + 1;
-    if (selfId_ == 0 || hostId_ == 0 || selfId_ == hostId_) {
-        joinState_ = JoinState::Failed;
-        return;
-    }
-    identify(hostLink_, hostId_, true);
-    Peer& host = peers_[hostId_];
-    host.welcomed = true;
-    host.playersExpected = accept.playerCount;
-    awaited_.insert(hostId_);
-    for (const PeerAddress& listed : accept.peers) {
-        if (listed.peerId == 0 || listed.peerId == selfId_ || peers_.count(listed.peerId)) continue;
-        nextPeerId_ = std::max(nextPeerId_, listed.peerId + 1);
-        ENetAddress address{};
-        address.host = ENET_HOST_TO_NET_32(listed.ip);
-        address.port = listed.port;
-        ENetPeer* link = enet_host_connect(endpoint_, &address, channelCount, 0);
-        if (!link) {
-            joinState_ = JoinState::Failed;
-            return;
-        }
-        setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
-        links_[link] = listed.peerId;
-        vouchFor(link); // made by this peer
-        Peer& peer = peers_[listed.peerId];
-        peer.link = link;
-        peer.admitted = listed.member;
-        if (listed.member) awaited_.insert(listed.peerId);
-    }
-    checkJoined();
-}
-
-void PeerSession::identify(ENetPeer* link, uint32_t peerId, bool admitted) {
-    links_[link] = peerId;
-    strangers_.erase(link);
-    Peer& peer = peers_[peerId];
-    peer.link = link;
-    peer.admitted = admitted;
-    if (admitted) vouchFor(link);
-}
-
-// Tells a peer that has just been identified who we are and which players we have; it
-// learns of our later players through the same ordered channel.
-void PeerSession::welcome(ENetPeer* link) {
-    SessionMessage message;
-    message.kind = MessageKind::Welcome;
-    message.peerId = selfId_;
-    sendWithOwnPlayers(link, message);
-}
-
-// Sends the opening message with the count of our own players, then each of them: the
-// peer knows how many to wait for, and the ordered channel keeps them behind it.
-void PeerSession::sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening) {
-    opening.playerCount = 0;
-    for (const Player& player : players_) opening.playerCount += player.owner == selfId_;
-    sendMessage(link, opening, true);
-    for (const Player& player : players_) {
-        if (player.owner != selfId_) continue;
-        SessionMessage created;
-        created.kind = MessageKind::PlayerCreated;
-        created.playerId = player.id;
-        created.name = player.name;
-        sendMessage(link, created, true);
-    }
-}
-
-// Closes the link to the peer and lets it go.
-void PeerSession::losePeer(uint32_t peerId) {
-    const auto found = peers_.find(peerId);
-    if (found == peers_.end()) return;
-    if (found->second.link) closeLink(found->second.link);
-    peerGone(peerId);
-}
-
-// A peer left or vanished: its players go, and when it hosted, the oldest peer left
-// (the lowest id) takes over. Only that peer is told. A host tells every other peer, so
-// that none keeps a peer it does not have; a joiner that was not let in gives its id back.
-// A joiner that loses a member it has to be welcomed by has not joined: it would never
-// see that member's players nor reach them.
-void PeerSession::peerGone(uint32_t peerId) {
-    peers_.erase(peerId);
-    disowned_.erase(peerId);
-    if (hosting_) {
-        SessionMessage gone;
-        gone.kind = MessageKind::PeerGone;
-        gone.peerId = peerId;
-        sendToPeers(gone, true);
-        if (joins_.erase(peerId)) returnedPeerIds_.insert(peerId);
-    }
-    if (joinState_ == JoinState::Joining && awaited_.count(peerId)) joinState_ = JoinState::Failed;
-    const bool joined = joinState_ == JoinState::Joined;
-    for (auto player = players_.begin(); player != players_.end();) {
-        if (player->owner != peerId) {
-            ++player;
-            continue;
-        }
-        if (joined) post(SessionEvent::PlayerDestroyed, player->id);
-        player = players_.erase(player);
-    }
-    if (peerId == hostId_) hostGone();
-    checkJoined();
-}
-
-// Joins that the old host let begin end with it: only it could have let them in. The
-// oldest peer left hosts now.
-void PeerSession::hostGone() {
-    announced_.clear();
-    std::vector<uint32_t> joining;
-    for (const auto& entry : peers_)
-        if (!entry.second.admitted) joining.push_back(entry.first);
-    for (uint32_t peerId : joining) losePeer(peerId);
-    hostId_ = selfId_;
-    for (const auto& entry : peers_) hostId_ = std::min(hostId_, entry.first);
-    if (hostId_ == selfId_ && !hosting_) {
-        hosting_ = true;
-        if (joinState_ == JoinState::Joined) post(SessionEvent::BecameHost, 0);
-    }
-}
-
-// Once the host and every member listed have welcomed us and named their players, the
-// host is told; we have joined when it lets us in.
-void PeerSession::checkJoined() {
-    // Before the host's answer there is no host peer yet.
-    if (joinState_ != JoinState::Joining || toldJoined_ || !peers_.count(hostId_)) return;
-    for (uint32_t peerId : awaited_) {
-        const Peer& peer = peers_[peerId];
-        if (!peer.welcomed || peer.playersReceived < peer.playersExpected) return;
-    }
-    SessionMessage joined;
-    joined.kind = MessageKind::Joined;
-    toldJoined_ = sendMessage(peers_[hostId_].link, joined, true);
 }
 
 void PeerSession::addPlayer(uint32_t id, const std::string& name, uint32_t owner) {
@@ -835,8 +394,6 @@ ReceiveResult PeerSession::receive(SessionReceipt& receipt, uint8_t* buffer, siz
     waiting_.pop_front();
     return ReceiveResult::Received;
 }
-
-} // namespace
 
 const SessionLimits& sessionLimits() { return currentLimits(); }
 
