@@ -104,6 +104,23 @@ inline std::vector<Got> receiveUntil(Session& session,
     return {};
 }
 
+// Whatever the session has waiting, taken as a program's loop takes it.
+inline void takeWaiting(Session& session, std::vector<Got>& got) {
+    std::vector<uint8_t> buffer(64);
+    for (;;) {
+        SessionReceipt receipt;
+        size_t size = buffer.size();
+        const ReceiveResult result = session.receive(receipt, buffer.data(), size);
+        if (result == ReceiveResult::BufferTooSmall) {
+            buffer.resize(size);
+            continue;
+        }
+        if (result != ReceiveResult::Received) return;
+        got.push_back({receipt.event, receipt.from, receipt.to, receipt.name,
+                       std::string(buffer.begin(), buffer.begin() + size)});
+    }
+}
+
 inline std::function<bool(const Got&)> is(SessionEvent event, uint32_t from = 0) {
     return [=](const Got& got) { return got.event == event && (from == 0 || got.from == from); };
 }
