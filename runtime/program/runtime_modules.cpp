@@ -17,6 +17,7 @@
 #include "net/multiplay/multiplay_module.h"
 #include "net/sockets/sockets_module.h"
 #include "platform/faults/guarded_call.h"
+#include "program/builtin_debugger.h"
 #include "program/fpu_mode.h"
 #include "scene3d/world/ember3d.h"
 
@@ -58,6 +59,14 @@ const char* faultMessage(ProcessorFault fault) {
     default: return "Unknown runtime exception";
     }
 }
+
+// A fault in the program's own code leaves the engine as it was when the program last
+// called it, so the run reports it as it does any error. A fault in the engine or in a
+// library can leave a lock held (a stack that runs out inside malloc keeps the allocator
+// locked), so the report and the closing of the run could wait for ever: the process
+// ends from the fault handler with the message as the box would show it.
+constexpr int faultInLoadedCodeExitCode = 1;
+const FaultEndInLoadedCode faultEnd{errorBoxCaption, faultMessage, faultInLoadedCodeExitCode};
 
 struct ProgramRun {
     gxRuntime* runtime;
@@ -114,7 +123,7 @@ const char* runProgram(gxRuntime* runtime, void (*entry)(), bool debug) {
     if (!createRuntimeModules()) return "Unable to start program";
 
     ProgramRun run{runtime, entry};
-    const GuardedOutcome outcome = runGuarded(runBody, &run);
+    const GuardedOutcome outcome = runGuarded(runBody, &run, &faultEnd);
     const char* result = run.message;
     if (outcome.left) {
         setRunFpuMode(); // the program may have left the FPU in any state
