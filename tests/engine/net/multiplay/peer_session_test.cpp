@@ -33,14 +33,6 @@ bool sendText(Session& session, uint32_t from, uint32_t to, const std::string& t
                         reliable);
 }
 
-std::vector<uint32_t> idsOf(Session& session) {
-    std::vector<SessionPlayer> players;
-    session.listPlayers(players);
-    std::vector<uint32_t> ids;
-    for (const SessionPlayer& player : players) ids.push_back(player.id);
-    return ids;
-}
-
 TEST(PeerSession, AnEnumerationFindsTheHostedSession) {
     const int port = useFreeSessionPort();
     std::unique_ptr<Session> host = createSession("Ember Game");

@@ -28,14 +28,6 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-std::vector<uint32_t> idsOf(Session& session) {
-    std::vector<SessionPlayer> players;
-    session.listPlayers(players);
-    std::vector<uint32_t> ids;
-    for (const SessionPlayer& player : players) ids.push_back(player.id);
-    return ids;
-}
-
 // A host with a player and a member that has joined it with a player of its own.
 struct TwoPeers {
     int port = 0;
@@ -82,6 +74,18 @@ ENetPeer* greetMember(ENetHost* raw, const RawJoin& joined) {
     return link;
 }
 
+// Greets the member as the joiner, waits for its welcome and speaks there as the joiner's
+// player; the link to the member, or null where the member does not welcome it.
+ENetPeer* greetAndSpeak(ENetHost* raw, const RawJoin& joined, uint32_t player) {
+    ENetPeer* atMember = greetMember(raw, joined);
+    SessionMessage welcome;
+    if (!atMember || !awaitRawEvent(raw, atMember, ENET_EVENT_TYPE_RECEIVE, &welcome) ||
+        welcome.kind != MessageKind::Welcome)
+        return nullptr;
+    speakAsPlayer(raw, atMember, player);
+    return atMember;
+}
+
 bool mentions(const std::vector<Got>& got, uint32_t player) {
     for (const Got& g : got)
         if (g.from == player) return true;
@@ -108,12 +112,8 @@ TEST(SessionJoins, AJoinerThatTheHostHasLostIsShownByNoMember) {
         std::vector<Got> seen;
         switch (when) {
         case When::GreetedThenLost: {
-            atMember = greetMember(raw, joined);
+            atMember = greetAndSpeak(raw, joined, ghost);
             ASSERT_NE(atMember, nullptr);
-            SessionMessage welcome;
-            ASSERT_TRUE(awaitRawEvent(raw, atMember, ENET_EVENT_TYPE_RECEIVE, &welcome));
-            ASSERT_EQ(welcome.kind, MessageKind::Welcome);
-            speakAsPlayer(raw, atMember, ghost);
             ASSERT_TRUE(closeRawLink(raw, joined.link));
             break;
         }
@@ -157,11 +157,8 @@ TEST(SessionJoins, AJoinThatOutlivesItsDeadlineEndsAtTheHostAndEveryMember) {
     const RawJoin joined = joinRaw(raw, game.port);
     ASSERT_NE(joined.accept.peerId, 0u);
     const uint32_t ghost = joined.accept.peerId << 16 | 1;
-    ENetPeer* atMember = greetMember(raw, joined);
+    ENetPeer* atMember = greetAndSpeak(raw, joined, ghost);
     ASSERT_NE(atMember, nullptr);
-    SessionMessage welcome;
-    ASSERT_TRUE(awaitRawEvent(raw, atMember, ENET_EVENT_TYPE_RECEIVE, &welcome));
-    speakAsPlayer(raw, atMember, ghost);
 
     EXPECT_TRUE(awaitLinkClosed(raw, joined.link)) << "the host keeps a join past its deadline";
     EXPECT_TRUE(awaitLinkClosed(raw, atMember)) << "the member keeps the ended join";
@@ -184,11 +181,8 @@ TEST(SessionJoins, WhatAJoinerSaidBeforeItWasLetInCountsOnceItIs) {
     const RawJoin joined = joinRaw(raw, game.port);
     ASSERT_NE(joined.accept.peerId, 0u);
     const uint32_t newcomer = joined.accept.peerId << 16 | 1;
-    ENetPeer* atMember = greetMember(raw, joined);
+    ENetPeer* atMember = greetAndSpeak(raw, joined, newcomer);
     ASSERT_NE(atMember, nullptr);
-    SessionMessage welcome;
-    ASSERT_TRUE(awaitRawEvent(raw, atMember, ENET_EVENT_TYPE_RECEIVE, &welcome));
-    speakAsPlayer(raw, atMember, newcomer);
     SessionMessage done;
     done.kind = MessageKind::Joined;
     ASSERT_TRUE(sendMessage(joined.link, done, true));

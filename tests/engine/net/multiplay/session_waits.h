@@ -135,3 +135,12 @@ inline bool awaitPlayerCount(Session& session, size_t count) {
     }
     return false;
 }
+
+// The ids of the session's players as it lists them.
+inline std::vector<uint32_t> idsOf(Session& session) {
+    std::vector<SessionPlayer> players;
+    session.listPlayers(players);
+    std::vector<uint32_t> ids;
+    for (const SessionPlayer& player : players) ids.push_back(player.id);
+    return ids;
+}
