@@ -1,14 +1,21 @@
 #include "ember_commands.h"
 
-// Each level makes a small bank and keeps it. With nothing given back, the allocator's
-// per-thread cache stays empty and every allocation goes to the shared heap, under the
-// allocator's lock; the program's frame is small, so the stack runs out at the deepest
-// point of a level, inside the allocator.
-#pragma GCC diagnostic ignored "-Winfinite-recursion"
-static int recurse(int n) {
-    volatile int level = n;
-    CreateBank(16);
-    return recurse(n + 1) + level;
-}
+// Calls the function of a declared user library that recurses until the stack runs out
+// inside the allocator. The program calls it directly, as it calls any function of a
+// declared library, so no command is entered on the way down.
+typedef int(__attribute__((stdcall)) * AllocateForEver)(int depth);
 
-void __MAIN(void) { recurse(0); }
+static void* allocateForEver;
+
+static const struct __attribute__((packed)) {
+    char library[sizeof "allocating_recursion.dll"];
+    char function[sizeof "AllocateForEver"];
+    void** slot;
+    char endOfLibrary;
+    char endOfTable;
+} __LIBS = {"allocating_recursion.dll", "AllocateForEver", &allocateForEver, 0, 0};
+
+void __MAIN(void) {
+    _ebLoadLibs((const char*)&__LIBS);
+    ((AllocateForEver)allocateForEver)(0);
+}
