@@ -11,13 +11,29 @@ else()
 endif()
 set(EMBER_SANITIZER_FLAGS -fsanitize=${EMBER_SANITIZERS} -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
-# Where AddressSanitizer cannot run, glibc checks the heap itself: MALLOC_CHECK_ works only
-# with libc_malloc_debug loaded (glibc 2.34 and later; the bare name finds the copy of each
-# process's word size), and MALLOC_PERTURB_ fills freed memory so that a use of it goes
-# wrong at once. Tests put these in their environment.
+# glibc checks the heap itself: MALLOC_CHECK_ works only with libc_malloc_debug loaded
+# (glibc 2.34 and later; the bare name finds the copy of each process's word size), and
+# MALLOC_PERTURB_ fills freed memory so that a use of it goes wrong at once. Tests put these
+# in their environment: EMBER_HEAP_CHECKS where AddressSanitizer cannot run, and
+# EMBER_GLIBC_HEAP_CHECKS for programs built without it anyway.
+set(EMBER_GLIBC_HEAP_CHECKS LD_PRELOAD=libc_malloc_debug.so.0 MALLOC_CHECK_=3 MALLOC_PERTURB_=165)
 if(NOT EMBER_SANITIZERS MATCHES "address")
-  set(EMBER_HEAP_CHECKS LD_PRELOAD=libc_malloc_debug.so.0 MALLOC_CHECK_=3 MALLOC_PERTURB_=165)
+  set(EMBER_HEAP_CHECKS ${EMBER_GLIBC_HEAP_CHECKS})
 endif()
+
+# check_heap_of_discovered_tests(target): the tests that gtest_discover_tests (called
+# before) finds in target run under glibc's heap checks. Discovery passes each property on
+# as one value, so the checks' variables join the tests' environment from a script of
+# their own, which ctest reads after the list of tests.
+function(check_heap_of_discovered_tests target)
+  list(TRANSFORM EMBER_GLIBC_HEAP_CHECKS REPLACE "=" "=set:" OUTPUT_VARIABLE _settings)
+  set(_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_heap_checks.cmake)
+  file(WRITE ${_script} "if(${target}_TESTS)\n"
+                        "  set_tests_properties(\${${target}_TESTS} PROPERTIES "
+                        "ENVIRONMENT_MODIFICATION \"${_settings}\")\n"
+                        "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_script})
+endfunction()
 
 # Makes <target>_sanitized (a static library or an executable): the same sources,
 # includes, definitions and links as target, compiled with the sanitizers; the project's

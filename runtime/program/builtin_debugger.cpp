@@ -13,7 +13,7 @@ public:
     void leaveFrame() override {}
     void log(const char*) override {}
     void message(const char* text, bool serious) override {
-        if (serious) showMessageBox("Error!", text, MessageBoxStyle::ErrorTopmost);
+        if (serious) showMessageBox(errorBoxCaption, text, MessageBoxStyle::ErrorTopmost);
     }
     void system(const void*) override {}
 };

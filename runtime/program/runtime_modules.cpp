@@ -1,6 +1,7 @@
 #include "program/runtime_modules.h"
 
 #include "core/banks/bank_commands.h"
+#include "core/boundary/command_stack.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
 #include "core/files/filesystem_commands.h"
@@ -17,6 +18,7 @@
 #include "net/multiplay/multiplay_module.h"
 #include "net/sockets/sockets_module.h"
 #include "platform/faults/guarded_call.h"
+#include "program/builtin_debugger.h"
 #include "program/fpu_mode.h"
 #include "scene3d/world/ember3d.h"
 
@@ -54,10 +56,20 @@ const char* faultMessage(ProcessorFault fault) {
     case ProcessorFault::AccessViolation: return "Memory access violation";
     case ProcessorFault::IllegalInstruction: return "Illegal instruction";
     case ProcessorFault::IntegerDivideByZero: return "Integer divide by zero";
-    case ProcessorFault::StackOverflow: return "Stack overflow!";
+    case ProcessorFault::StackOverflow: return stackOverflowMessage;
     default: return "Unknown runtime exception";
     }
 }
+
+// A fault in the program's own code leaves the engine as it was when the program last
+// called it, so the run reports it as it does any error. A fault in the engine or in a
+// library can leave a lock held (a stack that runs out inside malloc keeps the allocator
+// locked), so the report and the closing of the run could wait for ever: the process
+// ends from the fault handler with the message as the box would show it. Commands keep a
+// headroom of the stack (command_stack.h), so the stack runs out there only in code that
+// no command check precedes, such as a user library's function.
+constexpr int faultInLoadedCodeExitCode = 1;
+const FaultEndInLoadedCode faultEnd{errorBoxCaption, faultMessage, faultInLoadedCodeExitCode};
 
 struct ProgramRun {
     gxRuntime* runtime;
@@ -114,7 +126,8 @@ const char* runProgram(gxRuntime* runtime, void (*entry)(), bool debug) {
     if (!createRuntimeModules()) return "Unable to start program";
 
     ProgramRun run{runtime, entry};
-    const GuardedOutcome outcome = runGuarded(runBody, &run);
+    const CommandStackLimit stackLimit;
+    const GuardedOutcome outcome = runGuarded(runBody, &run, &faultEnd);
     const char* result = run.message;
     if (outcome.left) {
         setRunFpuMode(); // the program may have left the FPU in any state

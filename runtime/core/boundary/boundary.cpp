@@ -25,6 +25,11 @@ const char* boundaryTypes(const void* address) {
 
 void leaveProgram(const ebEx& ex) { leaveGuardedCall(ex.err); }
 
+void leaveProgramOnStackOverflow() {
+    reportError(stackOverflowMessage);
+    leaveProgram(ebEx{stackOverflowMessage});
+}
+
 void leaveProgramOnForeignException() {
     static const char message[] = "Unknown runtime exception";
     reportError(message);

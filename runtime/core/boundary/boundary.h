@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/boundary/command_stack.h"
 #include "core/boundary/ex.h"
 
 // Compiled code calls every registered routine with the stdcall convention and leaves
 // the stack only 4-byte aligned; it has no unwind tables, so no C++ exception may
 // cross back into it. Each routine is therefore registered through a wrapper that
-// realigns the stack and turns ebEx (or any other exception) into a jump back to the
+// realigns the stack, refuses to start the routine when too little stack is left
+// (command_stack.h), and turns ebEx (or any other exception) into a jump back to the
 // run that entered the program.
 
 // One character per C type, for the command header and for checking handlers
@@ -25,11 +27,15 @@ const char* boundaryTypes(const void* address);
 
 [[noreturn]] void leaveProgram(const ebEx& ex);
 [[noreturn]] void leaveProgramOnForeignException();
+// Reports stackOverflowMessage as a runtime error and leaves as after ebEx.
+[[noreturn]] void leaveProgramOnStackOverflow();
 
 template <auto Fn> struct Boundary;
 
 template <typename R, typename... A, R (*Fn)(A...)> struct Boundary<Fn> {
     __attribute__((stdcall, force_align_arg_pointer)) static R enter(A... args) {
+        if (__builtin_expect(commandStackRunsLow(__builtin_frame_address(0)), false))
+            leaveProgramOnStackOverflow();
         // The jump must happen after the handler has finished: jumping out of a catch
         // block would leave the exception object and the handler state behind.
         const char* message = nullptr;

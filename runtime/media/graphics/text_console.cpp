@@ -155,10 +155,11 @@ int TextConsole::waitForCharacter(const LineEditor& editor, HeldKey& held) {
 int TextConsole::nextCharacter(HeldKey& held, int now) {
     gxInput* input = gxRuntime::current()->input();
     if (!input) return 0;
-    gxDevice* keyboard = input->getKeyboard();
-    if (const int code = keyboard->getKey()) {
-        if (const int character = input->toAscii(code)) {
-            held = HeldKey{code, firstRepeatDelay, now};
+    gxKeyboard* keyboard = input->getKeyboard();
+    int pressGroup = 0;
+    if (const int code = keyboard->getKey(pressGroup)) {
+        if (const int character = input->toAscii(code, pressGroup)) {
+            held = HeldKey{code, pressGroup, firstRepeatDelay, now};
             return character;
         }
     }
@@ -168,7 +169,7 @@ int TextConsole::nextCharacter(HeldKey& held, int now) {
         return 0;
     }
     if (elapsedMilliseconds(held.repeatTime, now) <= held.repeatDelay) return 0;
-    const int character = input->toAscii(held.code);
+    const int character = input->toAscii(held.code, held.pressGroup);
     if (!character) return 0;
     held.repeatTime += held.repeatDelay;
     held.repeatDelay = nextRepeatDelay;

@@ -83,7 +83,7 @@ int gxInput::getJoystickType(int n) {
 
 // Other keys type what the keyboard layout gives them with the modifier keys that are
 // down now.
-int gxInput::toAscii(int code) {
+int gxInput::toAscii(int code, int pressGroup) {
     for (const NavigationKey& key : navigationKeys)
         if (key.code == code) return key.character;
     KeyModifiers modifiers;
@@ -93,5 +93,5 @@ int gxInput::toAscii(int code) {
     modifiers.rightControl = keyboard_.keyDown(rightControl);
     modifiers.leftAlt = keyboard_.keyDown(leftAlt);
     modifiers.rightAlt = keyboard_.keyDown(rightAlt);
-    return characterOfKey(code, modifiers);
+    return characterOfKey(code, modifiers, pressGroup);
 }

@@ -21,7 +21,8 @@ public:
     gxInput(const gxInput&) = delete;
     gxInput& operator=(const gxInput&) = delete;
 
-    void wm_keyDown(int code) { keyboard_.downEvent(code); }
+    // pressGroup: the layout group that the press chose beyond the locked one.
+    void wm_keyDown(int code, int pressGroup = 0) { keyboard_.pressEvent(code, pressGroup); }
     void wm_keyUp(int code) { keyboard_.upEvent(code); }
     void wm_mouseDown(int button) { mouse_.downEvent(button); }
     void wm_mouseUp(int button) { mouse_.upEvent(button); }
@@ -36,15 +37,16 @@ public:
     // Places the mouse and the system pointer.
     void moveMouse(int x, int y);
 
-    gxDevice* getKeyboard() { return &keyboard_; }
+    gxKeyboard* getKeyboard() { return &keyboard_; }
     gxDevice* getMouse() { return &mouse_; }
     // Joystick n counted from 0; null when there is none.
     gxDevice* getJoystick(int n);
     // 1 gamepad, 2 joystick, 0 when there is no joystick n.
     int getJoystickType(int n);
     int numJoysticks() const { return int(joysticks_.size()); }
-    // The character that a key code types with the modifier keys now down, 0 when none.
-    int toAscii(int code);
+    // The character that a key code types with the modifier keys now down, in the layout
+    // group locked now moved on by the group that its press chose; 0 when none.
+    int toAscii(int code, int pressGroup = 0);
 
     gxRuntime* runtime() const { return runtime_; }
 

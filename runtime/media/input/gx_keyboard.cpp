@@ -18,8 +18,24 @@ void gxKeyboard::update() {
     const int count = device_.takeEvents(events, int(std::size(events)));
     for (int k = 0; k < count; ++k) {
         if (events[k].down)
-            downEvent(events[k].code);
+            pressEvent(events[k].code, events[k].pressGroup);
         else
             upEvent(events[k].code);
     }
+}
+
+void gxKeyboard::pressEvent(int code, int pressGroup) {
+    const int slot = put;
+    downEvent(code);
+    if (put != slot) pressGroups_[slot % queueSize] = pressGroup;
+}
+
+int gxKeyboard::getKey(int& pressGroup) {
+    update();
+    if (get >= put) {
+        pressGroup = 0;
+        return 0;
+    }
+    pressGroup = pressGroups_[get % queueSize];
+    return queue[get++ % queueSize];
 }

@@ -18,7 +18,7 @@ constexpr float halfTurn = 180.0f;
 constexpr int waitPollMilliseconds = 20;
 
 gxInput* input = nullptr;
-gxDevice* keyboard = nullptr;
+gxKeyboard* keyboard = nullptr;
 gxDevice* mouse = nullptr;
 // The positions that the speed commands last handed out.
 int lastMouseX = 0;
@@ -27,20 +27,25 @@ int lastMouseZ = 0;
 
 gxRuntime* runtime() { return gxRuntime::current(); }
 
-// Waits until the device queues a press that turns into a non-zero result, pumping the
-// window's messages; a press that gives 0 is dropped. Ends the program silently when the
-// run must end.
-int waitForPress(gxDevice* device, int (*resultOf)(int code)) {
+// Waits until nextResult, which takes the oldest queued press of a device, gives non-zero,
+// pumping the window's messages; a press that gives 0 is dropped. Ends the program silently
+// when the run must end.
+template <typename NextResult> int waitForPress(NextResult nextResult) {
     while (runtime()->keepRunning()) {
-        if (const int result = resultOf(device->getKey())) return result;
+        if (const int result = nextResult()) return result;
         runtime()->delay(waitPollMilliseconds);
     }
     throw ebEx{nullptr};
 }
 
-// A queued key without a character gives 0.
-int characterOf(int code) { return code ? input->toAscii(code) : 0; }
-int sameCode(int code) { return code; }
+// The character of the oldest queued key; 0 when none is queued or it has none.
+int nextCharacter() {
+    int pressGroup = 0;
+    const int code = keyboard->getKey(pressGroup);
+    return code ? input->toAscii(code, pressGroup) : 0;
+}
+
+int nextMouseButton() { return mouse->getKey(); }
 
 int speed(int now, int& last) {
     const int moved = saturatedInt(1LL * now - last);
@@ -60,14 +65,14 @@ int direction(float value) {
 
 int KeyDown(int key) { return keyboard->keyDown(key); }
 int KeyHit(int key) { return keyboard->keyHit(key); }
-int GetKey() { return characterOf(keyboard->getKey()); }
-int WaitKey() { return waitForPress(keyboard, characterOf); }
+int GetKey() { return nextCharacter(); }
+int WaitKey() { return waitForPress(nextCharacter); }
 void FlushKeys() { keyboard->flush(); }
 
 int MouseDown(int button) { return mouse->keyDown(button); }
 int MouseHit(int button) { return mouse->keyHit(button); }
 int GetMouse() { return mouse->getKey(); }
-int WaitMouse() { return waitForPress(mouse, sameCode); }
+int WaitMouse() { return waitForPress(nextMouseButton); }
 int MouseX() { return int(mouse->getAxisState(0)); }
 int MouseY() { return int(mouse->getAxisState(1)); }
 int MouseZ() { return int(mouse->getAxisState(2) * wheelNotchesPerUnit); }
@@ -101,7 +106,7 @@ int GetJoy(int port) {
 
 int WaitJoy(int port) {
     gxDevice* joystick = input->getJoystick(port);
-    return joystick ? waitForPress(joystick, sameCode) : 0;
+    return joystick ? waitForPress([joystick] { return joystick->getKey(); }) : 0;
 }
 
 float JoyX(int port) { return joystickAxis(port, 0); }
@@ -184,7 +189,8 @@ bool input_create() {
 bool input_destroy() {
     runtime()->closeInput(input);
     input = nullptr;
-    keyboard = mouse = nullptr;
+    keyboard = nullptr;
+    mouse = nullptr;
     return true;
 }
 

@@ -101,7 +101,7 @@ void gxRuntime::handleInput(const WindowMessage& message) {
     case keyDownMessage:
     case sysKeyDownMessage:
         if (keyIsRepeat(message.lParam)) return;
-        if (const int code = keyCode(message.lParam)) input_->wm_keyDown(code);
+        if (const int code = keyCode(message.lParam)) input_->wm_keyDown(code, int(message.wParam));
         return;
     case keyUpMessage:
     case sysKeyUpMessage:

@@ -91,8 +91,9 @@ void StopNetGame() {
     forgetAllPlayers();
 }
 
+// The player keeps the name as the session carries it to every other peer.
 int CreateNetPlayer(RuntimeString* nameText) {
-    const std::string name = take(nameText);
+    const std::string name = carriedName(take(nameText));
     requireGame();
     uint32_t id;
     if (!multiplay.session->createPlayer(name, id)) return 0;

@@ -10,13 +10,14 @@ std::unique_ptr<Session> hostNamedSession(const std::string& gameName) {
     return createSession(gameName);
 }
 
-// Only the first session of that name is tried; letter case counts.
+// Only the first session of that name is tried; letter case counts. A session carries
+// only the start of a long name, and so the name is compared as the host carries it.
 std::unique_ptr<Session> joinNamedSession(const std::string& gameName, const std::string& address) {
     std::unique_ptr<SessionFinder> finder = openSessionFinder(address);
     std::vector<SessionDescription> found;
     if (!finder || !finder->enumerate(found)) return nullptr;
     for (const SessionDescription& description : found)
-        if (description.name == gameName) return finder->join(description.instance);
+        if (description.name == carriedName(gameName)) return finder->join(description.instance);
     return nullptr;
 }
 

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,6 +14,7 @@ struct GuardFrame {
     sigjmp_buf jump;
     // Written after sigsetjmp and read after the jump back.
     const char* volatile message = nullptr;
+    const FaultEndInLoadedCode* endInLoadedCode = nullptr;
     GuardFrame* outer = nullptr;
 };
 
@@ -24,13 +27,26 @@ int installCount = 0;
 // Faults this close below (or just above) the stack pointer are the stack running out.
 constexpr uintptr_t stackOverflowReach = 64 * 1024;
 
-bool looksLikeStackOverflow(const siginfo_t* info, const void* context) {
+uintptr_t stackPointer(const void* context) {
     const auto* uc = static_cast<const ucontext_t*>(context);
 #if defined(__i386__)
-    const uintptr_t sp = uc->uc_mcontext.gregs[REG_ESP];
+    return uc->uc_mcontext.gregs[REG_ESP];
 #else
-    const uintptr_t sp = uc->uc_mcontext.gregs[REG_RSP];
+    return uc->uc_mcontext.gregs[REG_RSP];
 #endif
+}
+
+uintptr_t faultingInstruction(const void* context) {
+    const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__i386__)
+    return uc->uc_mcontext.gregs[REG_EIP];
+#else
+    return uc->uc_mcontext.gregs[REG_RIP];
+#endif
+}
+
+bool looksLikeStackOverflow(const siginfo_t* info, const void* context) {
+    const uintptr_t sp = stackPointer(context);
     const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
     return address + stackOverflowReach >= sp && address < sp + 4096;
 }
@@ -49,6 +65,38 @@ ProcessorFault classify(int signal, const siginfo_t* info, const void* context) 
     }
 }
 
+// _dl_find_object may be called from a signal handler: it takes no lock and allocates
+// nothing.
+bool inLoadedObject(uintptr_t address) {
+    dl_find_object found;
+    return _dl_find_object(reinterpret_cast<void*>(address), &found) == 0;
+}
+
+// One write for the whole line where it fits, so that it is not torn by other output.
+void writeFaultLine(const char* caption, const char* text) {
+    char line[512];
+    size_t length = 0;
+    const auto append = [&](const char* part) {
+        while (*part && length < sizeof line - 1) line[length++] = *part++;
+    };
+    if (*caption) {
+        append(caption);
+        append(": ");
+    }
+    append(text);
+    line[length++] = '\n';
+    for (size_t written = 0; written < length;) {
+        const ssize_t wrote = write(STDERR_FILENO, line + written, length - written);
+        if (wrote <= 0) return;
+        written += static_cast<size_t>(wrote);
+    }
+}
+
+[[noreturn]] void endProcess(const FaultEndInLoadedCode& end, ProcessorFault fault) {
+    writeFaultLine(end.caption, end.textOf(fault));
+    _exit(end.exitCode);
+}
+
 void onFault(int signal, siginfo_t* info, void* context) {
     GuardFrame* frame = innermost;
     if (!frame) {
@@ -58,7 +106,10 @@ void onFault(int signal, siginfo_t* info, void* context) {
             if (handledSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
         return;
     }
-    siglongjmp(frame->jump, 1 + static_cast<int>(classify(signal, info, context)));
+    const ProcessorFault fault = classify(signal, info, context);
+    if (frame->endInLoadedCode && inLoadedObject(faultingInstruction(context)))
+        endProcess(*frame->endInLoadedCode, fault);
+    siglongjmp(frame->jump, 1 + static_cast<int>(fault));
 }
 
 void ensureAlternateStack() {
@@ -73,8 +124,10 @@ void ensureAlternateStack() {
 
 } // namespace
 
-GuardedOutcome runGuarded(void (*body)(void*), void* context) {
+GuardedOutcome runGuarded(void (*body)(void*), void* context,
+                          const FaultEndInLoadedCode* endInLoadedCode) {
     GuardFrame frame;
+    frame.endInLoadedCode = endInLoadedCode;
     frame.outer = innermost;
     GuardedOutcome outcome;
     const int jumped = sigsetjmp(frame.jump, 1);

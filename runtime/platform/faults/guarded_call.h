@@ -19,7 +19,24 @@ struct GuardedOutcome {
     ProcessorFault fault = ProcessorFault::None;
 };
 
-GuardedOutcome runGuarded(void (*body)(void* context), void* context);
+// How a guarded call ends the process after a fault in the code of a loaded object (the
+// executable, the C library, any shared library), as opposed to code copied into memory
+// at run time, as a compiled program is. Such code may fault while it holds a lock or
+// halfway through changing shared state (the stack running out inside malloc leaves the
+// allocator locked), so whatever ran after the jump back could wait for ever. The fault
+// handler itself writes "caption: text" and a line end to standard error, with nothing
+// but write, and ends the process with _exit(exitCode).
+struct FaultEndInLoadedCode {
+    const char* caption;
+    // Called inside the signal handler: gives a fixed text and does nothing else.
+    const char* (*textOf)(ProcessorFault fault);
+    int exitCode;
+};
+
+// Without an end for faults in loaded code, every fault inside the call returns from it,
+// for callers that examine the faults of the engine itself (tests, the fuzzer).
+GuardedOutcome runGuarded(void (*body)(void* context), void* context,
+                          const FaultEndInLoadedCode* endInLoadedCode = nullptr);
 
 // Jumps back to the innermost runGuarded of this thread. Must only be called while one
 // is active on the calling thread.

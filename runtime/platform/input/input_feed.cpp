@@ -7,10 +7,10 @@ InputFeedState& inputFeedState() {
     return state;
 }
 
-void feedKey(int code, bool down) {
+void feedKey(int code, bool down, int pressGroup) {
     InputFeedState& feed = inputFeedState();
     if (feed.keyboardAcquired && int(feed.keys.size()) < KeyboardDevice::keyEventCapacity)
-        feed.keys.push_back({code, down});
+        feed.keys.push_back({code, down, pressGroup});
 }
 
 void feedMouseMotion(int dx, int dy) {

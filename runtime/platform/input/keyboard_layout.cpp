@@ -46,13 +46,14 @@ int eightBitCharacter(char32_t character) {
     return character < 128 || (character >= 160 && character <= 255) ? int(character) : 0;
 }
 
-KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, KeyModifiers modifiers) {
+KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, KeyModifiers modifiers,
+                                    int pressGroup) {
     const char* key = keyNameOfCode(code);
     if (!key) return {};
     std::vector<const char*> held;
     for (const ModifierKey& modifier : modifierKeys)
         if (modifiers.*modifier.held) held.push_back(keyNameOfCode(modifier.code));
-    return keymap.character(key, held);
+    return keymap.character(key, held, unsigned(pressGroup));
 }
 
 KeymapCharacter throughUsLayout(int code, KeyModifiers modifiers) {
@@ -66,10 +67,10 @@ KeymapCharacter throughUsLayout(int code, KeyModifiers modifiers) {
 
 } // namespace
 
-int characterOfKey(int code, KeyModifiers modifiers) {
+int characterOfKey(int code, KeyModifiers modifiers, int pressGroup) {
     ServerKeymap* keymap = windowServerKeymap();
-    const KeymapCharacter typed =
-        keymap ? throughServerKeymap(*keymap, code, modifiers) : throughUsLayout(code, modifiers);
+    const KeymapCharacter typed = keymap ? throughServerKeymap(*keymap, code, modifiers, pressGroup)
+                                         : throughUsLayout(code, modifiers);
     if (typed.control && typed.alt) return 0;
     const int character = eightBitCharacter(typed.character);
     return typed.control ? withControl(character, modifiers.leftShift || modifiers.rightShift)

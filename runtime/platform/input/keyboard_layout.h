@@ -16,8 +16,10 @@ struct KeyModifiers {
 // set-1 scan code, plus 128 for an extended key), in the 8-bit character set of programs
 // (ASCII, and Latin-1 from 160 to 255); 0 when it types none or one outside that set.
 // While the window is on an X server the server's keyboard layout decides, as it is at the
-// time of asking (the layout group that it has switched to included); elsewhere the US
-// layout does. Alt alone changes nothing, Control with Alt types nothing, and Control turns
-// a few characters into control codes (letters into 1 to 26); a dead key types nothing and
-// does not combine with the next key.
-int characterOfKey(int code, KeyModifiers modifiers);
+// time of asking: the layout group that it has locked, moved on by pressGroup, the group
+// that the key's press chose beyond the locked one (a latched group, or one that a held
+// key selects), as the key's message carried it. Elsewhere the US layout does. Alt alone
+// changes nothing, Control with Alt types nothing, and Control turns a few characters into
+// control codes (letters into 1 to 26); a dead key types nothing and does not combine with
+// the next key.
+int characterOfKey(int code, KeyModifiers modifiers, int pressGroup);

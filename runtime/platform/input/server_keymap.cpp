@@ -8,6 +8,7 @@
 
 #include <SDL_video.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -26,13 +27,34 @@ constexpr uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_
 // The library would otherwise write its warnings about a server's map to standard error.
 void ignoreLog(xkb_context*, xkb_log_level, const char*, va_list) {}
 
-// Whether a modifier is in effect and the key's choice of symbol did not use it up.
+// Whether a modifier is in effect and did not choose the key's symbol: Control alone does
+// not choose the keypad operators' symbols, although a level of theirs needs Control with
+// Alt.
 bool inEffectBeyondSymbol(xkb_state* state, xkb_keycode_t key, const char* modifier) {
     const xkb_mod_index_t index = xkb_keymap_mod_get_index(xkb_state_get_keymap(state), modifier);
     return index != XKB_MOD_INVALID &&
            xkb_state_mod_index_is_active(state, index, XKB_STATE_MODS_EFFECTIVE) > 0 &&
-           xkb_state_mod_index_is_consumed(state, key, index) == 0;
+           xkb_state_mod_index_is_consumed2(state, key, index, XKB_CONSUMED_MODE_GTK) == 0;
 }
+
+// Shift with Tab gives the symbol of a Tab that moves left, which types a Tab too.
+char32_t characterOfSymbol(xkb_keysym_t symbol) {
+    return symbol == XKB_KEY_ISO_Left_Tab ? U'\t' : xkb_keysym_to_utf32(symbol);
+}
+
+// The modifier keys by the first symbol that a keymap gives them, with their engine key
+// codes.
+struct ModifierSymbol {
+    xkb_keysym_t symbol;
+    int code;
+};
+
+constexpr ModifierSymbol modifierSymbols[] = {
+    {XKB_KEY_Shift_L, 42},    {XKB_KEY_Shift_R, 54},  {XKB_KEY_Control_L, 29},
+    {XKB_KEY_Control_R, 157}, {XKB_KEY_Alt_L, 56},    {XKB_KEY_Alt_R, 184},
+    {XKB_KEY_Super_L, 219},   {XKB_KEY_Super_R, 220}, {XKB_KEY_ISO_Level3_Shift, 184},
+    {XKB_KEY_Caps_Lock, 58},
+};
 
 } // namespace
 
@@ -80,23 +102,25 @@ void ServerKeymap::followChanges() {
     if (changed) readKeymap();
 }
 
-// The held keys chose the modifiers; the layout is the group that the server has locked
-// or latched now (a switch of layouts), on top of any that the held keys choose. Asked
-// each time: the user switches layouts whenever they like.
-void ServerKeymap::takeServerGroup(xkb_state* state) {
+unsigned ServerKeymap::lockedGroup() {
     xcb_xkb_get_state_reply_t* server = xcb_xkb_get_state_reply(
         connection_, xcb_xkb_get_state(connection_, xcb_xkb_device_spec_t(device_)), nullptr);
-    if (!server) return;
-    xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
-                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
-                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED),
-                          xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_DEPRESSED),
-                          xkb_layout_index_t(server->latchedGroup),
-                          xkb_layout_index_t(server->lockedGroup));
+    if (!server) return 0;
+    const unsigned group = server->lockedGroup;
     std::free(server);
+    return group;
 }
 
-KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const char*>& held) {
+unsigned ServerKeymap::groupChosenByPress(unsigned eventGroup) {
+    followChanges();
+    const unsigned groups = std::max(xkb_keymap_num_layouts(keymap_), 1u);
+    return (eventGroup + groups - lockedGroup() % groups) % groups;
+}
+
+// The locked group is asked each time: the user switches layouts whenever they like, and
+// a key read later than pressed types in the layout switched to meanwhile.
+KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const char*>& held,
+                                        unsigned pressGroup) {
     followChanges();
     const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
     if (code == XKB_KEYCODE_INVALID) return {};
@@ -106,19 +130,26 @@ KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const
         const xkb_keycode_t heldCode = xkb_keymap_key_by_name(keymap_, name);
         if (heldCode != XKB_KEYCODE_INVALID) xkb_state_update_key(state, heldCode, XKB_KEY_DOWN);
     }
-    takeServerGroup(state);
+    // The press's own group sits where a latched group would; the library wraps the sum.
+    xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
+                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
+                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED), 0, pressGroup,
+                          lockedGroup());
     KeymapCharacter result;
-    result.character = xkb_keysym_to_utf32(xkb_state_key_get_one_sym(state, code));
+    result.character = characterOfSymbol(xkb_state_key_get_one_sym(state, code));
     result.control = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_CTRL);
     result.alt = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_ALT);
     xkb_state_unref(state);
     return result;
 }
 
-unsigned ServerKeymap::keyCode(const char* key) {
+int ServerKeymap::modifierActedAs(unsigned keyCode) {
     followChanges();
-    const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
-    return code == XKB_KEYCODE_INVALID ? 0 : code;
+    const xkb_keysym_t* symbols = nullptr;
+    if (xkb_keymap_key_get_syms_by_level(keymap_, keyCode, 0, 0, &symbols) < 1) return 0;
+    for (const ModifierSymbol& modifier : modifierSymbols)
+        if (modifier.symbol == symbols[0]) return modifier.code;
+    return 0;
 }
 
 ServerKeymap* windowServerKeymap() {

@@ -29,17 +29,25 @@ public:
     // False when there is no server, it has no keyboard extension or its map cannot be read.
     bool usable() const { return keymap_ != nullptr; }
     // What the key gives with the held keys down and every modifier lock off, through the
-    // map and in the layout group that the server has now; nothing for a key that the map
-    // lacks.
-    KeymapCharacter character(const char* key, const std::vector<const char*>& held);
-    // The X key code of the key that the map names so (directly or by an alias); 0 when the
-    // map lacks it.
-    unsigned keyCode(const char* key);
+    // map, in the layout group that the server has locked now moved on by pressGroup (what
+    // groupChosenByPress gave for the key's press); nothing for a key that the map lacks.
+    // The held keys give modifiers only: the press chose the group. Control and Alt are in
+    // effect beyond the symbol unless they chose it.
+    KeymapCharacter character(const char* key, const std::vector<const char*>& held,
+                              unsigned pressGroup);
+    // The part of a key press's layout group beyond the group locked now, given the group
+    // that the press's event reports: a latched group, or one that held keys select.
+    unsigned groupChosenByPress(unsigned eventGroup);
+    // The engine key code of the modifier key that the map makes of the key with the X key
+    // code (its first symbol Shift, Control, Alt, AltGr, Windows or Caps Lock); 0 for any
+    // other key.
+    int modifierActedAs(unsigned keyCode);
 
 private:
     void readKeymap();
     void followChanges();
-    void takeServerGroup(xkb_state* state);
+    // The layout group that the server has locked; 0 when it cannot be asked.
+    unsigned lockedGroup();
 
     xcb_connection_t* connection_ = nullptr;
     int device_ = -1;

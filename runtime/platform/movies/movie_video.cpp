@@ -14,31 +14,27 @@ extern "C" {
 
 namespace {
 
-// The display's formats (a movie's canvas has the display's format), by FFmpeg's names for
-// the same bytes in memory: pixels are stored little-endian, so x8r8g8b8 reads blue,
-// green, red, unused.
+// The display's formats (a movie's canvas has the display's format), with the format the
+// scaler writes for each, by FFmpeg's names for the same bytes in memory: pixels are stored
+// little-endian, so x8r8g8b8 reads blue, green, red, unused. The scaler's own 5-6-5 pixels
+// are wrong: from RGB pictures it mixes each pixel with its neighbours at colour edges, and
+// pictures one pixel wide come out washed out towards grey. Its 32-bit pixels are right, so
+// 5-6-5 surfaces get those, packed here.
 struct FormatPair {
     SurfaceFormat surface;
-    AVPixelFormat pixels;
+    AVPixelFormat scaled;
 };
 
 constexpr FormatPair formatPairs[] = {
     {surface_formats::x8r8g8b8, AV_PIX_FMT_BGR0},
     {surface_formats::r8g8b8, AV_PIX_FMT_BGR24},
-    {surface_formats::r5g6b5, AV_PIX_FMT_RGB565LE},
+    {surface_formats::r5g6b5, AV_PIX_FMT_BGR0},
 };
 
-AVPixelFormat pixelFormatOf(const SurfaceFormat& format) {
+AVPixelFormat scaledFormatOf(const SurfaceFormat& format) {
     for (const FormatPair& pair : formatPairs)
-        if (pair.surface == format) return pair.pixels;
+        if (pair.surface == format) return pair.scaled;
     return AV_PIX_FMT_NONE;
-}
-
-// The scaler turns pictures one pixel wide into 5-6-5 pixels of the wrong colour (washed
-// out towards grey), while its 32-bit pixels of them are right: such pictures are
-// converted to 32 bits and packed here.
-bool packedThrough32Bits(AVPixelFormat target, int frameWidth) {
-    return target == AV_PIX_FMT_RGB565LE && frameWidth == 1;
 }
 
 // Blue, green, red, unused bytes into 5-6-5 pixels, each channel's top bits kept.
@@ -52,6 +48,12 @@ void packRows565(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, i
             std::memcpy(to + 2 * x, &packed, 2);
         }
     }
+}
+
+void copyRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int rowBytes,
+              int height) {
+    for (int y = 0; y < height; ++y, from += fromPitch, to += toPitch)
+        std::memcpy(to, from, rowBytes);
 }
 
 } // namespace
@@ -115,38 +117,31 @@ bool MovieVideo::decodeNext() {
 }
 
 bool MovieVideo::convertInto(PixelSurface& surface, const SurfaceRect& rect) {
-    const AVPixelFormat target = pixelFormatOf(surface.format());
+    const AVPixelFormat scaled = scaledFormatOf(surface.format());
     const SurfaceRect bounds = surface.bounds();
-    if (target == AV_PIX_FMT_NONE || rect.empty() || rect.left < 0 || rect.top < 0 ||
+    if (scaled == AV_PIX_FMT_NONE || rect.empty() || rect.left < 0 || rect.top < 0 ||
         rect.right > bounds.right || rect.bottom > bounds.bottom)
         return false;
-    const bool through32Bits = packedThrough32Bits(target, frame_->width);
+    const int width = rect.width(), height = rect.height();
     // Pictures may change their size or layout along the file, and the rectangle from one
     // picture to the next: the cached converter is made again when they do.
     converter_ = sws_getCachedContext(converter_, frame_->width, frame_->height,
-                                      static_cast<AVPixelFormat>(frame_->format), rect.width(),
-                                      rect.height(), through32Bits ? AV_PIX_FMT_BGR0 : target,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                      static_cast<AVPixelFormat>(frame_->format), width, height,
+                                      scaled, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const int scaledBytes = scaled == AV_PIX_FMT_BGR24 ? 3 : 4;
+    uint8_t* rows = scaledRows_.reserve(width, height, scaledBytes);
+    if (!converter_ || !rows) return false;
+    int rowsPitch = scaledRows_.pitch();
+    sws_scale(converter_, frame_->data, frame_->linesize, 0, frame_->height, &rows, &rowsPitch);
+
     LockedBits bits;
-    if (!converter_ || !surface.lock(bits)) return false;
-    uint8_t* corner =
-        bits.bits + rect.top * bits.pitch + rect.left * surface.format().bytesPerPixel();
-    if (through32Bits)
-        packThrough32Bits(rect, corner, bits.pitch);
+    if (!surface.lock(bits)) return false;
+    const int bytesPerPixel = surface.format().bytesPerPixel();
+    uint8_t* corner = bits.bits + rect.top * bits.pitch + rect.left * bytesPerPixel;
+    if (surface.format() == surface_formats::r5g6b5)
+        packRows565(rows, rowsPitch, corner, bits.pitch, width, height);
     else
-        sws_scale(converter_, frame_->data, frame_->linesize, 0, frame_->height, &corner,
-                  &bits.pitch);
+        copyRows(rows, rowsPitch, corner, bits.pitch, width * bytesPerPixel, height);
     surface.unlock();
     return true;
-}
-
-void MovieVideo::packThrough32Bits(const SurfaceRect& rect, uint8_t* corner, int pitch) {
-    // The scaler's vector code may write a few pixels past the last row's end: a margin
-    // after the rows takes them.
-    constexpr size_t margin = 64;
-    int widePitch = rect.width() * 4;
-    wideRows_.resize(static_cast<size_t>(widePitch) * rect.height() + margin);
-    uint8_t* wide = wideRows_.data();
-    sws_scale(converter_, frame_->data, frame_->linesize, 0, frame_->height, &wide, &widePitch);
-    packRows565(wide, widePitch, corner, pitch, rect.width(), rect.height());
 }

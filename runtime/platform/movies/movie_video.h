@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/movies/scaler_rows.h"
 #include "platform/surface/surface.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class MovieInput;
 struct AVCodecContext;
@@ -38,14 +38,13 @@ private:
     MovieVideo() = default;
     bool decodeNext();
     bool convertInto(PixelSurface& surface, const SurfaceRect& rect);
-    void packThrough32Bits(const SurfaceRect& rect, uint8_t* corner, int pitch);
 
     std::unique_ptr<MovieInput> input_;
     AVCodecContext* codec_ = nullptr;
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
     SwsContext* converter_ = nullptr;
-    std::vector<uint8_t> wideRows_; // 32-bit pixels on their way to 5-6-5 ones
+    ScalerRows scaledRows_; // the scaler's pixels on their way to the surface
     int stream_ = -1;
     int width_ = 0;
     int height_ = 0;

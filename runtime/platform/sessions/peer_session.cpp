@@ -1,132 +1,39 @@
 #include "platform/sessions/peer_session.h"
 
 #include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session_class.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <set>
-#include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr enet_uint32 serviceIntervalMs = 5;
-constexpr enet_uint32 peerTimeoutMinimumMs = 2000;
-constexpr enet_uint32 peerTimeoutMaximumMs = 5000;
-constexpr auto joinDeadline = std::chrono::seconds(10);
 constexpr auto leaveDeadline = std::chrono::seconds(1);
-// A connection made to this peer that has not been recognised within this is closed, so
-// that links which never say who they are cannot hold the connection slots for ever.
-constexpr auto strangerDeadline = std::chrono::seconds(5);
+// A peer that the host no longer has keeps its link to a member at most as long as a peer
+// that vanished would: whatever is still on its way from a peer that left arrives first.
+constexpr auto disownedDeadline = std::chrono::milliseconds(PeerSession::peerTimeoutMaximumMs);
 // The most service calls between two waits of the loop: whatever arrives, the program's
 // calls get their turn between batches.
 constexpr int serviceCallsPerBatch = 64;
 // A player id is its peer's id in the high half and the peer's serial number of the
 // player in the low half, so no two peers ever make the same id and no peer reuses one.
 constexpr uint32_t playerSerialLimit = 0x10000;
-// Programs see player ids as signed numbers: they stay positive.
-constexpr uint32_t peerIdLimit = 0x8000;
+
+SessionLimits& currentLimits() {
+    static SessionLimits limits;
+    return limits;
+}
 
 uint32_t ownerOf(uint32_t playerId) { return playerId >> 16; }
 
-class PeerSession final : public Session {
-public:
-    PeerSession(ENetHost* endpoint, const SessionDescription& description)
-        : endpoint_(endpoint), description_(description) {}
-    ~PeerSession() override;
+// What a peer says of players and to them, which counts only once the host has let it in.
+bool waitsForAdmission(MessageKind kind) {
+    return kind == MessageKind::PlayerCreated || kind == MessageKind::PlayerDestroyed ||
+           kind == MessageKind::Payload;
+}
 
-    // Starts a hosted session: this peer is 1.
-    void startHosting();
-    // Connects to the host and waits until every peer it names has welcomed this one.
-    bool join(const ENetAddress& host);
-
-    bool createPlayer(const std::string& name, uint32_t& id) override;
-    bool destroyPlayer(uint32_t id) override;
-    bool listPlayers(std::vector<SessionPlayer>& players) override;
-    bool send(uint32_t from, uint32_t to, const uint8_t* data, size_t size, bool reliable) override;
-    ReceiveResult receive(SessionReceipt& receipt, uint8_t* buffer, size_t& size) override;
-
-private:
-    enum class JoinState { Joining, Joined, Failed };
-
-    struct Peer {
-        ENetPeer* link = nullptr;
-        bool welcomed = false;        // its Welcome (the host: its JoinAccept) arrived
-        uint32_t playersExpected = 0; // the players it named then
-        uint32_t playersReceived = 0;
-    };
-
-    struct Player {
-        uint32_t id;
-        std::string name;
-        uint32_t owner;
-    };
-
-    struct Waiting {
-        SessionReceipt receipt;
-        std::vector<uint8_t> data;
-    };
-
-    void serviceLoop();
-    bool serviceBatch(bool& more);
-    void lose();
-    void handle(const ENetEvent& event);
-    void connected(ENetPeer* link);
-    void disconnected(ENetPeer* link);
-    void received(ENetPeer* link, const SessionMessage& message);
-    void fromUnknownLink(ENetPeer* link, const SessionMessage& message);
-    void fromPeer(uint32_t peerId, const SessionMessage& message);
-    void dropStrangers();
-
-    void answerJoin(ENetPeer* link, const SessionMessage& request);
-    void accepted(const SessionMessage& accept);
-    void identify(ENetPeer* link, uint32_t peerId);
-    void welcome(ENetPeer* link);
-    void sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening);
-    void peerGone(uint32_t peerId);
-    void checkJoined();
-
-    void addPlayer(uint32_t id, const std::string& name, uint32_t owner);
-    bool isLocal(uint32_t playerId) const;
-    bool hasLocalPlayers() const;
-    void sendToPeers(const SessionMessage& message, bool reliable);
-    void post(SessionEvent event, uint32_t from, const std::string& name = {});
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    ENetHost* endpoint_;
-    std::thread service_;
-    std::atomic<bool> stopping_{false};
-
-    SessionDescription description_;
-    JoinState joinState_ = JoinState::Joining;
-    ENetPeer* hostLink_ = nullptr; // while joining
-    bool hosting_ = false;
-    bool lost_ = false;
-    bool leaving_ = false; // the destructor waits for the links to close
-    uint32_t selfId_ = 0;
-    JoinKey selfKey_;
-    uint32_t hostId_ = 0;
-    uint32_t nextPeerId_ = 0;
-    uint32_t nextPlayerSerial_ = 1;
-
-    std::map<ENetPeer*, uint32_t> links_; // every connection, with its peer id (0: not known yet)
-    std::map<uint32_t, Peer> peers_;      // the identified peers
-    std::map<uint32_t, uint64_t> announced_;          // joiners not met yet: the proof of each
-    std::map<ENetPeer*, SessionMessage> earlyHellos_; // hellos that came before their announcement
-    std::set<uint32_t> awaited_;                      // while joining: host and listed peers
-    std::vector<Player> players_;                     // oldest first
-    std::deque<Waiting> waiting_;
-    // Connections made to this peer and not recognised yet, with the time each came.
-    std::map<ENetPeer*, Clock::time_point> strangers_;
-};
+} // namespace
 
 PeerSession::~PeerSession() {
     if (service_.joinable()) {
@@ -159,10 +66,12 @@ bool PeerSession::join(const ENetAddress& host) {
     std::unique_lock<std::mutex> lock(mutex_);
     hostLink_ = enet_host_connect(endpoint_, &host, channelCount, 0);
     if (!hostLink_) return false;
+    vouchFor(hostLink_);
     setTimeouts(hostLink_, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
     links_[hostLink_] = 0;
     service_ = std::thread(&PeerSession::serviceLoop, this);
-    changed_.wait_for(lock, joinDeadline, [this] { return joinState_ != JoinState::Joining; });
+    changed_.wait_for(lock, limits_.joinDeadline,
+                      [this] { return joinState_ != JoinState::Joining; });
     if (joinState_ == JoinState::Joined) return true;
     joinState_ = JoinState::Failed;
     return false;
@@ -179,7 +88,7 @@ void PeerSession::serviceLoop() {
                 lose();
                 return;
             }
-            dropStrangers();
+            sweep();
         }
         // With a batch cut short, only a gap for the program's calls before the next.
         enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
@@ -242,7 +151,7 @@ void PeerSession::connected(ENetPeer* link) {
     const auto known = links_.find(link);
     if (known == links_.end()) {
         links_[link] = 0; // someone connected to us: they say who they are next
-        strangers_[link] = Clock::now();
+        strangers_.emplace(link, Stranger{Clock::now(), link->connectID});
         return;
     }
     SessionMessage message;
@@ -261,9 +170,7 @@ void PeerSession::disconnected(ENetPeer* link) {
     const auto found = links_.find(link);
     if (found == links_.end()) return;
     const uint32_t peerId = found->second;
-    links_.erase(found);
-    earlyHellos_.erase(link);
-    strangers_.erase(link);
+    forgetLink(link);
     if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
     if (peerId != 0) peerGone(peerId);
 }
@@ -277,61 +184,21 @@ void PeerSession::received(ENetPeer* link, const SessionMessage& message) {
         fromPeer(found->second, message);
 }
 
-void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message) {
-    switch (message.kind) {
-    case MessageKind::EnumRequest:
-        if (hosting_) {
-            SessionMessage reply;
-            reply.kind = MessageKind::EnumReply;
-            reply.description = description_;
-            reply.description.currentPlayers = static_cast<uint32_t>(players_.size());
-            sendMessage(link, reply, true);
-        }
-        break;
-    case MessageKind::JoinRequest:
-        if (hosting_) answerJoin(link, message);
-        break;
-    case MessageKind::Hello: {
-        const auto expected = announced_.find(message.peerId);
-        if (expected != announced_.end() && expected->second == message.proof) {
-            announced_.erase(expected);
-            identify(link, message.peerId);
-            welcome(link);
-        } else if (expected == announced_.end()) {
-            earlyHellos_[link] = message;
-        }
-        break;
-    }
-    case MessageKind::JoinAccept:
-        if (link == hostLink_ && joinState_ == JoinState::Joining) accepted(message);
-        break;
-    case MessageKind::JoinRefused:
-        if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
-        break;
-    default: break;
-    }
-}
-
 void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
     Peer& peer = peers_[peerId];
-    switch (message.kind) {
-    case MessageKind::PeerJoined: {
-        if (peerId != hostId_ || message.peerId == 0 || peers_.count(message.peerId)) break;
-        nextPeerId_ = std::max(nextPeerId_, message.peerId + 1);
-        const auto early =
-            std::find_if(earlyHellos_.begin(), earlyHellos_.end(), [&](const auto& e) {
-                return e.second.peerId == message.peerId && e.second.proof == message.proof;
-            });
-        if (early == earlyHellos_.end()) {
-            announced_[message.peerId] = message.proof;
-            break;
-        }
-        ENetPeer* link = early->first;
-        earlyHellos_.erase(early);
-        identify(link, message.peerId);
-        welcome(link);
-        break;
+    if (!peer.admitted && waitsForAdmission(message.kind)) {
+        hold(peerId, message);
+        return;
     }
+    switch (message.kind) {
+    case MessageKind::PeerJoined:
+    case MessageKind::PeerAdmitted:
+    case MessageKind::PeerGone:
+        if (peerId == hostId_) fromHost(message);
+        break;
+    case MessageKind::Joined:
+        if (hosting_ && joins_.count(peerId)) admit(peerId);
+        break;
     case MessageKind::Welcome:
         if (message.peerId != peerId) break;
         peer.welcomed = true;
@@ -380,153 +247,54 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
     }
 }
 
-void PeerSession::dropStrangers() {
+// Runs after every batch of service calls: what has waited too long ends here.
+void PeerSession::sweep() {
     const Clock::time_point now = Clock::now();
+    noticeStrangers(now);
     for (auto stranger = strangers_.begin(); stranger != strangers_.end();) {
-        if (now - stranger->second < strangerDeadline) {
-            ++stranger;
+        const auto current = stranger++;
+        if (now - current->second.since >= limits_.strangerDeadline) closeLink(current->first);
+    }
+    std::vector<uint32_t> overdue;
+    for (const auto& join : joins_)
+        if (now - join.second >= limits_.joinDeadline) overdue.push_back(join.first);
+    for (const auto& peer : disowned_)
+        if (now - peer.second >= disownedDeadline) overdue.push_back(peer.first);
+    for (uint32_t peerId : overdue) losePeer(peerId);
+}
+
+// A connection takes a slot from the first packet of its request on, before it completes
+// (and ENet tells of it) or even if it never does: it is a stranger from then.
+void PeerSession::noticeStrangers(Clock::time_point now) {
+    for (ENetPeer* link = endpoint_->peers; link < endpoint_->peers + endpoint_->peerCount;
+         ++link) {
+        if (links_.count(link)) continue;
+        if (link->state == ENET_PEER_STATE_DISCONNECTED) {
+            strangers_.erase(link); // ENet gave up a request that never completed
             continue;
         }
-        ENetPeer* link = stranger->first;
-        enet_peer_disconnect_now(link, 0);
-        links_.erase(link);
-        earlyHellos_.erase(link);
-        stranger = strangers_.erase(stranger);
+        const auto known = strangers_.find(link);
+        if (known != strangers_.end() && known->second.connectId == link->connectID) continue;
+        withdrawVouch(link);
+        strangers_[link] = Stranger{now, link->connectID};
     }
 }
 
-// The joiner's key goes to the joiner alone; every other peer learns only the proof that
-// the joiner is to show it, which no other peer can work out.
-void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
-    SessionMessage answer;
-    if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers ||
-        nextPeerId_ >= peerIdLimit || !randomJoinKey(answer.key)) {
-        answer.kind = MessageKind::JoinRefused;
-        sendMessage(link, answer, true);
-        return;
-    }
-    const uint32_t peerId = nextPeerId_++;
-    answer.kind = MessageKind::JoinAccept;
-    answer.peerId = peerId;
-    answer.hostPeerId = selfId_;
-    for (const auto& entry : peers_) {
-        const ENetAddress& address = entry.second.link->address;
-        answer.peers.push_back({entry.first, ENET_NET_TO_HOST_32(address.host), address.port});
-        SessionMessage joined;
-        joined.kind = MessageKind::PeerJoined;
-        joined.peerId = peerId;
-        joined.proof = joinProof(answer.key, peerId, entry.first);
-        sendMessage(entry.second.link, joined, true);
-    }
-
-    identify(link, peerId);
-    sendWithOwnPlayers(link, answer);
-}
-
-void PeerSession::accepted(const SessionMessage& accept) {
-    selfId_ = accept.peerId;
-    selfKey_ = accept.key;
-    hostId_ = accept.hostPeerId;
-    nextPeerId_ = std::max(selfId_, hostId_) + 1;
-    if (selfId_ == 0 || hostId_ == 0 || selfId_ == hostId_) {
-        joinState_ = JoinState::Failed;
-        return;
-    }
-    identify(hostLink_, hostId_);
-    Peer& host = peers_[hostId_];
-    host.welcomed = true;
-    host.playersExpected = accept.playerCount;
-    awaited_.insert(hostId_);
-    for (const PeerAddress& listed : accept.peers) {
-        if (listed.peerId == 0 || listed.peerId == selfId_ || peers_.count(listed.peerId)) continue;
-        nextPeerId_ = std::max(nextPeerId_, listed.peerId + 1);
-        ENetAddress address{};
-        address.host = ENET_HOST_TO_NET_32(listed.ip);
-        address.port = listed.port;
-        ENetPeer* link = enet_host_connect(endpoint_, &address, channelCount, 0);
-        if (!link) {
-            joinState_ = JoinState::Failed;
-            return;
-        }
-        setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
-        links_[link] = listed.peerId;
-        peers_[listed.peerId].link = link;
-        awaited_.insert(listed.peerId);
-    }
-    checkJoined();
-}
-
-void PeerSession::identify(ENetPeer* link, uint32_t peerId) {
-    links_[link] = peerId;
+// Everything this peer keeps of the link, which is gone or about to go.
+void PeerSession::forgetLink(ENetPeer* link) {
+    links_.erase(link);
+    earlyHellos_.erase(link);
     strangers_.erase(link);
-    peers_[peerId].link = link;
+    withdrawVouch(link);
 }
 
-// Tells a peer that has just been identified who we are and which players we have; it
-// learns of our later players through the same ordered channel.
-void PeerSession::welcome(ENetPeer* link) {
-    SessionMessage message;
-    message.kind = MessageKind::Welcome;
-    message.peerId = selfId_;
-    sendWithOwnPlayers(link, message);
-}
-
-// Sends the opening message with the count of our own players, then each of them: the
-// peer knows how many to wait for, and the ordered channel keeps them behind it.
-void PeerSession::sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening) {
-    opening.playerCount = 0;
-    for (const Player& player : players_) opening.playerCount += player.owner == selfId_;
-    sendMessage(link, opening, true);
-    for (const Player& player : players_) {
-        if (player.owner != selfId_) continue;
-        SessionMessage created;
-        created.kind = MessageKind::PlayerCreated;
-        created.playerId = player.id;
-        created.name = player.name;
-        sendMessage(link, created, true);
-    }
-}
-
-// A peer left or vanished: its players go, and when it hosted, the oldest peer left
-// (the lowest id: ids are given in order of joining) takes over. Only that peer is told.
-// A joiner that loses a peer it has to be welcomed by has not joined: it would never see
-// that peer's players nor reach them.
-void PeerSession::peerGone(uint32_t peerId) {
-    peers_.erase(peerId);
-    if (joinState_ == JoinState::Joining && awaited_.count(peerId)) joinState_ = JoinState::Failed;
-    const bool joined = joinState_ == JoinState::Joined;
-    for (auto player = players_.begin(); player != players_.end();) {
-        if (player->owner != peerId) {
-            ++player;
-            continue;
-        }
-        if (joined) post(SessionEvent::PlayerDestroyed, player->id);
-        player = players_.erase(player);
-    }
-    if (peerId == hostId_) {
-        hostId_ = selfId_;
-        for (const auto& entry : peers_) hostId_ = std::min(hostId_, entry.first);
-        if (hostId_ == selfId_ && !hosting_) {
-            hosting_ = true;
-            if (joined) post(SessionEvent::BecameHost, 0);
-        }
-    }
-    checkJoined();
-}
-
-void PeerSession::checkJoined() {
-    // Before the host's answer there is no host peer yet.
-    if (joinState_ != JoinState::Joining || !peers_.count(hostId_)) return;
-    for (uint32_t peerId : awaited_) {
-        const Peer& peer = peers_[peerId];
-        if (!peer.welcomed || peer.playersReceived < peer.playersExpected) return;
-    }
-    joinState_ = JoinState::Joined;
-    hostLink_ = nullptr;
+void PeerSession::closeLink(ENetPeer* link) {
+    forgetLink(link);
+    enet_peer_disconnect_now(link, 0);
 }
 
 void PeerSession::addPlayer(uint32_t id, const std::string& name, uint32_t owner) {
-    players_.push_back({id, name.substr(0, maxNameSize), owner});
+    players_.push_back({id, carriedName(name), owner});
 }
 
 bool PeerSession::isLocal(uint32_t playerId) const {
@@ -554,7 +322,7 @@ void PeerSession::post(SessionEvent event, uint32_t from, const std::string& nam
 
 bool PeerSession::createPlayer(const std::string& name, uint32_t& id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (lost_ || nextPlayerSerial_ >= playerSerialLimit || selfId_ >= peerIdLimit) return false;
+    if (lost_ || nextPlayerSerial_ >= playerSerialLimit || selfId_ >= peerIdSpace) return false;
     id = selfId_ << 16 | nextPlayerSerial_++;
     addPlayer(id, name, selfId_);
     SessionMessage created;
@@ -627,7 +395,9 @@ ReceiveResult PeerSession::receive(SessionReceipt& receipt, uint8_t* buffer, siz
     return ReceiveResult::Received;
 }
 
-} // namespace
+const SessionLimits& sessionLimits() { return currentLimits(); }
+
+void setSessionLimits(const SessionLimits& limits) { currentLimits() = limits; }
 
 std::unique_ptr<Session> hostPeerSession(const SessionDescription& description) {
     ENetHost* endpoint = openEndpoint(static_cast<uint16_t>(sessionPort()), endpointConnections);

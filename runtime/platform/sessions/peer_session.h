@@ -4,6 +4,8 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
 // The ENet session: one endpoint connected to every other peer, serviced by a thread of
@@ -11,6 +13,23 @@
 
 // Room for every peer of a full session and a few enumerations at once.
 constexpr size_t endpointConnections = maxSessionPeers + 8;
+
+// Programs see player ids as signed numbers, and a player id holds its peer's id in its
+// high half: peer ids stay below this.
+constexpr uint32_t peerIdSpace = 0x8000;
+
+// The deadlines of sessions and the peer ids they give. A session takes the values that
+// hold when it starts; only tests change them.
+struct SessionLimits {
+    // A join that has not completed within this fails.
+    std::chrono::milliseconds joinDeadline{10000};
+    // A connection made to a peer that has not said who it is within this is closed.
+    std::chrono::milliseconds strangerDeadline{5000};
+    // Peer ids given stay below this (at most peerIdSpace).
+    uint32_t peerIdLimit = peerIdSpace;
+};
+const SessionLimits& sessionLimits();
+void setSessionLimits(const SessionLimits& limits);
 
 // A new session hosted at the session port.
 std::unique_ptr<Session> hostPeerSession(const SessionDescription& description);

@@ -9,9 +9,9 @@
 #include <vector>
 
 // Peer-to-peer multiplayer sessions. Every peer of a session is connected to every
-// other; the peer that created the session hosts it until it leaves, and then the oldest
-// surviving peer does. Players belong to the peer that created them; their ids are never
-// 0 and never used twice in a session.
+// other; the peer that created the session hosts it until it leaves, and then the
+// surviving peer with the lowest id does. Players belong to the peer that created them; their ids
+// are never 0 and never used twice in a session.
 
 struct SessionPlayer {
     uint32_t id = 0;

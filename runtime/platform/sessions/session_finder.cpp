@@ -133,6 +133,6 @@ std::unique_ptr<SessionFinder> openSessionFinder(const std::string& address) {
 std::unique_ptr<Session> createSession(const std::string& name) {
     SessionDescription description;
     if (!randomInstance(description.instance)) return nullptr;
-    description.name = name.substr(0, maxNameSize);
+    description.name = carriedName(name);
     return hostPeerSession(description);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/sessions/sip_hash.h"
 
-#include <algorithm>
 #include <cstring>
 
 bool SessionInstance::operator==(const SessionInstance& other) const {
@@ -25,9 +24,9 @@ public:
     }
     void raw(const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); }
     void name(const std::string& text) {
-        const size_t size = std::min(text.size(), maxNameSize);
-        u8(static_cast<uint8_t>(size));
-        raw(reinterpret_cast<const uint8_t*>(text.data()), size);
+        const std::string carried = carriedName(text);
+        u8(static_cast<uint8_t>(carried.size()));
+        raw(reinterpret_cast<const uint8_t*>(carried.data()), carried.size());
     }
 
     std::vector<uint8_t> bytes;
@@ -94,7 +93,8 @@ private:
 void writeBody(Writer& out, const SessionMessage& message) {
     switch (message.kind) {
     case MessageKind::EnumRequest:
-    case MessageKind::JoinRefused: break;
+    case MessageKind::JoinRefused:
+    case MessageKind::Joined: break;
     case MessageKind::EnumReply:
         out.raw(message.description.instance.bytes, sizeof message.description.instance.bytes);
         out.u32(message.description.maxPlayers);
@@ -116,6 +116,7 @@ void writeBody(Writer& out, const SessionMessage& message) {
             out.u32(peer.peerId);
             out.u32(peer.ip);
             out.u16(peer.port);
+            out.u8(peer.member ? 1 : 0);
         }
         break;
     case MessageKind::PeerJoined:
@@ -132,6 +133,8 @@ void writeBody(Writer& out, const SessionMessage& message) {
         out.name(message.name);
         break;
     case MessageKind::PlayerDestroyed: out.u32(message.playerId); break;
+    case MessageKind::PeerAdmitted:
+    case MessageKind::PeerGone: out.u32(message.peerId); break;
     case MessageKind::Payload:
         out.u32(message.from);
         out.u32(message.to);
@@ -143,7 +146,8 @@ void writeBody(Writer& out, const SessionMessage& message) {
 bool readBody(Reader& in, SessionMessage& message) {
     switch (message.kind) {
     case MessageKind::EnumRequest:
-    case MessageKind::JoinRefused: return true;
+    case MessageKind::JoinRefused:
+    case MessageKind::Joined: return true;
     case MessageKind::EnumReply: {
         SessionDescription& d = message.description;
         return in.raw(d.instance.bytes, sizeof d.instance.bytes) && in.u32(d.maxPlayers) &&
@@ -158,8 +162,13 @@ bool readBody(Reader& in, SessionMessage& message) {
             count > maxSessionPeers)
             return false;
         message.peers.assign(count, PeerAddress{});
-        for (PeerAddress& peer : message.peers)
-            if (!in.u32(peer.peerId) || !in.u32(peer.ip) || !in.u16(peer.port)) return false;
+        for (PeerAddress& peer : message.peers) {
+            uint8_t member;
+            if (!in.u32(peer.peerId) || !in.u32(peer.ip) || !in.u16(peer.port) || !in.u8(member) ||
+                member > 1)
+                return false;
+            peer.member = member == 1;
+        }
         return true;
     }
     case MessageKind::PeerJoined:
@@ -167,6 +176,8 @@ bool readBody(Reader& in, SessionMessage& message) {
     case MessageKind::Welcome: return in.u32(message.peerId) && in.u32(message.playerCount);
     case MessageKind::PlayerCreated: return in.u32(message.playerId) && in.name(message.name);
     case MessageKind::PlayerDestroyed: return in.u32(message.playerId);
+    case MessageKind::PeerAdmitted:
+    case MessageKind::PeerGone: return in.u32(message.peerId);
     case MessageKind::Payload:
         return in.u32(message.from) && in.u32(message.to) && in.rest(message.data);
     }
@@ -175,10 +186,12 @@ bool readBody(Reader& in, SessionMessage& message) {
 
 bool knownKind(uint8_t kind) {
     return kind >= static_cast<uint8_t>(MessageKind::EnumRequest) &&
-           kind <= static_cast<uint8_t>(MessageKind::Payload);
+           kind <= static_cast<uint8_t>(MessageKind::PeerGone);
 }
 
 } // namespace
+
+std::string carriedName(const std::string& name) { return name.substr(0, maxNameSize); }
 
 uint64_t joinProof(const JoinKey& key, uint32_t joinerId, uint32_t memberId) {
     Writer ids;

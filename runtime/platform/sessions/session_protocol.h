@@ -11,7 +11,7 @@
 // left over, another magic or version, or an unknown kind is refused as a whole.
 
 constexpr uint8_t protocolMagic[4] = {'E', 'M', 'S', 'P'};
-constexpr uint16_t protocolVersion = 2;
+constexpr uint16_t protocolVersion = 3;
 // The largest message, header included; ENet refuses larger packets before they are
 // reassembled, and the decoder refuses them too.
 constexpr size_t maxMessageSize = 65536;
@@ -22,6 +22,9 @@ constexpr size_t payloadHeaderSize = 8;
 constexpr size_t maxPayloadDataSize = maxMessageSize - messageHeaderSize - payloadHeaderSize;
 // Names travel with a one-byte length; longer names are cut.
 constexpr size_t maxNameSize = 255;
+// The name as a session carries it, and as every peer knows it: its first maxNameSize
+// bytes.
+std::string carriedName(const std::string& name);
 // The most peers one session holds, the creator included.
 constexpr size_t maxSessionPeers = 64;
 
@@ -37,6 +40,9 @@ enum class MessageKind : uint8_t {
     PlayerCreated = 9,
     PlayerDestroyed = 10,
     Payload = 11,
+    Joined = 12,
+    PeerAdmitted = 13,
+    PeerGone = 14,
 };
 
 // 16 random bytes that tell one session from every other.
@@ -66,11 +72,13 @@ struct JoinKey {
 // so no member can pass itself off as the joiner to another.
 uint64_t joinProof(const JoinKey& key, uint32_t joinerId, uint32_t memberId);
 
-// Where the other peers reach a peer: IPv4 in host order, UDP port.
+// Where the other peers reach a peer: IPv4 in host order, UDP port; and whether the host
+// has let it in yet (false while its own join is under way).
 struct PeerAddress {
     uint32_t peerId = 0;
     uint32_t ip = 0;
     uint16_t port = 0;
+    bool member = true;
 };
 
 // One decoded message; only the fields of its kind are meaningful.
@@ -78,7 +86,8 @@ struct SessionMessage {
     MessageKind kind = MessageKind::EnumRequest;
     SessionDescription description; // EnumReply
     SessionInstance instance;       // JoinRequest
-    uint32_t peerId = 0;            // JoinAccept (the joiner's), PeerJoined, Hello, Welcome
+    uint32_t peerId = 0;            // JoinAccept (the joiner's), PeerJoined, Hello, Welcome,
+                                    // PeerAdmitted, PeerGone
     JoinKey key;                    // JoinAccept: the joiner's
     uint64_t proof = 0;             // PeerJoined (the receiver's), Hello
     uint32_t hostPeerId = 0;        // JoinAccept

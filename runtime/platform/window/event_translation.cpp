@@ -1,6 +1,7 @@
 #include "platform/window/event_translation.h"
 
 #include "platform/input/input_feed.h"
+#include "platform/input/server_keymap.h"
 #include "platform/window/scan_codes.h"
 
 #include <SDL.h>
@@ -26,12 +27,22 @@ bool isSystemKey(const SDL_KeyboardEvent& key) {
     return (key.keysym.mod & KMOD_ALT) && !(key.keysym.mod & KMOD_CTRL);
 }
 
-// The X key code of a key event of the window system's own, 0 for any other event.
-unsigned serverKeyOf(const SDL_Event& event) {
-    const SDL_SysWMmsg* message = event.syswm.msg;
-    if (!message || message->subsystem != SDL_SYSWM_X11) return 0;
-    const XEvent& xEvent = message->msg.x11.event;
-    return xEvent.type == KeyPress || xEvent.type == KeyRelease ? xEvent.xkey.keycode : 0;
+// The same for the X server's key events, by the modifiers in effect before the event.
+bool isSystemKey(const XKeyEvent& key) {
+    return (key.state & Mod1Mask) && !(key.state & ControlMask);
+}
+
+// The group that was in effect for an X key event, which its state carries.
+int layoutGroupOf(const XKeyEvent& key) { return int((key.state >> 13) & 3); }
+
+int engineCode(KeyScanCode scan) { return scan.code + (scan.extended ? 128 : 0); }
+
+// A key reads as its place on the keyboard, unless the keymap makes it one of the modifier
+// keys: then it reads as that modifier.
+int codeOfServerKey(unsigned xKeyCode) {
+    if (ServerKeymap* keymap = windowServerKeymap())
+        if (const int modifier = keymap->modifierActedAs(xKeyCode)) return modifier;
+    return engineCode(scanCodeOfServerKey(xKeyCode));
 }
 
 } // namespace
@@ -41,15 +52,23 @@ unsigned EventTranslator::privateEventType() {
     return type;
 }
 
-// SDL queues the window system's own event just before the events that it makes of it, so
-// an X key event's key code belongs to the event that comes next, if that is a key's.
+// Posted messages come from other threads and may fall between the events that SDL makes
+// of one X event; they leave the wait for SDL's copy of a key event alone.
 void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage>& out) {
-    const unsigned serverKey = std::exchange(serverKey_, 0);
+    if (event.type == privateEventType()) {
+        out.push_back({event.user.code, reinterpret_cast<intptr_t>(event.user.data1),
+                       reinterpret_cast<intptr_t>(event.user.data2)});
+        return;
+    }
+    const SdlCopy copyDue = std::exchange(sdlCopyDue_, SdlCopy::none);
     switch (event.type) {
-    case SDL_SYSWMEVENT: serverKey_ = serverKeyOf(event); break;
+    case SDL_SYSWMEVENT: translateServerEvent(event, out); break;
     case SDL_WINDOWEVENT: translateWindowEvent(event, out); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: translateKey(event, serverKey, out); break;
+    case SDL_KEYUP:
+        if (copyDue != (event.type == SDL_KEYDOWN ? SdlCopy::ofPress : SdlCopy::ofRelease))
+            translateKey(event, out);
+        break;
     case SDL_MOUSEMOTION:
         feedMouseMotion(event.motion.xrel, event.motion.yrel);
         out.push_back({setCursorMessage, event.motion.x, event.motion.y});
@@ -65,12 +84,29 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage
         out.push_back({mouseWheelMessage, notches * wheelNotch, 0});
         break;
     }
-    default:
-        if (event.type == privateEventType())
-            out.push_back({event.user.code, reinterpret_cast<intptr_t>(event.user.data1),
-                           reinterpret_cast<intptr_t>(event.user.data2)});
-        break;
+    default: break;
     }
+}
+
+// SDL queues the X server's own event before the events that it makes of it. An input
+// method's key event of its own (key code 0) stands for no key.
+void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (!message || message->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& xEvent = message->msg.x11.event;
+    if ((xEvent.type != KeyPress && xEvent.type != KeyRelease) || !xEvent.xkey.keycode) return;
+    const XKeyEvent& key = xEvent.xkey;
+    const int code = codeOfServerKey(key.keycode);
+    if (xEvent.type == KeyRelease) {
+        sdlCopyDue_ = SdlCopy::ofRelease;
+        sendKey(heldKeys_.releaseServerKey(key.keycode, code), isSystemKey(key), 0, out);
+        return;
+    }
+    sdlCopyDue_ = SdlCopy::ofPress;
+    const KeyChange change = heldKeys_.pressServerKey(key.keycode, code);
+    ServerKeymap* keymap = change.what == KeyChange::down ? windowServerKeymap() : nullptr;
+    const int pressGroup = keymap ? keymap->groupChosenByPress(layoutGroupOf(key)) : 0;
+    sendKey(change, isSystemKey(key), pressGroup, out);
 }
 
 void EventTranslator::translateWindowEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
@@ -80,6 +116,8 @@ void EventTranslator::translateWindowEvent(const SDL_Event& event, std::deque<Wi
         out.push_back({activateMessage, 1, 0});
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Keys released elsewhere never reach the window.
+        for (const int code : heldKeys_.releaseAll()) sendKey({code, KeyChange::up}, false, 0, out);
         out.push_back({activateMessage, 0, 0});
         out.push_back({activateAppMessage, 0, 0});
         break;
@@ -89,17 +127,23 @@ void EventTranslator::translateWindowEvent(const SDL_Event& event, std::deque<Wi
     }
 }
 
-void EventTranslator::translateKey(const SDL_Event& event, unsigned serverKey,
-                                   std::deque<WindowMessage>& out) {
+void EventTranslator::translateKey(const SDL_Event& event, std::deque<WindowMessage>& out) {
     const SDL_KeyboardEvent& key = event.key;
-    KeyScanCode scan = scanCodeOfServerKey(serverKey);
-    if (!scan.code) scan = scanCodeOfKey(key.keysym.scancode);
-    const bool down = event.type == SDL_KEYDOWN;
-    if (scan.code && !key.repeat) feedKey(scan.code + (scan.extended ? 128 : 0), down);
-    const bool system = isSystemKey(key);
+    const int code = engineCode(scanCodeOfKey(key.keysym.scancode));
+    const KeyChange change = event.type == SDL_KEYDOWN ? heldKeys_.pressKey(code, key.repeat)
+                                                       : heldKeys_.releaseKey(code);
+    sendKey(change, isSystemKey(key), 0, out);
+}
+
+void EventTranslator::sendKey(const KeyChange& change, bool system, int pressGroup,
+                              std::deque<WindowMessage>& out) {
+    if (change.what == KeyChange::none) return;
+    const bool down = change.what != KeyChange::up;
+    const bool repeat = change.what == KeyChange::repeat;
+    if (change.code && !repeat) feedKey(change.code, down, pressGroup);
     const int id = down ? (system ? sysKeyDownMessage : keyDownMessage)
                         : (system ? sysKeyUpMessage : keyUpMessage);
-    out.push_back({id, 0, keyMessageParam(scan.code, scan.extended, down && key.repeat)});
+    out.push_back({id, pressGroup, keyMessageParam(change.code & 127, change.code >= 128, repeat)});
 }
 
 void EventTranslator::translateButton(const SDL_Event& event, std::deque<WindowMessage>& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window/held_keys.h"
 #include "platform/window/window_message.h"
 
 #include <deque>
@@ -8,8 +9,14 @@ union SDL_Event;
 
 // Turns SDL's events into the runtime window's messages, and hands the input that they
 // carry to the input feed of the acquired keyboard and mouse. It remembers which mouse
-// buttons are held, because a button-up message carries the buttons still down, and the
-// X key code of the window system's last key event, which tells keys that SDL does not.
+// buttons are held, because a button-up message carries the buttons still down, and which
+// keys are held.
+//
+// On an X server the keys come from the server's own key events, which name the physical
+// key and carry the layout group of the press; SDL's key events copy them by SDL's idea of
+// the key and its state. SDL's key events count only where no X key event stands behind
+// them: without an X server, for presses that an X input method took (those reach SDL
+// alone), and for the held modifiers that SDL reports when the window gains the focus.
 class EventTranslator {
 public:
     // Appends the messages that the event stands for (none for events the window does
@@ -20,11 +27,19 @@ public:
     static unsigned privateEventType();
 
 private:
+    // What SDL makes of the X key event just translated: its copy comes next among SDL's
+    // own events (posted messages may come between).
+    enum class SdlCopy { none, ofPress, ofRelease };
+
+    void translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out);
     void translateWindowEvent(const SDL_Event& event, std::deque<WindowMessage>& out);
-    // serverKey: the X key code of the key, 0 when unknown.
-    void translateKey(const SDL_Event& event, unsigned serverKey, std::deque<WindowMessage>& out);
+    void translateKey(const SDL_Event& event, std::deque<WindowMessage>& out);
     void translateButton(const SDL_Event& event, std::deque<WindowMessage>& out);
+    // pressGroup: the layout group that a press chose beyond the locked one.
+    static void sendKey(const KeyChange& change, bool system, int pressGroup,
+                        std::deque<WindowMessage>& out);
 
     intptr_t heldButtons_ = 0;
-    unsigned serverKey_ = 0;
+    HeldKeys heldKeys_;
+    SdlCopy sdlCopyDue_ = SdlCopy::none;
 };

@@ -1,8 +1,5 @@
 #include "platform/window/scan_codes.h"
 
-#include "platform/input/key_names.h"
-#include "platform/input/server_keymap.h"
-
 #include <SDL_scancode.h>
 
 #include <iterator>
@@ -173,22 +170,4 @@ KeyScanCode scanCodeOfKey(int sdlScancode) {
     static const ScanCodeIndex index;
     if (sdlScancode < 0 || sdlScancode >= int(std::size(index.byKey))) return {};
     return index.byKey[sdlScancode];
-}
-
-namespace {
-
-// SDL places a key that types no character by the symbol that it types: the keypad's comma
-// key, whose symbol is the keypad's decimal point on most layouts, comes as the keypad's
-// Delete key. Such keys are told by their X key codes instead.
-constexpr KeyScanCode keysPlacedBySymbol[] = {{0x7E, false}};
-
-} // namespace
-
-KeyScanCode scanCodeOfServerKey(unsigned xKeyCode) {
-    ServerKeymap* keymap = xKeyCode ? windowServerKeymap() : nullptr;
-    if (!keymap) return {};
-    for (const KeyScanCode& key : keysPlacedBySymbol)
-        if (keymap->keyCode(keyNameOfCode(key.code + (key.extended ? 128 : 0))) == xKeyCode)
-            return key;
-    return {};
 }

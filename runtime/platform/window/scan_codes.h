@@ -10,6 +10,7 @@ struct KeyScanCode {
 // The scan code of a key by its SDL scancode.
 KeyScanCode scanCodeOfKey(int sdlScancode);
 
-// The scan code of a key by its X key code, for the keys whose place SDL's scancodes do not
-// tell; no code for the others, and while the window is not on an X server.
+// The scan code of a key by the X key code that an X server with the kernel's key numbers
+// (the evdev key codes, as servers on Linux have) gives it: its place on the keyboard,
+// whatever the keymap makes of the key.
 KeyScanCode scanCodeOfServerKey(unsigned xKeyCode);

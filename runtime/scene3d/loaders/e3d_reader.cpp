@@ -89,7 +89,7 @@ private:
     void readTextures();
     const Texture& textureOf(TextureEntry& entry);
     void readBrushes();
-    Entity* readNode(Entity* parent);
+    Entity* readNode(Entity* parent, int depth);
     int readMesh(int& vertexFlags);
     int readVertices();
     void skipDroppedSets(int sets, int setSize);
@@ -179,7 +179,7 @@ Mesh* E3DLoad::read() {
         else if (tag == "BRUS")
             readBrushes();
         else if (tag == "NODE")
-            result = readNode(nullptr);
+            result = readNode(nullptr, 1);
         leaveChunk();
     }
     return result ? result->getModel()->getMesh() : nullptr;
@@ -244,8 +244,10 @@ void E3DLoad::readBrushes() {
 }
 
 // A node is one entity: its MESH or BONE chunk says which, and must come before anything
-// else makes the entity (a child NODE makes a plain mesh); a second one is refused.
-Entity* E3DLoad::readNode(Entity* parent) {
+// else makes the entity (a child NODE makes a plain mesh); a second one is refused. depth
+// counts the node's level, the top-level node's being 1.
+Entity* E3DLoad::readNode(Entity* parent, int depth) {
+    refuseIf(depth > maxModelDepth);
     const std::string name = readString();
     const Vector position = readVector();
     const Vector scale = readVector();
@@ -274,7 +276,7 @@ Entity* E3DLoad::readNode(Entity* parent) {
             frames = readAnim();
         } else if (tag == "NODE") {
             if (!entity) entity = make<Mesh>();
-            readNode(entity);
+            readNode(entity, depth + 1);
         }
         leaveChunk();
     }

@@ -124,6 +124,12 @@ struct Face {
     int material; // index into the mesh's brushes
 };
 
+// An entity that a keyframer node has placed, and its level in the tree (the root's is 1).
+struct PlacedNode {
+    Entity* entity;
+    int depth;
+};
+
 // One load: the reader's state lives only as long as the file is being read.
 class ThreeDSLoad {
 public:
@@ -166,7 +172,9 @@ private:
     uint32_t animationLength_ = 0;
     std::map<std::string, Brush> materials_;
     std::map<std::string, Mesh*> objects_;
-    std::map<int, Entity*> nodes_;
+    std::map<int, PlacedNode> nodes_;
+    // Set by a node that would sit deeper than a model may: the file is then refused.
+    bool tooDeep_ = false;
     // The mesh being read: its faces, and the brushes they name by index (0: default).
     std::vector<Face> faces_;
     std::vector<Brush> faceBrushes_;
@@ -182,6 +190,10 @@ Mesh* ThreeDSLoad::read() {
         if (part.id == chunk::editor) readEditor(part);
         if (part.id == chunk::keyframer) readKeyframer(part);
     });
+    if (tooDeep_) {
+        delete root_;
+        return nullptr;
+    }
     return root_;
 }
 
@@ -384,17 +396,22 @@ void ThreeDSLoad::readNode(const Chunk& node) {
         default: break;
         }
     });
-    Entity* parent = root_;
+    PlacedNode parent{root_, 1};
     if (parentId != noNode) {
         const auto found = nodes_.find(parentId);
         if (found == nodes_.end()) return;
         parent = found->second;
     }
+    // Nodes name their parents by number, so a chain of them can be as long as the file.
+    if (parent.depth >= maxModelDepth) {
+        tooDeep_ = true;
+        return;
+    }
     Mesh* entity;
     if (name == "$$$DUMMY") {
         entity = new Mesh;
         entity->setName(instance);
-        entity->setParent(parent);
+        entity->setParent(parent.entity);
     } else {
         const auto found = objects_.find(name);
         if (found == objects_.end()) return;
@@ -405,11 +422,11 @@ void ThreeDSLoad::readNode(const Chunk& node) {
             std::fabs(pivot.z) > tolerance)
             entity->transform(Transform(Matrix(), pivot.negate()));
         const Transform world = entity->getWorldTform();
-        entity->setParent(parent);
+        entity->setParent(parent.entity);
         entity->setWorldTform(world);
     }
     entity->getKeys() = keys;
-    if (id != noNode) nodes_[id] = entity;
+    if (id != noNode) nodes_[id] = {entity, parent.depth + 1};
 }
 
 // Rotation keys are relative: each turns the track on from its previous key.

@@ -21,12 +21,17 @@ start_program() { # command...
   fail "no window appeared"
 }
 
-# Fails with the last caption when it does not come within a minute.
+# Fails with the last caption when it has not come and the caption has not changed for a
+# minute: a program that works through a long run of keys on a busy machine goes on.
 await_caption() { # text
-  for _ in $(seq 600); do
-    [ "$(caption)" = "$1" ] && return 0
+  seen=$(caption)
+  quiet=0
+  while [ $quiet -lt 600 ]; do
+    now=$(caption)
+    [ "$now" = "$1" ] && return 0
     kill -0 $program 2>/dev/null || fail "the program ended: $(cat "$programerr")"
+    if [ "$now" = "$seen" ]; then quiet=$((quiet + 1)); else seen=$now quiet=0; fi
     sleep 0.1
   done
-  fail "caption '$(caption)', expected '$1'"
+  fail "caption '$now', expected '$1'"
 }

@@ -1,5 +1,7 @@
 #include "sdl_events.h"
 
+#include <SDL_syswm.h>
+
 void pushKey(SDL_Scancode key, bool down, bool repeat, Uint16 modifiers) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -7,6 +9,20 @@ void pushKey(SDL_Scancode key, bool down, bool repeat, Uint16 modifiers) {
     event.key.repeat = repeat;
     event.key.keysym.scancode = key;
     event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+
+void pushServerKey(unsigned keyCode, bool press, unsigned state) {
+    SDL_SysWMmsg message{};
+    SDL_VERSION(&message.version);
+    message.subsystem = SDL_SYSWM_X11;
+    XKeyEvent& key = message.msg.x11.event.xkey;
+    key.type = press ? KeyPress : KeyRelease;
+    key.keycode = keyCode;
+    key.state = state;
+    SDL_Event event{};
+    event.type = SDL_SYSWMEVENT;
+    event.syswm.msg = &message;
     SDL_PushEvent(&event);
 }
 

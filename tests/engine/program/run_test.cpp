@@ -147,6 +147,10 @@ TEST(ProgramRun, OutcomesReachTheDebugger) {
         {"illegal_instruction", {"stop", "error Illegal instruction"}},
         {"divide_by_zero", {"stop", "error Integer divide by zero"}},
         {"stack_overflow", {"stop", "error Stack overflow!"}},
+        // Refused at the entry of the command or routine, before it runs out of stack
+        // where a lock may be held.
+        {"recursion_through_commands", {"stop", "error Stack overflow!"}},
+        {"recursion_through_routines", {"stop", "error Stack overflow!"}},
         {"debug_hooks",
          {"enter Main", "statement 196613 hooks.bb", "log first", "statement 262145 hooks.bb",
           "leave", "stop", "info Program has ended"}},

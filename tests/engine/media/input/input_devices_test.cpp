@@ -125,6 +125,12 @@ TEST_F(InputObject, KeyCodesTypeTheUsLayoutsCharacters) {
         {14, {control}, 127},
         {28, {}, '\r'},
         {28, {control}, '\n'},
+        {15, {}, '\t'},
+        {15, {shift}, '\t'},
+        {181, {control}, 0},
+        {55, {control}, 0},
+        {74, {control}, 0},
+        {78, {control}, 0},
         {1, {}, 27},
         {156, {}, '\r'},
         {181, {}, '/'},
@@ -151,6 +157,22 @@ TEST_F(InputObject, KeyCodesTypeTheUsLayoutsCharacters) {
         for (const int key : c.held) input->wm_keyDown(key);
         EXPECT_EQ(input->toAscii(c.code), c.character);
     }
+}
+
+TEST_F(InputObject, QueuedKeysKeepTheLayoutGroupsOfTheirPresses) {
+    gxKeyboard* keyboard = input->getKeyboard();
+    for (int k = 0; k < 33; ++k) keyboard->pressEvent(30 + k % 3, k % 4);
+    for (int k = 0; k < 32; ++k) {
+        int group = -1;
+        EXPECT_EQ(keyboard->getKey(group), 30 + k % 3) << k;
+        EXPECT_EQ(group, k % 4) << k;
+    }
+    int group = -1;
+    EXPECT_EQ(keyboard->getKey(group), 0) << "the 33rd press was not queued";
+    EXPECT_EQ(group, 0);
+    keyboard->pressEvent(44, 2);
+    EXPECT_EQ(keyboard->getKey(group), 44);
+    EXPECT_EQ(group, 2) << "the ring goes on after it was full";
 }
 
 TEST_F(InputObject, MovingTheMouseSetsItsPositionAndThePointer) {

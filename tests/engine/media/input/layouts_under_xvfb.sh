@@ -1,12 +1,18 @@
 #!/bin/sh
 # layouts_under_xvfb.sh RUNTIME INPUT_TESTS SERVER_KEYS [EMULATOR...]
-# On a private Xvfb server whose keyboard layout setxkbmap switches from us to fr to de
-# while the layout_keys program runs, keys typed by their X key codes with xdotool give
-# each layout's characters through WaitKey, GetKey and Input: with Shift and AltGr held,
-# Latin-1 characters, none for a dead key or a character outside Latin-1; the keypad's
-# comma key types the layout's character too. Then with us and fr set up as two groups of
-# one keymap, keys typed through XTEST (SERVER_KEYS) give the characters of the group that
-# is locked. Then, with the server still there, the input tests' US layout case passes
+# On a private Xvfb server the layout_keys program starts with us and de as two groups of
+# one keymap, Right Alt and Menu as group switches while held, Caps Lock as Control and the
+# Alt and Windows keys swapped. Keys typed through XTEST (SERVER_KEYS) by their X key codes
+# then read by their own places: the keypad's comma and Delete keys apart in every order of
+# pressing and releasing them and in a storm of taps, Right Alt and Menu as themselves,
+# while the keys that the options make modifiers read as those modifiers; characters follow
+# the group that a held key selects or a latch chose. Then setxkbmap switches from us to fr
+# to de, and keys typed with xdotool give each layout's characters through WaitKey, GetKey
+# and Input: with Shift and AltGr held, Latin-1 characters, none for a dead key or a
+# character outside Latin-1; the keypad's comma key types the layout's character too;
+# Shift with Tab types Tab and Control with the keypad's operators nothing. Then with us and
+# fr as two groups of one keymap, keys typed through XTEST give the characters of the group
+# that is locked. Then, with the server still there, the input tests' US layout case passes
 # under SDL's dummy video driver: without the window on X the US table decides.
 runtime=$1; input_tests=$2; server_keys=$3; shift 3
 emulator="$*"
@@ -19,12 +25,16 @@ trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
 # X key codes (the evdev key code plus 8), by the US layout's names of their places.
 shift_key=50; control_key=37; altgr_key=108; return_key=36
 
-# The function key that starts a line read in the current way: F1, F2 or F3.
+# The function key that starts a line read in the current way: F1, F2 or F3; F4 starts and
+# ends watching the keys.
 way_key() { case $way in wait) echo 67 ;; get) echo 68 ;; input) echo 69 ;; esac; }
 
-# keys ACTION...: +K presses the key with X key code K, -K releases it, K alone types it.
-# They go through xdotool until through_xtest is set: xdotool locks the first layout group
-# around every key it sends, so keys typed in another group go through XTEST directly.
+watch_key=70
+
+# keys ACTION...: +K presses the key with X key code K, -K releases it, K alone types it;
+# through XTEST lN latches layout group N. They go through xdotool while through_xtest is
+# empty: xdotool locks the first layout group around every key it sends, so keys typed in
+# another group go through XTEST directly.
 through_xtest=
 keys() {
   [ $# -gt 0 ] || return 0
@@ -53,8 +63,49 @@ typed() {
   await_caption "$lines $way:${3:+ $3}"
   keys $(for key in $1; do echo "-$key"; done)
 }
-# A line whose control codes Input would take as editing keys: WaitKey and GetKey only.
-typed_with_control() { [ "$way" = input ] || typed "$@"; }
+# A line that Input would not keep (control codes that it takes as editing keys, Tab):
+# WaitKey and GetKey only.
+typed_by_key() { [ "$way" = input ] || typed "$@"; }
+
+# watched STEP...: watches the keys, and for each STEP "ACTIONS=STATE" does the actions and
+# waits until the program shows the keys down and the presses counted since the watch began
+# as STATE ("83 126 / 83x1 126x2": codes down, then presses by code).
+watched() {
+  lines=$((lines + 1))
+  keys $watch_key
+  await_caption "$lines keys: /"
+  for step; do
+    keys ${step%%=*}
+    await_caption "$lines keys: ${step#*=}"
+  done
+  keys $watch_key
+}
+
+# The keypad's comma key (129) and its Delete key (91) held together, pressed and released
+# in every order, then 400 taps of the comma key.
+kept_apart() {
+  both="83 126 / 83x1 126x1"
+  watched "+91=83 / 83x1" "+129=$both" "-91=126 / 83x1 126x1" "-129=/ 83x1 126x1"
+  watched "+91=83 / 83x1" "+129=$both" "-129=83 / 83x1 126x1" "-91=/ 83x1 126x1"
+  watched "+129=126 / 126x1" "+91=$both" "-91=126 / 83x1 126x1" "-129=/ 83x1 126x1"
+  watched "+129=126 / 126x1" "+91=$both" "-129=83 / 83x1 126x1" "-91=/ 83x1 126x1"
+  watched "$(for _ in $(seq 400); do printf '129 '; done)=/ 126x400"
+}
+
+# Right Alt and Menu select the second group while held and read as themselves; Caps Lock
+# reads as Left Control, the left Alt key as Left Windows and that as Left Alt.
+optioned_keys() {
+  watched "+108=184 / 184x1" "-108=/ 184x1" "+135=221 / 184x1 221x1" "-135=/ 184x1 221x1"
+  watched "66=/ 29x1" "64=/ 29x1 219x1" "133=/ 29x1 56x1 219x1"
+}
+
+# With us and de as groups: the group that Right Alt or Menu selects while held, and a
+# latched group, which the key's press uses up.
+optioned_lines() {
+  typed "108" "52 47" "121 246"
+  typed "135" "52" "121"
+  typed "" "l2 52 52" "121 122"
+}
 
 us_lines() {
   # The last key is the keypad's comma key of Brazilian and Japanese keyboards.
@@ -62,7 +113,9 @@ us_lines() {
   typed "$shift_key" "24 10" "81 33"
   # The right Alt key is Alt here, which changes nothing.
   typed "$altgr_key" "24" "113"
-  typed_with_control "$control_key" "38" "1"
+  typed_by_key "$control_key" "38" "1"
+  typed_by_key "$shift_key" "23" "9"
+  typed_by_key "$control_key" "106 63 82 86" ""
 }
 
 fr_lines() {
@@ -73,7 +126,7 @@ fr_lines() {
   typed "$shift_key $altgr_key" "24" "198"
   # The dead circumflex gives nothing and leaves the e after it alone.
   typed "" "34 26" "101"
-  typed_with_control "$control_key" "24" "1"
+  typed_by_key "$control_key" "24" "1"
 }
 
 de_lines() {
@@ -82,7 +135,9 @@ de_lines() {
   typed "$altgr_key" "24 16 58 26 11" "64 123 181 178"
   # Dead acute and dead circumflex.
   typed "" "21 49 26" "101"
-  typed_with_control "$control_key" "29" "26"
+  typed_by_key "$control_key" "29" "26"
+  typed_by_key "$shift_key" "23" "9"
+  typed_by_key "$control_key" "106 63 82 86" ""
 }
 
 # us and fr as two groups of one keymap, the second locked, then the first again.
@@ -94,9 +149,19 @@ grouped_lines() {
   typed "" "24" "113"
 }
 
+# The options come before the program starts: SDL reads what the keys are once, at its start.
+setxkbmap -layout us,de -option grp:switch,grp:menu_switch,ctrl:nocaps,altwin:swap_alt_win ||
+  fail "setxkbmap with options failed"
 start_program $emulator "$runtime"
 await_caption "ready"
 xdotool windowfocus --sync "$window" || fail "could not focus the window"
+
+through_xtest=1
+kept_apart
+optioned_keys
+for way in wait get input; do optioned_lines; done
+through_xtest=
+setxkbmap -option '' || fail "setxkbmap clearing the options failed"
 
 for layout in us fr de; do
   setxkbmap "$layout" || fail "setxkbmap $layout failed"

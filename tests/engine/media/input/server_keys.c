@@ -1,8 +1,9 @@
 /* server_keys ACTION...
    Works the X server's keyboard as a user would, through the XTEST extension, which leaves
    the layout group alone (xdotool locks the first group around every key it sends). Each
-   ACTION in turn: gN locks layout group N (1 the first), +K presses the key with X key
-   code K, -K releases it, and K alone presses and releases it. */
+   ACTION in turn: gN locks layout group N (1 the first), lN latches it (for the next key,
+   as a one-shot layout switch does), +K presses the key with X key code K, -K releases
+   it, and K alone presses and releases it. */
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -14,6 +15,7 @@
 static int act(Display* display, const char* action) {
     switch (action[0]) {
     case 'g': return XkbLockGroup(display, XkbUseCoreKbd, atoi(action + 1) - 1);
+    case 'l': return XkbLatchGroup(display, XkbUseCoreKbd, atoi(action + 1) - 1);
     case '+': return XTestFakeKeyEvent(display, atoi(action + 1), True, CurrentTime);
     case '-': return XTestFakeKeyEvent(display, atoi(action + 1), False, CurrentTime);
     default:

@@ -5,6 +5,7 @@
 #include "movie_files.h"
 #include "platform/movies/movie_sound.h"
 #include "platform/sound/sound_output.h"
+#include "platform/surface/surface.h"
 #include "registered_signatures.h"
 #include "scratch_folder.h"
 
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -202,6 +204,132 @@ TEST_F(MovieCommands, BlackGrabbedFromAMovieIsLeftOutUnderTheBlackMask) {
         EXPECT_EQ(grabbed, black);
         EXPECT_EQ(collides, 0);
         EXPECT_EQ(drawn, 0) << "of 256 black pixels";
+    }
+}
+
+// A pixel of the current buffer as its surface stores it.
+uint32_t rawPixel(int x, int y) {
+    PixelSurface& surface = *gx_canvas->getSurface();
+    LockedBits bits;
+    uint32_t raw = 0;
+    if (!surface.lock(bits)) return raw;
+    const int size = surface.format().bytesPerPixel();
+    std::memcpy(&raw, bits.bits + y * bits.pitch + x * size, size);
+    surface.unlock();
+    return raw;
+}
+
+// Of the current buffer: how many pixels outside the rectangle differ from the sentinel
+// and how many inside still hold it, and the first of each.
+struct BufferCheck {
+    int changedOutside = 0, untouchedInside = 0;
+    std::string firstChanged, firstUntouched;
+};
+
+BufferCheck checkBuffer(int left, int top, int right, int bottom, uint32_t sentinel) {
+    BufferCheck check;
+    PixelSurface& surface = *gx_canvas->getSurface();
+    LockedBits bits;
+    if (!surface.lock(bits)) return check;
+    const int size = surface.format().bytesPerPixel();
+    auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x) {
+            uint32_t raw = 0;
+            std::memcpy(&raw, bits.bits + y * bits.pitch + x * size, size);
+            const bool inside = x >= left && x < right && y >= top && y < bottom;
+            if (!inside && raw != sentinel && check.changedOutside++ == 0)
+                check.firstChanged = at(x, y);
+            if (inside && raw == sentinel && check.untouchedInside++ == 0)
+                check.firstUntouched = at(x, y);
+        }
+    surface.unlock();
+    return check;
+}
+
+// The scaler writes whole vector strokes past the end of rows whose width is not a multiple
+// of theirs. A movie drawn at its own size into the bottom-right corner of the back buffer,
+// stretched there (through the movie's own canvas, exactly the clip's size), or into an
+// image of its size, changes its rectangle and nothing else, at every depth and for clips
+// coded in RGB and in YUV. The heap checks that this program runs under end it where a
+// draw writes past the end of a buffer.
+TEST_F(MovieCommands, DrawMovieChangesItsRectangleAndNothingElse) {
+    const std::pair<int, int> sizes[] = {{1, 6}, {3, 2}, {17, 3}, {100, 4}};
+    const struct {
+        const char* name;
+        MovieCoding coding;
+    } codings[] = {
+        {"raw RGB", MovieCoding::rawRgb},
+        {"lossless RGB", MovieCoding::losslessRgb},
+        {"YUV", MovieCoding::lossyYuv},
+    };
+    struct Clip {
+        std::string name, path;
+        int width, height;
+    };
+    std::vector<Clip> clips;
+    for (const auto& coding : codings)
+        for (auto [width, height] : sizes) {
+            Clip clip{coding.name + std::string(" ") + std::to_string(width) + " x " +
+                          std::to_string(height),
+                      folder_.file("clip" + std::to_string(clips.size()) + ".nut"), width, height};
+            TestMovie movie;
+            movie.frames = plainFrames(width, height, {0xFF3081C0, 0xFFE0C040});
+            movie.coding = coding.coding;
+            ASSERT_TRUE(writeMovie(clip.path, movie)) << clip.name;
+            clips.push_back(clip);
+        }
+    enum class Target { ownSizeInCorner, stretchedInCorner, imageOfItsSize };
+    const struct {
+        const char* name;
+        Target target;
+    } targets[] = {
+        {"at its own size in the back buffer's corner", Target::ownSizeInCorner},
+        {"stretched twice in the back buffer's corner", Target::stretchedInCorner},
+        {"into an image of its size", Target::imageOfItsSize},
+    };
+    constexpr int screenWidth = 640, screenHeight = 480;
+    for (int depth : {32, 24, 16}) {
+        std::vector<std::string> failures;
+        int depthDrawnAt = 0, checked = 0;
+        const std::vector<std::string> events = runAsProgram([&] {
+            call("Graphics", screenWidth, screenHeight, depth, 1);
+            depthDrawnAt = gx_canvas->getSurface()->format().depth;
+            for (const Clip& clip : clips)
+                for (const auto& t : targets) {
+                    const int scale = t.target == Target::stretchedInCorner ? 2 : 1;
+                    const int w = clip.width * scale, h = clip.height * scale;
+                    int image = 0, x = screenWidth - w, y = screenHeight - h;
+                    if (t.target == Target::imageOfItsSize) {
+                        image = call<int>("CreateImage", clip.width, clip.height, 1);
+                        call("SetBuffer", call<int>("ImageBuffer", image, 0));
+                        x = y = 0;
+                    } else {
+                        call("SetBuffer", call<int>("BackBuffer"));
+                    }
+                    call("ClsColor", 10, 200, 90);
+                    call("Cls");
+                    const uint32_t sentinel = rawPixel(0, 0);
+                    const int movie = open(clip.path);
+                    const int drawn = draw(movie, x, y, w, h);
+                    const BufferCheck check = checkBuffer(x, y, x + w, y + h, sentinel);
+                    const std::string what = clip.name + " " + t.name;
+                    if (drawn != 1) failures.push_back(what + ": not drawn");
+                    if (check.changedOutside)
+                        failures.push_back(what + ": " + std::to_string(check.changedOutside) +
+                                           " changed outside, the first at " + check.firstChanged);
+                    if (check.untouchedInside)
+                        failures.push_back(what + ": " + std::to_string(check.untouchedInside) +
+                                           " left inside, the first at " + check.firstUntouched);
+                    call("CloseMovie", movie);
+                    if (image) call("FreeImage", image);
+                    ++checked;
+                }
+        });
+        EXPECT_EQ(depthDrawnAt, depth);
+        EXPECT_EQ(checked, static_cast<int>(clips.size() * std::size(targets))) << depth << " bits";
+        EXPECT_THAT(failures, ElementsAre()) << depth << " bits";
+        EXPECT_THAT(events, Contains("info Program has ended")) << depth << " bits";
     }
 }
 

@@ -33,14 +33,6 @@ bool sendText(Session& session, uint32_t from, uint32_t to, const std::string& t
                         reliable);
 }
 
-std::vector<uint32_t> idsOf(Session& session) {
-    std::vector<SessionPlayer> players;
-    session.listPlayers(players);
-    std::vector<uint32_t> ids;
-    for (const SessionPlayer& player : players) ids.push_back(player.id);
-    return ids;
-}
-
 TEST(PeerSession, AnEnumerationFindsTheHostedSession) {
     const int port = useFreeSessionPort();
     std::unique_ptr<Session> host = createSession("Ember Game");
@@ -261,7 +253,7 @@ TEST(PeerSession, APeerCannotSpeakForAnotherPeersPlayers) {
 
     ENetHost* raw = openEndpoint(0, 4);
     ASSERT_NE(raw, nullptr);
-    const RawJoin joined = joinRaw(raw, port);
+    const RawJoin joined = joinRawFully(raw, port);
     ASSERT_NE(joined.accept.peerId, 0u);
     ENetPeer* link = joined.link;
     const uint32_t myPeer = joined.accept.peerId;
@@ -301,45 +293,30 @@ TEST(PeerSession, APeerCannotSpeakForAnotherPeersPlayers) {
     enet_host_destroy(raw);
 }
 
-// Links that connect and never say a word fill every connection slot of the host; it
-// closes each of them a few seconds after it came, and a real joiner gets in after them.
-TEST(PeerSession, LinksThatNeverSayWhoTheyAreDoNotLockJoinersOut) {
+// Links that connect and never say a word are closed, each at the stranger deadline.
+TEST(PeerSession, LinksThatNeverSayWhoTheyAreAreClosed) {
     const int port = useFreeSessionPort();
     std::unique_ptr<Session> host = createSession("Game");
     ASSERT_NE(host, nullptr);
     ENetAddress target{};
     ASSERT_TRUE(parseSessionAddress(address(port), target));
 
-    std::atomic<size_t> connected{0}, closed{0};
-    std::atomic<bool> stop{false};
-    std::thread silent([&] {
-        ENetHost* raw = openEndpoint(0, endpointConnections);
-        if (!raw) return;
-        for (size_t i = 0; i < endpointConnections; ++i)
-            enet_host_connect(raw, &target, channelCount, 0);
-        ENetEvent event;
-        while (!stop) {
-            if (enet_host_service(raw, &event, 10) <= 0) continue;
-            if (event.type == ENET_EVENT_TYPE_CONNECT) ++connected;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) ++closed;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        }
-        enet_host_destroy(raw);
-    });
+    ENetHost* raw = openEndpoint(0, unvouchedLinksPerAddress);
+    ASSERT_NE(raw, nullptr);
+    for (size_t i = 0; i < unvouchedLinksPerAddress; ++i)
+        ASSERT_NE(enet_host_connect(raw, &target, channelCount, 0), nullptr);
+    size_t connected = 0, closed = 0;
     const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
-    while (connected < endpointConnections && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const size_t slotsTaken = connected;
-
-    std::unique_ptr<Session> joiner;
-    while (!joiner && std::chrono::steady_clock::now() < deadline) joiner = joinAt(port);
-    while (closed < slotsTaken && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    stop = true;
-    silent.join();
-    EXPECT_EQ(slotsTaken, endpointConnections) << "the silent links took every slot";
-    EXPECT_NE(joiner, nullptr);
-    EXPECT_EQ(closed, slotsTaken) << "every silent link was closed";
+    ENetEvent event;
+    while (closed < unvouchedLinksPerAddress && std::chrono::steady_clock::now() < deadline) {
+        if (enet_host_service(raw, &event, 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_CONNECT) ++connected;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) ++closed;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    enet_host_destroy(raw);
+    EXPECT_EQ(connected, unvouchedLinksPerAddress);
+    EXPECT_EQ(closed, unvouchedLinksPerAddress) << "every silent link was closed";
 }
 
 // Anyone can send a session port a datagram larger than the protocol ever sends (a
@@ -360,23 +337,6 @@ TEST(PeerSession, AnOversizedDatagramDoesNotEndTheGame) {
     EXPECT_TRUE(awaitPlayerCount(*joiner, 1));
     std::vector<SessionPlayer> players;
     EXPECT_TRUE(host->listPlayers(players)) << "the host's session was lost";
-}
-
-// Whatever the session has waiting, taken as a program's loop takes it.
-void takeWaiting(Session& session, std::vector<Got>& got) {
-    std::vector<uint8_t> buffer(64);
-    for (;;) {
-        SessionReceipt receipt;
-        size_t size = buffer.size();
-        const ReceiveResult result = session.receive(receipt, buffer.data(), size);
-        if (result == ReceiveResult::BufferTooSmall) {
-            buffer.resize(size);
-            continue;
-        }
-        if (result != ReceiveResult::Received) return;
-        got.push_back({receipt.event, receipt.from, receipt.to, receipt.name,
-                       std::string(buffer.begin(), buffer.begin() + size)});
-    }
 }
 
 // Anyone who can reach a session port can send it datagrams longer than ENet reads, as
@@ -458,27 +418,6 @@ TEST(PeerSession, ASessionWhoseSocketFailsIsLost) {
     EXPECT_FALSE(host->listPlayers(players));
 }
 
-// Services the raw endpoint until an event of the type comes for the link (a packet it
-// brings is kept in message); false at the deadline or when the link closes first.
-bool awaitRawEvent(ENetHost* raw, ENetPeer* link, ENetEventType type,
-                   SessionMessage* message = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
-    ENetEvent event;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (enet_host_service(raw, &event, 10) <= 0) continue;
-        bool decoded = false;
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            if (message && event.peer == link)
-                decoded = decodeMessage(event.packet->data, event.packet->dataLength, *message);
-            enet_packet_destroy(event.packet);
-        }
-        if (event.peer != link) continue;
-        if (event.type == type) return type != ENET_EVENT_TYPE_RECEIVE || decoded;
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT) return false;
-    }
-    return false;
-}
-
 // A host that is leaving waits up to a second for its links to close. A joiner that
 // comes in that second must not be let in: nothing would tell it later that the game
 // had ended. A link that never answers keeps the host waiting; another shows when the
@@ -525,21 +464,6 @@ TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     EXPECT_NE(answer.kind, MessageKind::JoinAccept);
 }
 
-// Services a raw peer's endpoint until done() holds, handing each message to onMessage
-// with the link it came on.
-void serviceRawUntil(ENetHost* raw, const std::function<bool()>& done,
-                     const std::function<void(ENetPeer*, const SessionMessage&)>& onMessage) {
-    ENetEvent event;
-    while (!done()) {
-        if (enet_host_service(raw, &event, 10) <= 0 || event.type != ENET_EVENT_TYPE_RECEIVE)
-            continue;
-        SessionMessage message;
-        if (decodeMessage(event.packet->data, event.packet->dataLength, message))
-            onMessage(event.peer, message);
-        enet_packet_destroy(event.packet);
-    }
-}
-
 // A member keeps a silent link to another member, K, and when the host announces a joiner
 // it repeats the announcement to K on that link, before the joiner gets there, with a
 // player in the joiner's name. K does not take it for the joiner: the joiner is welcomed by
@@ -558,7 +482,7 @@ TEST(PeerSession, AMemberCannotPoseAsALaterJoiner) {
 
     ENetHost* raw = openEndpoint(0, 8);
     ASSERT_NE(raw, nullptr);
-    const RawJoin member = joinRaw(raw, port);
+    const RawJoin member = joinRawFully(raw, port);
     ASSERT_EQ(member.accept.peers.size(), 1u);
     std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
     std::vector<SessionDescription> found;
@@ -621,7 +545,7 @@ TEST(PeerSession, AJoinFailsWhenAListedMemberDropsTheJoiner) {
     ASSERT_NE(host, nullptr);
     ENetHost* raw = openEndpoint(0, 8);
     ASSERT_NE(raw, nullptr);
-    ASSERT_NE(joinRaw(raw, port).accept.peerId, 0u);
+    ASSERT_NE(joinRawFully(raw, port).accept.peerId, 0u);
 
     std::unique_ptr<Session> joiner;
     std::atomic<bool> joinEnded{false};

@@ -30,7 +30,7 @@ inline std::vector<SessionMessage> sampleMessages() {
     for (int i = 0; i < 16; ++i) accept.key.bytes[i] = static_cast<uint8_t>(0x10 * i + 0x0F);
     accept.hostPeerId = 1;
     accept.playerCount = 2;
-    accept.peers = {{2, 0x7F000001, 40000}, {3, 0x7F000001, 65535}};
+    accept.peers = {{2, 0x7F000001, 40000, true}, {3, 0x7F000001, 65535, false}};
     add(MessageKind::JoinRefused);
     SessionMessage& joined = add(MessageKind::PeerJoined);
     joined.peerId = 5;
@@ -50,5 +50,8 @@ inline std::vector<SessionMessage> sampleMessages() {
     payload.from = 0x20001;
     payload.to = 0;
     payload.data = {1, 0, 2, 0xFF, 0x80};
+    add(MessageKind::Joined);
+    add(MessageKind::PeerAdmitted).peerId = 0x7FFF;
+    add(MessageKind::PeerGone).peerId = 0xFFFFFFFF;
     return messages;
 }

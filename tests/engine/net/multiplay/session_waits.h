@@ -104,6 +104,23 @@ inline std::vector<Got> receiveUntil(Session& session,
     return {};
 }
 
+// Whatever the session has waiting, taken as a program's loop takes it.
+inline void takeWaiting(Session& session, std::vector<Got>& got) {
+    std::vector<uint8_t> buffer(64);
+    for (;;) {
+        SessionReceipt receipt;
+        size_t size = buffer.size();
+        const ReceiveResult result = session.receive(receipt, buffer.data(), size);
+        if (result == ReceiveResult::BufferTooSmall) {
+            buffer.resize(size);
+            continue;
+        }
+        if (result != ReceiveResult::Received) return;
+        got.push_back({receipt.event, receipt.from, receipt.to, receipt.name,
+                       std::string(buffer.begin(), buffer.begin() + size)});
+    }
+}
+
 inline std::function<bool(const Got&)> is(SessionEvent event, uint32_t from = 0) {
     return [=](const Got& got) { return got.event == event && (from == 0 || got.from == from); };
 }
@@ -117,4 +134,13 @@ inline bool awaitPlayerCount(Session& session, size_t count) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+// The ids of the session's players as it lists them.
+inline std::vector<uint32_t> idsOf(Session& session) {
+    std::vector<SessionPlayer> players;
+    session.listPlayers(players);
+    std::vector<uint32_t> ids;
+    for (const SessionPlayer& player : players) ids.push_back(player.id);
+    return ids;
 }

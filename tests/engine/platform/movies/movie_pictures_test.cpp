@@ -145,6 +145,137 @@ TEST_F(MoviePictures, PicturesOfEveryWidthKeepTheirColour) {
     }
 }
 
+// Stripes three pixels wide of colours with bits in every channel, shifted by a pixel
+// every second row: colour edges in every row and column.
+TestImage stripedPicture(int width, int height) {
+    constexpr uint32_t colours[] = {0xFFFF0000, 0xFF0000FF, 0xFF3081C0, 0xFFF0E020};
+    TestImage picture{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.pixels.push_back(colours[(x + y / 2) / 3 % 4]);
+    return picture;
+}
+
+// A surface over memory that the test owns: rows of exactly its width, no padding, then
+// guard bytes after the last row; every byte holds a sentinel until something writes it.
+class GuardedSurface {
+public:
+    static constexpr uint8_t sentinel = 0xA5;
+    static constexpr size_t guardBytes = 256;
+
+    GuardedSurface(int width, int height, const SurfaceFormat& format)
+        : pitch_(width * format.bytesPerPixel()),
+          bytes_(static_cast<size_t>(pitch_) * height + guardBytes, sentinel),
+          surface_(PixelSurface::wrap(width, height, pitch_, format, bytes_.data())) {}
+
+    PixelSurface& surface() { return *surface_; }
+
+    // The raw pixels of the rectangle, rows from the top.
+    std::vector<uint32_t> pixelsIn(const SurfaceRect& rect) const {
+        std::vector<uint32_t> pixels;
+        const int size = surface_->format().bytesPerPixel();
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) {
+                uint32_t value = 0;
+                for (int b = 0; b < size; ++b) value |= bytes_[y * pitch_ + x * size + b] << 8 * b;
+                pixels.push_back(value);
+            }
+        return pixels;
+    }
+    // The first byte outside the rectangle's pixels (the guard bytes among them) that lost
+    // the sentinel, or -1.
+    long firstChangedOutside(const SurfaceRect& rect) const {
+        const int size = surface_->format().bytesPerPixel();
+        for (size_t i = 0; i < bytes_.size(); ++i) {
+            const int y = static_cast<int>(i / pitch_), x = static_cast<int>(i % pitch_) / size;
+            const bool inside = y < surface_->height() && x >= rect.left && x < rect.right &&
+                                y >= rect.top && y < rect.bottom;
+            if (!inside && bytes_[i] != sentinel) return static_cast<long>(i);
+        }
+        return -1;
+    }
+
+private:
+    int pitch_;
+    std::vector<uint8_t> bytes_;
+    std::shared_ptr<PixelSurface> surface_;
+};
+
+// The scaler writes whole vector strokes, which reach past the end of a row whose width
+// is not a multiple of theirs: a picture of any width, drawn at its own size or stretched,
+// changes the pixels of its rectangle and no other byte, also where the rectangle ends at
+// the surface's right and bottom edges and where it is the whole surface. Its pixels are
+// exact for RGB-coded clips at every depth of the display (at 16 bits too, where the
+// scaler mixes neighbours at colour edges), and YUV-coded ones at 16 bits stay within a
+// step of what they give at 32.
+TEST_F(MoviePictures, APictureChangesItsRectangleAndNothingElse) {
+    struct Coding {
+        const char* name;
+        MovieCoding coding;
+        bool rgb;
+    };
+    const Coding codings[] = {
+        {"raw RGB", MovieCoding::rawRgb, true},
+        {"lossless RGB", MovieCoding::losslessRgb, true},
+        {"YUV", MovieCoding::lossyYuv, false},
+    };
+    struct Format {
+        const char* name;
+        SurfaceFormat format;
+    };
+    const Format formats[] = {
+        {"32 bits", surface_formats::x8r8g8b8},
+        {"24 bits", surface_formats::r8g8b8},
+        {"16 bits", surface_formats::r5g6b5},
+    };
+    const std::pair<int, int> sizes[] = {{1, 6},  {2, 2},  {3, 5},   {7, 3},
+                                         {15, 4}, {17, 2}, {100, 6}, {130, 3}};
+    constexpr int margin = 4; // left of and above a rectangle in the surface's corner
+    for (const Coding& coding : codings)
+        for (auto [clipWidth, clipHeight] : sizes) {
+            const std::string path = folder_.file("striped.nut");
+            TestMovie movie;
+            movie.frames = {stripedPicture(clipWidth, clipHeight)};
+            movie.coding = coding.coding;
+            ASSERT_TRUE(writeMovie(path, movie)) << coding.name;
+            for (int scale : {1, 2}) {
+                const int width = clipWidth * scale, height = clipHeight * scale;
+                // What the picture should look like: the clip's own pixels, or where the
+                // scaler makes pixels of its own, what it gives at 32 bits.
+                std::vector<uint32_t> wanted = movie.frames[0].pixels;
+                if (scale != 1 || !coding.rgb) {
+                    auto video = MovieVideo::open(path);
+                    GuardedSurface reference(width, height, surface_formats::x8r8g8b8);
+                    ASSERT_TRUE(video && video->decodeNextFrame(reference.surface(),
+                                                                reference.surface().bounds()));
+                    wanted = reference.pixelsIn(reference.surface().bounds());
+                }
+                for (const Format& f : formats)
+                    for (bool alone : {true, false}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << coding.name << " " << clipWidth << " x " << clipHeight
+                                     << " drawn at " << width << " x " << height << ", " << f.name
+                                     << (alone ? ", the whole surface" : ", in a corner"));
+                        const int corner = alone ? 0 : margin;
+                        GuardedSurface target(corner + width, corner + height, f.format);
+                        const SurfaceRect rect{corner, corner, corner + width, corner + height};
+                        auto video = MovieVideo::open(path);
+                        ASSERT_NE(video, nullptr);
+                        ASSERT_TRUE(video->decodeNextFrame(target.surface(), rect));
+                        EXPECT_EQ(target.firstChangedOutside(rect), -1);
+                        const std::vector<uint32_t> pixels = target.pixelsIn(rect);
+                        const int slack = !coding.rgb && f.format.depth == 16 ? 1 : 0;
+                        size_t wrong = 0, first = 0;
+                        for (size_t i = pixels.size(); i-- > 0;)
+                            if (!channelsNear(pixels[i], wanted[i], f.format, slack))
+                                ++wrong, first = i;
+                        EXPECT_EQ(wrong, 0u)
+                            << "pixels off, the first at " << first % width << ", " << first / width
+                            << ": " << std::hex << pixels[first] << " for " << wanted[first];
+                    }
+            }
+        }
+}
+
 TEST_F(MoviePictures, AFrameIsScaledToTheRectangleAndGoesNowhereElse) {
     auto video = MovieVideo::open(clip());
     ASSERT_NE(video, nullptr);

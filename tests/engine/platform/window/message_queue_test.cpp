@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,142 @@ protected:
 
     MessageQueue queue_;
 };
+
+// X key codes of the keypad's Delete and comma keys, which SDL both makes its keypad
+// period, and of the A and E keys and Tab.
+constexpr unsigned keypadDelete = 91, keypadComma = 129, keyA = 38, keyE = 26, tab = 23;
+
+// The X server's modifier bits in a key event's state.
+constexpr unsigned shiftState = 1, controlState = 1 << 2, altState = 1 << 3;
+
+// The X server's key events with the copies that SDL makes of them: SDL keeps one state per
+// scancode, so a second press of a scancode comes as a repeat and a second release not at
+// all.
+class ServerKeys {
+public:
+    void press(unsigned key, SDL_Scancode sdlKey) {
+        pushServerKey(key, true);
+        pushKey(sdlKey, true, sdlDown_[sdlKey]);
+        sdlDown_[sdlKey] = true;
+    }
+    void release(unsigned key, SDL_Scancode sdlKey) {
+        pushServerKey(key, false);
+        if (sdlDown_[sdlKey]) pushKey(sdlKey, false);
+        sdlDown_[sdlKey] = false;
+    }
+
+private:
+    bool sdlDown_[SDL_NUM_SCANCODES] = {};
+};
+
+Msg down(int scanCode, bool extended = false, bool repeat = false) {
+    return {keyDownMessage, 0, keyMessageParam(scanCode, extended, repeat)};
+}
+Msg up(int scanCode, bool extended = false) {
+    return {keyUpMessage, 0, keyMessageParam(scanCode, extended, false)};
+}
+
+TEST_F(MessagePump, ServerKeysReadAsTheirPlacesWhateverSdlMakesOfThem) {
+    ServerKeys keys;
+    keys.press(keypadComma, SDL_SCANCODE_KP_PERIOD);
+    keys.release(keypadComma, SDL_SCANCODE_KP_PERIOD);
+    keys.press(keyA, SDL_SCANCODE_A);
+    keys.release(keyA, SDL_SCANCODE_A);
+    const std::vector<Msg> expected = {down(0x7E), up(0x7E), down(0x1E), up(0x1E)};
+    EXPECT_EQ(drain(), expected);
+}
+
+TEST_F(MessagePump, AMessagePostedBetweenAServerKeyAndSdlsCopyLeavesTheKeyAsItIs) {
+    pushServerKey(keypadComma, true);
+    queue_.post({1030, 0, 0});
+    pushKey(SDL_SCANCODE_KP_PERIOD, true);
+    pushServerKey(keypadComma, false);
+    queue_.post({1031, 0, 0});
+    pushKey(SDL_SCANCODE_KP_PERIOD, false);
+    const std::vector<Msg> expected = {down(0x7E), {1030, 0, 0}, up(0x7E), {1031, 0, 0}};
+    EXPECT_EQ(drain(), expected);
+}
+
+TEST_F(MessagePump, TwoServerKeysThatSdlMakesOneAreDownEachWhileHeld) {
+    struct Order {
+        unsigned first, second, firstReleased, secondReleased;
+    };
+    const Order orders[] = {
+        {keypadDelete, keypadComma, keypadDelete, keypadComma},
+        {keypadDelete, keypadComma, keypadComma, keypadDelete},
+        {keypadComma, keypadDelete, keypadDelete, keypadComma},
+        {keypadComma, keypadDelete, keypadComma, keypadDelete},
+    };
+    const auto scanCode = [](unsigned key) { return key == keypadDelete ? 0x53 : 0x7E; };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(std::to_string(order.first) + " " + std::to_string(order.firstReleased));
+        ServerKeys keys;
+        keys.press(order.first, SDL_SCANCODE_KP_PERIOD);
+        keys.press(order.second, SDL_SCANCODE_KP_PERIOD);
+        keys.release(order.firstReleased, SDL_SCANCODE_KP_PERIOD);
+        keys.release(order.secondReleased, SDL_SCANCODE_KP_PERIOD);
+        const std::vector<Msg> expected = {
+            down(scanCode(order.first)), down(scanCode(order.second)),
+            up(scanCode(order.firstReleased)), up(scanCode(order.secondReleased))};
+        EXPECT_EQ(drain(), expected);
+    }
+}
+
+TEST_F(MessagePump, AServerKeyHeldRepeatsUntilItsRelease) {
+    ServerKeys keys;
+    keys.press(keyA, SDL_SCANCODE_A);
+    keys.press(keyA, SDL_SCANCODE_A);
+    keys.press(keyA, SDL_SCANCODE_A);
+    keys.release(keyA, SDL_SCANCODE_A);
+    const std::vector<Msg> expected = {down(0x1E), down(0x1E, false, true), down(0x1E, false, true),
+                                       up(0x1E)};
+    EXPECT_EQ(drain(), expected);
+}
+
+// An input method takes the presses of dead keys and of the keys that they combine with:
+// SDL reports those presses alone, and their releases come from the server as usual.
+TEST_F(MessagePump, PressesThatOnlySdlReportsCountAndTheServerLetsThemUp) {
+    ServerKeys keys;
+    keys.press(keypadDelete, SDL_SCANCODE_KP_PERIOD);
+    keys.press(keypadComma, SDL_SCANCODE_KP_PERIOD);
+    keys.release(keypadDelete, SDL_SCANCODE_KP_PERIOD);
+    keys.release(keypadComma, SDL_SCANCODE_KP_PERIOD);
+    pushKey(SDL_SCANCODE_E, true);
+    pushServerKey(keyE, false);
+    pushKey(SDL_SCANCODE_E, false);
+    const std::vector<Msg> expected = {down(0x53), down(0x7E), up(0x53),
+                                       up(0x7E),   down(0x12), up(0x12)};
+    EXPECT_EQ(drain(), expected);
+}
+
+TEST_F(MessagePump, KeysHeldWhenTheFocusGoesAreLetUp) {
+    ServerKeys keys;
+    keys.press(keyA, SDL_SCANCODE_A);
+    keys.press(tab, SDL_SCANCODE_TAB);
+    // SDL lets its own keys up before it tells of the focus.
+    pushKey(SDL_SCANCODE_A, false);
+    pushKey(SDL_SCANCODE_TAB, false);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushServerKey(keyA, false);
+    const std::vector<Msg> expected = {down(0x1E),
+                                       down(0x0F),
+                                       up(0x0F),
+                                       up(0x1E),
+                                       {activateMessage, 0, 0},
+                                       {activateAppMessage, 0, 0}};
+    EXPECT_EQ(drain(), expected);
+}
+
+TEST_F(MessagePump, ServerKeysWithAltAndWithoutControlAreSystemKeys) {
+    pushServerKey(tab, true, altState);
+    pushServerKey(tab, false, altState | controlState);
+    pushServerKey(tab, true, shiftState);
+    const std::vector<Msg> messages = drain();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].id, sysKeyDownMessage);
+    EXPECT_EQ(messages[1].id, keyUpMessage);
+    EXPECT_EQ(messages[2].id, keyDownMessage);
+}
 
 TEST_F(MessagePump, KeysCarryTheScanCodeAndTheExtendedAndRepeatBits) {
     pushKey(SDL_SCANCODE_A, true);

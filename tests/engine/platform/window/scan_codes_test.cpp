@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
-int engineKeyCode(int sdlScancode) {
-    const KeyScanCode scan = scanCodeOfKey(sdlScancode);
-    return scan.code + (scan.extended ? 128 : 0);
-}
+int engineCode(KeyScanCode scan) { return scan.code + (scan.extended ? 128 : 0); }
+
+int engineKeyCode(int sdlScancode) { return engineCode(scanCodeOfKey(sdlScancode)); }
+
+int serverKeyCode(unsigned xKeyCode) { return engineCode(scanCodeOfServerKey(xKeyCode)); }
 
 TEST(ScanCodes, GiveTheEngineKeyCodes) {
     const std::pair<SDL_Scancode, int> cases[] = {
@@ -47,6 +49,39 @@ TEST(ScanCodes, NoTwoKeysShareACode) {
                            << SDL_GetScancodeName(SDL_Scancode(entry->second)) << " both give "
                            << code;
     }
+}
+
+// X key codes are the kernel's key numbers plus 8.
+TEST(ServerScanCodes, GiveTheEngineKeyCodesByPlace) {
+    const std::pair<unsigned, int> cases[] = {
+        {9, 1},     {10, 2},    {38, 30},   {50, 42},   {62, 54},   {37, 29},   {105, 157},
+        {64, 56},   {108, 184}, {133, 219}, {134, 220}, {135, 221}, {66, 58},   {67, 59},
+        {95, 87},   {96, 88},   {91, 83},   {129, 126}, {104, 156}, {106, 181}, {63, 55},
+        {82, 74},   {86, 78},   {107, 183}, {127, 197}, {110, 199}, {111, 200}, {112, 201},
+        {113, 203}, {114, 205}, {115, 207}, {116, 208}, {117, 209}, {118, 210}, {119, 211},
+        {94, 86},   {97, 115},  {132, 125}, {125, 141}, {191, 100}, {23, 15},   {36, 28},
+    };
+    for (const auto& [key, code] : cases) EXPECT_EQ(serverKeyCode(key), code) << key;
+}
+
+TEST(ServerScanCodes, KeysWithoutACodeGiveZero) {
+    for (const unsigned key : {0u, 8u, 92u, 202u, 255u, 256u, 100000u})
+        EXPECT_EQ(serverKeyCode(key), 0) << key;
+}
+
+TEST(ServerScanCodes, NoTwoKeysShareACodeAndSdlsKeysHaveTheirCodes) {
+    std::map<int, unsigned> keyOfCode;
+    for (unsigned key = 0; key < 256; ++key) {
+        const int code = serverKeyCode(key);
+        if (!code) continue;
+        const auto [entry, fresh] = keyOfCode.emplace(code, key);
+        EXPECT_TRUE(fresh) << key << " and " << entry->second << " both give " << code;
+    }
+    std::set<int> sdlCodes;
+    for (int key = 0; key < SDL_NUM_SCANCODES; ++key)
+        if (const int code = engineKeyCode(key)) sdlCodes.insert(code);
+    for (const int code : sdlCodes) EXPECT_EQ(keyOfCode.count(code), 1u) << code;
+    EXPECT_EQ(keyOfCode.size(), sdlCodes.size());
 }
 
 } // namespace

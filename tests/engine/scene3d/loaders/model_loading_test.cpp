@@ -2,10 +2,19 @@
 // loading commands' checks and failures.
 
 #include "command_test_support.h"
+#include "core/boundary/command_stack.h"
+#include "model_writers/eb3d_writer.h"
+#include "model_writers/three_ds_writer.h"
+#include "scene3d/loaders/mesh_loader.h"
 #include "scene3d/loaders/model_file_reader.h"
 #include "scene3d/loaders/model_loading.h"
+#include "scratch_folder.h"
+#include "stack_depth.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +92,140 @@ TEST(ModelLoading, LoadsCheckTheModeAndTheParentWithADebugger) {
             },
             "Parent entity does not exist");
     }
+}
+
+// Models of one chain of entities, the given number of levels deep: in EB3D each node
+// inside the one before, in .3ds each keyframer node naming the one before as its parent
+// (below the root, which the reader makes).
+std::vector<uint8_t> nestedE3D(int levels) {
+    eb3d::Eb3dChunkBuilder out;
+    out.begin("EB3D");
+    out.putInt(1);
+    for (int level = 0; level < levels; ++level) {
+        out.begin("NODE");
+        out.putString("n");
+        for (float f : {0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 0.f}) out.putFloat(f);
+    }
+    for (int level = 0; level <= levels; ++level) out.end();
+    return out.bytes();
+}
+
+std::vector<uint8_t> chained3DS(int levels) {
+    three_ds::Keyframer keyframer;
+    for (int level = 2; level <= levels; ++level) {
+        three_ds::KeyframerNode dummy;
+        dummy.name = "$$$DUMMY";
+        dummy.instanceName = "n";
+        // Two numbers are enough: a node's number is taken again once its child has named it.
+        dummy.nodeId = static_cast<uint16_t>(level % 2);
+        if (level > 2) dummy.parentId = static_cast<uint16_t>((level - 1) % 2);
+        keyframer.nodes.push_back(dummy);
+    }
+    three_ds::Model model;
+    model.keyframer = keyframer;
+    return three_ds::modelBytes(model);
+}
+
+int rootCount() {
+    int count = 0;
+    for (Entity* root = Entity::getFirstRoot(); root; root = root->getNextSibling()) ++count;
+    return count;
+}
+
+int levelsOf(Entity* entity) {
+    int levels = 0;
+    for (; entity; entity = entity->getFirstChild()) ++levels;
+    return levels;
+}
+
+// Loads a chain of the given levels both ways, copies, updates, draws and frees it.
+void loadWalkAndFree(const std::string& path, int levels) {
+    const int before = rootCount();
+    const int animated = call<int>("LoadAnimMesh", text(path), 0);
+    const int collapsed = call<int>("LoadMesh", text(path), 0);
+    EXPECT_EQ(MeshLoader::openBuilds(), 0);
+    ASSERT_NE(animated, 0);
+    ASSERT_NE(collapsed, 0);
+    EXPECT_EQ(levelsOf(entityAt(animated)), levels);
+    const int copy = call<int>("CopyEntity", animated, 0);
+    EXPECT_EQ(levelsOf(entityAt(copy)), levels);
+    call("UpdateWorld", 1.0f);
+    call("RenderWorld", 1.0f);
+    for (int model : {copy, animated, collapsed}) call("FreeEntity", model);
+    EXPECT_EQ(rootCount(), before);
+}
+
+// The readers, and every later walk of a model's tree, go a call deeper per level: a file
+// nested deeper than a model may be is refused whole, as other unreadable files are.
+TEST(ModelLoading, ModelsUpToTheDeepestTreeLoadAndDeeperOnesAreRefusedWhole) {
+    struct Case {
+        const char* extension;
+        std::vector<uint8_t> (*chain)(int levels);
+        int levels;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"e3d", nestedE3D, maxModelDepth, true},
+        {"e3d", nestedE3D, maxModelDepth + 1, false},
+        {"e3d", nestedE3D, 100000, false},
+        {"3ds", chained3DS, maxModelDepth, true},
+        {"3ds", chained3DS, maxModelDepth + 1, false},
+        {"3ds", chained3DS, 100000, false},
+    };
+    ScratchFolder folder;
+    withAndWithoutDebugger([&](bool) {
+        open3DModeWithMeshes();
+        call<int>("CreateCamera", 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.extension) + ", " + std::to_string(c.levels) + " levels");
+            const std::string path = folder.file(std::string("chain.") + c.extension);
+            ASSERT_TRUE(saveBytes(path, c.chain(c.levels)));
+            if (c.loads) {
+                loadWalkAndFree(path, c.levels);
+                continue;
+            }
+            const int before = rootCount();
+            EXPECT_EQ(call<int>("LoadAnimMesh", text(path), 0), 0);
+            EXPECT_EQ(call<int>("LoadMesh", text(path), 0), 0);
+            EXPECT_EQ(MeshLoader::openBuilds(), 0);
+            EXPECT_EQ(rootCount(), before) << "nothing of the model is left";
+        }
+    });
+}
+
+// A command starts only while the stack's headroom is left (command_stack.h), and the
+// deepest models need less: a program already deep in a recursion still loads, copies,
+// draws and frees them. With less left the first load is refused before it runs, and the
+// run ends with the error.
+TEST(ModelLoading, TheDeepestModelsLoadWithTheCommandHeadroomLeftAndAreRefusedWithLess) {
+    ScratchFolder folder;
+    const std::string e3d = folder.file("chain.e3d");
+    const std::string threeDS = folder.file("chain.3ds");
+    ASSERT_TRUE(saveBytes(e3d, nestedE3D(maxModelDepth)));
+    ASSERT_TRUE(saveBytes(threeDS, chained3DS(maxModelDepth)));
+    const auto runWithStackLeft = [&](size_t left) {
+        return runBody(
+            [&] {
+                open3DModeWithMeshes();
+                call<int>("CreateCamera", 0);
+                callWithStackLeft(left, [&] {
+                    for (const std::string& path : {e3d, threeDS})
+                        loadWalkAndFree(path, maxModelDepth);
+                });
+            },
+            true);
+    };
+    // Far more than the calls between the deepest level and the command take.
+    constexpr size_t margin = 16 * 1024;
+
+    const BodyRun enough = runWithStackLeft(commandStackHeadroom + margin);
+    EXPECT_EQ(enough.errors, std::vector<std::string>());
+    EXPECT_TRUE(enough.ended);
+
+    const BodyRun tooLittle = runWithStackLeft(commandStackHeadroom - margin);
+    EXPECT_EQ(tooLittle.errors,
+              std::vector<std::string>{std::string("error ") + stackOverflowMessage});
+    EXPECT_FALSE(tooLittle.ended);
 }
 
 } // namespace

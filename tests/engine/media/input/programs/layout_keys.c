@@ -4,9 +4,16 @@
    WaitKey, F2 with GetKey (ignoring the 0 of keys without a character), F3 with Input.
    A line read with WaitKey or GetKey ends at Return or Control with Return. The caption
    tells the count of lines begun and the way ("3 get") while a line is read, then adds
-   the line's character codes ("3 get: 97 233"). */
+   the line's character codes ("3 get: 97 233").
+   F4 watches the keys of watchedCodes instead until F4 comes again: the caption tells
+   those that KeyDown finds down, then the presses that KeyHit counted since F4, by code
+   ("4 keys: 83 126 / 83x1 126x2"), and leaves nothing queued. */
 
-enum { f1 = 59, f2 = 60, f3 = 61, returnCharacter = 13, controlReturn = 10 };
+enum { f1 = 59, f2 = 60, f3 = 61, f4 = 62, returnCharacter = 13, controlReturn = 10 };
+/* The keys that the tests press and those that they could be mistaken for: Left Control,
+   Left Alt, Caps Lock, keypad Delete, keypad comma, Right Alt, the Windows keys, Menu. */
+static const int watchedCodes[] = {29, 56, 58, 83, 126, 184, 219, 220, 221};
+enum { watchedCount = sizeof watchedCodes / sizeof watchedCodes[0] };
 
 static char caption[256];
 static int length;
@@ -28,11 +35,15 @@ static void appendNumber(int number) {
 
 static void show(void) { AppTitle(_ebStrConst(caption), _ebStrConst("")); }
 
-static void begin(const char* way) {
+static void compose(int line, const char* way) {
     length = 0;
-    appendNumber(++lines);
+    appendNumber(line);
     append(" ");
     append(way);
+}
+
+static void begin(const char* way) {
+    compose(++lines, way);
     show();
     append(":");
 }
@@ -73,6 +84,44 @@ static void readWithInput(void) {
     show();
 }
 
+static int sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+static void copyText(char* to, const char* from) {
+    while ((*to++ = *from++) != 0) continue;
+}
+
+static void watchKeys(void) {
+    static char shown[sizeof caption];
+    int hits[watchedCount] = {0};
+    const int line = ++lines;
+    int k;
+    shown[0] = 0;
+    while (!KeyHit(f4)) {
+        compose(line, "keys:");
+        for (k = 0; k < watchedCount; ++k) {
+            hits[k] += KeyHit(watchedCodes[k]);
+            if (KeyDown(watchedCodes[k])) add(watchedCodes[k]);
+        }
+        append(" /");
+        for (k = 0; k < watchedCount; ++k) {
+            if (!hits[k]) continue;
+            add(watchedCodes[k]);
+            append("x");
+            appendNumber(hits[k]);
+        }
+        if (!sameText(caption, shown)) {
+            show();
+            copyText(shown, caption);
+        }
+        Delay(5);
+    }
+    /* The watched presses are queued too; the lines after the watch start afresh. */
+    FlushKeys();
+}
+
 void __MAIN(void) {
     Graphics(320, 240, 0, 2);
     AppTitle(_ebStrConst("ready"), _ebStrConst(""));
@@ -83,6 +132,8 @@ void __MAIN(void) {
             readWithGetKey();
         else if (KeyHit(f3))
             readWithInput();
+        else if (KeyHit(f4))
+            watchKeys();
         else
             Delay(10);
     }

@@ -1,0 +1,305 @@
+#include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session_class.h"
+
+#include <algorithm>
+
+void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message) {
+    switch (message.kind) {
+    case MessageKind::EnumRequest:
+        if (hosting_) {
+            SessionMessage reply;
+            reply.kind = MessageKind::EnumReply;
+            reply.description = description_;
+            reply.description.currentPlayers = static_cast<uint32_t>(players_.size());
+            sendMessage(link, reply, true);
+        }
+        break;
+    case MessageKind::JoinRequest:
+        if (hosting_) answerJoin(link, message);
+        break;
+    case MessageKind::Hello: {
+        const auto expected = announced_.find(message.peerId);
+        if (expected != announced_.end() && expected->second.proof == message.proof) {
+            const bool admitted = expected->second.admitted;
+            announced_.erase(expected);
+            identify(link, message.peerId, admitted);
+            welcome(link);
+        } else if (expected == announced_.end()) {
+            earlyHellos_[link] = message;
+        }
+        break;
+    }
+    case MessageKind::JoinAccept:
+        if (link == hostLink_ && joinState_ == JoinState::Joining) accepted(message);
+        break;
+    case MessageKind::JoinRefused:
+        if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
+        break;
+    default: break;
+    }
+}
+
+// The host speaks for the session: who is joining, who is in, and who is gone.
+void PeerSession::fromHost(const SessionMessage& message) {
+    const uint32_t peerId = message.peerId;
+    if (peerId == 0) return;
+    switch (message.kind) {
+    case MessageKind::PeerJoined:
+        if (peerId != selfId_ && !peers_.count(peerId)) announced(message);
+        break;
+    case MessageKind::PeerAdmitted:
+        if (peerId == selfId_) {
+            if (joinState_ == JoinState::Joining && toldJoined_) {
+                joinState_ = JoinState::Joined;
+                hostLink_ = nullptr;
+            }
+        } else if (peers_.count(peerId)) {
+            if (!peers_[peerId].admitted) letIn(peerId);
+        } else if (announced_.count(peerId)) {
+            announced_[peerId].admitted = true;
+        }
+        break;
+    case MessageKind::PeerGone:
+        announced_.erase(peerId);
+        if (!peers_.count(peerId) || peerId == selfId_) break;
+        // Nothing of a joiner that was not let in has been shown: it goes at once. A peer
+        // that was in may still be sending its last messages: its link closes on its own
+        // when it has left, and at the latest when a peer that vanished would be given up.
+        if (!peers_[peerId].admitted)
+            losePeer(peerId);
+        else
+            disowned_.emplace(peerId, Clock::now());
+        break;
+    default: break;
+    }
+}
+
+void PeerSession::hold(uint32_t peerId, const SessionMessage& message) {
+    Peer& peer = peers_[peerId];
+    peer.heldBytes += messageHeaderSize + message.name.size() + message.data.size();
+    if (peer.heldBytes > heldBytesLimit)
+        losePeer(peerId);
+    else
+        peer.held.push_back(message);
+}
+
+// The joiner's key goes to the joiner alone; every other peer learns only the proof that
+// the joiner is to show it, which no other peer can work out. The joiner's id is its own
+// only once it is let in: a join that ends before gives it back.
+void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
+    SessionMessage answer;
+    uint32_t peerId = 0;
+    if (request.instance != description_.instance || peers_.size() + 1 >= maxSessionPeers ||
+        !randomJoinKey(answer.key) || !takePeerId(peerId)) {
+        answer.kind = MessageKind::JoinRefused;
+        sendMessage(link, answer, true);
+        return;
+    }
+    answer.kind = MessageKind::JoinAccept;
+    answer.peerId = peerId;
+    answer.hostPeerId = selfId_;
+    for (const auto& entry : peers_) {
+        const ENetAddress& address = entry.second.link->address;
+        answer.peers.push_back(
+            {entry.first, ENET_NET_TO_HOST_32(address.host), address.port, entry.second.admitted});
+        SessionMessage joined;
+        joined.kind = MessageKind::PeerJoined;
+        joined.peerId = peerId;
+        joined.proof = joinProof(answer.key, peerId, entry.first);
+        sendMessage(entry.second.link, joined, true);
+    }
+
+    identify(link, peerId, false);
+    joins_[peerId] = Clock::now();
+    sendWithOwnPlayers(link, answer);
+}
+
+// Ids given back come first; otherwise the next never given.
+bool PeerSession::takePeerId(uint32_t& peerId) {
+    if (!returnedPeerIds_.empty()) {
+        peerId = *returnedPeerIds_.begin();
+        returnedPeerIds_.erase(returnedPeerIds_.begin());
+        return true;
+    }
+    if (nextPeerId_ >= limits_.peerIdLimit) return false;
+    peerId = nextPeerId_++;
+    return true;
+}
+
+// The joiner has been welcomed by every member: every other peer is told before the
+// joiner, which starts only then, so that they know it is in before anything it sends.
+void PeerSession::admit(uint32_t peerId) {
+    joins_.erase(peerId);
+    SessionMessage admitted;
+    admitted.kind = MessageKind::PeerAdmitted;
+    admitted.peerId = peerId;
+    for (const auto& entry : peers_)
+        if (entry.first != peerId) sendMessage(entry.second.link, admitted, true);
+    sendMessage(peers_[peerId].link, admitted, true);
+    letIn(peerId);
+}
+
+// What the peer said while it waited counts now, in the order it came.
+void PeerSession::letIn(uint32_t peerId) {
+    Peer& peer = peers_[peerId];
+    peer.admitted = true;
+    vouchFor(peer.link);
+    const std::vector<SessionMessage> held = std::move(peer.held);
+    peer.held.clear();
+    peer.heldBytes = 0;
+    for (const SessionMessage& message : held) fromPeer(peerId, message);
+}
+
+void PeerSession::announced(const SessionMessage& joined) {
+    nextPeerId_ = std::max(nextPeerId_, joined.peerId + 1);
+    const auto early = std::find_if(earlyHellos_.begin(), earlyHellos_.end(), [&](const auto& e) {
+        return e.second.peerId == joined.peerId && e.second.proof == joined.proof;
+    });
+    if (early == earlyHellos_.end()) {
+        announced_[joined.peerId] = Announcement{joined.proof, false};
+        return;
+    }
+    ENetPeer* link = early->first;
+    earlyHellos_.erase(early);
+    identify(link, joined.peerId, false);
+    welcome(link);
+}
+
+// Peers still joining are linked to as well, but not waited for: a joiner that never gets
+// in cannot hold up another's join.
+void PeerSession::accepted(const SessionMessage& accept) {
+    selfId_ = accept.peerId;
+    selfKey_ = accept.key;
+    hostId_ = accept.hostPeerId;
+    nextPeerId_ = std::max(selfId_, hostId_) + 1;
+    if (selfId_ == 0 || hostId_ == 0 || selfId_ == hostId_) {
+        joinState_ = JoinState::Failed;
+        return;
+    }
+    identify(hostLink_, hostId_, true);
+    Peer& host = peers_[hostId_];
+    host.welcomed = true;
+    host.playersExpected = accept.playerCount;
+    awaited_.insert(hostId_);
+    for (const PeerAddress& listed : accept.peers) {
+        if (listed.peerId == 0 || listed.peerId == selfId_ || peers_.count(listed.peerId)) continue;
+        nextPeerId_ = std::max(nextPeerId_, listed.peerId + 1);
+        ENetAddress address{};
+        address.host = ENET_HOST_TO_NET_32(listed.ip);
+        address.port = listed.port;
+        ENetPeer* link = enet_host_connect(endpoint_, &address, channelCount, 0);
+        if (!link) {
+            joinState_ = JoinState::Failed;
+            return;
+        }
+        setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
+        links_[link] = listed.peerId;
+        vouchFor(link); // made by this peer
+        Peer& peer = peers_[listed.peerId];
+        peer.link = link;
+        peer.admitted = listed.member;
+        if (listed.member) awaited_.insert(listed.peerId);
+    }
+    checkJoined();
+}
+
+void PeerSession::identify(ENetPeer* link, uint32_t peerId, bool admitted) {
+    links_[link] = peerId;
+    strangers_.erase(link);
+    Peer& peer = peers_[peerId];
+    peer.link = link;
+    peer.admitted = admitted;
+    if (admitted) vouchFor(link);
+}
+
+// Tells a peer that has just been identified who we are and which players we have; it
+// learns of our later players through the same ordered channel.
+void PeerSession::welcome(ENetPeer* link) {
+    SessionMessage message;
+    message.kind = MessageKind::Welcome;
+    message.peerId = selfId_;
+    sendWithOwnPlayers(link, message);
+}
+
+// Sends the opening message with the count of our own players, then each of them: the
+// peer knows how many to wait for, and the ordered channel keeps them behind it.
+void PeerSession::sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening) {
+    opening.playerCount = 0;
+    for (const Player& player : players_) opening.playerCount += player.owner == selfId_;
+    sendMessage(link, opening, true);
+    for (const Player& player : players_) {
+        if (player.owner != selfId_) continue;
+        SessionMessage created;
+        created.kind = MessageKind::PlayerCreated;
+        created.playerId = player.id;
+        created.name = player.name;
+        sendMessage(link, created, true);
+    }
+}
+
+// Closes the link to the peer and lets it go.
+void PeerSession::losePeer(uint32_t peerId) {
+    const auto found = peers_.find(peerId);
+    if (found == peers_.end()) return;
+    if (found->second.link) closeLink(found->second.link);
+    peerGone(peerId);
+}
+
+// A peer left or vanished: its players go, and when it hosted, the peer left with the
+// lowest id takes over. Only that peer is told. A host tells every other peer, so that none
+// keeps a peer it does not have; a joiner that was not let in gives its id back. A joiner
+// that loses a member it has to be welcomed by has not joined: it would never see that
+// member's players nor reach them.
+void PeerSession::peerGone(uint32_t peerId) {
+    peers_.erase(peerId);
+    disowned_.erase(peerId);
+    if (hosting_) {
+        SessionMessage gone;
+        gone.kind = MessageKind::PeerGone;
+        gone.peerId = peerId;
+        sendToPeers(gone, true);
+        if (joins_.erase(peerId)) returnedPeerIds_.insert(peerId);
+    }
+    if (joinState_ == JoinState::Joining && awaited_.count(peerId)) joinState_ = JoinState::Failed;
+    const bool joined = joinState_ == JoinState::Joined;
+    for (auto player = players_.begin(); player != players_.end();) {
+        if (player->owner != peerId) {
+            ++player;
+            continue;
+        }
+        if (joined) post(SessionEvent::PlayerDestroyed, player->id);
+        player = players_.erase(player);
+    }
+    if (peerId == hostId_) hostGone();
+    checkJoined();
+}
+
+// Joins that the old host let begin end with it: only it could have let them in. The peer
+// left with the lowest id hosts now.
+void PeerSession::hostGone() {
+    announced_.clear();
+    std::vector<uint32_t> joining;
+    for (const auto& entry : peers_)
+        if (!entry.second.admitted) joining.push_back(entry.first);
+    for (uint32_t peerId : joining) losePeer(peerId);
+    hostId_ = selfId_;
+    for (const auto& entry : peers_) hostId_ = std::min(hostId_, entry.first);
+    if (hostId_ == selfId_ && !hosting_) {
+        hosting_ = true;
+        if (joinState_ == JoinState::Joined) post(SessionEvent::BecameHost, 0);
+    }
+}
+
+// Once the host and every member listed have welcomed us and named their players, the
+// host is told; we have joined when it lets us in.
+void PeerSession::checkJoined() {
+    // Before the host's answer there is no host peer yet.
+    if (joinState_ != JoinState::Joining || toldJoined_ || !peers_.count(hostId_)) return;
+    for (uint32_t peerId : awaited_) {
+        const Peer& peer = peers_[peerId];
+        if (!peer.welcomed || peer.playersReceived < peer.playersExpected) return;
+    }
+    SessionMessage joined;
+    joined.kind = MessageKind::Joined;
+    toldJoined_ = sendMessage(peers_[hostId_].link, joined, true);
+}

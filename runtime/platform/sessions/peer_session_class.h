@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/sessions/peer_session.h"
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The ENet session behind hostPeerSession and joinPeerSession. peer_session.cpp holds its
+// life, its service thread and what the program and the members say to each other;
+// peer_joins.cpp how peers come in and go.
+
+class PeerSession final : public Session {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr enet_uint32 peerTimeoutMinimumMs = 2000;
+    static constexpr enet_uint32 peerTimeoutMaximumMs = 5000;
+    // What a peer that has not been let in yet may have waiting, in message bytes: far
+    // more than a peer sends in the moment between its admission and a member hearing of it.
+    static constexpr size_t heldBytesLimit = 16 * maxMessageSize;
+
+    PeerSession(ENetHost* endpoint, const SessionDescription& description)
+        : endpoint_(endpoint), description_(description), limits_(sessionLimits()) {}
+    ~PeerSession() override;
+
+    // Starts a hosted session: this peer is 1.
+    void startHosting();
+    // Connects to the host and waits until every peer it names has welcomed this one.
+    bool join(const ENetAddress& host);
+
+    bool createPlayer(const std::string& name, uint32_t& id) override;
+    bool destroyPlayer(uint32_t id) override;
+    bool listPlayers(std::vector<SessionPlayer>& players) override;
+    bool send(uint32_t from, uint32_t to, const uint8_t* data, size_t size, bool reliable) override;
+    ReceiveResult receive(SessionReceipt& receipt, uint8_t* buffer, size_t& size) override;
+
+private:
+    enum class JoinState { Joining, Joined, Failed };
+
+    struct Peer {
+        ENetPeer* link = nullptr;
+        // The host has let it in. Until then what it says of players and to them waits in
+        // held: no one shows a player of a joiner that the host may still turn away.
+        bool admitted = false;
+        bool welcomed = false;        // its Welcome (the host: its JoinAccept) arrived
+        uint32_t playersExpected = 0; // the players it named then
+        uint32_t playersReceived = 0;
+        std::vector<SessionMessage> held;
+        size_t heldBytes = 0;
+    };
+
+    // What the host said of a joiner that has not greeted this peer yet.
+    struct Announcement {
+        uint64_t proof = 0;
+        bool admitted = false;
+    };
+
+    // A connection that has not said who it is, from its first packet on.
+    struct Stranger {
+        Clock::time_point since;
+        enet_uint32 connectId = 0; // a slot taken by another connection starts again
+    };
+
+    struct Player {
+        uint32_t id;
+        std::string name;
+        uint32_t owner;
+    };
+
+    struct Waiting {
+        SessionReceipt receipt;
+        std::vector<uint8_t> data;
+    };
+
+    void serviceLoop();
+    bool serviceBatch(bool& more);
+    void lose();
+    void handle(const ENetEvent& event);
+    void connected(ENetPeer* link);
+    void disconnected(ENetPeer* link);
+    void received(ENetPeer* link, const SessionMessage& message);
+    void fromUnknownLink(ENetPeer* link, const SessionMessage& message);
+    void fromPeer(uint32_t peerId, const SessionMessage& message);
+    void fromHost(const SessionMessage& message);
+    void hold(uint32_t peerId, const SessionMessage& message);
+    void sweep();
+    void noticeStrangers(Clock::time_point now);
+    void forgetLink(ENetPeer* link);
+    void closeLink(ENetPeer* link);
+
+    void answerJoin(ENetPeer* link, const SessionMessage& request);
+    bool takePeerId(uint32_t& peerId);
+    void admit(uint32_t peerId);
+    void letIn(uint32_t peerId);
+    void announced(const SessionMessage& joined);
+    void accepted(const SessionMessage& accept);
+    void identify(ENetPeer* link, uint32_t peerId, bool admitted);
+    void welcome(ENetPeer* link);
+    void sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening);
+    void losePeer(uint32_t peerId);
+    void peerGone(uint32_t peerId);
+    void hostGone();
+    void checkJoined();
+
+    void addPlayer(uint32_t id, const std::string& name, uint32_t owner);
+    bool isLocal(uint32_t playerId) const;
+    bool hasLocalPlayers() const;
+    void sendToPeers(const SessionMessage& message, bool reliable);
+    void post(SessionEvent event, uint32_t from, const std::string& name = {});
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    ENetHost* endpoint_;
+    std::thread service_;
+    std::atomic<bool> stopping_{false};
+
+    SessionDescription description_;
+    const SessionLimits limits_;
+    JoinState joinState_ = JoinState::Joining;
+    ENetPeer* hostLink_ = nullptr; // while joining
+    bool hosting_ = false;
+    bool lost_ = false;
+    bool leaving_ = false; // the destructor waits for the links to close
+    uint32_t selfId_ = 0;
+    JoinKey selfKey_;
+    uint32_t hostId_ = 0;
+    uint32_t nextPeerId_ = 0;
+    uint32_t nextPlayerSerial_ = 1;
+    bool toldJoined_ = false; // while joining: the host knows that every member welcomed us
+
+    std::map<ENetPeer*, uint32_t> links_; // every connection, with its peer id (0: not known yet)
+    std::map<uint32_t, Peer> peers_;      // the identified peers
+    std::map<uint32_t, Announcement> announced_;      // joiners not met yet
+    std::map<ENetPeer*, SessionMessage> earlyHellos_; // hellos that came before their announcement
+    std::set<uint32_t> awaited_;                      // while joining: host and listed members
+    std::vector<Player> players_;                     // oldest first
+    std::deque<Waiting> waiting_;
+    std::map<ENetPeer*, Stranger> strangers_;
+    // The host: joins under way, with the time each began, and ids of joins that ended
+    // without the joiner getting in, to be given again (nothing of those peers was shown).
+    std::map<uint32_t, Clock::time_point> joins_;
+    std::set<uint32_t> returnedPeerIds_;
+    // Peers that the host no longer has and whose links are still open, with the time the
+    // host said so.
+    std::map<uint32_t, Clock::time_point> disowned_;
+};

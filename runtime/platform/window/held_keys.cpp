@@ -1,0 +1,54 @@
+#include "platform/window/held_keys.h"
+
+#include <algorithm>
+#include <utility>
+
+HeldKeys::HeldKeys() { serverKeyCodes_.fill(notHeld); }
+
+bool HeldKeys::isDown(int code) const {
+    return heldBySdl_[code] ||
+           std::find(serverKeyCodes_.begin(), serverKeyCodes_.end(), code) != serverKeyCodes_.end();
+}
+
+KeyChange HeldKeys::pressServerKey(unsigned xKeyCode, int code) {
+    if (xKeyCode >= serverKeyCodes_.size() || code < 0 || code >= codeCount) return {};
+    int& heldAs = serverKeyCodes_[xKeyCode];
+    if (heldAs != notHeld) return {heldAs, KeyChange::repeat};
+    heldAs = code;
+    return {code, KeyChange::down};
+}
+
+KeyChange HeldKeys::releaseServerKey(unsigned xKeyCode, int code) {
+    if (xKeyCode >= serverKeyCodes_.size() || code < 0 || code >= codeCount) return {};
+    int& heldAs = serverKeyCodes_[xKeyCode];
+    if (heldAs != notHeld) {
+        code = std::exchange(heldAs, notHeld);
+    } else if (heldBySdl_[code]) {
+        heldBySdl_[code] = false;
+    } else {
+        return {};
+    }
+    return isDown(code) ? KeyChange{} : KeyChange{code, KeyChange::up};
+}
+
+KeyChange HeldKeys::pressKey(int code, bool repeat) {
+    if (code < 0 || code >= codeCount) return {};
+    const bool already = repeat || isDown(code);
+    heldBySdl_[code] = true;
+    return {code, already ? KeyChange::repeat : KeyChange::down};
+}
+
+KeyChange HeldKeys::releaseKey(int code) {
+    if (code < 0 || code >= codeCount) return {};
+    heldBySdl_[code] = false;
+    return isDown(code) ? KeyChange{} : KeyChange{code, KeyChange::up};
+}
+
+std::vector<int> HeldKeys::releaseAll() {
+    std::vector<int> codes;
+    for (int code = 0; code < codeCount; ++code)
+        if (isDown(code)) codes.push_back(code);
+    serverKeyCodes_.fill(notHeld);
+    heldBySdl_.fill(false);
+    return codes;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+// What a key event does to a key code: nothing, brings it down, repeats it (it was down
+// already) or lets it up.
+struct KeyChange {
+    enum What { none, down, repeat, up };
+    int code = 0;
+    What what = none;
+};
+
+// The keys held, for turning key events into the window's key messages. Codes are the
+// engine's key codes (0 for a key without one). The X server tells physical keys apart by
+// their X key codes; a press that arrives only through SDL's own key events (where there is
+// no X server, or a press that an X input method took) is held by SDL's events. A code is
+// down while any key that went down as it is held: the first press brings it down, the last
+// release lets it up, and a press of a key already held is an auto-repeat.
+class HeldKeys {
+public:
+    HeldKeys();
+
+    // A physical key pressed, reading as code now.
+    KeyChange pressServerKey(unsigned xKeyCode, int code);
+    // A physical key released; code is what it reads as now, which lets up a press that
+    // came through SDL's events. The key lets up what it went down as.
+    KeyChange releaseServerKey(unsigned xKeyCode, int code);
+    // SDL's own key events; SDL marks its auto-repeats itself. A release lets the code up
+    // unless a physical key still holds it, even when nothing had brought it down.
+    KeyChange pressKey(int code, bool repeat);
+    KeyChange releaseKey(int code);
+    // Lets everything up, as when the window loses the focus; the codes that were down.
+    std::vector<int> releaseAll();
+
+private:
+    static constexpr int notHeld = -1;
+    static constexpr int codeCount = 256;
+
+    bool isDown(int code) const;
+
+    // By X key code, what the key went down as; notHeld while it is up.
+    std::array<int, 256> serverKeyCodes_;
+    std::array<bool, codeCount> heldBySdl_{};
+};

@@ -1,0 +1,372 @@
+// How a session lets joiners in and keeps out what is not one: joiners that the host
+// has lost, joins that never complete, and crowds of connections from one address. Raw
+// peers (raw_peer.h) play the part of the peer that does not keep to the protocol.
+#include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session.h"
+#include "platform/sessions/session.h"
+#include "raw_peer.h"
+#include "session_waits.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+// A host with a player and a member that has joined it with a player of its own.
+struct TwoPeers {
+    int port = 0;
+    std::unique_ptr<Session> host, member;
+    uint32_t hostPlayer = 0, memberPlayer = 0;
+
+    bool start() {
+        port = useFreeSessionPort();
+        host = createSession("Game");
+        if (!host || !host->createPlayer("host player", hostPlayer)) return false;
+        member = joinAt(port);
+        return member && member->createPlayer("member player", memberPlayer) &&
+               awaitPlayerCount(*host, 2) && awaitPlayerCount(*member, 2);
+    }
+};
+
+// Speaks as the joiner's player on the link: it says that it exists and sends a message.
+void speakAsPlayer(ENetHost* raw, ENetPeer* link, uint32_t player) {
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = player;
+    created.name = "ghost";
+    sendMessage(link, created, true);
+    SessionMessage payload;
+    payload.kind = MessageKind::Payload;
+    payload.from = player;
+    payload.data = {'b', 'o', 'o'};
+    sendMessage(link, payload, true);
+    enet_host_flush(raw);
+}
+
+// Connects to the member named in the joiner's JoinAccept and greets it with the proof
+// the host gave for it; the link, or null when it does not connect.
+ENetPeer* greetMember(ENetHost* raw, const RawJoin& joined) {
+    const PeerAddress& member = joined.accept.peers.at(0);
+    ENetAddress to{ENET_HOST_TO_NET_32(member.ip), member.port};
+    ENetPeer* link = enet_host_connect(raw, &to, channelCount, 0);
+    if (!awaitRawEvent(raw, link, ENET_EVENT_TYPE_CONNECT)) return nullptr;
+    SessionMessage hello;
+    hello.kind = MessageKind::Hello;
+    hello.peerId = joined.accept.peerId;
+    hello.proof = joinProof(joined.accept.key, hello.peerId, member.peerId);
+    sendMessage(link, hello, true);
+    return link;
+}
+
+// Greets the member as the joiner, waits for its welcome and speaks there as the joiner's
+// player; the link to the member, or null where the member does not welcome it.
+ENetPeer* greetAndSpeak(ENetHost* raw, const RawJoin& joined, uint32_t player) {
+    ENetPeer* atMember = greetMember(raw, joined);
+    SessionMessage welcome;
+    if (!atMember || !awaitRawEvent(raw, atMember, ENET_EVENT_TYPE_RECEIVE, &welcome) ||
+        welcome.kind != MessageKind::Welcome)
+        return nullptr;
+    speakAsPlayer(raw, atMember, player);
+    return atMember;
+}
+
+bool mentions(const std::vector<Got>& got, uint32_t player) {
+    for (const Got& g : got)
+        if (g.from == player) return true;
+    return false;
+}
+
+// A joiner that the host has lost, while it was joining or after, greets the member with
+// the right proof and speaks there as its player. The member closes its link in the end
+// and shows no player of it then; a joiner lost before it joined was never shown at all.
+TEST(SessionJoins, AJoinerThatTheHostHasLostIsShownByNoMember) {
+    enum class When { GreetedThenLost, LostThenGreeted, LostAfterItsJoin };
+    for (When when : {When::GreetedThenLost, When::LostThenGreeted, When::LostAfterItsJoin}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        TwoPeers game;
+        ASSERT_TRUE(game.start());
+        ENetHost* raw = openEndpoint(0, 8);
+        ASSERT_NE(raw, nullptr);
+        RawJoin joined = joinRaw(raw, game.port);
+        ASSERT_NE(joined.accept.peerId, 0u);
+        ASSERT_EQ(joined.accept.peers.size(), 1u);
+        const uint32_t ghost = joined.accept.peerId << 16 | 1;
+
+        ENetPeer* atMember = nullptr;
+        std::vector<Got> seen;
+        switch (when) {
+        case When::GreetedThenLost: {
+            atMember = greetAndSpeak(raw, joined, ghost);
+            ASSERT_NE(atMember, nullptr);
+            ASSERT_TRUE(closeRawLink(raw, joined.link));
+            break;
+        }
+        case When::LostThenGreeted:
+            ASSERT_TRUE(closeRawLink(raw, joined.link));
+            atMember = greetMember(raw, joined);
+            ASSERT_NE(atMember, nullptr);
+            speakAsPlayer(raw, atMember, ghost);
+            break;
+        case When::LostAfterItsJoin:
+            ASSERT_TRUE(completeRawJoin(raw, joined));
+            atMember = joined.peerLinks.at(joined.accept.peers[0].peerId);
+            speakAsPlayer(raw, atMember, ghost);
+            seen = receiveUntil(*game.member, is(SessionEvent::PlayerCreated, ghost));
+            ASSERT_FALSE(seen.empty()) << "a member while the host has it";
+            ASSERT_TRUE(closeRawLink(raw, joined.link));
+            break;
+        }
+        EXPECT_TRUE(awaitLinkClosed(raw, atMember)) << "the member keeps the joiner's link";
+        enet_host_destroy(raw);
+
+        takeWaiting(*game.member, seen);
+        if (when == When::LostAfterItsJoin) {
+            EXPECT_EQ(seen.back().event, SessionEvent::PlayerDestroyed);
+            EXPECT_EQ(seen.back().from, ghost);
+        } else {
+            EXPECT_FALSE(mentions(seen, ghost)) << "the member showed the lost joiner's player";
+        }
+        EXPECT_THAT(idsOf(*game.member), UnorderedElementsAre(game.hostPlayer, game.memberPlayer));
+        EXPECT_THAT(idsOf(*game.host), UnorderedElementsAre(game.hostPlayer, game.memberPlayer));
+    }
+}
+
+// A joiner that keeps its link to the host but never completes its join: when the join's
+// deadline passes the host closes the link and the member that had greeted it drops it.
+TEST(SessionJoins, AJoinThatOutlivesItsDeadlineEndsAtTheHostAndEveryMember) {
+    TwoPeers game;
+    ASSERT_TRUE(game.start());
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    const RawJoin joined = joinRaw(raw, game.port);
+    ASSERT_NE(joined.accept.peerId, 0u);
+    const uint32_t ghost = joined.accept.peerId << 16 | 1;
+    ENetPeer* atMember = greetAndSpeak(raw, joined, ghost);
+    ASSERT_NE(atMember, nullptr);
+
+    EXPECT_TRUE(awaitLinkClosed(raw, joined.link)) << "the host keeps a join past its deadline";
+    EXPECT_TRUE(awaitLinkClosed(raw, atMember)) << "the member keeps the ended join";
+    enet_host_destroy(raw);
+    std::vector<Got> seen;
+    takeWaiting(*game.member, seen);
+    EXPECT_FALSE(mentions(seen, ghost));
+    EXPECT_THAT(idsOf(*game.member), UnorderedElementsAre(game.hostPlayer, game.memberPlayer));
+}
+
+// A joiner's first messages can reach a member before the host's word that it is in: they
+// travel by different links. Here the joiner speaks to the member before it even tells the
+// host that it has been welcomed; the member shows its player and then its message once
+// the host has let it in.
+TEST(SessionJoins, WhatAJoinerSaidBeforeItWasLetInCountsOnceItIs) {
+    TwoPeers game;
+    ASSERT_TRUE(game.start());
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    const RawJoin joined = joinRaw(raw, game.port);
+    ASSERT_NE(joined.accept.peerId, 0u);
+    const uint32_t newcomer = joined.accept.peerId << 16 | 1;
+    ENetPeer* atMember = greetAndSpeak(raw, joined, newcomer);
+    ASSERT_NE(atMember, nullptr);
+    SessionMessage done;
+    done.kind = MessageKind::Joined;
+    ASSERT_TRUE(sendMessage(joined.link, done, true));
+    enet_host_flush(raw);
+
+    std::vector<Got> seen = receiveUntil(*game.member, is(SessionEvent::Message));
+    enet_host_destroy(raw);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[seen.size() - 2].event, SessionEvent::PlayerCreated);
+    EXPECT_EQ(seen[seen.size() - 2].from, newcomer);
+    EXPECT_EQ(seen.back().from, newcomer);
+    EXPECT_EQ(seen.back().data, "boo");
+}
+
+// The peer id of a session, as its first player's id shows it; 0 when it cannot make one.
+uint32_t peerIdOf(Session& session) {
+    uint32_t player = 0;
+    return session.createPlayer("player", player) ? player >> 16 : 0;
+}
+
+// With room for two joiners' ids (2 and 3), a client asks to join and drops the link, again
+// and again: each time its id comes back, and a real joiner still gets in. Ids that
+// completed joins used are never given again.
+TEST(SessionJoins, JoinsThatNeverCompleteLeaveTheirIdsToLaterJoiners) {
+    SessionLimits small;
+    small.peerIdLimit = 4;
+    LimitsForTest limits(small);
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetHost* raw = openEndpoint(0, 1);
+    ASSERT_NE(raw, nullptr);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const RawJoin joined = joinRaw(raw, port);
+        ASSERT_EQ(joined.accept.peerId, 2u);
+        ASSERT_TRUE(closeRawLink(raw, joined.link));
+    }
+    enet_host_destroy(raw);
+
+    for (uint32_t expected : {2u, 3u}) {
+        std::unique_ptr<Session> joiner = joinAt(port);
+        ASSERT_NE(joiner, nullptr);
+        EXPECT_EQ(peerIdOf(*joiner), expected);
+        ASSERT_TRUE(awaitPlayerCount(*host, 1));
+        joiner.reset();
+        ASSERT_TRUE(awaitPlayerCount(*host, 0));
+    }
+    EXPECT_EQ(joinAt(port), nullptr) << "an id given again";
+}
+
+// Kinds of crowds that one client sends from one address.
+enum class Crowd {
+    Unanswered, // connection requests whose answers it never takes
+    Silent,     // connections that it completes and then says nothing on
+    Joining,    // connections that it completes and asks to join on, and no more
+};
+
+struct CrowdCount {
+    size_t connected = 0;
+    size_t accepted = 0;
+};
+
+// Services the crowd's links, asking to join on each that connects when it is a joining
+// crowd, until stop is set; settled is set once every link has connected or failed.
+void serviceCrowd(ENetHost* raw, Crowd crowd, const SessionInstance& instance,
+                  const std::set<ENetPeer*>& links, CrowdCount& count, std::atomic<bool>& settled,
+                  const std::atomic<bool>& stop) {
+    std::set<ENetPeer*> ended;
+    ENetEvent event;
+    while (!stop) {
+        if (enet_host_service(raw, &event, 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            SessionMessage message;
+            if (decodeMessage(event.packet->data, event.packet->dataLength, message) &&
+                message.kind == MessageKind::JoinAccept)
+                ++count.accepted;
+            enet_packet_destroy(event.packet);
+        }
+        if (!links.count(event.peer) || !ended.insert(event.peer).second) continue;
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            ++count.connected;
+            if (crowd == Crowd::Joining) {
+                SessionMessage request;
+                request.kind = MessageKind::JoinRequest;
+                request.instance = instance;
+                sendMessage(event.peer, request, true);
+            }
+        }
+        if (ended.size() == links.size()) settled = true;
+    }
+}
+
+// One client at 127.0.0.2 makes more connections to the host than it has room for, of each
+// kind in turn. Nothing of them times out during the test, yet a joiner from 127.0.0.1
+// gets in: the client holds only a few of the slots.
+TEST(SessionJoins, OneAddressHoldsOnlyAFewOfTheSlots) {
+    SessionLimits patient;
+    patient.joinDeadline = std::chrono::minutes(10);
+    patient.strangerDeadline = std::chrono::minutes(10);
+    LimitsForTest limits(patient);
+    for (Crowd crowd : {Crowd::Unanswered, Crowd::Silent, Crowd::Joining}) {
+        SCOPED_TRACE(static_cast<int>(crowd));
+        const int port = useFreeSessionPort();
+        std::unique_ptr<Session> host = createSession("Game");
+        ASSERT_NE(host, nullptr);
+        std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+        std::vector<SessionDescription> found;
+        ASSERT_TRUE(finder && finder->enumerate(found) && found.size() == 1);
+        ENetAddress target{};
+        ASSERT_TRUE(parseSessionAddress(address(port), target));
+
+        const size_t crowdSize = endpointConnections + 8;
+        ENetHost* raw = openEndpointAt("127.0.0.2", crowdSize);
+        ASSERT_NE(raw, nullptr);
+        std::set<ENetPeer*> links;
+        for (size_t i = 0; i < crowdSize; ++i) {
+            ENetPeer* link = enet_host_connect(raw, &target, channelCount, 0);
+            ASSERT_NE(link, nullptr);
+            setTimeouts(link, 1000, 3000);
+            links.insert(link);
+        }
+        CrowdCount count;
+        std::atomic<bool> settled{false}, stop{false};
+        std::thread servicing;
+        if (crowd == Crowd::Unanswered) {
+            enet_host_flush(raw); // and never again: no answer is taken
+            settled = true;
+        } else {
+            servicing = std::thread(serviceCrowd, raw, crowd, found[0].instance, std::cref(links),
+                                    std::ref(count), std::ref(settled), std::cref(stop));
+        }
+        const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+        while (!settled && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(settled);
+
+        EXPECT_NE(joinAt(port), nullptr) << "the joiner from another address was locked out";
+        stop = true;
+        if (servicing.joinable()) servicing.join();
+        enet_host_destroy(raw);
+        EXPECT_LE(count.connected, unvouchedLinksPerAddress);
+        EXPECT_LE(count.accepted, unvouchedLinksPerAddress);
+    }
+}
+
+// A connection request whose answer is never acknowledged takes a slot of the host's as
+// any connection does: the host closes it at the stranger deadline, counted from the
+// request (ENet alone would wait for its own time-out and close it without a word).
+TEST(SessionJoins, AConnectionThatNeverCompletesIsClosedAtTheStrangerDeadline) {
+    SessionLimits quick;
+    quick.strangerDeadline = std::chrono::milliseconds(500);
+    LimitsForTest limits(quick);
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(socket, 0);
+    timeval wait{0, 100000};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<uint16_t>(port));
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::vector<uint8_t> request = connectionRequest(0x5EED);
+    ASSERT_EQ(sendto(socket, request.data(), request.size(), 0,
+                     reinterpret_cast<sockaddr*>(&target), sizeof target),
+              static_cast<ssize_t>(request.size()));
+
+    bool answered = false, closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    uint8_t datagram[ENET_PROTOCOL_MAXIMUM_MTU];
+    while (!closed && std::chrono::steady_clock::now() < deadline) {
+        const ssize_t size = recv(socket, datagram, sizeof datagram, 0);
+        if (size <= 0) continue;
+        answered |= carriesCommand(datagram, static_cast<size_t>(size),
+                                   ENET_PROTOCOL_COMMAND_VERIFY_CONNECT);
+        closed =
+            carriesCommand(datagram, static_cast<size_t>(size), ENET_PROTOCOL_COMMAND_DISCONNECT);
+    }
+    close(socket);
+    EXPECT_TRUE(answered) << "the request took a slot";
+    EXPECT_TRUE(closed) << "the host never closed the connection";
+}
+
+} // namespace
