@@ -20,6 +20,7 @@
 #include "command_plans.h"
 #include "memory_soak.h"
 #include "null_device.h"
+#include "orders.h"
 #include "routine_statements.h"
 #include "scratch_files.h"
 #include "setups.h"
@@ -224,9 +225,10 @@ int main(int argc, char** argv) {
     chooseDevice(options.device);
     if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
     // A setup whose steps the registry does not take would make nothing, unseen.
-    const std::vector<std::string> stale = staleSetupSteps();
+    std::vector<std::string> stale = staleSetupSteps();
+    for (const std::string& step : staleOrderSteps()) stale.push_back(step);
     for (const std::string& step : stale)
-        std::fprintf(stderr, "ember_fuzz: a setup calls %s, which is not planned so\n",
+        std::fprintf(stderr, "ember_fuzz: a setup or an order calls %s, which is not planned so\n",
                      step.c_str());
     if (!stale.empty()) return 2;
     return fuzz(options);

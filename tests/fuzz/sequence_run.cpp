@@ -4,8 +4,10 @@
 #include "command_plans.h"
 #include "handle_model.h"
 #include "null_device.h"
+#include "orders.h"
 #include "routine_statements.h"
 #include "setups.h"
+#include "step_list.h"
 
 #include "core/boundary/command_arguments.h"
 #include "core/boundary/debugger.h"
@@ -29,6 +31,9 @@
 #include <string>
 
 namespace {
+
+// One step in so many, on average, starts an order (orders.h).
+constexpr unsigned orderRate = 20;
 
 // Hears nothing that matters: every step's runtime error is caught by the step itself.
 class QuietDebugger final : public Debugger {
@@ -283,14 +288,18 @@ private:
     }
 
     // Most sequences start in a small 3D mode, some in a 2D one, a few in none; a quarter
-    // of the modes have 16-bit pixels, the rest the desktop's.
+    // of the modes have 16-bit pixels, the rest the desktop's; a quarter are of an odd
+    // size, whose buffers' rows end in the middle of a stroke of pixels.
     Step openingStep() {
         const unsigned draw = random_() % 20;
         if (draw == 0) return newStep();
         Step step;
         step.command = planIndex(draw < 3 ? "Graphics" : "Graphics3D");
         const Word depth = random_() % 4 == 0 ? 16u : 0u;
-        for (Word value : {160u, 120u, depth, 2u}) {
+        const bool odd = random_() % 4 == 0;
+        const Word width = odd ? 97 + 2 * (random_() % 20) : 160;
+        const Word height = odd ? 61 + 2 * (random_() % 20) : 120;
+        for (Word value : {width, height, depth, 2u}) {
             Argument a;
             a.value = value;
             step.arguments.push_back(a);
@@ -299,7 +308,8 @@ private:
     }
 
     // A drawn command that lacks what it works on mostly waits for a setup that makes
-    // it; drawn again after the setup, it takes what there is.
+    // it; drawn again after the setup, it takes what there is. Now and then an order
+    // comes, and its followers after it.
     Step newStep() {
         const auto& plans = commandPlans();
         for (;;) {
@@ -308,6 +318,13 @@ private:
                 queued_.pop_front();
                 return step;
             }
+            if (followLeft_ > 0) {
+                --followLeft_;
+                Step step;
+                if (followerStep(step)) return step;
+                continue;
+            }
+            if (redraw_ < 0 && random_() % orderRate == 0 && queueOrder()) continue;
             const bool again = redraw_ >= 0;
             const int command = again ? redraw_ : drawCommand();
             redraw_ = -1;
@@ -327,6 +344,63 @@ private:
             }
             if (possible) return step;
         }
+    }
+
+    // One of the order's followers, its buffers the current one and its handles of the
+    // subject's kind the subject, most of the time; false when it cannot be drawn now.
+    bool followerStep(Step& step) {
+        const int command = followers_[random_() % followers_.size()];
+        if (commandPlans()[static_cast<size_t>(command)].statement >= 0) {
+            step = drawStatement(command, random_);
+            return true;
+        }
+        step.command = command;
+        bool possible = true;
+        std::vector<Want> wants;
+        following_ = true;
+        for (const ParameterPlan& parameter :
+             commandPlans()[static_cast<size_t>(command)].parameters) {
+            step.arguments.push_back(argumentFor(step, parameter, possible, wants));
+            if (!possible) break;
+        }
+        following_ = false;
+        return possible;
+    }
+
+    bool queueOrder() {
+        const Order order = drawOrder(currentWorld != nullptr, random_);
+        if (order.steps.empty()) return false;
+        const int first = static_cast<int>(steps_.size());
+        for (Step step : order.steps) {
+            for (Argument& a : step.arguments)
+                if (a.source == Argument::Source::Result) a.step += first;
+            queued_.push_back(step);
+        }
+        followers_ = order.followers;
+        followLeft_ = order.followCount;
+        subject_ = order.subject >= 0 ? first + order.subject : -1;
+        subjectKind_ =
+            order.subject >= 0
+                ? commandPlans()[static_cast<size_t>(
+                                     order.steps[static_cast<size_t>(order.subject)].command)]
+                      .produces
+                : HandleKind::None;
+        return true;
+    }
+
+    // A follower's argument that goes through the order's reference: 0 for a buffer (the
+    // current one), the subject for its kind; false when it draws as any step does.
+    bool followingArgument(const ParameterPlan& parameter, Argument& a) {
+        if (!following_ || random_() % 3 == 0) return false;
+        if (parameter.kind == HandleKind::Buffer && parameter.checks != HandleChecks::Never)
+            return true;
+        if (subject_ < 0 || parameter.kind != subjectKind_ ||
+            static_cast<size_t>(subject_) >= results_.size() ||
+            !model_.isLive(parameter.kind, results_[static_cast<size_t>(subject_)]))
+            return false;
+        a.source = Argument::Source::Result;
+        a.step = subject_;
+        return true;
     }
 
     // Entities and surfaces are made in a 3D mode only.
@@ -375,6 +449,7 @@ private:
                 return a;
             }
         }
+        if (followingArgument(parameter, a)) return a;
         const unsigned draw = random_() % 100;
         const bool takesDead =
             parameter.checks == HandleChecks::Debugger || parameter.checks == HandleChecks::Always;
@@ -436,12 +511,31 @@ private:
         case Bound::Triangle: return within(0, extentOf(HandleExtent::Triangles, handle));
         case Bound::Sequence: return within(0, extentOf(HandleExtent::Sequences, handle));
         case Bound::TerrainCell: return between(0, extentOf(HandleExtent::TerrainSize, handle));
+        case Bound::RightEdge:
+        case Bound::BottomEdge: return edgeValue(step, parameter, handle);
         case Bound::BankOffset: {
             const int room = extentOf(HandleExtent::BankSize, handle) - parameter.width;
             return room >= 0 ? between(0, room) : -1;
         }
         default: return -1;
         }
+    }
+
+    // Where the picture ends at the current buffer's edge, give or take a pixel; -1 (any
+    // place) half the time.
+    int edgeValue(const Step& step, const ParameterPlan& parameter, Word handle) {
+        if (random_() % 2) return -1;
+        const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
+        const bool movie =
+            plan.parameters[static_cast<size_t>(parameter.boundBy)].kind == HandleKind::Movie;
+        const bool right = parameter.bound == Bound::RightEdge;
+        const int picture =
+            extentOf(movie ? (right ? HandleExtent::MovieWidth : HandleExtent::MovieHeight)
+                           : (right ? HandleExtent::ImageWidth : HandleExtent::ImageHeight),
+                     handle);
+        const int buffer = right ? currentBufferWidth() : currentBufferHeight();
+        const long long at = 1LL * buffer - picture + between(-1, 1);
+        return at >= 0 && at <= buffer ? static_cast<int>(at) : -1;
     }
 
     // One of count indices from first; -1 when count is 0.
@@ -502,8 +596,14 @@ private:
     std::vector<double> cumulative_;
     std::vector<Step> given_;
     std::vector<Step> steps_;
-    std::deque<Step> queued_; // a setup's steps, to run before any other
+    std::deque<Step> queued_; // a setup's or an order's steps, to run before any other
     int redraw_ = -1;         // the command that waits for the setup
+    // The order that ran last: its followers still to draw, and its subject.
+    std::vector<int> followers_;
+    int followLeft_ = 0;
+    int subject_ = -1;
+    HandleKind subjectKind_ = HandleKind::None;
+    bool following_ = false; // a follower's arguments are being drawn
     std::vector<Word> results_;
     std::set<int> rejected_;
     HandleModel model_;
@@ -545,57 +645,32 @@ public:
     void runEnds(int) override {}
 };
 
-Step warmUpStep(const char* command, std::vector<Argument> arguments) {
-    Step step;
-    step.command = planIndex(command);
-    step.arguments = std::move(arguments);
-    return step;
-}
-
-Argument warmUpValue(Word value) {
-    Argument a;
-    a.value = value;
-    return a;
-}
-
-Argument warmUpText(const char* text) {
-    Argument a;
-    a.source = Argument::Source::Text;
-    a.text = text;
-    return a;
-}
-
-Argument warmUpResult(int step) {
-    Argument a;
-    a.source = Argument::Source::Result;
-    a.step = step;
-    return a;
-}
-
 } // namespace
 
 void warmUp() {
-    const Word one = 0x3F800000; // 1.0f
-    const std::vector<Step> steps = {
-        warmUpStep("Graphics3D",
-                   {warmUpValue(160), warmUpValue(120), warmUpValue(0), warmUpValue(2)}),
-        warmUpStep("CreateCamera", {warmUpValue(0)}),
-        warmUpStep("CreateCube", {warmUpValue(0)}),
-        warmUpStep("RenderWorld", {warmUpValue(one)}),
-        warmUpStep("LoadFont", {warmUpText("DejaVu Sans"), warmUpValue(12), warmUpValue(0),
-                                warmUpValue(0), warmUpValue(0)}),
-        warmUpStep("SetFont", {warmUpResult(4)}),
-        warmUpStep("Text", {warmUpValue(1), warmUpValue(1), warmUpText("a"), warmUpValue(0),
-                            warmUpValue(0)}),
-        warmUpStep("LoadImage", {warmUpText("image.png")}),
-        warmUpStep("LoadImage", {warmUpText("image.bmp")}),
-        warmUpStep("LoadSound", {warmUpText("sound.wav")}),
-        warmUpStep("OpenMovie", {warmUpText("clip.avi")}),
-        warmUpStep("DrawMovie", {warmUpResult(10), warmUpValue(0), warmUpValue(0),
-                                 warmUpValue(0xFFFFFFFF), warmUpValue(0xFFFFFFFF)}),
-        warmUpStep("CloseMovie", {warmUpResult(10)})};
+    using namespace written;
+    std::mt19937 random(1);
+    StepList s(random);
+    s.add("Graphics3D", {integer(160), integer(120), integer(0), integer(2)});
+    s.add("CreateCamera", {integer(0)});
+    s.add("CreateCube", {integer(0)});
+    s.add("RenderWorld", {real(1)});
+    const int font =
+        s.add("LoadFont", {text("DejaVu Sans"), integer(12), integer(0), integer(0), integer(0)});
+    s.add("SetFont", {result(font)});
+    s.add("Text", {integer(1), integer(1), text("a"), integer(0), integer(0)});
+    s.add("LoadImage", {text("image.png")});
+    s.add("LoadImage", {text("image.bmp")});
+    s.add("LoadSound", {text("sound.wav")});
+    const int movie = s.add("OpenMovie", {text("clip.avi")});
+    s.add("DrawMovie", {result(movie), integer(0), integer(0), integer(-1), integer(-1)});
+    s.add("CloseMovie", {result(movie)});
+    for (const std::string& stale : s.stale())
+        std::fprintf(stderr, "ember_fuzz: the warm-up calls %s, which is not planned so\n",
+                     stale.c_str());
+    if (!s.stale().empty()) std::exit(2);
     WarmUpListener listener;
-    runSteps(steps, false, listener);
+    runSteps(s.steps(), false, listener);
 }
 
 SequencePasses enginePasses() { return {warmUp, runNewSequence, runSteps}; }
