@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,9 @@ namespace {
 
 // What the child says before its work, so that the parent knows it runs.
 const char* const startedLine = "started";
+
+// How the engine's fault handler begins the line it writes: the error box's caption.
+const char* const errorBoxStart = "Error!: ";
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,6 +38,26 @@ std::string placeOf(const std::string& line) {
     const size_t column = place.rfind(':');
     if (column != std::string::npos && place.find(':') != column) place = place.substr(0, column);
     return place;
+}
+
+// The text with each number (decimal, or hexadecimal after 0x) as N: the values and
+// addresses that a report names come from whatever the memory held, and differ from run
+// to run where the fault and its place do not.
+std::string withoutNumbers(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            out += text[i++];
+            continue;
+        }
+        const bool hex = text[i] == '0' && i + 1 < text.size() && text[i + 1] == 'x';
+        i += hex ? 2 : 0;
+        while (i < text.size() && (hex ? std::isxdigit(static_cast<unsigned char>(text[i]))
+                                       : std::isdigit(static_cast<unsigned char>(text[i]))))
+            ++i;
+        out += 'N';
+    }
+    return out;
 }
 
 std::string lineWith(const std::string& text, const std::string& part) {
@@ -138,7 +162,8 @@ std::string failureOf(const ChildOutcome& outcome) {
     const std::string ubsan = lineWith(outcome.errors, ": runtime error:");
     if (!ubsan.empty()) {
         const size_t what = ubsan.find("runtime error:");
-        return "undefined behaviour at " + placeOf(ubsan) + ": " + ubsan.substr(what + 15, 60);
+        return "undefined behaviour at " + placeOf(ubsan) + ": " +
+               withoutNumbers(ubsan.substr(what + 15)).substr(0, 60);
     }
     const std::string asan = lineWith(outcome.errors, "SUMMARY: AddressSanitizer:");
     if (!asan.empty()) return "address sanitizer: " + asan.substr(27);
@@ -150,6 +175,12 @@ std::string failureOf(const ChildOutcome& outcome) {
     }
     if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return "";
     if (!outcome.lastFault.empty()) return outcome.lastFault.substr(6);
+    // A fault in the engine's code outside any step (between steps, as the run closes) is
+    // reported by the engine's fault handler, as its error box would show it, before the
+    // process ends.
+    const std::string box = lineWith(outcome.errors, errorBoxStart);
+    if (box.rfind(errorBoxStart, 0) == 0)
+        return "fault outside a step: " + box.substr(std::string(errorBoxStart).size());
     if (WIFSIGNALED(outcome.status)) {
         // The thread is part of the kind: a fault on the engine's own threads is another bug.
         const std::string report = lineWith(outcome.errors, "unguarded fault:");
