@@ -1,5 +1,6 @@
 #include "campaign.h"
 #include "command_plans.h"
+#include "fuzzer_thread.h"
 #include "pass_process.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,6 +98,52 @@ SequencePasses fakePasses(const Rules& rules) {
     passes.replay = [rules](const std::vector<Step>& steps, bool withDebugger,
                             RunListener& listener) {
         runFake(steps, withDebugger, listener, rules);
+    };
+    return passes;
+}
+
+// Stand-ins that run as the engine's passes do: each step is drawn (or taken from the
+// given ones) on the fuzzer thread and copied on the pass's thread, then it makes an
+// "engine object" there. Drawing takes memory of its own, as the engine's pass does; the
+// fourth step fails where its object lies.
+void runDrawn(int length, const std::function<void(int k, Step& drawn)>& draw, bool withDebugger,
+              RunListener& listener, std::vector<Step>& ran) {
+    listener.runStarts(withDebugger);
+    Step drawn;
+    std::vector<char*> objects;
+    for (int k = 0; k < length; ++k) {
+        onFuzzerThread([&] { draw(k, drawn); });
+        const Step step = drawn;
+        ran.push_back(step);
+        listener.stepStarts(k, step);
+        objects.push_back(static_cast<char*>(std::malloc(40)));
+        if (k == 3) failAt(static_cast<Word>(objects.back() - heapMark));
+    }
+    onFuzzerThread([&] { drawn = Step(); });
+    listener.runEnds(length);
+}
+
+SequencePasses drawingPasses() {
+    SequencePasses passes;
+    passes.warmUp = [] { heapMark = static_cast<char*>(std::malloc(100000)); };
+    passes.generate = [](uint32_t seed, int length, RunListener& listener) {
+        std::vector<std::string> notes; // what drawing keeps as it goes
+        std::vector<Step> ran;
+        runDrawn(
+            length,
+            [&](int k, Step& drawn) {
+                notes.push_back(std::string(20 + (seed + k) % 200, 'n'));
+                drawn = fakeStep(plainStep, seed + static_cast<Word>(k));
+            },
+            true, listener, ran);
+        return ran;
+    };
+    passes.replay = [](const std::vector<Step>& steps, bool withDebugger, RunListener& listener) {
+        std::vector<Step> ran;
+        runDrawn(
+            static_cast<int>(steps.size()),
+            [&](int k, Step& drawn) { drawn = steps[static_cast<size_t>(k)]; }, withDebugger,
+            listener, ran);
     };
     return passes;
 }
@@ -198,6 +246,30 @@ TEST(Campaign, EveryPassStartsFromTheSameState) {
         const std::map<long, std::string>& alone = keys[static_cast<size_t>(s) + 1];
         ASSERT_EQ(alone.count(s), 1u) << "sequence " << s;
         EXPECT_EQ(campaign.count(s) ? campaign.at(s) : "", alone.at(s)) << "sequence " << s;
+    }
+}
+
+// A pass with a debugger draws its steps and a replay is given them: both put the
+// engine's objects in the same places, so that a finding of the pass with a debugger
+// that depends on where they lie (an overrun, a use after free) recurs when its steps
+// run again, and shrinks.
+TEST(Campaign, AFindingOfTheDrawingPassRecursWhenItsStepsRunAgain) {
+    ScratchFolder folder;
+    CampaignSettings settings;
+    settings.seed = 7;
+    settings.sequences = 3;
+    settings.length = 12;
+    settings.folder = folder.path();
+    std::vector<Finding> found;
+    CampaignReports reports;
+    reports.note = [](const std::string&) {};
+    reports.finding = [&](const Finding& finding) { found.push_back(finding); };
+    runCampaign(settings, drawingPasses(), reports);
+    ASSERT_FALSE(found.empty());
+    for (const Finding& finding : found) {
+        EXPECT_EQ(finding.shrinking.rfind("the finding does not recur", 0), std::string::npos)
+            << "sequence " << finding.sequence << ": " << finding.shrinking;
+        EXPECT_EQ(finding.steps.size(), 4u) << "sequence " << finding.sequence;
     }
 }
 

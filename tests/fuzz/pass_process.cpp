@@ -1,6 +1,7 @@
 #include "pass_process.h"
 
 #include "command_plans.h"
+#include "fuzzer_thread.h"
 #include "pipe_listener.h"
 #include "scratch_files.h"
 
@@ -69,34 +70,55 @@ std::string readAll(int fd) {
     return text;
 }
 
-// A pass: "generate <seed> <length>", or "replay <1 with a debugger | 0>" and its steps,
-// one a line.
+// A pass's work: "generate <seed> <length>", or "replay <1 with a debugger | 0>" and its
+// steps, one a line.
+struct PassWork {
+    bool generate = false;
+    uint32_t seed = 0;
+    int length = 0;
+    bool withDebugger = false;
+    std::vector<Step> steps;
+};
+
+void readWork(int fd, PassWork& work) {
+    std::istringstream text(readAll(fd));
+    std::string kind;
+    text >> kind;
+    work.generate = kind == "generate";
+    if (work.generate) {
+        text >> work.seed >> work.length;
+        return;
+    }
+    int withDebugger = 0;
+    text >> withDebugger;
+    work.withDebugger = withDebugger != 0;
+    std::string line;
+    std::getline(text, line);
+    while (std::getline(text, line)) work.steps.push_back(decodeStep(line));
+}
+
+// The work is read and held on the fuzzer thread: a pass given steps and one that draws
+// them take the same memory on the pass's own thread.
 [[noreturn]] void runPass(const int (&fds)[passDescriptors], const std::string& folder,
                           const SequencePasses& passes) {
     const int lines = fds[0];
     enterChild(lines, fds[1]);
     close(fds[1]);
-    std::istringstream work(readAll(fds[2]));
+    FuzzerThread fuzzerThread;
+    PassWork* work = nullptr;
+    onFuzzerThread([&] {
+        work = new PassWork;
+        readWork(fds[2], *work);
+    });
     close(fds[2]);
     writeScratchFiles(folder);
     if (chdir(folder.c_str()) != 0) _exit(98);
     PipeListener listener(lines);
-    std::string kind;
-    work >> kind;
-    if (kind == "generate") {
-        uint32_t seed = 0;
-        int length = 0;
-        work >> seed >> length;
-        for (const Step& step : passes.generate(seed, length, listener))
+    if (work->generate) {
+        for (const Step& step : passes.generate(work->seed, work->length, listener))
             sayLine(lines, "keep " + encodeStep(step));
     } else {
-        int withDebugger = 0;
-        work >> withDebugger;
-        std::vector<Step> steps;
-        std::string line;
-        std::getline(work, line);
-        while (std::getline(work, line)) steps.push_back(decodeStep(line));
-        passes.replay(steps, withDebugger != 0, listener);
+        passes.replay(work->steps, work->withDebugger, listener);
     }
     _exit(0);
 }

@@ -2,6 +2,7 @@
 
 #include "argument_values.h"
 #include "command_plans.h"
+#include "fuzzer_thread.h"
 #include "handle_model.h"
 #include "null_device.h"
 #include "orders.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -115,7 +117,7 @@ public:
         length_ = length;
         generating_ = true;
     }
-    void replay(const std::vector<Step>& steps) { given_ = steps; }
+    void replay(const std::vector<Step>& steps) { given_ = &steps; }
 
     void run() {
         active = this;
@@ -138,15 +140,21 @@ private:
     void steps() {
         useChosenDevice();
         startProgramRecords();
+        onFuzzerThread([&] { drawing_ = std::make_unique<Drawing>(); });
         runAll();
+        onFuzzerThread([&] { drawing_.reset(); });
         endProgramRecords();
     }
 
     void runAll() {
-        const int count = generating_ ? length_ : static_cast<int>(given_.size());
+        const int count = generating_ ? length_ : static_cast<int>(given_->size());
         for (int i = 0; i < count; ++i) {
-            const Step step =
-                generating_ ? (i == 0 ? openingStep() : newStep()) : given_[static_cast<size_t>(i)];
+            // Drawn or taken on the fuzzer thread, then copied here in the same way either way.
+            onFuzzerThread([&] {
+                drawing_->drawn = generating_ ? (i == 0 ? openingStep() : newStep())
+                                              : (*given_)[static_cast<size_t>(i)];
+            });
+            const Step step = drawing_->drawn;
             steps_.push_back(step);
             if (!generating_ && !handlesLive(step)) {
                 skip(i);
@@ -313,9 +321,9 @@ private:
     Step newStep() {
         const auto& plans = commandPlans();
         for (;;) {
-            if (!queued_.empty()) {
-                Step step = queued_.front();
-                queued_.pop_front();
+            if (!drawing_->queued.empty()) {
+                Step step = drawing_->queued.front();
+                drawing_->queued.pop_front();
                 return step;
             }
             if (followLeft_ > 0) {
@@ -349,7 +357,8 @@ private:
     // One of the order's followers, its buffers the current one and its handles of the
     // subject's kind the subject, most of the time; false when it cannot be drawn now.
     bool followerStep(Step& step) {
-        const int command = followers_[random_() % followers_.size()];
+        const std::vector<int>& followers = drawing_->followers;
+        const int command = followers[random_() % followers.size()];
         if (commandPlans()[static_cast<size_t>(command)].statement >= 0) {
             step = drawStatement(command, random_);
             return true;
@@ -374,9 +383,9 @@ private:
         for (Step step : order.steps) {
             for (Argument& a : step.arguments)
                 if (a.source == Argument::Source::Result) a.step += first;
-            queued_.push_back(step);
+            drawing_->queued.push_back(step);
         }
-        followers_ = order.followers;
+        drawing_->followers = order.followers;
         followLeft_ = order.followCount;
         subject_ = order.subject >= 0 ? first + order.subject : -1;
         subjectKind_ =
@@ -412,21 +421,22 @@ private:
         for (Step& step : setup) {
             for (Argument& a : step.arguments)
                 if (a.source == Argument::Source::Result) a.step += first;
-            queued_.push_back(step);
+            drawing_->queued.push_back(step);
         }
         return !setup.empty();
     }
 
     int drawCommand() {
         const auto& plans = commandPlans();
-        if (cumulative_.empty()) {
+        std::vector<double>& cumulative = drawing_->cumulative;
+        if (cumulative.empty()) {
             double total = 0;
-            for (const CommandPlan& plan : plans) cumulative_.push_back(total += plan.weight);
+            for (const CommandPlan& plan : plans) cumulative.push_back(total += plan.weight);
         }
-        std::uniform_real_distribution<double> draw(0, cumulative_.back());
+        std::uniform_real_distribution<double> draw(0, cumulative.back());
         const double at = draw(random_);
         size_t i = 0;
-        while (i + 1 < cumulative_.size() && cumulative_[i] <= at) ++i;
+        while (i + 1 < cumulative.size() && cumulative[i] <= at) ++i;
         return static_cast<int>(i);
     }
 
@@ -593,13 +603,18 @@ private:
     bool generating_ = false;
     int length_ = 0;
     std::mt19937 random_;
-    std::vector<double> cumulative_;
-    std::vector<Step> given_;
+    const std::vector<Step>* given_ = nullptr;
     std::vector<Step> steps_;
-    std::deque<Step> queued_; // a setup's or an order's steps, to run before any other
-    int redraw_ = -1;         // the command that waits for the setup
+    // What drawing steps keeps, made and freed on the fuzzer thread (fuzzer_thread.h).
+    struct Drawing {
+        Step drawn;                     // the next step, drawn or given
+        std::vector<double> cumulative; // the commands' weights added up
+        std::deque<Step> queued;        // a setup's or an order's steps, to run before any other
+        std::vector<int> followers;     // the last order's followers
+    };
+    std::unique_ptr<Drawing> drawing_;
+    int redraw_ = -1; // the command that waits for the setup
     // The order that ran last: its followers still to draw, and its subject.
-    std::vector<int> followers_;
     int followLeft_ = 0;
     int subject_ = -1;
     HandleKind subjectKind_ = HandleKind::None;
