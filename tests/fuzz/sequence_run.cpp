@@ -684,8 +684,14 @@ void warmUp() {
         std::fprintf(stderr, "ember_fuzz: the warm-up calls %s, which is not planned so\n",
                      stale.c_str());
     if (!s.stale().empty()) std::exit(2);
+    // The passes are forked from the process that warms up. On the GL device its draw
+    // would leave the driver's threads running in that process; a forked pass has none of
+    // them and would wait for them for ever in its first draw.
+    const RunDevice chosen = deviceChosen();
+    chooseDevice(RunDevice::Null);
     WarmUpListener listener;
     runSteps(s.steps(), false, listener);
+    chooseDevice(chosen);
 }
 
 SequencePasses enginePasses() { return {warmUp, runNewSequence, runSteps}; }
