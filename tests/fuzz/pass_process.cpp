@@ -21,35 +21,39 @@ namespace {
 // goes, and where it reads its work.
 constexpr int passDescriptors = 3;
 
-bool sendDescriptors(int socket, const int (&fds)[passDescriptors]) {
+// One byte with room in its control data for a pass's descriptors. It points into itself:
+// made where it is used, never copied.
+struct DescriptorMessage {
     char byte = 'p';
     iovec data{&byte, 1};
-    alignas(cmsghdr) char space[CMSG_SPACE(sizeof fds)] = {};
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int[passDescriptors]))] = {};
     msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = space;
-    message.msg_controllen = sizeof space;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+
+    DescriptorMessage() {
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = space;
+        message.msg_controllen = sizeof space;
+    }
+    DescriptorMessage(const DescriptorMessage&) = delete;
+    DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+};
+
+bool sendDescriptors(int socket, const int (&fds)[passDescriptors]) {
+    DescriptorMessage sent;
+    cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof fds);
     std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-    return sendmsg(socket, &message, 0) == 1;
+    return sendmsg(socket, &sent.message, 0) == 1;
 }
 
 // Takes no memory from the heap: the forking process must stay as its warm-up left it.
 bool receiveDescriptors(int socket, int (&fds)[passDescriptors]) {
-    char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char space[CMSG_SPACE(sizeof fds)] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = space;
-    message.msg_controllen = sizeof space;
-    if (recvmsg(socket, &message, 0) != 1) return false;
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    DescriptorMessage received;
+    if (recvmsg(socket, &received.message, 0) != 1) return false;
+    const cmsghdr* header = CMSG_FIRSTHDR(&received.message);
     if (!header || header->cmsg_type != SCM_RIGHTS || header->cmsg_len != CMSG_LEN(sizeof fds))
         return false;
     std::memcpy(fds, CMSG_DATA(header), sizeof fds);
