@@ -29,6 +29,11 @@ const std::vector<int> countEdges = {0, -1, INT_MIN, -100000};
 
 } // namespace
 
+int oddSize(std::mt19937& random) {
+    const int size = between(1, 130, random);
+    return size % 8 == 0 ? size - 1 : size;
+}
+
 Word integerValue(ValueDomain domain, std::mt19937& random) {
     int value = 0;
     if (edge(random)) {
@@ -43,14 +48,20 @@ Word integerValue(ValueDomain domain, std::mt19937& random) {
     switch (domain) {
     case ValueDomain::Coordinate: value = between(-40, 200, random); break;
     // Now and then a size above 256: pictures and banks that large are still made and
-    // filled quickly.
+    // filled quickly. A third of the others are odd ones.
     case ValueDomain::Size:
-        value = random() % 16 == 0
-                    ? oneOf<int>({257, 300, 511, 640, 1024}, random)
+        value = random() % 16 == 0 ? oneOf<int>({257, 300, 511, 640, 1024}, random)
+                : random() % 3 == 0
+                    ? oddSize(random)
                     : oneOf<int>({0, 1, 2, 3, 4, 8, 16, 17, 32, 64, 100, 256}, random);
         break;
     case ValueDomain::Colour: value = between(0, 255, random); break;
-    case ValueDomain::ModeSize: value = oneOf<int>({160, 120, 320, 240, 64}, random); break;
+    case ValueDomain::OwnOrSize:
+        value = random() % 2 ? -1 : static_cast<int>(integerValue(ValueDomain::Size, random));
+        break;
+    case ValueDomain::ModeSize:
+        value = oneOf<int>({160, 120, 320, 240, 64, 97, 130, 61}, random);
+        break;
     case ValueDomain::ModeDepth: value = oneOf<int>({0, 0, 16, 24, 32}, random); break;
     // Waits of more than a millisecond or a frame are rare and short: sequences stay fast.
     case ValueDomain::Milliseconds:

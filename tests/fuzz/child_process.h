@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 
@@ -19,6 +21,16 @@ struct ChildOutcome {
 // comes. A child silent for quietSeconds is killed.
 ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
                       const std::function<void(const std::string&)>& onLine);
+
+// The parts of runChild, for children forked elsewhere. In the child: standard error to
+// errorsFd, standard output to nothing, faults reported, and its first line said. In the
+// parent: its lines read from linesFd (closed when they end) as runChild reads them, the
+// child killed by its pid when silent for too long, then its status from reap and what
+// it wrote to the file at errorsPath (removed).
+void enterChild(int linesFd, int errorsFd);
+ChildOutcome watchChild(pid_t pid, int linesFd, const std::string& errorsPath, int quietSeconds,
+                        const std::function<void(const std::string&)>& onLine,
+                        const std::function<int()>& reap);
 
 // Writes one line to the descriptor.
 void sayLine(int fd, const std::string& line);

@@ -241,6 +241,13 @@ const std::map<std::string, BoundPlan> parameterBounds = [] {
     bounds["CopyBank src_offset"] = {Bound::BankOffset, "src_bank", 0};
     bounds["CopyBank dest_offset"] = {Bound::BankOffset, "dest_bank", 0};
     bounds["CopyBank count"] = {Bound::BankCount, "src_bank", 0};
+    for (const char* command :
+         {"DrawImage", "DrawBlock", "DrawImageRect", "DrawBlockRect", "GrabImage"}) {
+        bounds[std::string(command) + " x"] = {Bound::RightEdge, "image", 0};
+        bounds[std::string(command) + " y"] = {Bound::BottomEdge, "image", 0};
+    }
+    bounds["DrawMovie x"] = {Bound::RightEdge, "movie", 0};
+    bounds["DrawMovie y"] = {Bound::BottomEdge, "movie", 0};
     return bounds;
 }();
 
@@ -356,7 +363,11 @@ const std::map<std::string, ValueDomain> commandParameters = {
     {"TFormImage c", ValueDomain::FloatScale},
     {"TFormImage d", ValueDomain::FloatScale},
     {"ResizeImage width", ValueDomain::FloatSize},
-    {"ResizeImage height", ValueDomain::FloatSize}};
+    {"ResizeImage height", ValueDomain::FloatSize},
+    // A movie drawn at its own size goes straight into the buffer, another way than a
+    // stretched one.
+    {"DrawMovie w", ValueDomain::OwnOrSize},
+    {"DrawMovie h", ValueDomain::OwnOrSize}};
 
 // How often a command is drawn, relative to 1: makers come often so that there is
 // something to work on, and mode switches seldom so that a sequence gets somewhere. None
@@ -365,16 +376,16 @@ const std::map<std::string, ValueDomain> commandParameters = {
 // ones that no setup and no opening step calls as well come at 0.8, or a short run would
 // now and then call them fewer times than that.
 const std::map<std::string, double> weights = {
-    {"Graphics", 0.5},    {"Graphics3D", 0.5},   {"EndGraphics", 0.8}, {"SetGfxDriver", 0.8},
-    {"ClearWorld", 0.8},  {"FreeEntity", 3},     {"CreateCube", 3},    {"CreateSphere", 2},
-    {"CreateMesh", 2},    {"CreateSurface", 3},  {"AddVertex", 4},     {"AddTriangle", 4},
-    {"CreatePivot", 2},   {"CreateCamera", 2},   {"CreateSprite", 2},  {"LoadAnimMesh", 1},
-    {"LoadMesh", 1},      {"LoadMD2", 1},        {"LoadBSP", 0.75},    {"CreateTerrain", 1},
-    {"CreateTexture", 2}, {"CreateBrush", 2},    {"CreateImage", 2},   {"LoadImage", 2},
-    {"LoadAnimImage", 2}, {"UpdateWorld", 3},    {"RenderWorld", 2},   {"EntityType", 3},
-    {"Collisions", 3},    {"EntityRadius", 2},   {"CreateBank", 2},    {"Delay", 0.8},
-    {"VWait", 0.8},       {"Flip", 0.8},         {"LoadTerrain", 0.5}, {"PositionEntity", 2},
-    {"MoveEntity", 2},    {"TranslateEntity", 2}};
+    {"Graphics", 0.5},    {"Graphics3D", 0.5},    {"EndGraphics", 0.8}, {"SetGfxDriver", 0.8},
+    {"ClearWorld", 0.8},  {"FreeEntity", 3},      {"CreateCube", 3},    {"CreateSphere", 2},
+    {"CreateMesh", 2},    {"CreateSurface", 3},   {"AddVertex", 4},     {"AddTriangle", 4},
+    {"CreatePivot", 2},   {"CreateCamera", 2},    {"CreateSprite", 2},  {"LoadAnimMesh", 1},
+    {"LoadMesh", 1},      {"LoadMD2", 1},         {"LoadBSP", 0.75},    {"CreateTerrain", 1},
+    {"CreateTexture", 2}, {"CreateBrush", 2},     {"CreateImage", 2},   {"LoadImage", 2},
+    {"LoadAnimImage", 2}, {"UpdateWorld", 3},     {"RenderWorld", 2},   {"EntityType", 3},
+    {"Collisions", 3},    {"EntityRadius", 2},    {"CreateBank", 2},    {"Delay", 0.8},
+    {"VWait", 0.8},       {"Flip", 0.8},          {"LoadTerrain", 0.5}, {"PositionEntity", 2},
+    {"MoveEntity", 2},    {"TranslateEntity", 2}, {"DrawMovie", 3}};
 
 // Frees of the handles whose kinds the engine keeps no record of.
 const std::map<std::string, int> closers = {

@@ -66,6 +66,7 @@ enum class ValueDomain {
     FloatScale, // a factor that multiplies a picture's size
     FloatSize,  // a picture's size in pixels
     FloatPlace, // a place or move of an entity: mostly near the origin, where entities start
+    OwnOrSize,  // a size, or -1 for the picture's own one half the time
     Text,
     FileName,
     FontName,
@@ -111,6 +112,8 @@ enum class Bound {
     TerrainCell, // 0 to the terrain's size
     BankOffset,  // where width bytes lie within the bank
     BankCount,   // a count of bytes that fits each bank of the step after its offset
+    RightEdge,   // where the picture (an image's first frame, a movie) ends at the current
+    BottomEdge,  // buffer's right or bottom edge, give or take a pixel; half the time
 };
 
 struct ParameterPlan {

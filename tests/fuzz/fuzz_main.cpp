@@ -4,8 +4,10 @@
 // debugger's error) and then, the steps that the debugger let through, without one.
 //
 //   ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] [--length N] [--device D]
-//              [--coverage]
-//       --from N starts at sequence N of the seed, to see a finding's sequence again
+//              [--coverage] [--shrink-minutes N]
+//       --from N starts at sequence N of the seed: with --sequences 1 and the campaign's
+//       length and device, it runs a finding's sequence again, alone, as it ran
+//       --shrink-minutes N (10 by default) bounds the time that shrinking a finding takes
 //       --device gl draws the 3D modes on the GL device (slow under emulation) in place
 //       of the null device
 //       --coverage ends with a line "coverage: NAME CALLS ACCEPTED" for every command and
@@ -14,16 +16,14 @@
 //   ember_fuzz --soak FRAMES [--device D]   the memory soak
 //   ember_fuzz --write-files DIR    the files that sequences read, for a pasted program
 
-#include "child_process.h"
+#include "campaign.h"
 #include "command_plans.h"
 #include "memory_soak.h"
 #include "null_device.h"
-#include "pipe_listener.h"
+#include "orders.h"
 #include "routine_statements.h"
 #include "scratch_files.h"
-#include "sequence_run.h"
 #include "setups.h"
-#include "shrinking.h"
 
 #include <unistd.h>
 
@@ -32,15 +32,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Options {
     double minutes = 0;
@@ -53,6 +48,7 @@ struct Options {
     int soakFrames = 0;
     std::string filesFolder;
     bool coverage = false;
+    double shrinkMinutes = 10;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -73,6 +69,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.from = std::atol(value);
         else if (arg == "--sequences")
             options.sequences = std::atol(value);
+        else if (arg == "--shrink-minutes")
+            options.shrinkMinutes = std::atof(value);
         else if (arg == "--length")
             options.length = std::atoi(value);
         else if (arg == "--device") {
@@ -91,81 +89,6 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-uint32_t sequenceSeed(uint32_t seed, long sequence) {
-    uint32_t x = seed * 0x9E3779B9u + static_cast<uint32_t>(sequence) * 0x85EBCA6Bu + 1;
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    return x ^ (x >> 16);
-}
-
-struct Finding {
-    std::string key;
-    long sequence = 0;
-    bool withDebugger = true;
-    std::vector<Step> steps;
-    std::string errors;
-};
-
-// What the driver learns from a worker's lines.
-struct Campaign {
-    long commands = 0;
-    long sequencesDone = 0;
-    std::map<std::string, long> deadAccepted;
-    std::map<std::string, double> slowSeconds;             // of steps that took over a second
-    std::map<std::string, long> endings;                   // runtime errors that ended runs
-    std::map<std::string, std::pair<long, long>> coverage; // calls and accepted ones, by name
-    // The run in progress: its steps by index, and whether a debugger is attached.
-    std::map<int, Step> runSteps;
-    bool runWithDebugger = true;
-    long sequence = 0;
-
-    void hear(const std::string& line) {
-        if (line.rfind("step ", 0) == 0) {
-            const size_t space = line.find(' ', 5);
-            runSteps[std::stoi(line.substr(5, space - 5))] = decodeStep(line.substr(space + 1));
-            ++commands;
-        } else if (line.rfind("run ", 0) == 0) {
-            runSteps.clear();
-            runWithDebugger = line[4] == '1';
-        } else if (line.rfind("sequence ", 0) == 0) {
-            sequence = std::stol(line.substr(9));
-        } else if (line.rfind("done ", 0) == 0) {
-            ++sequencesDone;
-        } else if (line.rfind("slow ", 0) == 0) {
-            const size_t space = line.rfind(' ');
-            slowSeconds[line.substr(5, space - 5)] += std::stod(line.substr(space + 1));
-        } else if (line.rfind("ended ", 0) == 0) {
-            ++endings[line.substr(6)];
-        } else if (line.rfind("dead ", 0) == 0) {
-            ++deadAccepted[line.substr(5)];
-        } else if (line.rfind("covered ", 0) == 0) {
-            char name[256];
-            long calls = 0, accepted = 0;
-            if (std::sscanf(line.c_str() + 8, "%255s %ld %ld", name, &calls, &accepted) == 3) {
-                coverage[name].first += calls;
-                coverage[name].second += accepted;
-            }
-        }
-    }
-
-    // The steps the failed run had taken, the last one the step it failed in.
-    std::vector<Step> failedSteps() const {
-        if (runSteps.empty()) return {};
-        std::vector<Step> steps(static_cast<size_t>(runSteps.rbegin()->first) + 1);
-        std::set<int> missing;
-        for (size_t i = 0; i < steps.size(); ++i) {
-            const auto found = runSteps.find(static_cast<int>(i));
-            if (found == runSteps.end())
-                missing.insert(static_cast<int>(i));
-            else
-                steps[i] = found->second;
-        }
-        return withoutSteps(steps, missing);
-    }
-};
-
 // Every command and routine that sequences call, in registration order.
 std::vector<std::string> coverageNames() {
     std::vector<std::string> names;
@@ -179,13 +102,17 @@ const char* deviceName(RunDevice device) {
     return device == RunDevice::Gl ? "the GL device" : "the null device";
 }
 
-void printFinding(const Finding& finding, size_t originalLength, uint32_t seed, RunDevice device,
-                  int number) {
+void printFinding(const Finding& finding, const Options& options, uint32_t seed, int number) {
     std::printf("\nFINDING %d: %s\n", number, finding.key.c_str());
     std::printf("  seed %u, sequence %ld, %s, 3D on %s; %zu steps shrunk to %zu\n", seed,
                 finding.sequence,
                 finding.withDebugger ? "with a debugger attached" : "without a debugger",
-                deviceName(device), originalLength, finding.steps.size());
+                deviceName(options.device), finding.originalLength, finding.steps.size());
+    std::printf("  shrinking: %s\n", finding.shrinking.c_str());
+    std::printf(
+        "  its sequence again: scripts/fuzz --seed %u --from %ld --sequences 1 --length %d%s\n",
+        seed, finding.sequence, options.length,
+        options.device == RunDevice::Gl ? " --device gl" : "");
     std::printf("  what the process said:\n");
     // From the report of the sanitizer or the heap check on, past the libraries' chatter.
     size_t at = 0;
@@ -214,73 +141,39 @@ void printFinding(const Finding& finding, size_t originalLength, uint32_t seed, 
 }
 
 int fuzz(const Options& options) {
-    const std::string folder =
-        std::filesystem::temp_directory_path().string() + "/ember-fuzz-" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
-    const uint32_t seed =
-        options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
+    // Named alike in every campaign: a path of another length would give the runs' strings
+    // and the heap other sizes than the run that a finding's seed replays.
+    std::string folder = std::filesystem::temp_directory_path().string() + "/ember-fuzz-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        std::perror("ember_fuzz: the scratch folder");
+        return 2;
+    }
+    CampaignSettings settings;
+    settings.shrinkLimit =
+        std::chrono::milliseconds(static_cast<long>(options.shrinkMinutes * 60000));
+    settings.seed = options.seedGiven ? options.seed : static_cast<uint32_t>(std::time(nullptr));
+    settings.from = options.from;
+    settings.sequences = options.sequences;
+    settings.length = options.length;
+    settings.folder = folder;
     const Clock::time_point start = Clock::now();
-    const Clock::time_point end =
-        options.minutes > 0
-            ? start + std::chrono::milliseconds(static_cast<long>(options.minutes * 60000))
-            : Clock::time_point::max();
-    const long lastSequence = options.sequences > 0 ? options.from + options.sequences : -1;
-    std::printf("ember_fuzz: seed %u, %zu commands, sequences of %d steps, 3D on %s\n", seed,
-                commandPlans().size(), options.length, deviceName(options.device));
+    if (options.minutes > 0)
+        settings.end =
+            start + std::chrono::milliseconds(static_cast<long>(options.minutes * 60000));
+    std::printf("ember_fuzz: seed %u, %zu commands, sequences of %d steps, 3D on %s\n",
+                settings.seed, commandPlans().size(), options.length, deviceName(options.device));
     std::fflush(stdout);
 
-    Campaign campaign;
-    std::set<std::string> keys;
     int findings = 0;
-    long next = options.from;
-    Clock::time_point nextProgress = start + std::chrono::minutes(1);
-    while ((lastSequence < 0 || next < lastSequence) && Clock::now() < end) {
-        const long first = next;
-        campaign.sequence = first; // a child that dies before its first sequence skips it
-        const ChildOutcome outcome = runChild(
-            [&](int fd) {
-                if (chdir(folder.c_str()) != 0) _exit(98);
-                PipeListener listener(fd);
-                for (long s = first; (lastSequence < 0 || s < lastSequence) && Clock::now() < end;
-                     ++s) {
-                    writeScratchFiles(folder);
-                    sayLine(fd, "sequence " + std::to_string(s));
-                    const std::vector<Step> accepted =
-                        runNewSequence(sequenceSeed(seed, s), options.length, end, listener);
-                    writeScratchFiles(folder); // as the steps found them
-                    runSteps(accepted, false, listener);
-                    sayLine(fd, "done " + std::to_string(s));
-                }
-            },
-            180,
-            [&](const std::string& line) {
-                campaign.hear(line);
-                if (Clock::now() > nextProgress) {
-                    std::printf("... %ld commands in %ld sequences\n", campaign.commands,
-                                campaign.sequencesDone);
-                    std::fflush(stdout);
-                    nextProgress = Clock::now() + std::chrono::minutes(1);
-                }
-            });
-        next = campaign.sequence + 1;
-        const std::string key = failureOf(outcome);
-        if (key.empty()) continue;
-        Finding finding{key, campaign.sequence, campaign.runWithDebugger, campaign.failedSteps(),
-                        outcome.errors};
-        if (!keys.insert(key).second) {
-            std::printf("again: %s (sequence %ld)\n", key.c_str(), finding.sequence);
-            continue;
-        }
-        const size_t originalLength = finding.steps.size();
-        std::printf("found: %s (sequence %ld, %zu steps)\n", key.c_str(), finding.sequence,
-                    originalLength);
+    CampaignReports reports;
+    reports.note = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-        // A hang takes minutes to show again: its sequence is printed as it ran.
-        if (key.rfind("hang", 0) != 0)
-            finding.steps = shrink(finding.steps, finding.withDebugger, key, folder,
-                                   Clock::now() + std::chrono::minutes(10));
-        printFinding(finding, originalLength, seed, options.device, ++findings);
-    }
+    };
+    reports.finding = [&](const Finding& finding) {
+        printFinding(finding, options, settings.seed, ++findings);
+    };
+    CampaignFigures campaign = runCampaign(settings, enginePasses(), reports);
     std::filesystem::remove_all(folder);
 
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -308,7 +201,7 @@ int fuzz(const Options& options) {
             std::printf("coverage: %s %ld %ld\n", name.c_str(), calls, accepted);
         }
     std::printf("ember_fuzz: %ld commands in %ld sequences in %.0f s, seed %u: %d findings\n",
-                campaign.commands, campaign.sequencesDone, seconds, seed, findings);
+                campaign.commands, campaign.sequencesDone, seconds, settings.seed, findings);
     return findings ? 1 : 0;
 }
 
@@ -317,11 +210,11 @@ int fuzz(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
-            "[--length N] [--device null|gl] [--coverage] | --soak FRAMES [--device null|gl] | "
-            "--write-files DIR\n");
+        std::fprintf(stderr,
+                     "usage: ember_fuzz [--minutes N] [--seed S] [--from N] [--sequences N] "
+                     "[--length N] [--device null|gl] [--coverage] [--shrink-minutes N] | "
+                     "--soak FRAMES [--device null|gl] | "
+                     "--write-files DIR\n");
         return 2;
     }
     if (!options.filesFolder.empty()) {
@@ -332,9 +225,10 @@ int main(int argc, char** argv) {
     chooseDevice(options.device);
     if (options.soakFrames > 0) return runMemorySoak(options.soakFrames);
     // A setup whose steps the registry does not take would make nothing, unseen.
-    const std::vector<std::string> stale = staleSetupSteps();
+    std::vector<std::string> stale = staleSetupSteps();
+    for (const std::string& step : staleOrderSteps()) stale.push_back(step);
     for (const std::string& step : stale)
-        std::fprintf(stderr, "ember_fuzz: a setup calls %s, which is not planned so\n",
+        std::fprintf(stderr, "ember_fuzz: a setup or an order calls %s, which is not planned so\n",
                      step.c_str());
     if (!stale.empty()) return 2;
     return fuzz(options);

@@ -12,6 +12,7 @@
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/gx_graphics.h"
 #include "media/graphics/image.h"
+#include "media/movies/gx_movie.h"
 #include "media/window/gx_runtime.h"
 #include "scene3d/animation/animator.h"
 #include "scene3d/entities/entity.h"
@@ -23,6 +24,7 @@
 #include "scene3d/terrain/terrain.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <set>
 
@@ -154,6 +156,22 @@ int extentOf(HandleExtent extent, uint32_t handle) {
         return terrain ? terrain->getSize() : 0;
     }
     case HandleExtent::BankSize: return objectOfHandle<ebBank>(static_cast<int>(handle))->size;
+    case HandleExtent::ImageWidth:
+    case HandleExtent::ImageHeight: {
+        const Image* image = objectOfHandle<Image>(static_cast<int>(handle));
+        if (image->frameCount() == 0) return 0;
+        int x, y;
+        image->frame(0)->getHandle(&x, &y);
+        // A handle may lie anywhere: the extent is held within the range of int.
+        const long long side = extent == HandleExtent::ImageWidth
+                                   ? 1LL * image->frame(0)->getWidth() - x
+                                   : 1LL * image->frame(0)->getHeight() - y;
+        return static_cast<int>(std::clamp<long long>(side, INT_MIN, INT_MAX));
+    }
+    case HandleExtent::MovieWidth:
+        return objectOfHandle<gxMovie>(static_cast<int>(handle))->getWidth();
+    case HandleExtent::MovieHeight:
+        return objectOfHandle<gxMovie>(static_cast<int>(handle))->getHeight();
     case HandleExtent::NextStringLength: {
         // Read ahead and moved back: the program's next read gets the same bytes.
         auto* stream = dynamic_cast<FileStream*>(objectOfHandle<Stream>(static_cast<int>(handle)));
@@ -168,6 +186,9 @@ int extentOf(HandleExtent extent, uint32_t handle) {
     }
     return 0;
 }
+
+int currentBufferWidth() { return gx_canvas ? gx_canvas->getWidth() : 0; }
+int currentBufferHeight() { return gx_canvas ? gx_canvas->getHeight() : 0; }
 
 EntityClass classOfEntity(uint32_t handle) {
     Entity* entity = objectOfHandle<Entity>(static_cast<int>(handle));

@@ -75,8 +75,16 @@ enum class HandleExtent {
     Sequences,   // an entity's animation sequences
     TerrainSize, // a terrain's cells along a side; 0 for any other entity
     BankSize,    // a bank's bytes
+    ImageWidth,  // an image's first frame's, less its handle; 0 for one without frames
+    ImageHeight,
+    MovieWidth,
+    MovieHeight,
     // The length that ReadString of a stream would read next: -1 when it would read none,
     // and for streams that are not files.
     NextStringLength,
 };
 int extentOf(HandleExtent extent, uint32_t handle);
+
+// The current buffer's width or height; 0 without one.
+int currentBufferWidth();
+int currentBufferHeight();

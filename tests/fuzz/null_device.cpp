@@ -30,6 +30,8 @@ RunDevice chosenDevice = RunDevice::Null;
 
 void chooseDevice(RunDevice device) { chosenDevice = device; }
 
+RunDevice deviceChosen() { return chosenDevice; }
+
 void useChosenDevice() {
     // The 3D module has installed the GL device as the run started.
     if (chosenDevice == RunDevice::Null) useNullDevice();

@@ -58,4 +58,5 @@ void useNullDevice();
 // program calls useChosenDevice before its first mode.
 enum class RunDevice { Null, Gl };
 void chooseDevice(RunDevice device);
+RunDevice deviceChosen();
 void useChosenDevice();

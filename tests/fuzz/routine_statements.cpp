@@ -177,7 +177,7 @@ struct Statement {
 };
 
 const Statement statements[] = {
-    {"(strings)", Strings, 10, 0.8},      {"(arrays)", Arrays, 10, 0.8},
+    {"(strings)", Strings, 11, 0.8},      {"(arrays)", Arrays, 10, 0.8},
     {"(objects)", Objects, 18, 1.5},      {"(data)", Data, 4, 0.8},
     {"(arithmetic)", Arithmetic, 7, 0.7}, {"(debugging)", Debugging, 2, 0.7},
     {"(input)", Events, 4, 1.5}};
@@ -250,6 +250,9 @@ int sizeOf(const ArrayRecord& array, int dimension) {
 
 // ---- Strings: variant, a, b, number, float, text ----
 
+// The most C strings one statement copies: the ring holds 256.
+constexpr int maxCopies = 300;
+
 void runStrings(const Step& step) {
     Records& r = records();
     RuntimeString** a = &r.strings[number(step, 1) & 3];
@@ -275,10 +278,19 @@ void runStrings(const Step& step) {
     case 6: call("__ebStrStore", a, call<RuntimeString*>("__ebStrFromInt", number(step, 3))); break;
     case 7: call("__ebStrStore", a, call<RuntimeString*>("__ebStrFromFloat", real(step, 4))); break;
     case 8: call("__ebStrRelease", call<RuntimeString*>("__ebStrLoad", a)); break;
-    default: {
+    case 9: {
         const char* c = call<const char*>("__ebStrToCStr", call<RuntimeString*>("__ebStrLoad", b));
         call("__ebStrStore", a, call<RuntimeString*>("__ebCStrToStr", c));
+        break;
     }
+    default:
+        // C strings for a library, as many as the number says: past the ring of buffers
+        // they are copied into, its buffers are used again with longer texts.
+        for (int k = 0; k < std::clamp(number(step, 3), 0, maxCopies); ++k)
+            call<const char*>("__ebStrToCStr",
+                              call<RuntimeString*>("__ebStrConcat",
+                                                   call<RuntimeString*>("__ebStrLoad", b),
+                                                   call<RuntimeString*>("__ebStrFromInt", k)));
     }
 }
 
@@ -298,15 +310,20 @@ std::string stringsText(const Step& step) {
     case 7:
         return "_ebStrStore(" + a + ", _ebStrFromFloat(" + cFloat(step.arguments[4].value) + "));";
     case 8: return "_ebStrRelease(_ebStrLoad(" + a + "));";
-    default: return "_ebStrStore(" + a + ", _ebCStrToStr(_ebStrToCStr(_ebStrLoad(" + b + "))));";
+    case 9: return "_ebStrStore(" + a + ", _ebCStrToStr(_ebStrToCStr(_ebStrLoad(" + b + "))));";
+    default:
+        return "for (int k = 0; k < " + std::to_string(std::clamp(number(step, 3), 0, maxCopies)) +
+               "; ++k) _ebStrToCStr(_ebStrConcat(_ebStrLoad(" + b + "), _ebStrFromInt(k)));";
     }
 }
 
 std::vector<Argument> drawStrings(std::mt19937& random) {
-    return {valueArgument(below(10, random)),
+    const int variant = below(11, random);
+    return {valueArgument(variant),
             valueArgument(below(4, random)),
             valueArgument(below(4, random)),
-            valueArgument(integerValue(ValueDomain::Integer, random)),
+            valueArgument(variant == 10 ? 250 + below(50, random)
+                                        : integerValue(ValueDomain::Integer, random)),
             valueArgument(floatValue(ValueDomain::Float, random)),
             textArgument(random)};
 }

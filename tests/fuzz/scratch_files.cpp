@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,55 @@ std::vector<uint8_t> bytesWrittenBy(const std::string& extension, Writer write) 
     return bytes;
 }
 
+// A quad whose brush is textured with the picture.
+std::vector<uint8_t> texturedModel(const std::string& texture) {
+    eb3d::Mesh mesh;
+    mesh.brushId = 0;
+    eb3d::VertexBlock block;
+    block.texCoordSets = 1;
+    block.texCoordSetSize = 2;
+    for (const auto& [x, y] : {std::pair<float, float>{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+        eb3d::Vertex vertex;
+        vertex.position = {x, y, 0};
+        vertex.texCoords = {x, y};
+        block.vertices.push_back(vertex);
+    }
+    mesh.vertexBlocks.push_back(block);
+    mesh.triangleLists.push_back({0, {{0, 1, 2}, {1, 3, 2}}});
+    eb3d::Node root;
+    root.name = "quad";
+    root.mesh = mesh;
+    eb3d::Model model;
+    model.textures.push_back({texture});
+    eb3d::Brush brush;
+    brush.name = "odd";
+    brush.textureIds = {0};
+    model.brushes.push_back(brush);
+    model.nodes.push_back(root);
+    return eb3d::modelBytes(model);
+}
+
+// A strip of triangles along x over the given number of vertices.
+std::vector<uint8_t> stripModel(int vertices) {
+    eb3d::Mesh mesh;
+    eb3d::VertexBlock block;
+    for (int k = 0; k < vertices; ++k) {
+        eb3d::Vertex vertex;
+        vertex.position = {static_cast<float>(k / 2), static_cast<float>(k % 2), 0};
+        block.vertices.push_back(vertex);
+    }
+    mesh.vertexBlocks.push_back(block);
+    eb3d::Triangles triangles;
+    for (int k = 0; k + 2 < vertices; ++k) triangles.indices.push_back({k, k + 1, k + 2});
+    mesh.triangleLists.push_back(triangles);
+    eb3d::Node root;
+    root.name = "strip";
+    root.mesh = mesh;
+    eb3d::Model model;
+    model.nodes.push_back(root);
+    return eb3d::modelBytes(model);
+}
+
 std::vector<ScratchFile> goodFiles() {
     std::vector<ScratchFile> files;
     const TestImage picture = gradient(16, 16);
@@ -149,6 +199,81 @@ std::vector<ScratchFile> goodFiles() {
     return files;
 }
 
+// Sizes from 1 to 130 wide that are not multiples of 8 or 16 (but one of 2 x 2): the last
+// pixels of a row, where code that works in strokes of several pixels goes wrong.
+struct OddSize {
+    int width, height;
+};
+constexpr OddSize oddSizes[] = {{1, 1},   {2, 2},  {1, 6},   {3, 5},    {7, 3},   {13, 9},
+                                {17, 31}, {33, 2}, {63, 17}, {100, 60}, {127, 5}, {130, 9}};
+
+// Movies: a picture and its rows decoded in one go, of every kind of odd edge.
+constexpr OddSize oddMovieSizes[] = {{1, 1},  {2, 2},   {1, 6},    {6, 1},  {3, 5},
+                                     {13, 9}, {17, 31}, {100, 60}, {130, 9}};
+
+std::string sizeName(const OddSize& size) {
+    return "w" + std::to_string(size.width) + "h" + std::to_string(size.height);
+}
+
+// Movies in each coding: each comes to the engine's pictures by another way.
+struct MovieKind {
+    MovieCoding coding;
+    const char* name;
+};
+constexpr MovieKind movieKinds[] = {{MovieCoding::rawRgb, "raw"},
+                                    {MovieCoding::losslessRgb, "ffv1"},
+                                    {MovieCoding::lossyYuv, "yuv"}};
+
+std::string oddMovieName(const OddSize& size, const MovieKind& kind) {
+    return sizeName(size) + "-" + kind.name + ".avi";
+}
+
+// The odd pictures come in each format in turn.
+const char* const pictureFormats[] = {".bmp", ".png", ".tga"};
+
+std::string oddPictureName(size_t index) {
+    return sizeName(oddSizes[index]) + pictureFormats[index % 3];
+}
+
+// Pictures, movies, sounds and models of odd sizes: images in each format in turn, clips
+// of three pictures in each coding (those of odd widths with sound), sounds of odd
+// lengths, a model textured with an odd picture and one of many vertices.
+std::vector<ScratchFile> oddFiles() {
+    std::vector<ScratchFile> files;
+    for (size_t k = 0; k < std::size(oddSizes); ++k) {
+        const TestImage picture = gradient(oddSizes[k].width, oddSizes[k].height);
+        const std::string name = oddPictureName(k);
+        files.push_back({name, bytesWrittenBy(pictureFormats[k % 3], [&](const std::string& p) {
+                             if (k % 3 == 0) writeBmp24(p, picture);
+                             if (k % 3 == 1) writePngRgba(p, picture);
+                             if (k % 3 == 2) writeTga(p, picture, true);
+                         })});
+    }
+    for (const OddSize& size : oddMovieSizes)
+        for (const MovieKind& kind : movieKinds) {
+            TestMovie clip;
+            clip.frames =
+                plainFrames(size.width, size.height, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+            clip.coding = kind.coding;
+            if (size.width % 2) clip.sound = sineTone(1001, 2, 11025, 440, 8000);
+            files.push_back(
+                {oddMovieName(size, kind),
+                 bytesWrittenBy(".avi", [&](const std::string& p) { writeMovie(p, clip); })});
+        }
+    files.push_back({"w1.wav", bytesWrittenBy(".wav", [](const std::string& p) {
+                         writeWav(p, sineTone(1, 1, 22050, 440, 8000));
+                     })});
+    files.push_back({"w333.wav", bytesWrittenBy(".wav", [](const std::string& p) {
+                         writeWav(p, sineTone(333, 2, 11025, 300, 8000));
+                     })});
+    files.push_back({"w777.ogg", bytesWrittenBy(".ogg", [](const std::string& p) {
+                         writeOgg(p, sineTone(777, 1, 44100, 500, 8000));
+                     })});
+    files.push_back({"textured.e3d", texturedModel("w13h9.tga")});
+    files.push_back({"strip.e3d", stripModel(127)});
+    return files;
+}
+
 // Damaged copies: cut to three fifths, every 97th byte set to 0xff, the first 64 bytes
 // zeroed. The good file is a copy: it may lie in the list that grows.
 void addDamaged(std::vector<ScratchFile>& files, ScratchFile good) {
@@ -173,6 +298,7 @@ const std::vector<ScratchFile>& scratchFiles() {
         for (const char* name : {"empty.bmp", "empty.x", "empty.md2", "empty.bsp", "empty.wav",
                                  "empty.e3d", "empty.avi"})
             all.push_back({name, {}});
+        for (ScratchFile& file : oddFiles()) all.push_back(std::move(file));
         return all;
     }();
     return files;
@@ -206,19 +332,29 @@ const std::vector<std::string>& fileNames() {
 }
 
 const std::vector<std::string>& fileNames(FileKind kind) {
-    static const std::vector<std::string> byKind[] = {
-        {},
-        {"image.bmp", "image.tga", "image.png", "strip.bmp", "height.bmp", "hat.bmp"},
-        {"sound.wav", "sound.ogg"},
-        // The MIDI song starts the synthesiser, a second or more under emulation: it comes
-        // with the other names only.
-        {"song.mod", "sound.wav", "sound.ogg"},
-        {"clip.avi"},
-        {"model.x", "binary.x", "figure.e3d", "keys.e3d", "hat.3ds"},
-        {"figure.md2"},
-        {"level.bsp", "rooms.bsp", "curved.bsp"},
-        // Square, with a side that is a power of 2: any other image ends the program.
-        {"height.bmp", "image.bmp", "image.png"},
-        {".", "sub", "sub/", "./sub"}};
+    constexpr size_t kindCount = static_cast<size_t>(FileKind::Folder) + 1;
+    static const std::array<std::vector<std::string>, kindCount> byKind = [] {
+        std::array<std::vector<std::string>, kindCount> kinds = {
+            {{},
+             {"image.bmp", "image.tga", "image.png", "strip.bmp", "height.bmp", "hat.bmp"},
+             {"sound.wav", "sound.ogg", "w1.wav", "w333.wav", "w777.ogg"},
+             // The MIDI song starts the synthesiser, a second or more under emulation: it
+             // comes with the other names only.
+             {"song.mod", "sound.wav", "sound.ogg"},
+             {"clip.avi"},
+             {"model.x", "binary.x", "figure.e3d", "keys.e3d", "hat.3ds", "textured.e3d",
+              "strip.e3d"},
+             {"figure.md2"},
+             {"level.bsp", "rooms.bsp", "curved.bsp"},
+             // Square, with a side that is a power of 2: any other image ends the program.
+             {"height.bmp", "image.bmp", "image.png"},
+             {".", "sub", "sub/", "./sub"}}};
+        for (size_t k = 0; k < std::size(oddSizes); ++k)
+            kinds[static_cast<size_t>(FileKind::Image)].push_back(oddPictureName(k));
+        for (const OddSize& size : oddMovieSizes)
+            for (const MovieKind& kind : movieKinds)
+                kinds[static_cast<size_t>(FileKind::Movie)].push_back(oddMovieName(size, kind));
+        return kinds;
+    }();
     return kind == FileKind::Any ? fileNames() : byKind[static_cast<size_t>(kind)];
 }

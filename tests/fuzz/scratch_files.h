@@ -6,8 +6,9 @@
 
 // The files that sequences read, made by the fuzzer itself: good ones of every format
 // the commands load (images, sounds, a song, a clip, models, an animated model with keys,
-// an MD2 figure, BSP levels, strings as WriteString writes them), empty ones, and damaged copies of
-// the good ones (cut short, bytes overwritten).
+// an MD2 figure, BSP levels, strings as WriteString writes them), empty ones, damaged
+// copies of the good ones (cut short, bytes overwritten), and pictures, movies, sounds and
+// models of odd sizes (1 to 130 wide, few of them multiples of 8).
 struct ScratchFile {
     std::string name; // relative to the scratch folder; "sub/..." lies in a folder
     std::vector<uint8_t> bytes;

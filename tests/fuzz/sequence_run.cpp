@@ -2,10 +2,13 @@
 
 #include "argument_values.h"
 #include "command_plans.h"
+#include "fuzzer_thread.h"
 #include "handle_model.h"
 #include "null_device.h"
+#include "orders.h"
 #include "routine_statements.h"
 #include "setups.h"
+#include "step_list.h"
 
 #include "core/boundary/command_arguments.h"
 #include "core/boundary/debugger.h"
@@ -20,13 +23,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 
 namespace {
+
+// One step in so many, on average, starts an order (orders.h).
+constexpr unsigned orderRate = 20;
 
 // Hears nothing that matters: every step's runtime error is caught by the step itself.
 class QuietDebugger final : public Debugger {
@@ -103,13 +112,12 @@ public:
         : listener_(listener), withDebugger_(withDebugger) {}
 
     // Generating: draws length steps from the seed. Replaying: runs the given ones.
-    void generate(uint32_t seed, int length, std::chrono::steady_clock::time_point deadline) {
+    void generate(uint32_t seed, int length) {
         random_.seed(seed);
         length_ = length;
-        deadline_ = deadline;
         generating_ = true;
     }
-    void replay(const std::vector<Step>& steps) { given_ = steps; }
+    void replay(const std::vector<Step>& steps) { given_ = &steps; }
 
     void run() {
         active = this;
@@ -132,16 +140,21 @@ private:
     void steps() {
         useChosenDevice();
         startProgramRecords();
+        onFuzzerThread([&] { drawing_ = std::make_unique<Drawing>(); });
         runAll();
+        onFuzzerThread([&] { drawing_.reset(); });
         endProgramRecords();
     }
 
     void runAll() {
-        const int count = generating_ ? length_ : static_cast<int>(given_.size());
+        const int count = generating_ ? length_ : static_cast<int>(given_->size());
         for (int i = 0; i < count; ++i) {
-            if (generating_ && std::chrono::steady_clock::now() > deadline_) return;
-            const Step step =
-                generating_ ? (i == 0 ? openingStep() : newStep()) : given_[static_cast<size_t>(i)];
+            // Drawn or taken on the fuzzer thread, then copied here in the same way either way.
+            onFuzzerThread([&] {
+                drawing_->drawn = generating_ ? (i == 0 ? openingStep() : newStep())
+                                              : (*given_)[static_cast<size_t>(i)];
+            });
+            const Step step = drawing_->drawn;
             steps_.push_back(step);
             if (!generating_ && !handlesLive(step)) {
                 skip(i);
@@ -283,14 +296,18 @@ private:
     }
 
     // Most sequences start in a small 3D mode, some in a 2D one, a few in none; a quarter
-    // of the modes have 16-bit pixels, the rest the desktop's.
+    // of the modes have 16-bit pixels, the rest the desktop's; a quarter are of an odd
+    // size, whose buffers' rows end in the middle of a stroke of pixels.
     Step openingStep() {
         const unsigned draw = random_() % 20;
         if (draw == 0) return newStep();
         Step step;
         step.command = planIndex(draw < 3 ? "Graphics" : "Graphics3D");
         const Word depth = random_() % 4 == 0 ? 16u : 0u;
-        for (Word value : {160u, 120u, depth, 2u}) {
+        const bool odd = random_() % 4 == 0;
+        const Word width = odd ? 97 + 2 * (random_() % 20) : 160;
+        const Word height = odd ? 61 + 2 * (random_() % 20) : 120;
+        for (Word value : {width, height, depth, 2u}) {
             Argument a;
             a.value = value;
             step.arguments.push_back(a);
@@ -299,15 +316,23 @@ private:
     }
 
     // A drawn command that lacks what it works on mostly waits for a setup that makes
-    // it; drawn again after the setup, it takes what there is.
+    // it; drawn again after the setup, it takes what there is. Now and then an order
+    // comes, and its followers after it.
     Step newStep() {
         const auto& plans = commandPlans();
         for (;;) {
-            if (!queued_.empty()) {
-                Step step = queued_.front();
-                queued_.pop_front();
+            if (!drawing_->queued.empty()) {
+                Step step = drawing_->queued.front();
+                drawing_->queued.pop_front();
                 return step;
             }
+            if (followLeft_ > 0) {
+                --followLeft_;
+                Step step;
+                if (followerStep(step)) return step;
+                continue;
+            }
+            if (redraw_ < 0 && random_() % orderRate == 0 && queueOrder()) continue;
             const bool again = redraw_ >= 0;
             const int command = again ? redraw_ : drawCommand();
             redraw_ = -1;
@@ -329,6 +354,64 @@ private:
         }
     }
 
+    // One of the order's followers, its buffers the current one and its handles of the
+    // subject's kind the subject, most of the time; false when it cannot be drawn now.
+    bool followerStep(Step& step) {
+        const std::vector<int>& followers = drawing_->followers;
+        const int command = followers[random_() % followers.size()];
+        if (commandPlans()[static_cast<size_t>(command)].statement >= 0) {
+            step = drawStatement(command, random_);
+            return true;
+        }
+        step.command = command;
+        bool possible = true;
+        std::vector<Want> wants;
+        following_ = true;
+        for (const ParameterPlan& parameter :
+             commandPlans()[static_cast<size_t>(command)].parameters) {
+            step.arguments.push_back(argumentFor(step, parameter, possible, wants));
+            if (!possible) break;
+        }
+        following_ = false;
+        return possible;
+    }
+
+    bool queueOrder() {
+        const Order order = drawOrder(currentWorld != nullptr, random_);
+        if (order.steps.empty()) return false;
+        const int first = static_cast<int>(steps_.size());
+        for (Step step : order.steps) {
+            for (Argument& a : step.arguments)
+                if (a.source == Argument::Source::Result) a.step += first;
+            drawing_->queued.push_back(step);
+        }
+        drawing_->followers = order.followers;
+        followLeft_ = order.followCount;
+        subject_ = order.subject >= 0 ? first + order.subject : -1;
+        subjectKind_ =
+            order.subject >= 0
+                ? commandPlans()[static_cast<size_t>(
+                                     order.steps[static_cast<size_t>(order.subject)].command)]
+                      .produces
+                : HandleKind::None;
+        return true;
+    }
+
+    // A follower's argument that goes through the order's reference: 0 for a buffer (the
+    // current one), the subject for its kind; false when it draws as any step does.
+    bool followingArgument(const ParameterPlan& parameter, Argument& a) {
+        if (!following_ || random_() % 3 == 0) return false;
+        if (parameter.kind == HandleKind::Buffer && parameter.checks != HandleChecks::Never)
+            return true;
+        if (subject_ < 0 || parameter.kind != subjectKind_ ||
+            static_cast<size_t>(subject_) >= results_.size() ||
+            !model_.isLive(parameter.kind, results_[static_cast<size_t>(subject_)]))
+            return false;
+        a.source = Argument::Source::Result;
+        a.step = subject_;
+        return true;
+    }
+
     // Entities and surfaces are made in a 3D mode only.
     bool queueSetup(const Want& want) {
         if ((want.kind == HandleKind::Entity || want.kind == HandleKind::Surface) && !currentWorld)
@@ -338,21 +421,22 @@ private:
         for (Step& step : setup) {
             for (Argument& a : step.arguments)
                 if (a.source == Argument::Source::Result) a.step += first;
-            queued_.push_back(step);
+            drawing_->queued.push_back(step);
         }
         return !setup.empty();
     }
 
     int drawCommand() {
         const auto& plans = commandPlans();
-        if (cumulative_.empty()) {
+        std::vector<double>& cumulative = drawing_->cumulative;
+        if (cumulative.empty()) {
             double total = 0;
-            for (const CommandPlan& plan : plans) cumulative_.push_back(total += plan.weight);
+            for (const CommandPlan& plan : plans) cumulative.push_back(total += plan.weight);
         }
-        std::uniform_real_distribution<double> draw(0, cumulative_.back());
+        std::uniform_real_distribution<double> draw(0, cumulative.back());
         const double at = draw(random_);
         size_t i = 0;
-        while (i + 1 < cumulative_.size() && cumulative_[i] <= at) ++i;
+        while (i + 1 < cumulative.size() && cumulative[i] <= at) ++i;
         return static_cast<int>(i);
     }
 
@@ -375,6 +459,7 @@ private:
                 return a;
             }
         }
+        if (followingArgument(parameter, a)) return a;
         const unsigned draw = random_() % 100;
         const bool takesDead =
             parameter.checks == HandleChecks::Debugger || parameter.checks == HandleChecks::Always;
@@ -436,12 +521,31 @@ private:
         case Bound::Triangle: return within(0, extentOf(HandleExtent::Triangles, handle));
         case Bound::Sequence: return within(0, extentOf(HandleExtent::Sequences, handle));
         case Bound::TerrainCell: return between(0, extentOf(HandleExtent::TerrainSize, handle));
+        case Bound::RightEdge:
+        case Bound::BottomEdge: return edgeValue(step, parameter, handle);
         case Bound::BankOffset: {
             const int room = extentOf(HandleExtent::BankSize, handle) - parameter.width;
             return room >= 0 ? between(0, room) : -1;
         }
         default: return -1;
         }
+    }
+
+    // Where the picture ends at the current buffer's edge, give or take a pixel; -1 (any
+    // place) half the time.
+    int edgeValue(const Step& step, const ParameterPlan& parameter, Word handle) {
+        if (random_() % 2) return -1;
+        const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
+        const bool movie =
+            plan.parameters[static_cast<size_t>(parameter.boundBy)].kind == HandleKind::Movie;
+        const bool right = parameter.bound == Bound::RightEdge;
+        const int picture =
+            extentOf(movie ? (right ? HandleExtent::MovieWidth : HandleExtent::MovieHeight)
+                           : (right ? HandleExtent::ImageWidth : HandleExtent::ImageHeight),
+                     handle);
+        const int buffer = right ? currentBufferWidth() : currentBufferHeight();
+        const long long at = 1LL * buffer - picture + between(-1, 1);
+        return at >= 0 && at <= buffer ? static_cast<int>(at) : -1;
     }
 
     // One of count indices from first; -1 when count is 0.
@@ -498,13 +602,23 @@ private:
     const bool withDebugger_;
     bool generating_ = false;
     int length_ = 0;
-    std::chrono::steady_clock::time_point deadline_;
     std::mt19937 random_;
-    std::vector<double> cumulative_;
-    std::vector<Step> given_;
+    const std::vector<Step>* given_ = nullptr;
     std::vector<Step> steps_;
-    std::deque<Step> queued_; // a setup's steps, to run before any other
-    int redraw_ = -1;         // the command that waits for the setup
+    // What drawing steps keeps, made and freed on the fuzzer thread (fuzzer_thread.h).
+    struct Drawing {
+        Step drawn;                     // the next step, drawn or given
+        std::vector<double> cumulative; // the commands' weights added up
+        std::deque<Step> queued;        // a setup's or an order's steps, to run before any other
+        std::vector<int> followers;     // the last order's followers
+    };
+    std::unique_ptr<Drawing> drawing_;
+    int redraw_ = -1; // the command that waits for the setup
+    // The order that ran last: its followers still to draw, and its subject.
+    int followLeft_ = 0;
+    int subject_ = -1;
+    HandleKind subjectKind_ = HandleKind::None;
+    bool following_ = false; // a follower's arguments are being drawn
     std::vector<Word> results_;
     std::set<int> rejected_;
     HandleModel model_;
@@ -512,11 +626,9 @@ private:
 
 } // namespace
 
-std::vector<Step> runNewSequence(uint32_t seed, int length,
-                                 std::chrono::steady_clock::time_point deadline,
-                                 RunListener& listener) {
+std::vector<Step> runNewSequence(uint32_t seed, int length, RunListener& listener) {
     SequenceRun run(listener, true);
-    run.generate(seed, length, deadline);
+    run.generate(seed, length);
     run.run();
     return run.acceptedSteps();
 }
@@ -526,3 +638,60 @@ void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& li
     run.replay(steps);
     run.run();
 }
+
+namespace {
+
+// Hears nothing: the warm-up's steps are sound ones.
+class WarmUpListener final : public RunListener {
+public:
+    void runStarts(bool) override {}
+    void stepStarts(int, const Step&) override {}
+    void deadHandleAccepted(const Step&) override {}
+    void programEnded(const Step& step, const char* message) override {
+        stepFaulted(step, message);
+    }
+    void called(const std::string&, bool) override {}
+    void slowStep(const Step&, double) override {}
+    [[noreturn]] void stepFaulted(const Step& step, const char* message) override {
+        std::fprintf(stderr, "ember_fuzz: the warm-up's %s failed: %s\n",
+                     commandPlans()[static_cast<size_t>(step.command)].name.c_str(), message);
+        std::exit(2);
+    }
+    void runEnds(int) override {}
+};
+
+} // namespace
+
+void warmUp() {
+    using namespace written;
+    std::mt19937 random(1);
+    StepList s(random);
+    s.add("Graphics3D", {integer(160), integer(120), integer(0), integer(2)});
+    s.add("CreateCamera", {integer(0)});
+    s.add("CreateCube", {integer(0)});
+    s.add("RenderWorld", {real(1)});
+    const int font =
+        s.add("LoadFont", {text("DejaVu Sans"), integer(12), integer(0), integer(0), integer(0)});
+    s.add("SetFont", {result(font)});
+    s.add("Text", {integer(1), integer(1), text("a"), integer(0), integer(0)});
+    s.add("LoadImage", {text("image.png")});
+    s.add("LoadImage", {text("image.bmp")});
+    s.add("LoadSound", {text("sound.wav")});
+    const int movie = s.add("OpenMovie", {text("clip.avi")});
+    s.add("DrawMovie", {result(movie), integer(0), integer(0), integer(-1), integer(-1)});
+    s.add("CloseMovie", {result(movie)});
+    for (const std::string& stale : s.stale())
+        std::fprintf(stderr, "ember_fuzz: the warm-up calls %s, which is not planned so\n",
+                     stale.c_str());
+    if (!s.stale().empty()) std::exit(2);
+    // The passes are forked from the process that warms up. On the GL device its draw
+    // would leave the driver's threads running in that process; a forked pass has none of
+    // them and would wait for them for ever in its first draw.
+    const RunDevice chosen = deviceChosen();
+    chooseDevice(RunDevice::Null);
+    WarmUpListener listener;
+    runSteps(s.steps(), false, listener);
+    chooseDevice(chosen);
+}
+
+SequencePasses enginePasses() { return {warmUp, runNewSequence, runSteps}; }

@@ -2,8 +2,8 @@
 
 #include "step.h"
 
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,13 +31,28 @@ protected:
     ~RunListener() = default;
 };
 
-// Runs a new sequence of length steps (fewer when the deadline passes), drawn from the
-// seed, with a debugger attached; gives the steps that passed the debugger's checks with
-// live handles only, the ones a run without a debugger may take.
-std::vector<Step> runNewSequence(uint32_t seed, int length,
-                                 std::chrono::steady_clock::time_point deadline,
-                                 RunListener& listener);
+// Runs a new sequence of length steps drawn from the seed, with a debugger attached;
+// gives the steps that passed the debugger's checks with live handles only, the ones a
+// run without a debugger may take. A sequence runs whole whatever the time, so that its
+// seed tells all of it.
+std::vector<Step> runNewSequence(uint32_t seed, int length, RunListener& listener);
 
 // Runs the steps as given, with a debugger attached or without one. Without one, a step
 // whose handles are no longer live is left out.
 void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& listener);
+
+// Runs, in this process and in the current folder (the scratch folder), a few steps that
+// load what most runs load: a 3D mode, a font, pictures, a sound, a movie. The processes
+// forked after it start with all that loaded, each in a fraction of the time; every pass
+// of a campaign and of its replays forks from the same state.
+void warmUp();
+
+// The work of a sequence's two passes as a campaign runs them: the engine's (the three
+// functions above), or stand-ins in the fuzzer's own tests.
+struct SequencePasses {
+    std::function<void()> warmUp; // none: nothing to load first
+    std::function<std::vector<Step>(uint32_t seed, int length, RunListener& listener)> generate;
+    std::function<void(const std::vector<Step>& steps, bool withDebugger, RunListener& listener)>
+        replay;
+};
+SequencePasses enginePasses();

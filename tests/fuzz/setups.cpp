@@ -1,79 +1,11 @@
 #include "setups.h"
 
-#include "scratch_files.h"
-
-#include <cstring>
 #include <set>
 #include <string>
 
-namespace {
+using namespace written;
 
-Argument integer(int value) {
-    Argument a;
-    a.value = static_cast<Word>(value);
-    return a;
-}
-
-Argument real(float value) {
-    Argument a;
-    std::memcpy(&a.value, &value, sizeof value);
-    return a;
-}
-
-Argument text(const std::string& value) {
-    Argument a;
-    a.source = Argument::Source::Text;
-    a.text = value;
-    return a;
-}
-
-// The result of an earlier step of the same setup.
-Argument result(int step) {
-    Argument a;
-    a.source = Argument::Source::Result;
-    a.step = step;
-    return a;
-}
-
-class Setup {
-public:
-    explicit Setup(std::mt19937& random) : random_(random) {}
-
-    // Adds a step; gives its place in the setup.
-    int add(const char* command, std::vector<Argument> arguments) {
-        Step step;
-        step.command = planIndex(command);
-        step.arguments = std::move(arguments);
-        // A command that is left out or has changed its parameters spoils the setup.
-        if (step.command < 0 ||
-            commandPlans()[static_cast<size_t>(step.command)].parameters.size() !=
-                step.arguments.size())
-            stale_.push_back(std::string(command) + " with " +
-                             std::to_string(step.arguments.size()) + " arguments");
-        steps_.push_back(step);
-        return static_cast<int>(steps_.size()) - 1;
-    }
-
-    int between(int low, int high) {
-        return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1));
-    }
-    const std::string& fileOf(FileKind kind) {
-        const auto& names = fileNames(kind);
-        return names[random_() % names.size()];
-    }
-
-    std::vector<Step> steps() const { return stale_.empty() ? steps_ : std::vector<Step>(); }
-    const std::vector<std::string>& stale() const { return stale_; }
-
-private:
-    std::mt19937& random_;
-    std::vector<Step> steps_;
-    std::vector<std::string> stale_;
-};
-
-// Two entities of types that a rule makes meet, one moved through the other since its
-// last reset, then the update that records the meeting for both.
-void collision(Setup& s) {
+CollidingPair addCollision(StepList& s) {
     const int moverType = s.between(1, 3), targetType = s.between(1, 3);
     const int method = s.between(1, 3);
     const int mover = s.add("CreateSphere", {integer(8), integer(0)});
@@ -89,9 +21,12 @@ void collision(Setup& s) {
     s.add("ResetEntity", {result(mover)});
     s.add("PositionEntity", {result(mover), real(0), real(0), real(5), integer(0)});
     s.add("UpdateWorld", {real(1)});
+    return {mover, target};
 }
 
-void entity(Setup& s, EntityClass kind) {
+namespace {
+
+void entity(StepList& s, EntityClass kind) {
     switch (kind) {
     case EntityClass::Camera: s.add("CreateCamera", {integer(0)}); return;
     case EntityClass::Light: s.add("CreateLight", {integer(s.between(1, 3)), integer(0)}); return;
@@ -126,9 +61,9 @@ void entity(Setup& s, EntityClass kind) {
     }
 }
 
-void entityWith(Setup& s, const Want& want) {
+void entityWith(StepList& s, const Want& want) {
     switch (want.needs) {
-    case HandleNeed::Collisions: collision(s); return;
+    case HandleNeed::Collisions: addCollision(s); return;
     case HandleNeed::Children: {
         const int parent = s.add("CreatePivot", {integer(0)});
         s.add("CreateCube", {result(parent)});
@@ -141,19 +76,19 @@ void entityWith(Setup& s, const Want& want) {
     }
 }
 
-void handleOf(Setup& s, const Want& want) {
+void handleOf(StepList& s, const Want& want) {
     switch (want.kind) {
     case HandleKind::Entity: entityWith(s, want); return;
     case HandleKind::Texture:
         if (s.between(0, 1))
-            s.add("CreateTexture", {integer(16), integer(16), integer(0), integer(1)});
+            s.add("CreateTexture", {integer(s.size()), integer(s.size()), integer(0), integer(1)});
         else
             s.add("LoadTexture", {text(s.fileOf(FileKind::Image)), integer(1)});
         return;
     case HandleKind::Brush: s.add("CreateBrush", {real(255), real(255), real(255)}); return;
     case HandleKind::Image:
         if (s.between(0, 1))
-            s.add("CreateImage", {integer(16), integer(16), integer(1)});
+            s.add("CreateImage", {integer(s.size()), integer(s.size()), integer(1)});
         else
             s.add("LoadImage", {text(s.fileOf(FileKind::Image))});
         return;
@@ -161,7 +96,9 @@ void handleOf(Setup& s, const Want& want) {
     case HandleKind::Font:
         s.add("LoadFont", {text("DejaVu Sans"), integer(12), integer(0), integer(0), integer(0)});
         return;
-    case HandleKind::Bank: s.add("CreateBank", {integer(16 << s.between(0, 6))}); return;
+    case HandleKind::Bank:
+        s.add("CreateBank", {integer(s.between(0, 1) ? 16 << s.between(0, 6) : s.odd())});
+        return;
     case HandleKind::Stream:
         if (want.needs == HandleNeed::ShortString) {
             s.add("ReadFile", {text("strings.dat")});
@@ -184,7 +121,7 @@ void handleOf(Setup& s, const Want& want) {
             s.add("PlayMusic", {text(s.fileOf(FileKind::Music))});
         }
         return;
-    case HandleKind::Movie: s.add("OpenMovie", {text("clip.avi")}); return;
+    case HandleKind::Movie: s.add("OpenMovie", {text(s.fileOf(FileKind::Movie))}); return;
     case HandleKind::Surface: {
         if (want.needs == HandleNeed::None && s.between(0, 2) == 0) {
             const int mesh = s.add("CreateMesh", {integer(0)});
@@ -203,7 +140,7 @@ void handleOf(Setup& s, const Want& want) {
 } // namespace
 
 std::vector<Step> setupFor(const Want& want, std::mt19937& random) {
-    Setup setup(random);
+    StepList setup(random);
     handleOf(setup, want);
     return setup.steps();
 }
@@ -219,7 +156,7 @@ std::vector<std::string> staleSetupSteps() {
                   HandleNeed::Animation, HandleNeed::ShortString})
                 // Enough draws to take every branch of the setup.
                 for (int draw = 0; draw < 64; ++draw) {
-                    Setup setup(random);
+                    StepList setup(random);
                     handleOf(setup, {static_cast<HandleKind>(kind), static_cast<EntityClass>(kept),
                                      needs});
                     stale.insert(setup.stale().begin(), setup.stale().end());

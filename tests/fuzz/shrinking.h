@@ -2,16 +2,21 @@
 
 #include "step.h"
 
-#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
-// Runs the steps in a child process, with a debugger attached or without, from a freshly
-// written scratch folder; gives how it failed ("" when it did not).
-std::string replayFailure(const std::vector<Step>& steps, bool withDebugger,
-                          const std::string& folder);
+// How the steps fail when they run again ("" when they do not).
+using FailureReplay = std::function<std::string(const std::vector<Step>&)>;
 
-// The shortest sequence found by dropping steps (halves, then quarters, down to single
-// steps) that still fails with the same key, within the deadline.
-std::vector<Step> shrink(std::vector<Step> steps, bool withDebugger, const std::string& key,
-                         const std::string& folder, std::chrono::steady_clock::time_point deadline);
+struct ShrinkOutcome {
+    std::vector<Step> steps; // as few as still fail the same way
+    int replays = 0;
+    std::string how; // how shrinking ended, for the report
+};
+
+// Drops steps while the rest still fail with the key: chunks first (halves, quarters, down
+// to single steps), then single steps again until none can go. It first makes sure that
+// the steps fail so at all, and stops when timeLeft says so, keeping what still fails.
+ShrinkOutcome shrink(const std::vector<Step>& steps, const std::string& key,
+                     const FailureReplay& replay, const std::function<bool()>& timeLeft);
