@@ -86,6 +86,26 @@ ENetPeer* greetAndSpeak(ENetHost* raw, const RawJoin& joined, uint32_t player) {
     return atMember;
 }
 
+// A raw joiner that the host has accepted, that has greeted the member and spoken there as
+// its player; atMember is null where any of that failed.
+struct SpokenJoiner {
+    ENetHost* raw = nullptr;
+    RawJoin joined;
+    uint32_t player = 0;
+    ENetPeer* atMember = nullptr;
+};
+
+SpokenJoiner joinAndSpeakAtMember(const TwoPeers& game) {
+    SpokenJoiner joiner;
+    joiner.raw = openEndpoint(0, 8);
+    if (!joiner.raw) return joiner;
+    joiner.joined = joinRaw(joiner.raw, game.port);
+    if (joiner.joined.accept.peerId == 0) return joiner;
+    joiner.player = joiner.joined.accept.peerId << 16 | 1;
+    joiner.atMember = greetAndSpeak(joiner.raw, joiner.joined, joiner.player);
+    return joiner;
+}
+
 bool mentions(const std::vector<Got>& got, uint32_t player) {
     for (const Got& g : got)
         if (g.from == player) return true;
@@ -152,20 +172,16 @@ TEST(SessionJoins, AJoinerThatTheHostHasLostIsShownByNoMember) {
 TEST(SessionJoins, AJoinThatOutlivesItsDeadlineEndsAtTheHostAndEveryMember) {
     TwoPeers game;
     ASSERT_TRUE(game.start());
-    ENetHost* raw = openEndpoint(0, 8);
-    ASSERT_NE(raw, nullptr);
-    const RawJoin joined = joinRaw(raw, game.port);
-    ASSERT_NE(joined.accept.peerId, 0u);
-    const uint32_t ghost = joined.accept.peerId << 16 | 1;
-    ENetPeer* atMember = greetAndSpeak(raw, joined, ghost);
-    ASSERT_NE(atMember, nullptr);
+    const SpokenJoiner ghost = joinAndSpeakAtMember(game);
+    ASSERT_NE(ghost.atMember, nullptr);
 
-    EXPECT_TRUE(awaitLinkClosed(raw, joined.link)) << "the host keeps a join past its deadline";
-    EXPECT_TRUE(awaitLinkClosed(raw, atMember)) << "the member keeps the ended join";
-    enet_host_destroy(raw);
+    EXPECT_TRUE(awaitLinkClosed(ghost.raw, ghost.joined.link))
+        << "the host keeps a join past its deadline";
+    EXPECT_TRUE(awaitLinkClosed(ghost.raw, ghost.atMember)) << "the member keeps the ended join";
+    enet_host_destroy(ghost.raw);
     std::vector<Got> seen;
     takeWaiting(*game.member, seen);
-    EXPECT_FALSE(mentions(seen, ghost));
+    EXPECT_FALSE(mentions(seen, ghost.player));
     EXPECT_THAT(idsOf(*game.member), UnorderedElementsAre(game.hostPlayer, game.memberPlayer));
 }
 
@@ -176,24 +192,19 @@ TEST(SessionJoins, AJoinThatOutlivesItsDeadlineEndsAtTheHostAndEveryMember) {
 TEST(SessionJoins, WhatAJoinerSaidBeforeItWasLetInCountsOnceItIs) {
     TwoPeers game;
     ASSERT_TRUE(game.start());
-    ENetHost* raw = openEndpoint(0, 8);
-    ASSERT_NE(raw, nullptr);
-    const RawJoin joined = joinRaw(raw, game.port);
-    ASSERT_NE(joined.accept.peerId, 0u);
-    const uint32_t newcomer = joined.accept.peerId << 16 | 1;
-    ENetPeer* atMember = greetAndSpeak(raw, joined, newcomer);
-    ASSERT_NE(atMember, nullptr);
+    const SpokenJoiner newcomer = joinAndSpeakAtMember(game);
+    ASSERT_NE(newcomer.atMember, nullptr);
     SessionMessage done;
     done.kind = MessageKind::Joined;
-    ASSERT_TRUE(sendMessage(joined.link, done, true));
-    enet_host_flush(raw);
+    ASSERT_TRUE(sendMessage(newcomer.joined.link, done, true));
+    enet_host_flush(newcomer.raw);
 
     std::vector<Got> seen = receiveUntil(*game.member, is(SessionEvent::Message));
-    enet_host_destroy(raw);
+    enet_host_destroy(newcomer.raw);
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[seen.size() - 2].event, SessionEvent::PlayerCreated);
-    EXPECT_EQ(seen[seen.size() - 2].from, newcomer);
-    EXPECT_EQ(seen.back().from, newcomer);
+    EXPECT_EQ(seen[seen.size() - 2].from, newcomer.player);
+    EXPECT_EQ(seen.back().from, newcomer.player);
     EXPECT_EQ(seen.back().data, "boo");
 }
 
