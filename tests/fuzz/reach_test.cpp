@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,13 +151,45 @@ int stepsAfterARelativeWent(const std::vector<Step>& steps) {
     return count;
 }
 
+// Peeks and pokes whose bytes reach past the end of their bank, as its last CreateBank or
+// ResizeBank made it.
+int bankAccessesPastTheEnd(const std::vector<Step>& steps) {
+    const std::map<std::string, int> widths = {
+        {"PeekByte", 1}, {"PeekShort", 2}, {"PeekInt", 4}, {"PeekFloat", 4},
+        {"PokeByte", 1}, {"PokeShort", 2}, {"PokeInt", 4}, {"PokeFloat", 4}};
+    std::map<int, long long> sizes; // by the step that made the bank
+    int count = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const std::string& name = nameOf(steps[i]);
+        if (name == "CreateBank") {
+            sizes[static_cast<int>(i)] = static_cast<int>(steps[i].arguments[0].value);
+            continue;
+        }
+        const Step* bank = source(steps, steps[i].arguments.empty() ? Argument{}
+                                                                     : steps[i].arguments[0]);
+        if (!bank || nameOf(*bank) != "CreateBank") continue;
+        const int made = steps[i].arguments[0].step;
+        if (name == "ResizeBank") {
+            sizes[made] = static_cast<int>(steps[i].arguments[1].value);
+            continue;
+        }
+        const auto width = widths.find(name);
+        if (width == widths.end() || steps[i].arguments[1].source != Argument::Source::Value)
+            continue;
+        const long long offset = static_cast<int>(steps[i].arguments[1].value);
+        if (offset + width->second > sizes[made] && offset <= sizes[made]) ++count;
+    }
+    return count;
+}
+
 // Faults hide where drawn steps seldom go: movies and pictures whose rows end within a
 // stroke of pixels, an object used right after the reference to it was freed or
 // replaced, a buffer used again with a longer text. A few sequences must go there.
 TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
     const std::vector<std::vector<Step>> sequences = drawnSequences(16, 300);
-    int movies = 0, buffers = 0, rings = 0, relatives = 0;
+    int movies = 0, buffers = 0, rings = 0, relatives = 0, banks = 0;
     for (const std::vector<Step>& steps : sequences) {
+        banks += bankAccessesPastTheEnd(steps);
         movies += oddMovieDraws(steps);
         buffers += drawsAfterTheCurrentBufferWent(steps);
         rings += ringsUsedAgain(steps);
@@ -166,6 +199,7 @@ TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
     EXPECT_GE(buffers, 4) << "draws right after the current buffer's picture went";
     EXPECT_GE(rings, 2) << "C strings copied past the ring's size";
     EXPECT_GE(relatives, 2) << "steps right after a parent or a child went";
+    EXPECT_GE(banks, 2) << "peeks and pokes whose bytes reach past their bank's end";
 }
 
 } // namespace

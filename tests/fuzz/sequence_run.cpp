@@ -525,7 +525,8 @@ private:
         case Bound::BottomEdge: return edgeValue(step, parameter, handle);
         case Bound::BankOffset: {
             const int room = extentOf(HandleExtent::BankSize, handle) - parameter.width;
-            return room >= 0 ? between(0, room) : -1;
+            if (room < 0) return -1;
+            return pastTheEnd() ? room + between(1, std::max(parameter.width, 1)) : between(0, room);
         }
         default: return -1;
         }
@@ -548,8 +549,17 @@ private:
         return at >= 0 && at <= buffer ? static_cast<int>(at) : -1;
     }
 
-    // One of count indices from first; -1 when count is 0.
-    int within(int first, int count) { return count > 0 ? between(first, first + count - 1) : -1; }
+    // Now and then a bounded value is the first one past what its handle has: the engine's
+    // check must refuse it (the pass with a debugger then leaves the step out), and a check
+    // that is one off lets it through.
+    bool pastTheEnd() { return random_() % 16 == 0; }
+
+    // One of count indices from first, or now and then the one after them; -1 when count
+    // is 0.
+    int within(int first, int count) {
+        if (count <= 0) return -1;
+        return pastTheEnd() ? first + count : between(first, first + count - 1);
+    }
 
     // A count that fits every bank of the step after its offset: the offset parameter of
     // each bank is the one it bounds.
@@ -566,7 +576,8 @@ private:
             if (at < 0 || at > size) return -1;
             room = room < 0 ? size - at : std::min(room, size - at);
         }
-        return room >= 0 ? between(0, room) : -1;
+        if (room < 0) return -1;
+        return pastTheEnd() ? room + 1 : between(0, room);
     }
 
     // A freed handle of the kind, a live one of another kind or a number that was never a
