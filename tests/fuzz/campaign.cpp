@@ -102,9 +102,10 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
             processes.generate(sequenceSeed(settings.seed, s), settings.length, onLine);
         std::string key = passFailure(outcome);
         Finding finding;
-        finding.steps = hearing.failedSteps();
-        if (key.empty()) {
-            const std::vector<Step> kept = hearing.kept;
+        if (!key.empty()) {
+            finding.steps = hearing.failedSteps();
+        } else {
+            const std::vector<Step> kept = std::move(hearing.kept);
             outcome = processes.replay(kept, false, onLine);
             key = passFailure(outcome);
             finding.withDebugger = false;

@@ -87,6 +87,7 @@ void enterChild(int linesFd, int errorsFd) {
     dup2(errorsFd, 2);
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, 1);
+    close(devNull);
     reportUnguardedFaults();
     sayLine(linesFd, startedLine);
 }

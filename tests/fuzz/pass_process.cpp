@@ -163,8 +163,6 @@ void readWork(int fd, PassWork& work) {
 PassProcesses::PassProcesses(const std::string& folder, const SequencePasses& passes) {
     // Made here: the forking process takes them as they are, without making them again.
     scratchFiles();
-    // A pass that ends before it has read its work must not end the campaign.
-    signal(SIGPIPE, SIG_IGN);
     int sockets[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0) forkerGone();
     std::fflush(stdout);
@@ -176,6 +174,9 @@ PassProcesses::PassProcesses(const std::string& folder, const SequencePasses& pa
     }
     close(sockets[1]);
     control_ = sockets[0];
+    // A pass that ends before it has read its work must not end the campaign. Set here,
+    // after the fork: the passes run the engine as a program runs, with the signal as it was.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 PassProcesses::~PassProcesses() {

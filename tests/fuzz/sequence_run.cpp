@@ -379,12 +379,7 @@ private:
     bool queueOrder() {
         const Order order = drawOrder(currentWorld != nullptr, random_);
         if (order.steps.empty()) return false;
-        const int first = static_cast<int>(steps_.size());
-        for (Step step : order.steps) {
-            for (Argument& a : step.arguments)
-                if (a.source == Argument::Source::Result) a.step += first;
-            drawing_->queued.push_back(step);
-        }
+        const int first = queueSteps(order.steps);
         drawing_->followers = order.followers;
         followLeft_ = order.followCount;
         subject_ = order.subject >= 0 ? first + order.subject : -1;
@@ -416,14 +411,21 @@ private:
     bool queueSetup(const Want& want) {
         if ((want.kind == HandleKind::Entity || want.kind == HandleKind::Surface) && !currentWorld)
             return false;
-        std::vector<Step> setup = setupFor(want, random_);
+        const std::vector<Step> setup = setupFor(want, random_);
+        queueSteps(setup);
+        return !setup.empty();
+    }
+
+    // Queues steps drawn as a list of their own, whose results they pass count from the
+    // first of them; gives the index that the first takes in the sequence.
+    int queueSteps(const std::vector<Step>& steps) {
         const int first = static_cast<int>(steps_.size());
-        for (Step& step : setup) {
+        for (Step step : steps) {
             for (Argument& a : step.arguments)
                 if (a.source == Argument::Source::Result) a.step += first;
             drawing_->queued.push_back(step);
         }
-        return !setup.empty();
+        return first;
     }
 
     int drawCommand() {
