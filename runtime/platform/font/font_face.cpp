@@ -1,5 +1,6 @@
 #include "platform/font/font_face.h"
 
+#include "platform/font/metric_faces.h"
 #include "platform/font/windows1252.h"
 
 #include <fontconfig/fontconfig.h>
@@ -40,18 +41,65 @@ struct FaceMatch {
     bool oblique = false;  // the face found is upright where italic was asked for
 };
 
-bool findFace(const FontRequest& request, FaceMatch& out) {
-    if (!fontconfigReady()) return false;
+// The request as fontconfig ranks faces for it, under the family given.
+FcPattern* requestPattern(const FontRequest& request, const char* family) {
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+bool hasFamily(FcPattern* font, const char* family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
+    return false;
+}
+
+// A family of the font files that the program added.
+bool programHasFamily(const std::string& family) {
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; fonts && i < fonts->nfont; ++i)
+        if (hasFamily(fonts->fonts[i], family.c_str())) return true;
+    return false;
+}
+
+// The best face of the family for the request, or null when none is installed. Only the
+// family's own faces compete: configuration rules of other font packages rank their own
+// faces first for names such as Courier, and would change the look of a program's text
+// from one machine to the next.
+FcPattern* matchInFamily(const FontRequest& request, const char* family) {
+    FcPattern* familyOnly = FcPatternCreate();
+    FcPatternAddString(familyOnly, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcFontSet* faces = FcFontList(nullptr, familyOnly, nullptr);
+    FcPatternDestroy(familyOnly);
+    if (!faces) return nullptr;
+    FcPattern* pattern = requestPattern(request, family);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match =
+        faces->nfont > 0 ? FcFontSetMatch(nullptr, &faces, 1, pattern, &result) : nullptr;
     FcPatternDestroy(pattern);
+    FcFontSetDestroy(faces);
+    return match;
+}
+
+bool findFace(const FontRequest& request, FaceMatch& out) {
+    if (!fontconfigReady()) return false;
+    // The program's own faces come first, then the install's stand-ins for Windows faces;
+    // any other name is left to fontconfig's ranking.
+    const char* family = programHasFamily(request.face) ? request.face.c_str()
+                                                        : metricCompatibleFamily(request.face);
+    FcPattern* match = family ? matchInFamily(request, family) : nullptr;
+    if (!match) {
+        FcPattern* pattern = requestPattern(request, request.face.c_str());
+        FcResult result;
+        match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+    }
     if (!match) return false;
 
     FcChar8* file = nullptr;
