@@ -20,19 +20,38 @@ set(EMBER_GLIBC_HEAP_CHECKS LD_PRELOAD=libc_malloc_debug.so.0 MALLOC_CHECK_=3 MA
 if(NOT EMBER_SANITIZERS MATCHES "address")
   set(EMBER_HEAP_CHECKS ${EMBER_GLIBC_HEAP_CHECKS})
 endif()
+# The leak check ignores what libraries keep for the life of the process (the list says
+# which); one that only matched those stays silent, as tests that start engines expect
+# nothing on their standard error.
+set(EMBER_LEAK_CHECKS
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/engine/harness/leak_suppressions.txt:print_suppressions=0")
 
-# check_heap_of_discovered_tests(target): the tests that gtest_discover_tests (called
-# before) finds in target run under glibc's heap checks. Discovery passes each property on
-# as one value, so the checks' variables join the tests' environment from a script of
-# their own, which ctest reads after the list of tests.
-function(check_heap_of_discovered_tests target)
-  list(TRANSFORM EMBER_GLIBC_HEAP_CHECKS REPLACE "=" "=set:" OUTPUT_VARIABLE _settings)
-  set(_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_heap_checks.cmake)
+# environment_of_discovered_tests(target VARIABLE=VALUE...): the tests that
+# gtest_discover_tests (called before) finds in target run with these variables (once a
+# target: a second call replaces the first). Discovery passes each property on as one
+# value, which keeps only the first of a list, so the variables join the tests'
+# environment from a script of their own, which ctest reads after the list of tests.
+function(environment_of_discovered_tests target)
+  set(_settings "")
+  foreach(_variable ${ARGN})
+    string(FIND "${_variable}" "=" _equals)
+    string(SUBSTRING "${_variable}" 0 ${_equals} _name)
+    math(EXPR _equals "${_equals} + 1")
+    string(SUBSTRING "${_variable}" ${_equals} -1 _value)
+    list(APPEND _settings "${_name}=set:${_value}")
+  endforeach()
+  set(_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
   file(WRITE ${_script} "if(${target}_TESTS)\n"
                         "  set_tests_properties(\${${target}_TESTS} PROPERTIES "
                         "ENVIRONMENT_MODIFICATION \"${_settings}\")\n"
                         "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_script})
+endfunction()
+
+# check_heap_of_discovered_tests(target): the tests that gtest_discover_tests (called
+# before) finds in target run under glibc's heap checks.
+function(check_heap_of_discovered_tests target)
+  environment_of_discovered_tests(${target} ${EMBER_GLIBC_HEAP_CHECKS})
 endfunction()
 
 # Makes <target>_sanitized (a static library or an executable): the same sources,
@@ -112,11 +131,8 @@ function(add_sanitized_engine_test)
   target_link_options(${T_NAME} PRIVATE ${EMBER_SANITIZER_FLAGS})
   target_link_libraries(${T_NAME} PRIVATE ${_links} gtest_main)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  # A leak check that only matched suppressions stays silent: tests that start engines
-  # expect nothing on their standard error, and the list of matched suppressions is not a
-  # fault.
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 900 ENVIRONMENT
-                       "SDL_VIDEODRIVER=dummy;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/engine/harness/leak_suppressions.txt:print_suppressions=0")
+                       "SDL_VIDEODRIVER=dummy;UBSAN_OPTIONS=print_stacktrace=1;${EMBER_LEAK_CHECKS}")
   if(EMBER_SANITIZERS MATCHES "address")
     set_tests_properties(${T_NAME} PROPERTIES LABELS asan)
   endif()
