@@ -7,10 +7,6 @@ namespace {
 // A new file is written with the line ending of the platform the settings file comes from.
 constexpr std::string_view kDefaultNewline = "\r\n";
 
-// What some editors put in front of a UTF-8 text. It is not part of the first line: read with
-// it, the first section's header would not be recognised.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 std::optional<std::string_view> sectionHeaderName(std::string_view line) {
     line = trimBlanks(line);
     if (line.empty() || line.front() != '[') return std::nullopt;
@@ -49,11 +45,12 @@ std::string headerLine(std::string_view section) {
 
 } // namespace
 
-ProfileText::ProfileText(std::string_view content) : newline_(kDefaultNewline) {
-    if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        byteOrderMark_ = true;
-        content.remove_prefix(kByteOrderMark.size());
-    }
+// The byte-order mark is not part of the first line: read with it, the first section's header
+// would not be recognised.
+ProfileText::ProfileText(std::string_view bytes) : newline_(kDefaultNewline) {
+    const DecodedText decoded = decodeText(bytes);
+    encoding_ = decoded.encoding;
+    std::string_view content = decoded.text;
     bool newlineKnown = false;
     while (!content.empty()) {
         const std::size_t feed = content.find('\n');
@@ -76,12 +73,12 @@ ProfileText::ProfileText(std::string_view content) : newline_(kDefaultNewline) {
 }
 
 std::string ProfileText::content() const {
-    std::string text(byteOrderMark_ ? kByteOrderMark : std::string_view());
+    std::string text;
     for (const Line& line : lines_) {
         text += line.text;
         text += line.ending;
     }
-    return text;
+    return encodeText(text, encoding_);
 }
 
 std::optional<ProfileText::Range> ProfileText::findSection(std::string_view section) const {

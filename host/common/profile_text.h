@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/text_encoding.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,12 +10,15 @@
 // The text of a profile (INI) file held line by line. Lookups follow the rules that the settings
 // file has always been read by: section and key names match without regard to letter case, the
 // first match wins, blanks around names and values do not count. Edits touch only the lines
-// they concern, so comments, foreign keys and lines that are not understood stay as they were;
-// a UTF-8 byte-order mark at the start is kept in front of the text.
+// they concern, so comments, foreign keys and lines that are not understood stay as they were.
+// The file's bytes are read in the form that its byte-order mark names (UTF-8, or UTF-16 in
+// either byte order; without one, 8-bit text as it is), names and values are 8-bit text
+// (UTF-8 from a UTF-16 file), and the content is written in the form the file had.
 class ProfileText {
 public:
-    explicit ProfileText(std::string_view content);
+    explicit ProfileText(std::string_view bytes);
 
+    // The file's bytes, in its own form.
     std::string content() const;
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -46,5 +51,5 @@ private:
 
     std::vector<Line> lines_;
     std::string newline_;
-    bool byteOrderMark_ = false;
+    TextEncoding encoding_;
 };

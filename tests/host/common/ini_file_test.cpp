@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 
 #include "support/temp_folder.h"
+#include "support/utf16_text.h"
 
 #include <filesystem>
 #include <grp.h>
@@ -308,6 +309,48 @@ TEST_F(IniReadOnly, AFileOnlyItsOwnerMayWriteStaysAsItWasForAnotherUser) {
     ASSERT_NE(before.st_uid, kNobody);
     EXPECT_EQ(writeAs(kNobody), 1);
     expectUnchanged();
+}
+
+// A file saved as "Unicode" by an editor: read as 8-bit text its settings would not be seen,
+// and a write would append 8-bit lines to it.
+TEST(IniUtf16, ReadsAndWritesTheFileInItsOwnForm) {
+    const std::u16string kPicture = u"/home/zoë/Bilder 📷";
+    const struct {
+        const char* name;
+        ByteOrder order;
+        std::u16string fileText;
+        const char* key;
+        std::string readBefore; // UTF-8
+        std::string written;    // UTF-8
+        std::u16string fileAfter;
+    } cases[] = {
+        {"LittleEndian", ByteOrder::LittleEndian, u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True",
+         "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"BigEndian", ByteOrder::BigEndian, u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True",
+         "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"BeyondAscii", ByteOrder::BigEndian, u"[General]\n; für €\nDir=" + kPicture + u"\n", "Dir",
+         "/home/zoë/Bilder 📷", "C:\\Überall 📷", u"[General]\n; für €\nDir=C:\\Überall 📷\n"},
+        {"NewKey", ByteOrder::LittleEndian, u"[General]\r\nx=1\r\n", "Dir", "(none)",
+         "/home/zoë/Bilder 📷", u"[General]\r\nx=1\r\nDir=" + kPicture + u"\r\n"},
+        // Half of a pair is no character, yet the line it stands on is written back as it was.
+        {"UnpairedHalfKept", ByteOrder::LittleEndian, u"[General]\r\nodd=\xD83D!\r\n", "AA",
+         "(none)", "True", u"[General]\r\nodd=\xD83D!\r\nAA=True\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.file("Kaleidon.ini");
+        writeFile(path, utf16Bytes(c.fileText, c.order));
+        cInifile ini;
+        ini.Path(path);
+        ini.Section("General");
+        ini.Key(c.key);
+        ini.Default("(none)");
+        EXPECT_EQ(ini.Value(), c.readBefore) << c.name;
+        ini.Value(c.written);
+        EXPECT_TRUE(ini.Success()) << c.name;
+        EXPECT_EQ(readFile(path), utf16Bytes(c.fileAfter, c.order)) << c.name;
+        EXPECT_EQ(ini.Value(), c.written) << c.name;
+    }
 }
 
 class IniFile : public ::testing::Test {
