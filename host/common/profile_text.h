@@ -2,6 +2,7 @@
 
 #include "common/text_encoding.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,22 @@ public:
     std::string content() const;
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // What value() gives for each key, in one pass over the section however long it is.
+    std::vector<std::optional<std::string>> values(std::string_view section,
+                                                   const std::vector<std::string_view>& keys) const;
     std::vector<std::string> keyNames(std::string_view section) const;
     std::vector<std::string> sectionNames() const;
 
     // An existing key keeps its spelling and place; a new key goes after the last line of its
-    // section, a new section at the end of the text.
+    // section, a new section at the end of the text. NUL, CR and LF are dropped from the value
+    // (and from the lines of replaceSection): any of them would break the line structure.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
+    struct KeyValue {
+        std::string_view key;
+        std::string_view value;
+    };
+    // What setValue does for each entry in turn, in one pass over the section however long it is.
+    void setValues(std::string_view section, const std::vector<KeyValue>& entries);
     // Lines of a section's body in place of the old ones; a new section goes at the end.
     void replaceSection(std::string_view section, const std::vector<std::string>& bodyLines);
     bool removeKey(std::string_view section, std::string_view key);
@@ -45,6 +56,8 @@ private:
 
     std::optional<Range> findSection(std::string_view section) const;
     std::optional<std::size_t> findKey(const Range& range, std::string_view key) const;
+    // The line of each key of the section, by its name in capitals; the first line wins.
+    std::map<std::string, std::size_t> keyLines(const Range& range) const;
     std::size_t endOfContent(const Range& range) const;
     void insertLines(std::size_t at, const std::vector<std::string>& texts);
     void appendSection(std::string_view section, const std::vector<std::string>& bodyLines);

@@ -2,6 +2,7 @@
 #include "support/dialog_harness.h"
 
 #include "common/settings_keys.h"
+#include "support/file_events.h"
 #include "support/utf16_text.h"
 
 #include <QCheckBox>
@@ -53,6 +54,33 @@ TEST_F(SettingsFile, AReadOnlyFileIsNotReplacedAndTheSaveNamesIt) {
     EXPECT_EQ(after.st_mode & 07777, 0444u);
     EXPECT_EQ(readFile(path), text);
     EXPECT_EQ(filesIn(folder.path()), 1u) << "a temporary file stays behind";
+}
+
+// Each key read or written on its own makes a large file slow to open and very slow to save.
+TEST_F(SettingsFile, OpeningReadsTheFileOnceAndASaveReadsAndReplacesItOnce) {
+    std::string notes = "[Notes]\r\n";
+    constexpr int kNoteCount = 5000;
+    for (int note = 0; note < kNoteCount; ++note)
+        notes += "note" + std::to_string(note) + " = left here by another program\r\n";
+    writeSettings("; the user's own\r\n[General]\r\nAA=True\r\n\r\n" + notes);
+    FolderEvents events(folder.path());
+
+    open();
+    const FolderEvents::Counts opening = events.take("Kaleidon.ini");
+    EXPECT_EQ(opening.opened, 1);
+    EXPECT_EQ(opening.replaced, 0);
+    EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked());
+
+    click("cmdOK");
+    const FolderEvents::Counts saving = events.take("Kaleidon.ini");
+    EXPECT_EQ(saving.opened, 1);
+    EXPECT_EQ(saving.replaced, 1);
+    EXPECT_TRUE(messages.titles.empty());
+
+    const std::string saved = readFile(path);
+    EXPECT_EQ(saved.rfind("; the user's own\r\n[General]\r\nAA=True\r\n", 0), 0u);
+    EXPECT_NE(saved.find("\r\n\r\n" + notes), std::string::npos);
+    EXPECT_EQ(keyCount(ProfileText(saved)), settings::kKeyCount + kNoteCount);
 }
 
 // An editor's "Unicode" save. Read as 8-bit text, its settings were not seen, and a save
