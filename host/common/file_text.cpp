@@ -36,6 +36,15 @@ std::optional<std::string> endOfLinks(std::string path) {
     return std::nullopt;
 }
 
+// A file that this process may not write is not replaced through a rename in its folder. Nor
+// is one that nobody may write: its owner made it read-only, and a privileged process, which
+// could write it all the same, leaves it alone too.
+bool mayReplace(const std::string& path, const struct stat& info) {
+    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    return (info.st_mode & kAnyWrite) != 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 bool writeAll(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
@@ -77,6 +86,11 @@ FileText readFileText(const std::string& path) {
 bool writeFileAtomically(const std::string& path, const std::string& text) {
     const auto target = endOfLinks(path);
     if (!target) return false;
+    struct stat existing {};
+    const bool exists = ::stat(target->c_str(), &existing) == 0;
+    if (exists && !mayReplace(*target, existing)) return false;
+    const mode_t mode = exists ? existing.st_mode & 07777 : kNewFileMode;
+
     const std::size_t slash = target->rfind('/');
     const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
     std::string temporary = folderOf(*target) + "/." + name + ".XXXXXX";
@@ -86,9 +100,6 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
     if (fd < 0) return false;
     temporary = pattern.data();
 
-    struct stat existing {};
-    const mode_t mode =
-        ::stat(target->c_str(), &existing) == 0 ? existing.st_mode & 07777 : kNewFileMode;
     // Flushed before the rename: after a crash the name then holds the old text or the whole
     // new one, never an empty or partial file.
     const bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;

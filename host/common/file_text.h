@@ -17,5 +17,7 @@ FileText readFileText(const std::string& path);
 // Replaces the file's text through a temporary file beside it and a rename, so that a reader
 // (the renderer reads the settings file too) sees the old text or the new one, never a mix.
 // The temporary file is flushed to disk before the rename. A path that is a symbolic link
-// stays one: the file at the end of the links is replaced, in its own folder.
+// stays one: the file at the end of the links is replaced, in its own folder. A file that this
+// process may not write, or that has no write permission for anyone, is a write that fails:
+// false, and the file stays as it was.
 bool writeFileAtomically(const std::string& path, const std::string& text);

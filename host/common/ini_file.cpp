@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string withoutLineBreaking(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(),
-                              [](char c) { return c == '\0' || c == '\r' || c == '\n'; }),
-               text.end());
-    return text;
-}
-
 std::string nulTerminatedList(const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& name : names) {
@@ -63,9 +56,8 @@ std::string cInifile::Value() const {
 }
 
 void cInifile::Value(std::string sValue) {
-    const std::string value = withoutLineBreaking(std::move(sValue));
-    edit([this, &value](ProfileText& text) {
-        text.setValue(section_, key_, value);
+    edit([this, &sValue](ProfileText& text) {
+        text.setValue(section_, key_, sValue);
         return true;
     });
 }
@@ -87,7 +79,7 @@ std::string cInifile::INISection() const {
 void cInifile::INISection(const std::string& sSection) {
     std::vector<std::string> entries;
     for (const std::string& entry : piecesBeforeNuls(sSection + '\0'))
-        if (!entry.empty()) entries.push_back(withoutLineBreaking(entry));
+        if (!entry.empty()) entries.push_back(entry);
     edit([this, &entries](ProfileText& text) {
         text.replaceSection(section_, entries);
         return true;

@@ -2,14 +2,13 @@
 
 #include "common/text_utils.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 // A new file is written with the line ending of the platform the settings file comes from.
 constexpr std::string_view kDefaultNewline = "\r\n";
-
-// What some editors put in front of a UTF-8 text. It is not part of the first line: read with
-// it, the first section's header would not be recognised.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<std::string_view> sectionHeaderName(std::string_view line) {
     line = trimBlanks(line);
@@ -33,10 +32,18 @@ std::optional<Entry> keyEntry(std::string_view line) {
     return Entry{name, trimBlanks(trimmed.substr(equals + 1))};
 }
 
+std::string withoutLineBreaking(std::string_view text) {
+    std::string kept(text);
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](char c) { return c == '\0' || c == '\r' || c == '\n'; }),
+               kept.end());
+    return kept;
+}
+
 std::string entryLine(std::string_view key, std::string_view value) {
     std::string line(key);
     line += '=';
-    line += value;
+    line += withoutLineBreaking(value);
     return line;
 }
 
@@ -49,11 +56,12 @@ std::string headerLine(std::string_view section) {
 
 } // namespace
 
-ProfileText::ProfileText(std::string_view content) : newline_(kDefaultNewline) {
-    if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        byteOrderMark_ = true;
-        content.remove_prefix(kByteOrderMark.size());
-    }
+// The byte-order mark is not part of the first line: read with it, the first section's header
+// would not be recognised.
+ProfileText::ProfileText(std::string_view bytes) : newline_(kDefaultNewline) {
+    const DecodedText decoded = decodeText(bytes);
+    encoding_ = decoded.encoding;
+    std::string_view content = decoded.text;
     bool newlineKnown = false;
     while (!content.empty()) {
         const std::size_t feed = content.find('\n');
@@ -76,12 +84,12 @@ ProfileText::ProfileText(std::string_view content) : newline_(kDefaultNewline) {
 }
 
 std::string ProfileText::content() const {
-    std::string text(byteOrderMark_ ? kByteOrderMark : std::string_view());
+    std::string text;
     for (const Line& line : lines_) {
         text += line.text;
         text += line.ending;
     }
-    return text;
+    return encodeText(text, encoding_);
 }
 
 std::optional<ProfileText::Range> ProfileText::findSection(std::string_view section) const {
@@ -110,13 +118,30 @@ std::size_t ProfileText::endOfContent(const Range& range) const {
     return end;
 }
 
+std::map<std::string, std::size_t> ProfileText::keyLines(const Range& range) const {
+    std::map<std::string, std::size_t> lines;
+    for (std::size_t i = range.header + 1; i < range.end; ++i)
+        if (const auto entry = keyEntry(lines_[i].text))
+            lines.emplace(toUpperAscii(entry->name), i);
+    return lines;
+}
+
 std::optional<std::string> ProfileText::value(std::string_view section,
                                               std::string_view key) const {
+    return values(section, {key}).front();
+}
+
+std::vector<std::optional<std::string>>
+ProfileText::values(std::string_view section, const std::vector<std::string_view>& keys) const {
+    std::vector<std::optional<std::string>> found(keys.size());
     const auto range = findSection(section);
-    if (!range) return std::nullopt;
-    const auto at = findKey(*range, key);
-    if (!at) return std::nullopt;
-    return std::string(keyEntry(lines_[*at].text)->value);
+    if (!range) return found;
+    const auto lines = keyLines(*range);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const auto line = lines.find(toUpperAscii(keys[k]));
+        if (line != lines.end()) found[k] = std::string(keyEntry(lines_[line->second].text)->value);
+    }
+    return found;
 }
 
 std::vector<std::string> ProfileText::keyNames(std::string_view section) const {
@@ -151,30 +176,48 @@ void ProfileText::appendSection(std::string_view section,
 }
 
 void ProfileText::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    setValues(section, {{key, value}});
+}
+
+// A key added here is found again by a later entry as a lookup in the file would find it: by
+// the name read back from its new line. The added lines are numbered on from the last line of
+// the text until they are inserted.
+void ProfileText::setValues(std::string_view section, const std::vector<KeyValue>& entries) {
+    if (entries.empty()) return;
     const auto range = findSection(section);
-    if (!range) {
-        appendSection(section, {entryLine(key, value)});
-        return;
+    auto lines = range ? keyLines(*range) : std::map<std::string, std::size_t>();
+    std::vector<std::string> added;
+    for (const KeyValue& entry : entries) {
+        const auto line = lines.find(toUpperAscii(entry.key));
+        if (line == lines.end()) {
+            added.push_back(entryLine(entry.key, entry.value));
+            if (const auto made = keyEntry(added.back()))
+                lines.emplace(toUpperAscii(made->name), lines_.size() + added.size() - 1);
+            continue;
+        }
+        std::string& text = line->second < lines_.size() ? lines_[line->second].text
+                                                         : added[line->second - lines_.size()];
+        text = entryLine(keyEntry(text)->name, entry.value);
     }
-    if (const auto at = findKey(*range, key)) {
-        const std::string spelling(keyEntry(lines_[*at].text)->name);
-        lines_[*at].text = entryLine(spelling, value);
-        return;
-    }
-    insertLines(endOfContent(*range), {entryLine(key, value)});
+    if (!range)
+        appendSection(section, added);
+    else if (!added.empty())
+        insertLines(endOfContent(*range), added);
 }
 
 void ProfileText::replaceSection(std::string_view section,
                                  const std::vector<std::string>& bodyLines) {
+    std::vector<std::string> body;
+    for (const std::string& line : bodyLines) body.push_back(withoutLineBreaking(line));
     const auto range = findSection(section);
     if (!range) {
-        appendSection(section, bodyLines);
+        appendSection(section, body);
         return;
     }
     const std::size_t bodyStart = range->header + 1;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(bodyStart),
                  lines_.begin() + static_cast<std::ptrdiff_t>(endOfContent(*range)));
-    insertLines(bodyStart, bodyLines);
+    insertLines(bodyStart, body);
 }
 
 bool ProfileText::removeKey(std::string_view section, std::string_view key) {

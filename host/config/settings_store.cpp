@@ -1,44 +1,47 @@
 #include "config/settings_store.h"
 
 #include "common/file_text.h"
+#include "common/profile_text.h"
 #include "common/settings_keys.h"
 #include "config/settings_values.h"
 
-#include <cstring>
 #include <utility>
 
 SettingsStore::SettingsStore(std::string settingsFile) : settingsFile_(std::move(settingsFile)) {}
 
-// A section is assigned once, when the walk reaches its first key.
-void SettingsStore::enterSection(const char* name, const char*& current) {
-    if (current && std::strcmp(current, name) == 0) return;
-    current = name;
-    INIfile.Section(name);
-}
-
+// A file that is missing or cannot be read gives every key its default.
 void SettingsStore::load(SettingsValues& values) {
-    INIfile.Path(settingsFile_);
-    const char* section = nullptr;
+    const FileText file = readFileText(settingsFile_);
+    const ProfileText text(file.state == FileState::Read ? file.text : std::string());
     const auto& keys = settings::settingKeys();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        enterSection(settings::sectionName(keys[i].section), section);
-        INIfile.Key(keys[i].name);
-        INIfile.Default(keys[i].defaultText);
-        values[i] = INIfile.Value();
+    for (const settings::Section section : settings::kSections) {
+        std::vector<std::size_t> places;
+        std::vector<std::string_view> names;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].section != section) continue;
+            places.push_back(i);
+            names.emplace_back(keys[i].name);
+        }
+        const auto found = text.values(settings::sectionName(section), names);
+        for (std::size_t k = 0; k < places.size(); ++k)
+            values[places[k]] = found[k].value_or(keys[places[k]].defaultText);
     }
 }
 
+// Section by section in file order, the keys of each in the order of a save: a file that lacks
+// them gets them in that order.
 SaveOutcome SettingsStore::save(const SettingsValues& values) {
-    if (readFileText(settingsFile_).state == FileState::Unreadable)
-        return SaveOutcome::FileUnreadable;
-    INIfile.Path(settingsFile_);
-    const char* section = nullptr;
+    const FileText file = readFileText(settingsFile_);
+    if (file.state == FileState::Unreadable) return SaveOutcome::FileUnreadable;
+    ProfileText text(file.text);
     const auto& keys = settings::settingKeys();
-    for (const std::size_t i : settings::saveOrder()) {
-        enterSection(settings::sectionName(keys[i].section), section);
-        INIfile.Key(keys[i].savedAs);
-        INIfile.Value(values[i]);
-        if (!INIfile.Success()) return SaveOutcome::NotWritten;
+    const std::vector<std::size_t> order = settings::saveOrder();
+    for (const settings::Section section : settings::kSections) {
+        std::vector<ProfileText::KeyValue> entries;
+        for (const std::size_t i : order)
+            if (keys[i].section == section) entries.push_back({keys[i].savedAs, values[i]});
+        text.setValues(settings::sectionName(section), entries);
     }
-    return SaveOutcome::Saved;
+    return writeFileAtomically(settingsFile_, text.content()) ? SaveOutcome::Saved
+                                                              : SaveOutcome::NotWritten;
 }

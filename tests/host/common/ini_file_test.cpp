@@ -1,10 +1,14 @@
 #include "common/ini_file.h"
 
 #include "support/temp_folder.h"
+#include "support/utf16_text.h"
 
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -240,6 +244,113 @@ TEST_F(IniUnreadable, AFileWithoutReadPermissionIsLeftAlone) {
     expectLeftAlone("no read permission");
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(readFile(path), "[A]\na=0\nb=0\n");
+}
+
+// A file that may not be written is a write that fails: a rename in its folder would replace
+// it all the same.
+class IniReadOnly : public ::testing::Test {
+protected:
+    void SetUp() override { writeFile(path, kText); }
+
+    // Writes a key as the given user (none: as this process is) and says how it ended: 0
+    // written, 1 refused, 2 the user could not be taken on or could not read the file (a
+    // refusal must come from the file's write permission alone).
+    int writeAs(std::optional<uid_t> user) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (user && (::setgroups(0, nullptr) != 0 || ::setresgid(*user, *user, *user) != 0 ||
+                         ::setresuid(*user, *user, *user) != 0))
+                ::_exit(2);
+            cInifile ini;
+            ini.Path(path);
+            ini.Section("A");
+            ini.Key("a");
+            if (ini.Value() != "1") ::_exit(2);
+            ini.Value("2");
+            ::_exit(ini.Success() ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
+    void expectUnchanged() {
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(readFile(path), kText);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "a temporary file stays behind";
+    }
+
+    static constexpr const char* kText = "[A]\r\na=1\r\n";
+    TempFolder folder;
+    const std::string path = folder.file("Kaleidon.ini");
+    struct stat before {};
+};
+
+// Made read-only by its owner: a privileged user, who could write it, leaves it alone too.
+TEST_F(IniReadOnly, AFileNobodyMayWriteStaysAsItWas) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    EXPECT_EQ(writeAs(std::nullopt), 1);
+    expectUnchanged();
+}
+
+TEST_F(IniReadOnly, AFileOnlyItsOwnerMayWriteStaysAsItWasForAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged user can write as another one";
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_NE(before.st_uid, kNobody);
+    EXPECT_EQ(writeAs(kNobody), 1);
+    expectUnchanged();
+}
+
+// A file saved as "Unicode" by an editor: read as 8-bit text its settings would not be seen,
+// and a write would append 8-bit lines to it.
+TEST(IniUtf16, ReadsAndWritesTheFileInItsOwnForm) {
+    const std::u16string kPicture = u"/home/zoë/Bilder 📷";
+    const struct {
+        const char* name;
+        ByteOrder order;
+        std::u16string fileText;
+        const char* key;
+        std::string readBefore; // UTF-8
+        std::string written;    // UTF-8
+        std::u16string fileAfter;
+    } cases[] = {
+        {"LittleEndian", ByteOrder::LittleEndian, u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True",
+         "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"BigEndian", ByteOrder::BigEndian, u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True",
+         "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"BeyondAscii", ByteOrder::BigEndian, u"[General]\n; für €\nDir=" + kPicture + u"\n", "Dir",
+         "/home/zoë/Bilder 📷", "C:\\Überall 📷", u"[General]\n; für €\nDir=C:\\Überall 📷\n"},
+        {"NewKey", ByteOrder::LittleEndian, u"[General]\r\nx=1\r\n", "Dir", "(none)",
+         "/home/zoë/Bilder 📷", u"[General]\r\nx=1\r\nDir=" + kPicture + u"\r\n"},
+        // Half of a pair is no character, yet the line it stands on is written back as it was.
+        {"UnpairedHalfKept", ByteOrder::LittleEndian, u"[General]\r\nodd=\xD83D!\r\n", "AA",
+         "(none)", "True", u"[General]\r\nodd=\xD83D!\r\nAA=True\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.file("Kaleidon.ini");
+        writeFile(path, utf16Bytes(c.fileText, c.order));
+        cInifile ini;
+        ini.Path(path);
+        ini.Section("General");
+        ini.Key(c.key);
+        ini.Default("(none)");
+        EXPECT_EQ(ini.Value(), c.readBefore) << c.name;
+        ini.Value(c.written);
+        EXPECT_TRUE(ini.Success()) << c.name;
+        EXPECT_EQ(readFile(path), utf16Bytes(c.fileAfter, c.order)) << c.name;
+        EXPECT_EQ(ini.Value(), c.written) << c.name;
+    }
 }
 
 class IniFile : public ::testing::Test {

@@ -1,0 +1,157 @@
+#include "common/text_encoding.h"
+
+#include <optional>
+
+namespace {
+
+constexpr TextEncoding kMarkedEncodings[] = {TextEncoding::Utf8, TextEncoding::Utf16Little,
+                                             TextEncoding::Utf16Big};
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr char32_t kFirstHighSurrogate = 0xD800;
+constexpr char32_t kFirstLowSurrogate = 0xDC00;
+constexpr char32_t kLastLowSurrogate = 0xDFFF;
+constexpr char32_t kFirstBeyondUnits = 0x10000;
+constexpr char32_t kLastCharacter = 0x10FFFF;
+
+std::string_view markOf(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8: return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16Little: return "\xFF\xFE";
+    case TextEncoding::Utf16Big: return "\xFE\xFF";
+    case TextEncoding::Bytes: break;
+    }
+    return {};
+}
+
+bool isUtf16(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf16Little || encoding == TextEncoding::Utf16Big;
+}
+
+bool isHighSurrogate(char32_t unit) {
+    return unit >= kFirstHighSurrogate && unit < kFirstLowSurrogate;
+}
+
+bool isLowSurrogate(char32_t unit) {
+    return unit >= kFirstLowSurrogate && unit <= kLastLowSurrogate;
+}
+
+void appendUtf8(std::string& text, char32_t c) {
+    const auto byte = [&text](char32_t bits) { text += static_cast<char>(bits); };
+    if (c < 0x80) {
+        byte(c);
+    } else if (c < 0x800) {
+        byte(0xC0 | c >> 6);
+        byte(0x80 | (c & 0x3F));
+    } else if (c < kFirstBeyondUnits) {
+        byte(0xE0 | c >> 12);
+        byte(0x80 | (c >> 6 & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    } else {
+        byte(0xF0 | c >> 18);
+        byte(0x80 | (c >> 12 & 0x3F));
+        byte(0x80 | (c >> 6 & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    }
+}
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    const auto unitAt = [bytes, bigEndian](std::size_t at) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    };
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    std::size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2) {
+        char32_t c = unitAt(at);
+        if (isHighSurrogate(c) && at + 3 < bytes.size() && isLowSurrogate(unitAt(at + 2))) {
+            c = kFirstBeyondUnits + ((c - kFirstHighSurrogate) << 10) +
+                (unitAt(at + 2) - kFirstLowSurrogate);
+            at += 2;
+        }
+        appendUtf8(text, c);
+    }
+    if (at < bytes.size()) appendUtf8(text, kReplacementCharacter);
+    return text;
+}
+
+struct Character {
+    char32_t value;
+    std::size_t length;
+};
+
+// The UTF-8 character that starts at the byte; none when no character starts there. The
+// 3-byte forms of surrogates count as characters: a decoded unpaired half comes back so.
+std::optional<Character> utf8CharacterAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return Character{lead, 1};
+    Character c{};
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        c = {lead & 0x1Fu, 2};
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        c = {lead & 0x0Fu, 3};
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        c = {lead & 0x07u, 4};
+        least = kFirstBeyondUnits;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() - at < c.length) return std::nullopt;
+    for (std::size_t i = 1; i < c.length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c.value = c.value << 6 | (next & 0x3Fu);
+    }
+    if (c.value < least || c.value > kLastCharacter) return std::nullopt;
+    return c;
+}
+
+void appendUnit(std::string& bytes, char32_t unit, bool bigEndian) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+}
+
+void appendUtf16(std::string& bytes, std::string_view text, bool bigEndian) {
+    bytes.reserve(bytes.size() + text.size() * 2);
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = utf8CharacterAt(text, at);
+        const char32_t value = c ? c->value : kReplacementCharacter;
+        at += c ? c->length : 1;
+        if (value < kFirstBeyondUnits) {
+            appendUnit(bytes, value, bigEndian);
+        } else {
+            appendUnit(bytes, kFirstHighSurrogate + ((value - kFirstBeyondUnits) >> 10), bigEndian);
+            appendUnit(bytes, kFirstLowSurrogate + ((value - kFirstBeyondUnits) & 0x3FF),
+                       bigEndian);
+        }
+    }
+}
+
+} // namespace
+
+DecodedText decodeText(std::string_view bytes) {
+    for (const TextEncoding encoding : kMarkedEncodings) {
+        const std::string_view mark = markOf(encoding);
+        if (bytes.substr(0, mark.size()) != mark) continue;
+        bytes.remove_prefix(mark.size());
+        if (!isUtf16(encoding)) return {encoding, std::string(bytes)};
+        return {encoding, utf16ToUtf8(bytes, encoding == TextEncoding::Utf16Big)};
+    }
+    return {TextEncoding::Bytes, std::string(bytes)};
+}
+
+std::string encodeText(std::string_view text, TextEncoding encoding) {
+    std::string bytes(markOf(encoding));
+    if (isUtf16(encoding))
+        appendUtf16(bytes, text, encoding == TextEncoding::Utf16Big);
+    else
+        bytes += text;
+    return bytes;
+}

@@ -1,0 +1,127 @@
+// The dialog on settings files as users and other programs leave them.
+#include "support/dialog_harness.h"
+
+#include "common/settings_keys.h"
+#include "support/file_events.h"
+#include "support/utf16_text.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QString>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kErrorTitle = "Kaleidon Configuration Error";
+
+std::size_t keyCount(const ProfileText& text) {
+    std::size_t count = 0;
+    for (const std::string& section : text.sectionNames()) count += text.keyNames(section).size();
+    return count;
+}
+
+std::size_t filesIn(const std::string& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                  std::filesystem::directory_iterator()));
+}
+
+using SettingsFile = DialogTest;
+
+// Replaced through a rename in its folder, a read-only file would take the new settings
+// without a word, and keep its read-only mode.
+TEST_F(SettingsFile, AReadOnlyFileIsNotReplacedAndTheSaveNamesIt) {
+    const std::string text = "[General]\r\nAA=True\r\n; kept as it is\r\n";
+    writeSettings(text);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    open();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    click("cmdOK");
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_EQ(messages.titles, std::vector<std::string>{kErrorTitle});
+    EXPECT_EQ(messages.texts[0].rfind(
+                  "The settings could not be saved to the file\r\n\r\n" + path + "\r\n\r\n", 0),
+              0u)
+        << messages.texts[0];
+
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(readFile(path), text);
+    EXPECT_EQ(filesIn(folder.path()), 1u) << "a temporary file stays behind";
+}
+
+// Each key read or written on its own makes a large file slow to open and very slow to save.
+TEST_F(SettingsFile, OpeningReadsTheFileOnceAndASaveReadsAndReplacesItOnce) {
+    std::string notes = "[Notes]\r\n";
+    constexpr int kNoteCount = 5000;
+    for (int note = 0; note < kNoteCount; ++note)
+        notes += "note" + std::to_string(note) + " = left here by another program\r\n";
+    writeSettings("; the user's own\r\n[General]\r\nAA=True\r\n\r\n" + notes);
+    FolderEvents events(folder.path());
+
+    open();
+    const FolderEvents::Counts opening = events.take("Kaleidon.ini");
+    EXPECT_EQ(opening.opened, 1);
+    EXPECT_EQ(opening.replaced, 0);
+    EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked());
+
+    click("cmdOK");
+    const FolderEvents::Counts saving = events.take("Kaleidon.ini");
+    EXPECT_EQ(saving.opened, 1);
+    EXPECT_EQ(saving.replaced, 1);
+    EXPECT_TRUE(messages.titles.empty());
+
+    const std::string saved = readFile(path);
+    EXPECT_EQ(saved.rfind("; the user's own\r\n[General]\r\nAA=True\r\n", 0), 0u);
+    EXPECT_NE(saved.find("\r\n\r\n" + notes), std::string::npos);
+    EXPECT_EQ(keyCount(ProfileText(saved)), settings::kKeyCount + kNoteCount);
+}
+
+// An editor's "Unicode" save. Read as 8-bit text, its settings were not seen, and a save
+// appended 8-bit sections to it.
+TEST_F(SettingsFile, AUtf16FileIsReadAndWrittenBackInItsOwnForm) {
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const char* name = order == ByteOrder::BigEndian ? "big-endian" : "little-endian";
+        writeSettings(utf16Bytes(u"[General]\r\nAA=True\r\nScreenshotsDir=/home/zoë/Bilder 📷\r\n"
+                                 u"[Notes]\r\nwho=Zoë\r\n",
+                                 order));
+        open();
+        EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked()) << name;
+        EXPECT_EQ(control<QLineEdit>("txtGenral_ScreenshotsDir")->text(),
+                  QString::fromUtf8("/home/zoë/Bilder 📷"))
+            << name;
+        control<QCheckBox>("chkGeneral_Fade")->click();
+        click("cmdOK");
+        ASSERT_TRUE(messages.titles.empty()) << name;
+
+        const std::string saved = readFile(path);
+        ASSERT_EQ(saved.size() % 2, 0u) << name;
+        ASSERT_EQ(saved.substr(0, 2), utf16Bytes(u"", order)) << name;
+        std::u16string units;
+        for (std::size_t at = 2; at < saved.size(); at += 2) {
+            const auto first = static_cast<unsigned char>(saved[at]);
+            const auto second = static_cast<unsigned char>(saved[at + 1]);
+            units += static_cast<char16_t>(order == ByteOrder::BigEndian ? first << 8 | second
+                                                                         : second << 8 | first);
+        }
+        const ProfileText text(
+            QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toStdString());
+        EXPECT_EQ(text.sectionNames(),
+                  (std::vector<std::string>{"General", "Notes", "Camera", "Cube", "Lights",
+                                            "Tunnel", "Textures", "Clock", "Themes"}))
+            << name;
+        EXPECT_EQ(keyCount(text), settings::kKeyCount + 1) << name;
+        EXPECT_EQ(text.value("General", "AA"), "True") << name;
+        EXPECT_EQ(text.value("General", "Fade"), "False") << name;
+        EXPECT_EQ(text.value("General", "ScreenshotsDir"), "/home/zoë/Bilder 📷") << name;
+        EXPECT_EQ(text.value("Notes", "who"), "Zoë") << name;
+    }
+}
+
+} // namespace
