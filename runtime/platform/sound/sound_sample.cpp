@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -73,6 +74,13 @@ bool wavCutShort(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
+// A float sample of -1 to 1 as a 16-bit one. A float file may hold louder samples, which
+// clip, and NaNs, which are silence.
+int16_t sampleOf(float value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int16_t>(std::lrint(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
+}
+
 // The whole sound, or false when the bytes are no sound the decoder knows or their
 // frames stop short of what the file's header promises.
 bool decode(const std::vector<uint8_t>& bytes, Pcm& pcm) {
@@ -81,22 +89,27 @@ bool decode(const std::vector<uint8_t>& bytes, Pcm& pcm) {
     SF_INFO info{};
     const std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(
         sf_open_virtual(&io, SFM_READ, &info, &memory), sf_close);
-    if (!file) return false;
+    if (!file || info.channels <= 0) return false;
     pcm.channels = info.channels;
     pcm.rate = info.samplerate;
-    // The header's length is not trusted for the allocation: decode in parts.
-    constexpr sf_count_t partFrames = 16384;
+    // The header's length is not trusted for the allocation: decode in parts. They are
+    // read as floats, which the library scales to -1..1 from every sample format; its
+    // 16-bit reads give float and double samples unscaled, so that they all become 0.
+    constexpr sf_count_t partSamples = 65536;
+    const sf_count_t partFrames = std::max<sf_count_t>(1, partSamples / info.channels);
+    std::vector<float> part(static_cast<size_t>(partFrames * info.channels));
     sf_count_t frames = 0;
     for (;;) {
-        pcm.samples.resize(static_cast<size_t>((frames + partFrames) * info.channels));
-        const sf_count_t got =
-            sf_readf_short(file.get(), pcm.samples.data() + frames * info.channels, partFrames);
+        const sf_count_t got = sf_readf_float(file.get(), part.data(), partFrames);
         if (got <= 0) break;
+        const auto partEnd = part.begin() + got * info.channels;
+        pcm.samples.resize(static_cast<size_t>((frames + got) * info.channels));
+        std::transform(part.begin(), partEnd, pcm.samples.begin() + frames * info.channels,
+                       sampleOf);
         frames += got;
     }
-    pcm.samples.resize(static_cast<size_t>(frames * info.channels));
     return sf_error(file.get()) == SF_ERR_NO_ERROR && frames > 0 && frames >= info.frames &&
-           pcm.channels > 0 && pcm.rate > 0;
+           pcm.rate > 0;
 }
 
 void mixToMono(Pcm& pcm) {

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -253,6 +254,52 @@ TEST_F(SoundCommands, ChannelPanVolumePitchAndStopChangeThePlayingChannel) {
         EXPECT_TRUE(silent(listen(1024)));
     });
 }
+
+// Sounds in other sample formats than 16-bit PCM: each plays at the level of its 16-bit
+// twin, within the rounding of the format.
+struct SampleFormat {
+    std::string name;
+    int format; // libsndfile's major format and sub-type
+    double tolerance = 0.02;
+};
+
+class SampleFormats : public SoundCommands, public ::testing::WithParamInterface<SampleFormat> {
+protected:
+    // The level of the sound's first tenth of a second, played alone.
+    static double playedLevel(const std::string& path) {
+        const int sound = load(path);
+        EXPECT_NE(sound, 0) << path;
+        call<int>("PlaySound", sound);
+        const double level = levelsOf(listen(4410)).left;
+        call("FreeSound", sound);
+        settle();
+        return level;
+    }
+};
+
+TEST_P(SampleFormats, PlayAtTheLevelOfTheir16BitTwin) {
+    const TestSound sound = sineTone(8820, 1, 44100, 441, 12000);
+    const std::string twin = folder.file("twin.wav");
+    const std::string file = folder.file("sound");
+    ASSERT_TRUE(writeWav(twin, sound));
+    ASSERT_TRUE(writeSoundFile(file, sound, GetParam().format));
+    run([&] {
+        const double expected = playedLevel(twin);
+        ASSERT_GT(expected, 1000);
+        EXPECT_NEAR(playedLevel(file), expected, expected * GetParam().tolerance);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chosen, SampleFormats,
+    ::testing::Values(SampleFormat{"WavFloat", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                      SampleFormat{"WavDouble", SF_FORMAT_WAV | SF_FORMAT_DOUBLE},
+                      SampleFormat{"AiffFloat", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+                      SampleFormat{"AiffDouble", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE},
+                      SampleFormat{"Wav8Bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8},
+                      SampleFormat{"Wav24Bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+                      SampleFormat{"Aiff32Bit", SF_FORMAT_AIFF | SF_FORMAT_PCM_32}),
+    [](const auto& info) { return info.param.name; });
 
 // PlayMusic of the generated files: each plays through the output and then ends.
 struct MusicFile {
