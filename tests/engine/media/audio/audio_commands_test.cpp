@@ -1,4 +1,6 @@
+#include "byte_writer.h"
 #include "command_calls.h"
+#include "damaged_files.h"
 #include "image_files.h"
 #include "loopback_listening.h"
 #include "media/audio/audio_module.h"
@@ -12,6 +14,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -255,8 +259,8 @@ TEST_F(SoundCommands, ChannelPanVolumePitchAndStopChangeThePlayingChannel) {
     });
 }
 
-// Sounds in other sample formats than 16-bit PCM: each plays at the level of its 16-bit
-// twin, within the rounding of the format.
+// Sounds in other containers and sample formats than 16-bit PCM WAV: each plays at the
+// level of its 16-bit twin, within the rounding of the format.
 struct SampleFormat {
     std::string name;
     int format; // libsndfile's major format and sub-type
@@ -300,6 +304,44 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleFormat{"Wav24Bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
                       SampleFormat{"Aiff32Bit", SF_FORMAT_AIFF | SF_FORMAT_PCM_32}),
     [](const auto& info) { return info.param.name; });
+
+// Every container that libsndfile writes, in 16-bit PCM where it takes it and otherwise in
+// its first sample format (MPEG audio in layer III, the one layer it encodes), but
+// headerless files (which no reader recognises) and Sound Designer II (whose header is in
+// a resource fork beside the file).
+std::vector<SampleFormat> everyContainer() {
+    int majors = 0, subtypes = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &majors, sizeof majors);
+    sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &subtypes, sizeof subtypes);
+    std::vector<SampleFormat> formats;
+    for (int m = 0; m < majors; ++m) {
+        SF_FORMAT_INFO major{m, nullptr, nullptr};
+        sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &major, sizeof major);
+        if (major.format == SF_FORMAT_RAW || major.format == SF_FORMAT_SD2) continue;
+        SF_INFO info{};
+        info.channels = 1;
+        info.samplerate = 44100;
+        const auto takes = [&](int subtype) {
+            info.format = major.format | subtype;
+            return sf_format_check(&info) != 0;
+        };
+        const int first =
+            major.format == SF_FORMAT_MPEG ? SF_FORMAT_MPEG_LAYER_III : SF_FORMAT_PCM_16;
+        for (int s = 0; !takes(first) && s < subtypes; ++s) {
+            SF_FORMAT_INFO subtype{s, nullptr, nullptr};
+            sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE, &subtype, sizeof subtype);
+            if (takes(subtype.format)) break;
+        }
+        std::string name;
+        for (const char* c = major.name; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        formats.push_back({name, info.format, 0.05});
+    }
+    return formats;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryContainer, SampleFormats, ::testing::ValuesIn(everyContainer()),
+                         [](const auto& info) { return info.param.name; });
 
 // PlayMusic of the generated files: each plays through the output and then ends.
 struct MusicFile {
@@ -417,6 +459,102 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"OggCutInItsPages", "an OGG cut in its pages",
                    [](const Bytes&, const Bytes& ogg) { return head(ogg, ogg.size() / 2); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// MP3 streams, alone and in WAV files.
+
+constexpr int mp3Format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+
+// An MP3 stream in a WAV file (format tag 0x55), as some encoders write it.
+Bytes wavOfMp3(const Bytes& mp3) {
+    Bytes out;
+    const auto name = [&](const char* text) { out.insert(out.end(), text, text + 4); };
+    name("RIFF");
+    put32(out, static_cast<uint32_t>(4 + 8 + 30 + 8 + mp3.size()));
+    name("WAVE");
+    name("fmt ");
+    put32(out, 30);
+    put16(out, 0x55); // MPEG layer III
+    put16(out, 1);    // mono
+    put32(out, 44100);
+    put32(out, 16000); // bytes a second
+    put16(out, 1);     // block alignment
+    put16(out, 0);     // bits a sample
+    put16(out, 12);    // bytes of the layer's own fields:
+    put16(out, 1);     // its id
+    put32(out, 2);     // no padding flag
+    put16(out, 417);   // block size
+    put16(out, 1);     // frames a block
+    put16(out, 1393);  // codec delay
+    name("data");
+    put32(out, static_cast<uint32_t>(mp3.size()));
+    out.insert(out.end(), mp3.begin(), mp3.end());
+    return out;
+}
+
+// The stream from its second frame on (MPEG-1 layer III): without the encoder's tag,
+// which fills the first frame.
+Bytes withoutTheFirstFrame(const Bytes& mp3) {
+    constexpr std::array<int, 15> kilobits = {0,   32,  40,  48,  56,  64,  80, 96,
+                                              112, 128, 160, 192, 224, 256, 320};
+    constexpr std::array<int, 3> rates = {44100, 48000, 32000};
+    const size_t size =
+        144000 * kilobits.at(mp3.at(2) >> 4) / rates.at((mp3[2] >> 2) & 3) + ((mp3[2] >> 1) & 1);
+    return Bytes(mp3.begin() + static_cast<long>(size), mp3.end());
+}
+
+// Each load gives a sound or 0 without a word on standard error, and a stream cut short
+// of the length its encoder's tag promises gives 0.
+TEST_F(SoundCommands, DamagedMp3FilesLoadOrFailWithoutAWord) {
+    const std::string whole = folder.file("whole.mp3");
+    ASSERT_TRUE(writeSoundFile(whole, sineTone(22050, 1, 44100, 441, 12000), mp3Format));
+    const Bytes mp3 = readBytes(whole);
+    struct Damaged {
+        std::string name;
+        Bytes bytes;
+        bool cutShort;
+    };
+    std::vector<Damaged> files;
+    for (size_t quarters = 1; quarters <= 3; ++quarters) {
+        const Bytes cut = head(mp3, mp3.size() * quarters / 4);
+        files.push_back({"cut" + std::to_string(quarters) + ".mp3", cut, true});
+        files.push_back({"cut" + std::to_string(quarters) + ".wav", wavOfMp3(cut), true});
+    }
+    forEachByteFlip(mp3, 16, [&](const Bytes& flipped, size_t) {
+        files.push_back({"flipped" + std::to_string(files.size()) + ".mp3", flipped, false});
+        files.push_back(
+            {"flipped" + std::to_string(files.size()) + ".wav", wavOfMp3(flipped), false});
+    });
+    for (const Damaged& file : files) ASSERT_TRUE(writeBytes(folder.file(file.name), file.bytes));
+    run([&] {
+        for (const Damaged& file : files) {
+            ::testing::internal::CaptureStderr();
+            const int sound = load(folder.file(file.name));
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << file.name;
+            if (file.cutShort) {
+                EXPECT_EQ(sound, 0) << file.name;
+            }
+            if (sound != 0) call("FreeSound", sound);
+        }
+    });
+}
+
+// Without its encoder's tag a stream promises no length (a decoder can only estimate it
+// from the first frames): it plays to its end, its encoder's delay and padding included.
+TEST_F(SoundCommands, AnMp3WithoutItsEncodersTagPlaysToItsEnd) {
+    constexpr int frames = 44100;
+    const std::string tagged = folder.file("tagged.mp3");
+    ASSERT_TRUE(writeSoundFile(tagged, sineTone(frames, 1, 44100, 441, 12000), mp3Format));
+    const std::string untagged = folder.file("untagged.mp3");
+    ASSERT_TRUE(writeBytes(untagged, withoutTheFirstFrame(readBytes(tagged))));
+    run([&] {
+        const int sound = load(untagged);
+        ASSERT_NE(sound, 0);
+        const int channel = call<int>("PlaySound", sound);
+        listen(frames - 4096);
+        EXPECT_TRUE(playing(channel));
+        EXPECT_FALSE(silent(listen(1024)));
+    });
+}
 
 TEST_F(SoundCommands, MissingFilesAndFoldersDoNotLoad) {
     run([&] {
