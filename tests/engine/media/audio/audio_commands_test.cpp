@@ -387,6 +387,43 @@ INSTANTIATE_TEST_SUITE_P(Generated, MusicFiles,
                              return name;
                          });
 
+// MIDI songs end when their last event has played and their notes have sounded out, so
+// that a program that waits for the end starts its next song on time.
+struct MidiSong {
+    const char* name;
+    int program;        // General MIDI instrument
+    double noteSeconds; // middle C from the start
+    double endSeconds;  // the track's end, its last event
+};
+
+class MidiSongs : public SoundCommands, public ::testing::WithParamInterface<MidiSong> {};
+
+TEST_P(MidiSongs, EndWithinHalfASecondOfTheirLastEvent) {
+    const MidiSong song = GetParam();
+    const std::string file = folder.file("song.mid");
+    ASSERT_TRUE(writeMidiNote(file, song.program, song.noteSeconds, song.endSeconds));
+    // Within the half second, the queue's last part (4096 frames) and one listening part.
+    constexpr int part = 1024;
+    const int latest = static_cast<int>((song.endSeconds + 0.5) * 44100) + 4096 + part;
+    const int waitedFor = latest + 10 * 44100;
+    run([&] {
+        const int channel = playMusic(file);
+        ASSERT_NE(channel, 0);
+        int heard = 0, lastLoud = 0;
+        for (; playing(channel) && heard < waitedFor; heard += part)
+            if (!silent(listen(part))) lastLoud = heard + part;
+        EXPECT_GE(lastLoud, static_cast<int>(song.noteSeconds * 44100) - part) << "the note plays";
+        EXPECT_GE(heard, static_cast<int>(song.endSeconds * 44100)) << "the song plays to its end";
+        EXPECT_LE(heard, latest) << "ended after " << heard / 44100.0 << " s";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, MidiSongs,
+                         ::testing::Values(MidiSong{"OrganEndingWithItsNote", 19, 1.5, 1.5},
+                                           MidiSong{"StringsReleasingLong", 48, 3.5, 3.5},
+                                           MidiSong{"PianoThenARest", 0, 0.5, 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SoundCommands, PausedMusicIsSilentAndStillPlays) {
     const std::string file = folder.file("song.mod");
     ASSERT_TRUE(writeShortMod(file));
