@@ -7,7 +7,8 @@
 #include <vector>
 
 // A MIDI file played by FluidSynth with the system's default soundfont, in stereo at
-// the output's rate, once.
+// the output's rate, once. It ends when its last event has played and its notes have
+// sounded out, half a second after that event at the latest.
 class MidiFeed final : public PcmFeed {
 public:
     static bool isMidi(const std::vector<uint8_t>& bytes);
@@ -28,4 +29,9 @@ private:
     std::unique_ptr<Synth> synth_;
     const std::vector<uint8_t> bytes_;
     const int rate_;
+    // Since the player started: it loads the song as it renders its first part, and
+    // knows the song's last event only then.
+    bool songLoaded_ = false;
+    int framesAfterLastEvent_ = 0;
+    bool soundedOut_ = false;
 };

@@ -1,4 +1,6 @@
+#include "byte_writer.h"
 #include "command_calls.h"
+#include "damaged_files.h"
 #include "image_files.h"
 #include "loopback_listening.h"
 #include "media/audio/audio_module.h"
@@ -9,8 +11,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -254,6 +259,90 @@ TEST_F(SoundCommands, ChannelPanVolumePitchAndStopChangeThePlayingChannel) {
     });
 }
 
+// Sounds in other containers and sample formats than 16-bit PCM WAV: each plays at the
+// level of its 16-bit twin, within the rounding of the format.
+struct SampleFormat {
+    std::string name;
+    int format; // libsndfile's major format and sub-type
+    double tolerance = 0.02;
+};
+
+class SampleFormats : public SoundCommands, public ::testing::WithParamInterface<SampleFormat> {
+protected:
+    // The level of the sound's first tenth of a second, played alone.
+    static double playedLevel(const std::string& path) {
+        const int sound = load(path);
+        EXPECT_NE(sound, 0) << path;
+        call<int>("PlaySound", sound);
+        const double level = levelsOf(listen(4410)).left;
+        call("FreeSound", sound);
+        settle();
+        return level;
+    }
+};
+
+TEST_P(SampleFormats, PlayAtTheLevelOfTheir16BitTwin) {
+    const TestSound sound = sineTone(8820, 1, 44100, 441, 12000);
+    const std::string twin = folder.file("twin.wav");
+    const std::string file = folder.file("sound");
+    ASSERT_TRUE(writeWav(twin, sound));
+    ASSERT_TRUE(writeSoundFile(file, sound, GetParam().format));
+    run([&] {
+        const double expected = playedLevel(twin);
+        ASSERT_GT(expected, 1000);
+        EXPECT_NEAR(playedLevel(file), expected, expected * GetParam().tolerance);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chosen, SampleFormats,
+    ::testing::Values(SampleFormat{"WavFloat", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                      SampleFormat{"WavDouble", SF_FORMAT_WAV | SF_FORMAT_DOUBLE},
+                      SampleFormat{"AiffFloat", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+                      SampleFormat{"AiffDouble", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE},
+                      SampleFormat{"Wav8Bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8},
+                      SampleFormat{"Wav24Bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+                      SampleFormat{"Aiff32Bit", SF_FORMAT_AIFF | SF_FORMAT_PCM_32}),
+    [](const auto& info) { return info.param.name; });
+
+// Every container that libsndfile writes, in 16-bit PCM where it takes it and otherwise in
+// its first sample format (MPEG audio in layer III, the one layer it encodes), but
+// headerless files (which no reader recognises) and Sound Designer II (whose header is in
+// a resource fork beside the file).
+std::vector<SampleFormat> everyContainer() {
+    int majors = 0, subtypes = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &majors, sizeof majors);
+    sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &subtypes, sizeof subtypes);
+    std::vector<SampleFormat> formats;
+    for (int m = 0; m < majors; ++m) {
+        SF_FORMAT_INFO major{m, nullptr, nullptr};
+        sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &major, sizeof major);
+        if (major.format == SF_FORMAT_RAW || major.format == SF_FORMAT_SD2) continue;
+        SF_INFO info{};
+        info.channels = 1;
+        info.samplerate = 44100;
+        const auto takes = [&](int subtype) {
+            info.format = major.format | subtype;
+            return sf_format_check(&info) != 0;
+        };
+        const int first =
+            major.format == SF_FORMAT_MPEG ? SF_FORMAT_MPEG_LAYER_III : SF_FORMAT_PCM_16;
+        for (int s = 0; !takes(first) && s < subtypes; ++s) {
+            SF_FORMAT_INFO subtype{s, nullptr, nullptr};
+            sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE, &subtype, sizeof subtype);
+            if (takes(subtype.format)) break;
+        }
+        std::string name;
+        for (const char* c = major.name; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        formats.push_back({name, info.format, 0.05});
+    }
+    return formats;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryContainer, SampleFormats, ::testing::ValuesIn(everyContainer()),
+                         [](const auto& info) { return info.param.name; });
+
 // PlayMusic of the generated files: each plays through the output and then ends.
 struct MusicFile {
     const char* name;
@@ -297,6 +386,43 @@ INSTANTIATE_TEST_SUITE_P(Generated, MusicFiles,
                              name[name.find('.')] = '_';
                              return name;
                          });
+
+// MIDI songs end when their last event has played and their notes have sounded out, so
+// that a program that waits for the end starts its next song on time.
+struct MidiSong {
+    const char* name;
+    int program;        // General MIDI instrument
+    double noteSeconds; // middle C from the start
+    double endSeconds;  // the track's end, its last event
+};
+
+class MidiSongs : public SoundCommands, public ::testing::WithParamInterface<MidiSong> {};
+
+TEST_P(MidiSongs, EndWithinHalfASecondOfTheirLastEvent) {
+    const MidiSong song = GetParam();
+    const std::string file = folder.file("song.mid");
+    ASSERT_TRUE(writeMidiNote(file, song.program, song.noteSeconds, song.endSeconds));
+    // Within the half second, the queue's last part (4096 frames) and one listening part.
+    constexpr int part = 1024;
+    const int latest = static_cast<int>((song.endSeconds + 0.5) * 44100) + 4096 + part;
+    const int waitedFor = latest + 10 * 44100;
+    run([&] {
+        const int channel = playMusic(file);
+        ASSERT_NE(channel, 0);
+        int heard = 0, lastLoud = 0;
+        for (; playing(channel) && heard < waitedFor; heard += part)
+            if (!silent(listen(part))) lastLoud = heard + part;
+        EXPECT_GE(lastLoud, static_cast<int>(song.noteSeconds * 44100) - part) << "the note plays";
+        EXPECT_GE(heard, static_cast<int>(song.endSeconds * 44100)) << "the song plays to its end";
+        EXPECT_LE(heard, latest) << "ended after " << heard / 44100.0 << " s";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, MidiSongs,
+                         ::testing::Values(MidiSong{"OrganEndingWithItsNote", 19, 1.5, 1.5},
+                                           MidiSong{"StringsReleasingLong", 48, 3.5, 3.5},
+                                           MidiSong{"PianoThenARest", 0, 0.5, 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundCommands, PausedMusicIsSilentAndStillPlays) {
     const std::string file = folder.file("song.mod");
@@ -370,6 +496,102 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"OggCutInItsPages", "an OGG cut in its pages",
                    [](const Bytes&, const Bytes& ogg) { return head(ogg, ogg.size() / 2); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// MP3 streams, alone and in WAV files.
+
+constexpr int mp3Format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+
+// An MP3 stream in a WAV file (format tag 0x55), as some encoders write it.
+Bytes wavOfMp3(const Bytes& mp3) {
+    Bytes out;
+    const auto name = [&](const char* text) { out.insert(out.end(), text, text + 4); };
+    name("RIFF");
+    put32(out, static_cast<uint32_t>(4 + 8 + 30 + 8 + mp3.size()));
+    name("WAVE");
+    name("fmt ");
+    put32(out, 30);
+    put16(out, 0x55); // MPEG layer III
+    put16(out, 1);    // mono
+    put32(out, 44100);
+    put32(out, 16000); // bytes a second
+    put16(out, 1);     // block alignment
+    put16(out, 0);     // bits a sample
+    put16(out, 12);    // bytes of the layer's own fields:
+    put16(out, 1);     // its id
+    put32(out, 2);     // no padding flag
+    put16(out, 417);   // block size
+    put16(out, 1);     // frames a block
+    put16(out, 1393);  // codec delay
+    name("data");
+    put32(out, static_cast<uint32_t>(mp3.size()));
+    out.insert(out.end(), mp3.begin(), mp3.end());
+    return out;
+}
+
+// The stream from its second frame on (MPEG-1 layer III): without the encoder's tag,
+// which fills the first frame.
+Bytes withoutTheFirstFrame(const Bytes& mp3) {
+    constexpr std::array<int, 15> kilobits = {0,   32,  40,  48,  56,  64,  80, 96,
+                                              112, 128, 160, 192, 224, 256, 320};
+    constexpr std::array<int, 3> rates = {44100, 48000, 32000};
+    const size_t size =
+        144000 * kilobits.at(mp3.at(2) >> 4) / rates.at((mp3[2] >> 2) & 3) + ((mp3[2] >> 1) & 1);
+    return Bytes(mp3.begin() + static_cast<long>(size), mp3.end());
+}
+
+// Each load gives a sound or 0 without a word on standard error, and a stream cut short
+// of the length its encoder's tag promises gives 0.
+TEST_F(SoundCommands, DamagedMp3FilesLoadOrFailWithoutAWord) {
+    const std::string whole = folder.file("whole.mp3");
+    ASSERT_TRUE(writeSoundFile(whole, sineTone(22050, 1, 44100, 441, 12000), mp3Format));
+    const Bytes mp3 = readBytes(whole);
+    struct Damaged {
+        std::string name;
+        Bytes bytes;
+        bool cutShort;
+    };
+    std::vector<Damaged> files;
+    for (size_t quarters = 1; quarters <= 3; ++quarters) {
+        const Bytes cut = head(mp3, mp3.size() * quarters / 4);
+        files.push_back({"cut" + std::to_string(quarters) + ".mp3", cut, true});
+        files.push_back({"cut" + std::to_string(quarters) + ".wav", wavOfMp3(cut), true});
+    }
+    forEachByteFlip(mp3, 16, [&](const Bytes& flipped, size_t) {
+        files.push_back({"flipped" + std::to_string(files.size()) + ".mp3", flipped, false});
+        files.push_back(
+            {"flipped" + std::to_string(files.size()) + ".wav", wavOfMp3(flipped), false});
+    });
+    for (const Damaged& file : files) ASSERT_TRUE(writeBytes(folder.file(file.name), file.bytes));
+    run([&] {
+        for (const Damaged& file : files) {
+            ::testing::internal::CaptureStderr();
+            const int sound = load(folder.file(file.name));
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << file.name;
+            if (file.cutShort) {
+                EXPECT_EQ(sound, 0) << file.name;
+            }
+            if (sound != 0) call("FreeSound", sound);
+        }
+    });
+}
+
+// Without its encoder's tag a stream promises no length (a decoder can only estimate it
+// from the first frames): it plays to its end, its encoder's delay and padding included.
+TEST_F(SoundCommands, AnMp3WithoutItsEncodersTagPlaysToItsEnd) {
+    constexpr int frames = 44100;
+    const std::string tagged = folder.file("tagged.mp3");
+    ASSERT_TRUE(writeSoundFile(tagged, sineTone(frames, 1, 44100, 441, 12000), mp3Format));
+    const std::string untagged = folder.file("untagged.mp3");
+    ASSERT_TRUE(writeBytes(untagged, withoutTheFirstFrame(readBytes(tagged))));
+    run([&] {
+        const int sound = load(untagged);
+        ASSERT_NE(sound, 0);
+        const int channel = call<int>("PlaySound", sound);
+        listen(frames - 4096);
+        EXPECT_TRUE(playing(channel));
+        EXPECT_FALSE(silent(listen(1024)));
+    });
+}
 
 TEST_F(SoundCommands, MissingFilesAndFoldersDoNotLoad) {
     run([&] {
