@@ -100,12 +100,7 @@ configuration::configuration(std::string settingsFile, ConfigurationServices ser
 
 void configuration::InitDialog() {
     store_.load(values_);
-    try {
-        SettingsToControls();
-    } catch (const SettingNotShown&) {
-        // The dialog opens all the same; the controls from the failing one on keep their
-        // initial state, and the settings keep their texts for the next save.
-    }
+    showSettingsOrTheirDefaults();
     tab->setCurrentIndex(settings::kAboutPage);
     // Made hidden, the news window starts loading its page now.
     if (services_.newsBrowser)
@@ -118,6 +113,25 @@ void configuration::SettingsToControls() {
     for (const settings::Section section : settings::kSections)
         for (std::size_t index = 0; index < settings::kPageCount; ++index)
             if (settings::kDialogPages[index].section == section) pages_[index]->showSettings();
+}
+
+// A setting that its control cannot show (no number where a slider wants one) takes its
+// default, and the filling starts again, until every control shows its setting. Stopping there
+// would leave the later controls as they were made: no tunnel side ticked, so that OK refuses
+// over a page the user never saw, and a save would write that made state over the settings.
+void configuration::showSettingsOrTheirDefaults() {
+    for (;;) {
+        try {
+            SettingsToControls();
+            return;
+        } catch (const SettingNotShown& error) {
+            const auto index = settingNamed(error.key());
+            const char* fallback = index ? settings::settingKeys()[*index].defaultText : nullptr;
+            // A default that could not be shown either would stop every round at the same place.
+            if (!fallback || values_[*index] == fallback) return;
+            values_[*index] = fallback;
+        }
+    }
 }
 
 bool configuration::ValidateSettings() {

@@ -27,6 +27,7 @@ public:
 private:
     void InitDialog();
     void SettingsToControls();
+    void showSettingsOrTheirDefaults();
     bool ValidateSettings();
     bool SaveSettings();
     void cmdOK_Click();
