@@ -26,6 +26,7 @@ public:
 
 private:
     void InitDialog();
+    void fitToScreen();
     void SettingsToControls();
     void showSettingsOrTheirDefaults();
     bool ValidateSettings();
