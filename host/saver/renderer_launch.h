@@ -13,4 +13,7 @@ public:
 // Starts the program with no arguments and returns after it has ended. It looks at the process
 // every 100 ms and lets the host handle its events in between, at least once, so the wait never
 // spins and never freezes the host. Throws LaunchError when the program cannot be started.
-void shellAndWait(const std::string& program, const std::function<void()>& handleEvents);
+// Once stopRequested (if given) says so, the program is not started, or is asked to end
+// (SIGTERM, and SIGKILL when it has not ended a few seconds later) and waited for.
+void shellAndWait(const std::string& program, const std::function<void()>& handleEvents,
+                  const std::function<bool()>& stopRequested = {});

@@ -14,6 +14,7 @@ using ConfigurationOpener = std::function<void()>;
 
 // Where every run of the host begins: reads the desktop mode, then carries out what the
 // command line asks for. Only a preview, or a failed start whose message has been shown,
-// keeps the program running.
+// keeps the program running. During a run, SIGTERM, SIGINT and SIGHUP end the renderer and put
+// the screensaver and the mouse cursor back before they end the program.
 AfterStartup dispatchCommandLine(frmScreenSaver& form, const std::string& commandLine,
                                  Messages& messages, const ConfigurationOpener& openConfiguration);

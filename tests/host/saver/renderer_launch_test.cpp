@@ -2,6 +2,7 @@
 
 #include "support/temp_folder.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -54,6 +55,26 @@ TEST(ShellAndWait, ProgramThatCannotRunIsReported) {
     const std::string program = folder.file("kaleidon.bin");
     writeFile(program, "not executable");
     EXPECT_THROW(shellAndWait(program, [] {}), LaunchError);
+}
+
+// Asked to stop, the wait ends the program and returns once it has gone; asked before the
+// start, it starts nothing.
+TEST(ShellAndWait, AStopEndsTheProgramOrKeepsItFromStarting) {
+    TempFolder folder;
+    const std::string program = folder.file("renderer");
+    const std::string mark = folder.file("pid");
+    writeFile(program, "#!/bin/sh\necho $$ > '" + mark + "'\nexec sleep 600\n");
+    ::chmod(program.c_str(), 0755);
+
+    shellAndWait(
+        program, [] {}, [] { return true; });
+    EXPECT_FALSE(fileExists(mark)) << "started after a stop";
+
+    bool stop = false;
+    shellAndWait(
+        program, [&] { stop = fileExists(mark); }, [&] { return stop; });
+    const pid_t pid = std::stoi(readFile(mark));
+    EXPECT_NE(::kill(pid, 0), 0) << "the program still runs";
 }
 
 } // namespace

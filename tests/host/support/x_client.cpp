@@ -12,6 +12,8 @@ XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_s
 
 XClient::~XClient() { XCloseDisplay(display_); }
 
+XWindow XClient::root() const { return DefaultRootWindow(display_); }
+
 XWindow XClient::createWindow(int width, int height) {
     const int screen = DefaultScreen(display_);
     const Window window =
@@ -27,14 +29,20 @@ void XClient::destroyWindow(XWindow window) {
     XSync(display_, False);
 }
 
-XWindow XClient::firstChild(XWindow window) {
+std::vector<XWindow> XClient::children(XWindow window) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
-    const Window first = count > 0 ? children[0] : 0;
+    std::vector<XWindow> result;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return result;
+    result.assign(children, children + count);
     if (children) XFree(children);
-    return first;
+    return result;
+}
+
+XWindow XClient::firstChild(XWindow window) {
+    const std::vector<XWindow> all = children(window);
+    return all.empty() ? 0 : all.front();
 }
 
 bool XClient::isViewable(XWindow window, int width, int height) {

@@ -16,6 +16,7 @@ public:
     XClient& operator=(const XClient&) = delete;
 
     _XDisplay* display() const { return display_; }
+    XWindow root() const;
 
     // A mapped top-level window of the given size.
     XWindow createWindow(int width, int height);
@@ -23,6 +24,7 @@ public:
     // The first child of the window, or 0.
     XWindow firstChild(XWindow window);
     bool isViewable(XWindow window, int width, int height);
+    std::vector<XWindow> children(XWindow window);
     // The window's pixels in 0xRRGGBB, row after row.
     std::vector<unsigned long> pixels(XWindow window, int width, int height);
 
