@@ -12,6 +12,12 @@
 
 #include <QApplication>
 
+namespace {
+
+constexpr int kFailureExitCode = 1;
+
+} // namespace
+
 int main(int argc, char** argv) {
     // Taken before QApplication removes the arguments that it understands itself.
     const std::string commandLine = joinArguments(argc, argv);
@@ -23,8 +29,10 @@ int main(int argc, char** argv) {
                              qtConfigurationServices(messages, makeWebNewsBrowser));
         dialog.exec();
     };
-    if (dispatchCommandLine(form, commandLine, messages, openConfiguration) ==
-        AfterStartup::EndProgram)
-        return 0;
-    return QApplication::exec();
+    switch (dispatchCommandLine(form, commandLine, messages, openConfiguration)) {
+    case AfterStartup::EndProgram: return 0;
+    case AfterStartup::KeepRunning: return QApplication::exec();
+    case AfterStartup::ShowFailure: QApplication::exec(); return kFailureExitCode;
+    }
+    return kFailureExitCode;
 }

@@ -23,8 +23,10 @@ pid_t startProgram(const std::string& program) {
     char* const argv[] = {argument0.data(), nullptr};
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error == ENOENT) throw LaunchError(texts::kFileNotFound);
-    if (error != 0) throw LaunchError(std::strerror(error));
+    if (error != 0)
+        throw LaunchError(
+            std::string(error == ENOENT ? texts::kFileNotFound : std::strerror(error)) +
+            "\r\n\r\n" + program);
     return pid;
 }
 

@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-// A program that could not be started; what() is the description shown to the user.
+// A program that could not be started; what() is the description shown to the user, which
+// names the program's file.
 class LaunchError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -53,6 +53,6 @@ AfterStartup dispatchCommandLine(frmScreenSaver& form, const std::string& comman
     } catch (const std::exception& error) {
         messages.showMessage(texts::kProgramTitle, error.what());
         form.show();
-        return AfterStartup::KeepRunning;
+        return AfterStartup::ShowFailure;
     }
 }

@@ -135,6 +135,28 @@ TEST_F(HostProgram, AStopSignalEndsTheRendererAndPutsTheTimeoutBack) {
     }
 }
 
+// The message (which names the renderer's file) is shown, then the start-up form; once they are
+// closed the host ends with a failure code.
+TEST_F(HostProgram, ARunWhoseRendererCannotStartEndsWithAFailureCode) {
+    const std::string renderer = folder.file("kaleidon.bin");
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "no renderer" : "a renderer that is not executable");
+        if (missing)
+            fs::remove(renderer);
+        else
+            ::chmod(renderer.c_str(), 0644);
+        ChildProcess hostProcess = startHost({"/s"});
+        ASSERT_TRUE(waitUntil([&] { return !client.shownWindowsNamed("Kaleidon").empty(); }))
+            << "no message";
+        EXPECT_TRUE(waitUntil([&] {
+            client.closeShownWindows();
+            return hostProcess.ended();
+        }));
+        EXPECT_EQ(hostProcess.waitForExit(), 1);
+    }
+    EXPECT_FALSE(fileExists(folder.file("running")));
+}
+
 TEST_F(HostProgram, OtherSwitchesEndWithoutDoingAnything) {
     for (const char* request : {"/x", "/DELT"}) {
         ChildProcess hostProcess = startHost({request});

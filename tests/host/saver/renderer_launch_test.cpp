@@ -38,23 +38,27 @@ TEST(ShellAndWait, HandlesEventsOnceForAProgramThatEndsAtOnce) {
     EXPECT_GE(eventRounds, 1);
 }
 
-TEST(ShellAndWait, MissingProgramIsReportedAsFileNotFound) {
+// The description names the program's file after the reason, and nothing has run.
+TEST(ShellAndWait, AProgramThatCannotStartIsReportedWithItsFile) {
     TempFolder folder;
-    int eventRounds = 0;
-    try {
-        shellAndWait(folder.file("kaleidon.bin"), [&] { ++eventRounds; });
-        FAIL() << "no error for a missing program";
-    } catch (const LaunchError& error) {
-        EXPECT_STREQ(error.what(), "File not found");
+    const std::string notExecutable = folder.file("plain.bin");
+    writeFile(notExecutable, "not executable");
+    ::chmod(notExecutable.c_str(), 0644);
+    const struct {
+        std::string program;
+        const char* reason;
+    } cases[] = {{folder.file("kaleidon.bin"), "File not found"},
+                 {notExecutable, "Permission denied"}};
+    for (const auto& c : cases) {
+        int eventRounds = 0;
+        try {
+            shellAndWait(c.program, [&] { ++eventRounds; });
+            ADD_FAILURE() << "no error for " << c.program;
+        } catch (const LaunchError& error) {
+            EXPECT_EQ(error.what(), std::string(c.reason) + "\r\n\r\n" + c.program);
+        }
+        EXPECT_EQ(eventRounds, 0) << c.program;
     }
-    EXPECT_EQ(eventRounds, 0);
-}
-
-TEST(ShellAndWait, ProgramThatCannotRunIsReported) {
-    TempFolder folder;
-    const std::string program = folder.file("kaleidon.bin");
-    writeFile(program, "not executable");
-    EXPECT_THROW(shellAndWait(program, [] {}), LaunchError);
 }
 
 // Asked to stop, the wait ends the program and returns once it has gone; asked before the

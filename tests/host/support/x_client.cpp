@@ -45,6 +45,67 @@ XWindow XClient::firstChild(XWindow window) {
     return all.empty() ? 0 : all.front();
 }
 
+namespace {
+
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+// The windows of another program can go at any moment; Xlib's own handler would end the test.
+class ErrorsIgnored {
+public:
+    explicit ErrorsIgnored(Display* display)
+        : display_(display), previous_(XSetErrorHandler(ignoreError)) {}
+    ~ErrorsIgnored() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ErrorsIgnored(const ErrorsIgnored&) = delete;
+    ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+std::vector<Window> shownTopLevelWindows(Display* display, const std::vector<XWindow>& all) {
+    std::vector<Window> shown;
+    for (const XWindow window : all) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            shown.push_back(window);
+    }
+    return shown;
+}
+
+} // namespace
+
+std::vector<XWindow> XClient::shownWindowsNamed(const std::string& name) {
+    const ErrorsIgnored errorsIgnored(display_);
+    std::vector<XWindow> named;
+    for (const Window window : shownTopLevelWindows(display_, children(root()))) {
+        char* text = nullptr;
+        if (XFetchName(display_, window, &text) && text && name == text) named.push_back(window);
+        if (text) XFree(text);
+    }
+    return named;
+}
+
+void XClient::closeShownWindows() {
+    const ErrorsIgnored errorsIgnored(display_);
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    for (const Window window : shownTopLevelWindows(display_, children(root()))) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+    }
+}
+
 bool XClient::isViewable(XWindow window, int width, int height) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display_, window, &attributes) &&

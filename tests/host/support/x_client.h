@@ -28,6 +28,12 @@ public:
     // The window's pixels in 0xRRGGBB, row after row.
     std::vector<unsigned long> pixels(XWindow window, int width, int height);
 
+    // The top-level windows on the screen (mapped) that bear the name given.
+    std::vector<XWindow> shownWindowsNamed(const std::string& name);
+    // Asks every top-level window on the screen to close, as a window manager's close
+    // button does.
+    void closeShownWindows();
+
     int screenSaverTimeout();
     void setScreenSaverTimeout(int timeout);
 
