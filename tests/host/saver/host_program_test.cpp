@@ -157,6 +157,28 @@ TEST_F(HostProgram, ARunWhoseRendererCannotStartEndsWithAFailureCode) {
     EXPECT_FALSE(fileExists(folder.file("running")));
 }
 
+// Qt would abort, offering to reinstall the program.
+TEST_F(HostProgram, WithoutADisplayEverySwitchSaysSoInOneLineAndEndsWithCodeOne) {
+    const std::string errors = folder.file("errors");
+    // None set, and one where no server answers.
+    const std::optional<std::string> displays[] = {std::nullopt, ":9999"};
+    for (const std::optional<std::string>& display : displays) {
+        for (const char* request : {"/c", "/x", "/s", "/p 12"}) {
+            SCOPED_TRACE(std::string("DISPLAY ") + display.value_or("unset") + ", " + request);
+            ChildProcess hostProcess(host, {request},
+                                     {{"DISPLAY", display},
+                                      {"WAYLAND_DISPLAY", std::nullopt},
+                                      {"QT_QPA_PLATFORM", std::nullopt},
+                                      {"XDG_RUNTIME_DIR", runtimeFolder}},
+                                     errors);
+            EXPECT_EQ(hostProcess.waitForExit(), 1);
+            EXPECT_EQ(readFile(errors), "Unable to open a window: no display can be reached\n");
+        }
+    }
+    EXPECT_FALSE(fileExists(folder.file("running")));
+    EXPECT_FALSE(fileExists(settingsFile));
+}
+
 TEST_F(HostProgram, OtherSwitchesEndWithoutDoingAnything) {
     for (const char* request : {"/x", "/DELT"}) {
         ChildProcess hostProcess = startHost({request});
