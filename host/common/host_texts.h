@@ -19,4 +19,6 @@ inline constexpr const char* kFolderPrompt = "Please select a folder";
 
 inline constexpr const char* kFileNotFound = "File not found";
 
+inline constexpr const char* kNoDisplay = "Unable to open a window: no display can be reached";
+
 } // namespace texts

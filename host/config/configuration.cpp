@@ -5,6 +5,7 @@
 #include "config/about_page.h"
 #include "config/camera_page.h"
 #include "config/clock_page.h"
+#include "config/controls/page_scroller.h"
 #include "config/cube_page.h"
 #include "config/dialog_pictures.h"
 #include "config/dialog_texts.h"
@@ -20,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -45,6 +47,10 @@ const std::array<PageMaker, settings::kPageCount> kPageMakers = {
     &makePage<AboutPage>,    // About
 };
 
+// Room for the window manager's frame, which is not known before the window is shown: as Qt's
+// own placement of dialogs guesses, 10 pixels at the sides and below, 40 above.
+const QSize kFrameAllowance(2 * 10, 40 + 10);
+
 QPushButton* button(const char* name, const char* caption) {
     auto* made = new QPushButton(caption);
     made->setObjectName(name);
@@ -65,7 +71,8 @@ configuration::configuration(std::string settingsFile, ConfigurationServices ser
     tab->setUsesScrollButtons(false);
     for (std::size_t index = 0; index < settings::kPageCount; ++index) {
         pages_[index] = kPageMakers[index](context_);
-        tab->addTab(pages_[index], pagePicture(index), settings::kDialogPages[index].caption);
+        tab->addTab(new PageScroller(pages_[index]), pagePicture(index),
+                    settings::kDialogPages[index].caption);
     }
 
     auto* cmdRestoreDefaults = button("cmdRestoreDefaults", texts::kRestoreDefaults);
@@ -93,19 +100,31 @@ configuration::configuration(std::string settingsFile, ConfigurationServices ser
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tab);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     InitDialog();
+    fitToScreen();
+}
+
+// Where the screen's free area has room, the dialog has the size that its pages and its whole
+// row of tabs want, fixed, as it has always had. Elsewhere it takes the room there is: its
+// pages scroll, its tabs get scroll buttons, and it may be made larger up to its full size.
+void configuration::fitToScreen() {
+    const QSize wanted = sizeHint();
+    const QSize room = screen()->availableGeometry().size() - kFrameAllowance;
+    if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        return;
+    }
+    tab->setUsesScrollButtons(true);
+    // The layout still holds the smallest size of the whole row of tabs.
+    tab->updateGeometry();
+    setMaximumSize(wanted);
+    resize(wanted.boundedTo(room));
 }
 
 void configuration::InitDialog() {
     store_.load(values_);
-    try {
-        SettingsToControls();
-    } catch (const SettingNotShown&) {
-        // The dialog opens all the same; the controls from the failing one on keep their
-        // initial state, and the settings keep their texts for the next save.
-    }
+    showSettingsOrTheirDefaults();
     tab->setCurrentIndex(settings::kAboutPage);
     // Made hidden, the news window starts loading its page now.
     if (services_.newsBrowser)
@@ -118,6 +137,25 @@ void configuration::SettingsToControls() {
     for (const settings::Section section : settings::kSections)
         for (std::size_t index = 0; index < settings::kPageCount; ++index)
             if (settings::kDialogPages[index].section == section) pages_[index]->showSettings();
+}
+
+// A setting that its control cannot show (no number where a slider wants one) takes its
+// default, and the filling starts again, until every control shows its setting. Stopping there
+// would leave the later controls as they were made: no tunnel side ticked, so that OK refuses
+// over a page the user never saw, and a save would write that made state over the settings.
+void configuration::showSettingsOrTheirDefaults() {
+    for (;;) {
+        try {
+            SettingsToControls();
+            return;
+        } catch (const SettingNotShown& error) {
+            const auto index = settingNamed(error.key());
+            const char* fallback = index ? settings::settingKeys()[*index].defaultText : nullptr;
+            // A default that could not be shown either would stop every round at the same place.
+            if (!fallback || values_[*index] == fallback) return;
+            values_[*index] = fallback;
+        }
+    }
 }
 
 bool configuration::ValidateSettings() {

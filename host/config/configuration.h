@@ -26,7 +26,9 @@ public:
 
 private:
     void InitDialog();
+    void fitToScreen();
     void SettingsToControls();
+    void showSettingsOrTheirDefaults();
     bool ValidateSettings();
     bool SaveSettings();
     void cmdOK_Click();

@@ -18,6 +18,13 @@ std::string settingName(settings::Section section, std::string_view key) {
     return std::string(settings::sectionName(section)) + "/" + std::string(key);
 }
 
+std::optional<std::size_t> settingNamed(std::string_view name) {
+    const auto& keys = settings::settingKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (settingName(keys[i].section, keys[i].name) == name) return i;
+    return std::nullopt;
+}
+
 void showInSlider(Slider* slider, const std::string& text, const std::string& name,
                   std::optional<std::int32_t> (*rounding)(std::string_view)) {
     const auto position = rounding(text);

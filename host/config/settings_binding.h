@@ -35,6 +35,9 @@ private:
 
 // "Section/Key", as messages name a setting.
 std::string settingName(settings::Section section, std::string_view key);
+// The place in settings::settingKeys() of the key that settingName named; none for a name it
+// does not give.
+std::optional<std::size_t> settingNamed(std::string_view name);
 
 // Puts a setting's text into a slider by the rule of SettingsBinding::slider, for pages whose
 // sliders edit one key or another depending on what the page shows. The rounding reads the

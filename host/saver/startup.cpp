@@ -6,6 +6,7 @@
 #include "saver/command_line.h"
 #include "saver/delete_themes.h"
 #include "saver/frm_screen_saver.h"
+#include "saver/stop_signals.h"
 #include "saver/x11_desktop_mode.h"
 
 #include <QCursor>
@@ -21,9 +22,11 @@ AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::stri
         deleteThemesRequest(messages, hostFile(texts::kSettingsFileName));
         return AfterStartup::EndProgram;
     case HostRequest::Run: {
+        StopSignals stopSignals;
         const QPoint cursor = QCursor::pos();
         form.setupRegularMode(desktop);
         QCursor::setPos(cursor);
+        stopSignals.endIfReceived();
         return AfterStartup::EndProgram;
     }
     case HostRequest::Preview: {
@@ -50,6 +53,6 @@ AfterStartup dispatchCommandLine(frmScreenSaver& form, const std::string& comman
     } catch (const std::exception& error) {
         messages.showMessage(texts::kProgramTitle, error.what());
         form.show();
-        return AfterStartup::KeepRunning;
+        return AfterStartup::ShowFailure;
     }
 }

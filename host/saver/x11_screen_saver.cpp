@@ -11,20 +11,28 @@ constexpr int kServerDefaultTimeout = -1;
 
 } // namespace
 
+ScreenSaverSetting readScreenSaver(Display* display) {
+    ScreenSaverSetting setting;
+    XGetScreenSaver(display, &setting.timeout, &setting.interval, &setting.preferBlanking,
+                    &setting.allowExposures);
+    return setting;
+}
+
+void writeScreenSaver(Display* display, const ScreenSaverSetting& setting) {
+    XSetScreenSaver(display, setting.timeout, setting.interval, setting.preferBlanking,
+                    setting.allowExposures);
+}
+
 std::optional<ScreenSaverSetting> currentScreenSaver() {
     const X11Connection connection;
     if (!connection) return std::nullopt;
-    ScreenSaverSetting setting;
-    XGetScreenSaver(connection.display(), &setting.timeout, &setting.interval,
-                    &setting.preferBlanking, &setting.allowExposures);
-    return setting;
+    return readScreenSaver(connection.display());
 }
 
 void applyScreenSaver(const ScreenSaverSetting& setting) {
     const X11Connection connection;
     if (!connection) return;
-    XSetScreenSaver(connection.display(), setting.timeout, setting.interval, setting.preferBlanking,
-                    setting.allowExposures);
+    writeScreenSaver(connection.display(), setting);
     XSync(connection.display(), False);
 }
 
@@ -33,15 +41,4 @@ void switchScreenSaverOn() {
     if (!setting || setting->timeout != 0) return;
     setting->timeout = kServerDefaultTimeout;
     applyScreenSaver(*setting);
-}
-
-ScreenSaverPause::ScreenSaverPause() : previous_(currentScreenSaver()) {
-    if (!previous_) return;
-    ScreenSaverSetting off = *previous_;
-    off.timeout = 0;
-    applyScreenSaver(off);
-}
-
-ScreenSaverPause::~ScreenSaverPause() {
-    if (previous_) applyScreenSaver(*previous_);
 }

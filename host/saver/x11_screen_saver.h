@@ -2,6 +2,8 @@
 
 #include <optional>
 
+struct _XDisplay;
+
 // The X server's screensaver, which is switched on while its timeout is not 0.
 struct ScreenSaverSetting {
     int timeout = 0;
@@ -14,17 +16,9 @@ struct ScreenSaverSetting {
 std::optional<ScreenSaverSetting> currentScreenSaver();
 void applyScreenSaver(const ScreenSaverSetting& setting);
 
+// The same through a connection that the caller holds.
+ScreenSaverSetting readScreenSaver(_XDisplay* display);
+void writeScreenSaver(_XDisplay* display, const ScreenSaverSetting& setting);
+
 // A screensaver that is off gets the server's default timeout; one that is on stays as it is.
 void switchScreenSaverOn();
-
-// Keeps the screensaver off while it lives, then puts back the setting it found.
-class ScreenSaverPause {
-public:
-    ScreenSaverPause();
-    ~ScreenSaverPause();
-    ScreenSaverPause(const ScreenSaverPause&) = delete;
-    ScreenSaverPause& operator=(const ScreenSaverPause&) = delete;
-
-private:
-    std::optional<ScreenSaverSetting> previous_;
-};

@@ -1,30 +1,6 @@
 #include "saver/x11_window_watch.h"
 
-#include <X11/Xlib.h>
-
-namespace {
-
-int ignoreError(Display*, XErrorEvent*) { return 0; }
-
-// A window of another program can vanish at any moment: the errors that this causes are
-// answers here, not faults, and Xlib's own handler would end the process.
-class ErrorsIgnored {
-public:
-    explicit ErrorsIgnored(Display* display)
-        : display_(display), previous_(XSetErrorHandler(ignoreError)) {}
-    ~ErrorsIgnored() {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
-    ErrorsIgnored(const ErrorsIgnored&) = delete;
-    ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
-
-private:
-    Display* display_;
-    XErrorHandler previous_;
-};
-
-} // namespace
+#include "saver/x11_errors_ignored.h"
 
 X11WindowWatch::X11WindowWatch(unsigned long window) : window_(window) {
     if (!connection_) return;

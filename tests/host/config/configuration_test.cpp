@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,30 +167,60 @@ TEST_F(ConfigurationFrame, ASettingsFileThatCannotBeReadIsReportedAndNotWritten)
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
-TEST_F(ConfigurationFrame, ATextASliderCannotShowStopsTheFillingThere) {
-    writeSettings("[General]\nAA=True\nShowFPS=True\nPreventSysKeys=False\nSpeedMin=abc\n"
-                  "[Camera]\nRotateMax=7\n");
-    open();
-    EXPECT_EQ(control<QTabWidget>("tab")->currentIndex(), 9);
-    EXPECT_FALSE(control<QLabel>("lblVersion")->text().isEmpty());
-    // Filled before the slider.
-    EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked());
-    EXPECT_TRUE(control<QCheckBox>("chkGeneral_ShowFPS")->isChecked());
-    EXPECT_TRUE(control<QCheckBox>("chkGeneral_SpeedVariable")->isChecked());
-    EXPECT_EQ(control<QComboBox>("cboGeneral_Res")->currentIndex(), 0);
-    // Left as they were made, from the slider on and on every later page.
-    EXPECT_EQ(control<Slider>("slrGeneral_SpeedMax")->value(), 6);
-    EXPECT_FALSE(control<QCheckBox>("chkGeneral_VSync")->isChecked());
-    EXPECT_EQ(control<Slider>("slrCamera_RotateMaximumSpeed")->value(), 0);
-    EXPECT_FALSE(control<QCheckBox>("chkTunnelSides4")->isChecked());
+// Every page after a setting that its control cannot show must still show the file's settings:
+// left as they were made, no tunnel side would be ticked, and OK would refuse over a page the
+// user never opened.
+TEST_F(ConfigurationFrame, ASettingItsControlCannotShowTakesItsDefaultAndTheRestShowTheFile) {
+    const std::string noPicture = folder.file("no picture.bmp");
+    writeFile(noPicture, "text");
+    const struct {
+        const char* section;
+        const char* key;
+        std::string text;
+        const char* fallback;
+    } cases[] = {
+        {"General", "SpeedMin", "abc", "20"},
+        {"General", "SpeedMin", "", "20"},
+        {"General", "TextColourR", "999999", "255"},
+        {"Camera", "YawMax", "x", "25"},
+        {"Cube", "ImageFile2", noPicture, "---===< KALEIDON LOGO >===---"},
+        {"Lights", "AmbientRandomLightChangeChanceG", "many", "1000"},
+        {"Tunnel", "FlatChance", "x", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + c.text);
+        ProfileText settings("");
+        settings.setValue("General", "AA", "True");
+        settings.setValue("Camera", "RotateMax", "7");
+        settings.setValue(c.section, c.key, c.text);
+        settings.setValue("Tunnel", "Sides4", "False");
+        settings.setValue("Tunnel", "Sides48", "True");
+        settings.setValue("Clock", "SyncServer", "time.example");
+        settings.setValue("Themes", "Chance", "35");
+        writeSettings(settings.content());
+        messages = {};
+        open();
+        EXPECT_EQ(control<QTabWidget>("tab")->currentIndex(), 9);
+        EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked());
+        EXPECT_EQ(control<Slider>("slrCamera_RotateMaximumSpeed")->value(), 7);
+        EXPECT_FALSE(control<QCheckBox>("chkTunnelSides4")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>("chkTunnelSides5")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>("chkTunnelSides48")->isChecked());
+        EXPECT_EQ(control<QLineEdit>("txtClock_SyncServer")->text(), "time.example");
+        EXPECT_EQ(control<Slider>("slrThemes_Chance")->value(), 35);
 
-    // The settings keep their texts, so a save writes them back as they were.
-    control<QCheckBox>("chkTunnelSides4")->click();
-    control<Slider>("slrGeneral_SpeedMax")->setValue(90);
-    click("cmdApply");
-    EXPECT_EQ(saved("General", "SpeedMin"), "abc");
-    EXPECT_EQ(saved("General", "VSync"), "True");
-    EXPECT_EQ(saved("Camera", "RotateMax"), "7");
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        click("cmdOK");
+        EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(saved(c.section, c.key), c.fallback);
+        EXPECT_EQ(saved("General", "AA"), "True");
+        EXPECT_EQ(saved("Camera", "RotateMax"), "7");
+        EXPECT_EQ(saved("Tunnel", "Sides4"), "False");
+        EXPECT_EQ(saved("Tunnel", "Sides48"), "True");
+        EXPECT_EQ(saved("Clock", "SyncServer"), "time.example");
+        EXPECT_EQ(saved("Themes", "Chance"), "35");
+    }
 }
 
 // Stopping there would leave the later pages as they were made: OK would then find no tunnel
@@ -268,14 +299,21 @@ TEST_F(ConfigurationFrame, RestoreDefaultsOfAllPagesAndCancelledRestores) {
     EXPECT_EQ(saved("Tunnel", "Segs128"), "False");
 }
 
+// A face's picture file that stops being a picture while the dialog is open stops the refill.
 TEST_F(ConfigurationFrame, ARestoreWhoseRefillStopsSaysWhichSettingStoppedIt) {
-    writeSettings("[Tunnel]\nRippleDepth=deep\n");
+    const std::string face = folder.file("face.bmp");
+    QImage picture(3, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(face)));
+    writeSettings("[Cube]\nImageFile3=" + face + "\n");
     open();
+    EXPECT_TRUE(messages.texts.empty());
+    writeFile(face, "no longer a picture");
     showPage(0);
     restoreAnswer = RestoreDefaultsChoice::CurrentPage;
     click("cmdRestoreDefaults");
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_NE(messages.texts[0].find("Tunnel/RippleDepth"), std::string::npos);
+    EXPECT_NE(messages.texts[0].find("Cube/ImageFile3"), std::string::npos);
 }
 
 } // namespace

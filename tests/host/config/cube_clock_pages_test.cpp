@@ -109,22 +109,6 @@ TEST_F(CubePage, ACancelledChoiceOrAFileThatIsNoPictureChangesNothing) {
     EXPECT_EQ(readFile(path), before);
 }
 
-TEST_F(CubePage, AFileThatIsNoPictureStopsTheOpeningFillingThere) {
-    const std::string broken = folder.file("broken.bmp");
-    writeFile(broken, "text");
-    writeSettings("[Cube]\nImageFile2=" + broken +
-                  "\nEnableImageMask1=False\n"
-                  "[Lights]\nAmbientEnable=False\n");
-    open();
-    EXPECT_EQ(fileBox(2)->text().toStdString(), broken);
-    // Not filled: the mask boxes and the Lights page keep their state as made.
-    EXPECT_FALSE(control<QCheckBox>("chkCube_EnableImageMask2")->isChecked());
-    EXPECT_FALSE(control<QRadioButton>("optLightsLight0")->isChecked());
-    click("cmdApply");
-    EXPECT_EQ(saved("Cube", "ImageFile2"), broken);
-    EXPECT_EQ(saved("Cube", "EnableImageMask1"), "False");
-}
-
 TEST_F(CubePage, AMaskColourIsChosenPerFace) {
     writeSettings("[Cube]\r\nImageMaskColourR3=18\r\nImageMaskColourG3=52\r\n"
                   "ImageMaskColourB3=86\r\n");

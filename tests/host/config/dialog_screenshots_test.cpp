@@ -2,45 +2,25 @@
 // two small windows are grabbed from the server into pictures in the build tree, for a person
 // to look at, and checked for controls that lie outside their page, are squeezed below their
 // smallest size, overlap another control or show nothing at all.
+#include "support/dialog_controls.h"
 #include "support/dialog_harness.h"
 
 #include "config/controls/colour_swatch.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSlider>
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
 
 namespace {
 
-// Widgets that show something of their own; whatever lies inside one belongs to it.
-bool isControl(const QWidget* widget) {
-    return qobject_cast<const QAbstractButton*>(widget) ||
-           qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QComboBox*>(widget) ||
-           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QLabel*>(widget) ||
-           qobject_cast<const QAbstractItemView*>(widget) ||
-           qobject_cast<const ColourSwatch*>(widget);
-}
-
 bool insideAControl(const QWidget* widget, const QWidget* area) {
     for (const QWidget* above = widget->parentWidget(); above && above != area;
          above = above->parentWidget())
         if (isControl(above)) return true;
     return false;
-}
-
-QString describe(const QWidget* widget) {
-    if (!widget->objectName().isEmpty()) return widget->objectName();
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return "label \"" + label->text() + "\"";
-    return widget->metaObject()->className();
 }
 
 class DialogScreenshots : public DialogTest {

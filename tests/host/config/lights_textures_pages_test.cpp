@@ -180,16 +180,6 @@ TEST_F(LightsPage, ANumberOutsideASlidersRangeShowsAsTheNearestEndWithoutAReport
     EXPECT_EQ(saved("Lights", "Spot2RandomLightMaxColourR"), "255");
 }
 
-TEST_F(LightsPage, AnAmbientLightThatCannotBeShownStopsTheOpeningFilling) {
-    writeSettings("[Lights]\nAmbientRandomLightChangeChanceG=x\n[Tunnel]\nSides4=False\n");
-    open();
-    EXPECT_TRUE(messages.texts.empty());
-    EXPECT_EQ(slider("RandomLightChangeChanceR")->value(), 1000);
-    EXPECT_EQ(slider("RandomLightChangeChanceG")->value(), 0);
-    // The Tunnel page comes after the Lights page and is left as it was made.
-    EXPECT_FALSE(control<QCheckBox>("chkTunnelSides5")->isChecked());
-}
-
 class TexturesPage : public DialogTest {
 protected:
     void chooseLayer(int layer) {

@@ -161,13 +161,13 @@ TEST_F(ThemesPage, SwitchesSlidersAndTheLinkDoTheirWork) {
     EXPECT_EQ(openedUrls, std::vector<std::string>{links::kThemes});
 }
 
-TEST_F(ThemesPage, ASliderTextThatIsNoNumberStopsTheFillingThere) {
+TEST_F(ThemesPage, ASliderTextThatIsNoNumberShowsItsDefaultAndTheRestIsFilled) {
     addTheme(themes, "kept");
     writeSettings("[Themes]\nLoadLast=False\nLoadFreq=often\nDir=" + themes + "\n");
     open();
     EXPECT_FALSE(control<QCheckBox>("chkThemes_LoadLast")->isChecked());
-    EXPECT_TRUE(control<QLineEdit>("txtThemes_Dir")->text().isEmpty());
-    // The list is still filled once the dialog has opened.
+    EXPECT_EQ(control<Slider>("slrThemes_LoadFreq")->value(), 1);
+    EXPECT_EQ(control<QLineEdit>("txtThemes_Dir")->text().toStdString(), themes);
     EXPECT_EQ(listed(), std::vector<std::string>{"kept"});
 }
 

@@ -5,8 +5,12 @@
 #include "support/x_client.h"
 #include "support/xvfb_server.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -19,23 +23,26 @@ protected:
         fs::copy_file(KALEIDON_EXE, host);
         fs::create_directory(runtimeFolder);
         ::chmod(runtimeFolder.c_str(), 0700);
-        // The stand-in renderer records its arguments, says it runs, and ends when the test
-        // lets it (or after ten seconds, so that nothing is left behind).
-        writeFile(folder.file("kaleidon.bin"), "#!/bin/sh\n"
-                                               "echo \"$#\" > '" +
-                                                   folder.file("arguments") +
-                                                   "'\n"
-                                                   ": > '" +
-                                                   folder.file("running") +
-                                                   "'\n"
-                                                   "i=0\n"
-                                                   "while [ ! -e '" +
-                                                   folder.file("release") +
-                                                   "' ] && [ $i -lt 200 ]; do\n"
-                                                   "  sleep 0.05; i=$((i+1))\n"
-                                                   "done\n"
-                                                   ": > '" +
-                                                   folder.file("finished") + "'\n");
+        // The stand-in renderer records its arguments, says it runs (adding its process id to
+        // a list of those started), and ends when the test lets it, all runs or this one
+        // alone (or after a minute, so that nothing is left behind for long). It marks an
+        // end of its own, which one by a signal does not reach. @ stands for the folder.
+        std::string script = R"(#!/bin/sh
+echo "$#" > @arguments
+echo $$ >> @started
+: > @running
+i=0
+while [ ! -e @release ] && [ ! -e @release.$$ ] && [ $i -lt 1200 ]; do
+  sleep 0.05; i=$((i+1))
+done
+: > @finished
+: > @finished.$$
+)";
+        const std::string here = "'" + folder.path() + "'/";
+        for (std::size_t at = script.find('@'); at != std::string::npos;
+             at = script.find('@', at + here.size()))
+            script.replace(at, 1, here);
+        writeFile(folder.file("kaleidon.bin"), script);
         ::chmod(folder.file("kaleidon.bin").c_str(), 0755);
     }
 
@@ -44,6 +51,18 @@ protected:
                             {{"DISPLAY", server.display()},
                              {"QT_QPA_PLATFORM", "xcb"},
                              {"XDG_RUNTIME_DIR", runtimeFolder}});
+    }
+
+    // The process ids of the stand-in renderers started so far, in order.
+    std::vector<pid_t> renderers() {
+        std::vector<pid_t> pids;
+        std::istringstream lines(
+            fileExists(folder.file("started")) ? readFile(folder.file("started")) : "");
+        for (pid_t pid = 0; lines >> pid;) pids.push_back(pid);
+        return pids;
+    }
+    void release(pid_t renderer) {
+        writeFile(folder.file("release." + std::to_string(renderer)), "");
     }
 
     TempFolder folder;
@@ -70,6 +89,94 @@ TEST_F(HostProgram, RunModeRecordsTheDesktopAndWaitsForTheRenderer) {
               "[General]\r\nAA=True\r\nDesktopResWidth= 1280\r\nDesktopResHeight= 1024\r\n"
               "DesktopResDepth= 32\r\n[Themes]\r\nDir=/x\r\n");
     EXPECT_EQ(client.screenSaverTimeout(), 600) << "screensaver setting not restored";
+}
+
+// The second run finds the screensaver off; the user's timeout must come back all the same,
+// whichever run ends first.
+TEST_F(HostProgram, OverlappingRunsPutTheUsersTimeoutBack) {
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "the first run ends first" : "the second run ends first");
+        fs::remove(folder.file("started"));
+        client.setScreenSaverTimeout(300);
+        ChildProcess first = startHost({"/s"});
+        ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }));
+        ChildProcess second = startHost({"/s"});
+        ASSERT_TRUE(waitUntil([&] { return renderers().size() == 2; }));
+        const std::vector<pid_t> started = renderers();
+
+        release(started[firstEndsFirst ? 0 : 1]);
+        EXPECT_EQ((firstEndsFirst ? first : second).waitForExit(), 0);
+        EXPECT_EQ(client.screenSaverTimeout(), 0) << "screensaver on while a run goes on";
+        release(started[firstEndsFirst ? 1 : 0]);
+        EXPECT_EQ((firstEndsFirst ? second : first).waitForExit(), 0);
+        EXPECT_EQ(client.screenSaverTimeout(), 300);
+    }
+}
+
+// Asked to end during a run, the host ends its renderer, puts the timeout back and then ends by
+// the signal it was sent.
+TEST_F(HostProgram, AStopSignalEndsTheRendererAndPutsTheTimeoutBack) {
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(stop));
+        fs::remove(folder.file("started"));
+        client.setScreenSaverTimeout(300);
+        ChildProcess hostProcess = startHost({"/s"});
+        ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }));
+        const pid_t renderer = renderers()[0];
+        ASSERT_EQ(client.screenSaverTimeout(), 0);
+
+        ::kill(hostProcess.pid(), stop);
+        EXPECT_EQ(hostProcess.waitForSignalledEnd(), stop);
+        EXPECT_TRUE(waitUntil([&] { return ::kill(renderer, 0) != 0 && errno == ESRCH; }))
+            << "the renderer runs on";
+        EXPECT_FALSE(fileExists(folder.file("finished." + std::to_string(renderer))))
+            << "the renderer was not ended";
+        EXPECT_EQ(client.screenSaverTimeout(), 300);
+    }
+}
+
+// The message (which names the renderer's file) is shown, then the start-up form; once they are
+// closed the host ends with a failure code.
+TEST_F(HostProgram, ARunWhoseRendererCannotStartEndsWithAFailureCode) {
+    const std::string renderer = folder.file("kaleidon.bin");
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "no renderer" : "a renderer that is not executable");
+        if (missing)
+            fs::remove(renderer);
+        else
+            ::chmod(renderer.c_str(), 0644);
+        ChildProcess hostProcess = startHost({"/s"});
+        ASSERT_TRUE(waitUntil([&] { return !client.shownWindowsNamed("Kaleidon").empty(); }))
+            << "no message";
+        EXPECT_TRUE(waitUntil([&] {
+            client.closeShownWindows();
+            return hostProcess.ended();
+        }));
+        EXPECT_EQ(hostProcess.waitForExit(), 1);
+    }
+    EXPECT_FALSE(fileExists(folder.file("running")));
+}
+
+// Qt would abort, offering to reinstall the program.
+TEST_F(HostProgram, WithoutADisplayEverySwitchSaysSoInOneLineAndEndsWithCodeOne) {
+    const std::string errors = folder.file("errors");
+    // None set, and one where no server answers.
+    const std::optional<std::string> displays[] = {std::nullopt, ":9999"};
+    for (const std::optional<std::string>& display : displays) {
+        for (const char* request : {"/c", "/x", "/s", "/p 12"}) {
+            SCOPED_TRACE(std::string("DISPLAY ") + display.value_or("unset") + ", " + request);
+            ChildProcess hostProcess(host, {request},
+                                     {{"DISPLAY", display},
+                                      {"WAYLAND_DISPLAY", std::nullopt},
+                                      {"QT_QPA_PLATFORM", std::nullopt},
+                                      {"XDG_RUNTIME_DIR", runtimeFolder}},
+                                     errors);
+            EXPECT_EQ(hostProcess.waitForExit(), 1);
+            EXPECT_EQ(readFile(errors), "Unable to open a window: no display can be reached\n");
+        }
+    }
+    EXPECT_FALSE(fileExists(folder.file("running")));
+    EXPECT_FALSE(fileExists(settingsFile));
 }
 
 TEST_F(HostProgram, OtherSwitchesEndWithoutDoingAnything) {

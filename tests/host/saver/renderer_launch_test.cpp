@@ -2,6 +2,7 @@
 
 #include "support/temp_folder.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -37,23 +38,47 @@ TEST(ShellAndWait, HandlesEventsOnceForAProgramThatEndsAtOnce) {
     EXPECT_GE(eventRounds, 1);
 }
 
-TEST(ShellAndWait, MissingProgramIsReportedAsFileNotFound) {
+// The description names the program's file after the reason, and nothing has run.
+TEST(ShellAndWait, AProgramThatCannotStartIsReportedWithItsFile) {
     TempFolder folder;
-    int eventRounds = 0;
-    try {
-        shellAndWait(folder.file("kaleidon.bin"), [&] { ++eventRounds; });
-        FAIL() << "no error for a missing program";
-    } catch (const LaunchError& error) {
-        EXPECT_STREQ(error.what(), "File not found");
+    const std::string notExecutable = folder.file("plain.bin");
+    writeFile(notExecutable, "not executable");
+    ::chmod(notExecutable.c_str(), 0644);
+    const struct {
+        std::string program;
+        const char* reason;
+    } cases[] = {{folder.file("kaleidon.bin"), "File not found"},
+                 {notExecutable, "Permission denied"}};
+    for (const auto& c : cases) {
+        int eventRounds = 0;
+        try {
+            shellAndWait(c.program, [&] { ++eventRounds; });
+            ADD_FAILURE() << "no error for " << c.program;
+        } catch (const LaunchError& error) {
+            EXPECT_EQ(error.what(), std::string(c.reason) + "\r\n\r\n" + c.program);
+        }
+        EXPECT_EQ(eventRounds, 0) << c.program;
     }
-    EXPECT_EQ(eventRounds, 0);
 }
 
-TEST(ShellAndWait, ProgramThatCannotRunIsReported) {
+// Asked to stop, the wait ends the program and returns once it has gone; asked before the
+// start, it starts nothing.
+TEST(ShellAndWait, AStopEndsTheProgramOrKeepsItFromStarting) {
     TempFolder folder;
-    const std::string program = folder.file("kaleidon.bin");
-    writeFile(program, "not executable");
-    EXPECT_THROW(shellAndWait(program, [] {}), LaunchError);
+    const std::string program = folder.file("renderer");
+    const std::string mark = folder.file("pid");
+    writeFile(program, "#!/bin/sh\necho $$ > '" + mark + "'\nexec sleep 600\n");
+    ::chmod(program.c_str(), 0755);
+
+    shellAndWait(
+        program, [] {}, [] { return true; });
+    EXPECT_FALSE(fileExists(mark)) << "started after a stop";
+
+    bool stop = false;
+    shellAndWait(
+        program, [&] { stop = fileExists(mark); }, [&] { return stop; });
+    const pid_t pid = std::stoi(readFile(mark));
+    EXPECT_NE(::kill(pid, 0), 0) << "the program still runs";
 }
 
 } // namespace

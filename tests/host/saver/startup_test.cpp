@@ -31,10 +31,11 @@ TEST_F(Startup, ConfigureOpensTheDialogOnceAndEndsWhenItCloses) {
     EXPECT_FALSE(form.isVisible());
 }
 
-// A dialog that cannot be made is a failed start: its message is shown on the start-up form.
+// A dialog that cannot be made is a failed start: its message is shown, then the start-up form,
+// and the program ends with a failure code.
 TEST_F(Startup, ADialogThatFailsToOpenIsReported) {
     const auto failing = [] { throw std::runtime_error("no dialog today"); };
-    EXPECT_EQ(dispatchCommandLine(form, "/c", messages, failing), AfterStartup::KeepRunning);
+    EXPECT_EQ(dispatchCommandLine(form, "/c", messages, failing), AfterStartup::ShowFailure);
     EXPECT_EQ(messages.kinds, std::vector<MessageKind>{MessageKind::Message});
     EXPECT_EQ(messages.texts, std::vector<std::string>{"no dialog today"});
     EXPECT_TRUE(form.isVisible());

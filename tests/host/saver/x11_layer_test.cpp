@@ -1,13 +1,18 @@
 #include "saver/x11_desktop_mode.h"
 #include "saver/x11_screen_saver.h"
+#include "saver/x11_screen_saver_pause.h"
 #include "saver/x11_window_watch.h"
 
 #include "support/child_process.h"
 #include "support/x_client.h"
 #include "support/xvfb_server.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +59,48 @@ TEST_F(X11Layer, PauseRestoresAScreenSaverThatWasOff) {
     client.setScreenSaverTimeout(0);
     { const ScreenSaverPause pause; }
     EXPECT_EQ(client.screenSaverTimeout(), 0);
+}
+
+// Runs that overlap: the second finds the screensaver off, yet whichever of them ends last
+// puts the user's timeout back.
+TEST_F(X11Layer, OverlappingPausesPutTheUsersTimeoutBackWhicheverEndsFirst) {
+    for (const bool firstEndsFirst : {true, false}) {
+        client.setScreenSaverTimeout(300);
+        std::optional<ScreenSaverPause> first;
+        std::optional<ScreenSaverPause> second;
+        first.emplace();
+        second.emplace();
+        (firstEndsFirst ? first : second).reset();
+        EXPECT_EQ(client.screenSaverTimeout(), 0) << "on while a run goes on";
+        (firstEndsFirst ? second : first).reset();
+        EXPECT_EQ(client.screenSaverTimeout(), 300) << "the first ends first: " << firstEndsFirst;
+    }
+}
+
+// A run killed outright cannot put the timeout back; the next run does, unless the user has
+// set the screensaver since.
+TEST_F(X11Layer, TheRunAfterOneThatWasKilledPutsTheUsersTimeoutBack) {
+    const struct {
+        int setSince;
+        int expected;
+    } cases[] = {{0, 300}, {600, 600}};
+    for (const auto& c : cases) {
+        client.setScreenSaverTimeout(300);
+        const std::size_t windows = client.children(client.root()).size();
+        const pid_t run = ::fork();
+        ASSERT_NE(run, -1);
+        if (run == 0) {
+            new ScreenSaverPause;
+            std::raise(SIGKILL);
+        }
+        ASSERT_EQ(::waitpid(run, nullptr, 0), run);
+        ASSERT_EQ(client.screenSaverTimeout(), 0);
+        // The server lets go of a dead client's windows in its own time.
+        ASSERT_TRUE(waitUntil([&] { return client.children(client.root()).size() == windows; }));
+        if (c.setSince != 0) client.setScreenSaverTimeout(c.setSince);
+        { const ScreenSaverPause next; }
+        EXPECT_EQ(client.screenSaverTimeout(), c.expected) << "set since: " << c.setSince;
+    }
 }
 
 TEST_F(X11Layer, SwitchingOnGivesAnOffScreenSaverTheServerDefault) {

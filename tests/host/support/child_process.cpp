@@ -1,10 +1,12 @@
 #include "support/child_process.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -12,13 +14,15 @@ namespace {
 
 constexpr auto kPollStep = std::chrono::milliseconds(20);
 
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& extra) {
+std::vector<std::string>
+environmentWith(const std::map<std::string, std::optional<std::string>>& changes) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (extra.count(text.substr(0, text.find('='))) == 0) entries.push_back(text);
+        if (changes.count(text.substr(0, text.find('='))) == 0) entries.push_back(text);
     }
-    for (const auto& [name, value] : extra) entries.push_back(name + "=" + value);
+    for (const auto& [name, value] : changes)
+        if (value) entries.push_back(name + "=" + *value);
     return entries;
 }
 
@@ -41,29 +45,54 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::map<std::string, std::string>& environment) {
+                           const std::map<std::string, std::optional<std::string>>& environment,
+                           const std::string& errorFile) {
     std::vector<std::string> argvTexts{program};
     argvTexts.insert(argvTexts.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envTexts = environmentWith(environment);
     auto argv = pointers(argvTexts);
     auto envp = pointers(envTexts);
-    if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-        throw std::runtime_error("cannot start " + program);
+    // Whatever the test runner ignores (SIGHUP under nohup, SIGINT behind a shell's &), the
+    // program starts as from a terminal.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int error =
+        ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) throw std::runtime_error("cannot start " + program);
 }
 
 ChildProcess::~ChildProcess() {
-    if (pid_ > 0) {
+    if (!status_) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
 }
 
-std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds patience) {
+bool ChildProcess::ended() {
     int status = 0;
-    const bool ended =
-        waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, patience);
-    if (!ended) return std::nullopt;
-    pid_ = -1;
-    if (!WIFEXITED(status)) return std::nullopt;
-    return WEXITSTATUS(status);
+    if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+    return status_.has_value();
+}
+
+std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds patience) {
+    if (!waitUntil([this] { return ended(); }, patience) || !WIFEXITED(*status_))
+        return std::nullopt;
+    return WEXITSTATUS(*status_);
+}
+
+std::optional<int> ChildProcess::waitForSignalledEnd(std::chrono::milliseconds patience) {
+    if (!waitUntil([this] { return ended(); }, patience) || !WIFSIGNALED(*status_))
+        return std::nullopt;
+    return WTERMSIG(*status_);
 }

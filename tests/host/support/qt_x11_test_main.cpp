@@ -1,5 +1,6 @@
 // Test programs that need a real X server run their widgets on a private Xvfb of their own,
-// started before the application and stopped after the last test.
+// started before the application and stopped after the last test. KALEIDON_TEST_SCREEN
+// ("WIDTHxHEIGHTxDEPTH") gives its screen where a test's registration wants another one.
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
 
@@ -7,7 +8,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    XvfbServer server("1024x768x24");
+    const QByteArray screen = qgetenv("KALEIDON_TEST_SCREEN");
+    XvfbServer server(screen.isEmpty() ? "1024x768x24" : screen.toStdString());
     TempFolder runtimeFolder;
     qputenv("DISPLAY", QByteArray::fromStdString(server.display()));
     qputenv("QT_QPA_PLATFORM", "xcb");

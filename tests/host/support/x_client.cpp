@@ -12,6 +12,8 @@ XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_s
 
 XClient::~XClient() { XCloseDisplay(display_); }
 
+XWindow XClient::root() const { return DefaultRootWindow(display_); }
+
 XWindow XClient::createWindow(int width, int height) {
     const int screen = DefaultScreen(display_);
     const Window window =
@@ -27,14 +29,81 @@ void XClient::destroyWindow(XWindow window) {
     XSync(display_, False);
 }
 
-XWindow XClient::firstChild(XWindow window) {
+std::vector<XWindow> XClient::children(XWindow window) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
-    const Window first = count > 0 ? children[0] : 0;
+    std::vector<XWindow> result;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return result;
+    result.assign(children, children + count);
     if (children) XFree(children);
-    return first;
+    return result;
+}
+
+XWindow XClient::firstChild(XWindow window) {
+    const std::vector<XWindow> all = children(window);
+    return all.empty() ? 0 : all.front();
+}
+
+namespace {
+
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+// The windows of another program can go at any moment; Xlib's own handler would end the test.
+class ErrorsIgnored {
+public:
+    explicit ErrorsIgnored(Display* display)
+        : display_(display), previous_(XSetErrorHandler(ignoreError)) {}
+    ~ErrorsIgnored() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    ErrorsIgnored(const ErrorsIgnored&) = delete;
+    ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+std::vector<Window> shownTopLevelWindows(Display* display, const std::vector<XWindow>& all) {
+    std::vector<Window> shown;
+    for (const XWindow window : all) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            shown.push_back(window);
+    }
+    return shown;
+}
+
+} // namespace
+
+std::vector<XWindow> XClient::shownWindowsNamed(const std::string& name) {
+    const ErrorsIgnored errorsIgnored(display_);
+    std::vector<XWindow> named;
+    for (const Window window : shownTopLevelWindows(display_, children(root()))) {
+        char* text = nullptr;
+        if (XFetchName(display_, window, &text) && text && name == text) named.push_back(window);
+        if (text) XFree(text);
+    }
+    return named;
+}
+
+void XClient::closeShownWindows() {
+    const ErrorsIgnored errorsIgnored(display_);
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    for (const Window window : shownTopLevelWindows(display_, children(root()))) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+    }
 }
 
 bool XClient::isViewable(XWindow window, int width, int height) {

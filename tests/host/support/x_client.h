@@ -16,6 +16,7 @@ public:
     XClient& operator=(const XClient&) = delete;
 
     _XDisplay* display() const { return display_; }
+    XWindow root() const;
 
     // A mapped top-level window of the given size.
     XWindow createWindow(int width, int height);
@@ -23,8 +24,15 @@ public:
     // The first child of the window, or 0.
     XWindow firstChild(XWindow window);
     bool isViewable(XWindow window, int width, int height);
+    std::vector<XWindow> children(XWindow window);
     // The window's pixels in 0xRRGGBB, row after row.
     std::vector<unsigned long> pixels(XWindow window, int width, int height);
+
+    // The top-level windows on the screen (mapped) that bear the name given.
+    std::vector<XWindow> shownWindowsNamed(const std::string& name);
+    // Asks every top-level window on the screen to close, as a window manager's close
+    // button does.
+    void closeShownWindows();
 
     int screenSaverTimeout();
     void setScreenSaverTimeout(int timeout);
