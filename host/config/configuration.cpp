@@ -144,18 +144,7 @@ void configuration::SettingsToControls() {
 // would leave the later controls as they were made: no tunnel side ticked, so that OK refuses
 // over a page the user never saw, and a save would write that made state over the settings.
 void configuration::showSettingsOrTheirDefaults() {
-    for (;;) {
-        try {
-            SettingsToControls();
-            return;
-        } catch (const SettingNotShown& error) {
-            const auto index = settingNamed(error.key());
-            const char* fallback = index ? settings::settingKeys()[*index].defaultText : nullptr;
-            // A default that could not be shown either would stop every round at the same place.
-            if (!fallback || values_[*index] == fallback) return;
-            values_[*index] = fallback;
-        }
-    }
+    showTakingDefaults(values_, [this] { SettingsToControls(); });
 }
 
 bool configuration::ValidateSettings() {

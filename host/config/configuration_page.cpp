@@ -1,9 +1,7 @@
 #include "config/configuration_page.h"
 
-#include "common/messages.h"
 #include "config/configuration_services.h"
 #include "config/controls/colour_swatch.h"
-#include "config/dialog_texts.h"
 #include "config/split_colour.h"
 
 ConfigurationPage::ConfigurationPage(PageContext& context)
@@ -17,9 +15,4 @@ void ConfigurationPage::chooseColour(ColourSwatch* swatch, settings::Section sec
     swatch->setFillColour(*colour);
     splitColour(*colour, binding_.text(section, red), binding_.text(section, green),
                 binding_.text(section, blue));
-}
-
-void ConfigurationPage::reportNotShown(const SettingNotShown& error) {
-    context_.services.messages.showWarning(
-        texts::kConfigurationErrorTitle, std::string(texts::kNotShown) + "\r\n\r\n" + error.what());
 }

@@ -42,9 +42,6 @@ protected:
     void chooseColour(ColourSwatch* swatch, settings::Section section, const char* red,
                       const char* green, const char* blue);
 
-    // Tells the user that what the page was asked to show stopped at a setting.
-    void reportNotShown(const SettingNotShown& error);
-
     PageContext& context_;
     SettingsBinding binding_;
 };

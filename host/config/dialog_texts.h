@@ -29,8 +29,6 @@ inline constexpr const char* kSettingsUnreadable =
 inline constexpr const char* kSettingsUnreadableAdvice =
     "Check that it is a plain file that you may read and write; the dialog stays open so that "
     "nothing is lost.";
-inline constexpr const char* kNotShown =
-    "This setting cannot be shown, and the controls after it were left as they were:";
 inline constexpr const char* kNotAllShown =
     "The defaults have been restored, but this setting cannot be shown and the controls after "
     "it were left as they were:";

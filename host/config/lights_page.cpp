@@ -156,11 +156,7 @@ std::string* LightsPage::chosenText(const std::string& suffix) {
 
 void LightsPage::optLightsLight_Click(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= kLights.size()) return;
-    try {
-        showLight(static_cast<std::size_t>(index));
-    } catch (const SettingNotShown& error) {
-        reportNotShown(error);
-    }
+    showTakingDefaults(context_.values, [this, index] { showLight(std::size_t(index)); });
 }
 
 // Showing sets the controls as the user would, so every control that changes stores what it

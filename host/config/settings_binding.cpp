@@ -32,6 +32,20 @@ void showInSlider(Slider* slider, const std::string& text, const std::string& na
     slider->showValue(*position);
 }
 
+void showTakingDefaults(SettingsValues& values, const std::function<void()>& show) {
+    for (;;) {
+        try {
+            show();
+            return;
+        } catch (const SettingNotShown& error) {
+            const auto index = settingNamed(error.key());
+            const char* fallback = index ? settings::settingKeys()[*index].defaultText : nullptr;
+            if (!fallback || values[*index] == fallback) return;
+            values[*index] = fallback;
+        }
+    }
+}
+
 SettingNotShown::SettingNotShown(std::string key, const std::string& text)
     : std::runtime_error(key + " holds \"" + text + "\", which its control cannot show"),
       key_(std::move(key)) {}

@@ -45,6 +45,13 @@ std::optional<std::size_t> settingNamed(std::string_view name);
 void showInSlider(Slider* slider, const std::string& text, const std::string& name,
                   std::optional<std::int32_t> (*rounding)(std::string_view));
 
+// Runs a showing of settings; where it stops at a setting that cannot be shown, that setting
+// takes its key's default and the showing runs again, until it runs through. Stopping there
+// would leave the controls after it showing what they showed before (made state, or another
+// light's or layer's settings), which a save would then write. Ends early only at a setting
+// whose default cannot be shown either, which would stop every round at the same place.
+void showTakingDefaults(SettingsValues& values, const std::function<void()>& show);
+
 // Binds a page's controls to the settings they edit. Each control writes its setting the
 // moment it changes, through the change signals that also fire for changes made from code, so
 // that showing a setting the control cannot hold faithfully stores what it then shows.

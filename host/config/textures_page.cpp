@@ -206,11 +206,7 @@ std::string* TexturesPage::layerText(std::string_view suffix, Layers layers) {
 
 void TexturesPage::optTextures_Texture_Click(int index) {
     if (index < 0 || index >= kLayerCount) return;
-    try {
-        showLayer(index + 1);
-    } catch (const SettingNotShown& error) {
-        reportNotShown(error);
-    }
+    showTakingDefaults(context_.values, [this, index] { showLayer(index + 1); });
 }
 
 // Showing sets the controls as the user would. The layer's option is already set, so every

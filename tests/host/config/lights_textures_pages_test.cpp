@@ -154,19 +154,28 @@ TEST_F(LightsPage, RestoringTheDefaultsShowsTheAmbientLightAgain) {
     EXPECT_EQ(saved("Lights", "AmbientEnable"), "True");
 }
 
-TEST_F(LightsPage, ALightThatCannotBeShownIsReportedWhenChosen) {
-    writeSettings("[Lights]\nSpot1FixedLight=maybe\nSpot2RandomLightMaxColourR=lots\n");
+// The ambient light's own values differ from the spot lights', so a control that still shows
+// the ambient light's value after a spot light is chosen gives itself away.
+TEST_F(LightsPage, AChosenLightShowsWhatItCannotShowAsItsDefaultAndTheRestAsItsOwn) {
+    writeSettings("[Lights]\nAmbientFixedLight=True\nAmbientRandomLightMinColourB=1\n"
+                  "AmbientRandomLightMaxColourR=9\nAmbientRandomLightMaxColourB=9\n"
+                  "Spot1FixedLight=maybe\nSpot1RandomLightMinColourB=200\n"
+                  "Spot2RandomLightMaxColourR=lots\nSpot2RandomLightMaxColourB=7\n");
     open();
-    EXPECT_TRUE(messages.texts.empty());
     chooseLight(1);
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_NE(messages.texts[0].find("Lights/Spot1FixedLight"), std::string::npos);
+    EXPECT_TRUE(randomOption()->isChecked());
+    EXPECT_EQ(slider("RandomLightMinColourB")->value(), 200);
     chooseLight(2);
-    ASSERT_EQ(messages.texts.size(), 2u);
-    EXPECT_NE(messages.texts[1].find("Lights/Spot2RandomLightMaxColourR"), std::string::npos);
+    EXPECT_EQ(slider("RandomLightMaxColourR")->value(), 255);
+    EXPECT_EQ(slider("RandomLightMaxColourB")->value(), 7);
+    EXPECT_TRUE(messages.texts.empty());
     click("cmdApply");
-    EXPECT_EQ(saved("Lights", "Spot1FixedLight"), "maybe");
-    EXPECT_EQ(saved("Lights", "Spot2RandomLightMaxColourR"), "lots");
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(saved("Lights", "Spot1FixedLight"), "False");
+    EXPECT_EQ(saved("Lights", "Spot1RandomLightMinColourB"), "200");
+    EXPECT_EQ(saved("Lights", "Spot2RandomLightMaxColourR"), "255");
+    EXPECT_EQ(saved("Lights", "Spot2RandomLightMaxColourB"), "7");
+    EXPECT_EQ(saved("Lights", "AmbientFixedLight"), "True");
 }
 
 TEST_F(LightsPage, ANumberOutsideASlidersRangeShowsAsTheNearestEndWithoutAReport) {
@@ -307,6 +316,21 @@ TEST_F(TexturesPage, TheChanceSlidersRoundToNearestTheOthersDown) {
     EXPECT_EQ(slider("slrTextures_RotateChance")->value(), 12);
     EXPECT_EQ(slider("slrTextures_MaxXSpeed")->value(), 2);
     EXPECT_EQ(slider("slrTextures_PatternBlankChance")->value(), 40);
+}
+
+TEST_F(TexturesPage, AChosenLayerShowsWhatItCannotShowAsItsDefaultAndTheRestAsItsOwn) {
+    writeSettings("[Textures]\nLayer1SpeedMaxX=20\nLayer1PatternChangeChance=100\n"
+                  "Layer3SpeedMaxX=abc\nLayer3PatternChangeChance=77\n");
+    open();
+    chooseLayer(3);
+    EXPECT_EQ(slider("slrTextures_MaxXSpeed")->value(), 3);
+    EXPECT_EQ(slider("slrTextures_PatternChangeChance")->value(), 77);
+    EXPECT_TRUE(messages.texts.empty());
+    click("cmdApply");
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(saved("Textures", "Layer3SpeedMaxX"), "3");
+    EXPECT_EQ(saved("Textures", "Layer3PatternChangeChance"), "77");
+    EXPECT_EQ(saved("Textures", "Layer1SpeedMaxX"), "20");
 }
 
 TEST_F(TexturesPage, TheRefillShowsLayerOneAgain) {

@@ -160,14 +160,25 @@ TEST_F(HostProgram, ARunWhoseRendererCannotStartEndsWithAFailureCode) {
 // Qt would abort, offering to reinstall the program.
 TEST_F(HostProgram, WithoutADisplayEverySwitchSaysSoInOneLineAndEndsWithCodeOne) {
     const std::string errors = folder.file("errors");
-    // None set, and one where no server answers.
-    const std::optional<std::string> displays[] = {std::nullopt, ":9999"};
-    for (const std::optional<std::string>& display : displays) {
+    struct Displays {
+        std::optional<std::string> x11;
+        std::optional<std::string> wayland;
+    };
+    // None set; an X display where no server answers; a Wayland display left set after its
+    // compositor has gone (no socket in the runtime folder), with and without an X display.
+    const Displays cases[] = {{std::nullopt, std::nullopt},
+                              {":9999", std::nullopt},
+                              {std::nullopt, "wayland-9"},
+                              {":9999", "wayland-9"}};
+    for (const Displays& displays : cases) {
         for (const char* request : {"/c", "/x", "/s", "/p 12"}) {
-            SCOPED_TRACE(std::string("DISPLAY ") + display.value_or("unset") + ", " + request);
+            SCOPED_TRACE(std::string("DISPLAY ") + displays.x11.value_or("unset") +
+                         ", WAYLAND_DISPLAY " + displays.wayland.value_or("unset") + ", " +
+                         request);
             ChildProcess hostProcess(host, {request},
-                                     {{"DISPLAY", display},
-                                      {"WAYLAND_DISPLAY", std::nullopt},
+                                     {{"DISPLAY", displays.x11},
+                                      {"WAYLAND_DISPLAY", displays.wayland},
+                                      {"WAYLAND_SOCKET", std::nullopt},
                                       {"QT_QPA_PLATFORM", std::nullopt},
                                       {"XDG_RUNTIME_DIR", runtimeFolder}},
                                      errors);
