@@ -98,6 +98,7 @@ void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     answer.kind = MessageKind::JoinAccept;
     answer.peerId = peerId;
     answer.hostPeerId = selfId_;
+    answer.nextPeerId = nextPeerId_;
     for (const auto& entry : peers_) {
         const ENetAddress& address = entry.second.link->address;
         answer.peers.push_back(
@@ -171,7 +172,9 @@ void PeerSession::accepted(const SessionMessage& accept) {
     selfId_ = accept.peerId;
     selfKey_ = accept.key;
     hostId_ = accept.hostPeerId;
-    nextPeerId_ = std::max(selfId_, hostId_) + 1;
+    // The joiner may host one day: it must never give an id that the session gave before,
+    // also to peers that left before it came.
+    nextPeerId_ = std::max({selfId_ + 1, hostId_ + 1, accept.nextPeerId});
     if (selfId_ == 0 || hostId_ == 0 || selfId_ == hostId_) {
         joinState_ = JoinState::Failed;
         return;

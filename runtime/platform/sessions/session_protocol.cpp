@@ -110,6 +110,7 @@ void writeBody(Writer& out, const SessionMessage& message) {
         out.u32(message.peerId);
         out.raw(message.key.bytes, sizeof message.key.bytes);
         out.u32(message.hostPeerId);
+        out.u32(message.nextPeerId);
         out.u32(message.playerCount);
         out.u16(static_cast<uint16_t>(message.peers.size()));
         for (const PeerAddress& peer : message.peers) {
@@ -158,8 +159,8 @@ bool readBody(Reader& in, SessionMessage& message) {
     case MessageKind::JoinAccept: {
         uint16_t count;
         if (!in.u32(message.peerId) || !in.raw(message.key.bytes, sizeof message.key.bytes) ||
-            !in.u32(message.hostPeerId) || !in.u32(message.playerCount) || !in.u16(count) ||
-            count > maxSessionPeers)
+            !in.u32(message.hostPeerId) || !in.u32(message.nextPeerId) ||
+            !in.u32(message.playerCount) || !in.u16(count) || count > maxSessionPeers)
             return false;
         message.peers.assign(count, PeerAddress{});
         for (PeerAddress& peer : message.peers) {
