@@ -111,7 +111,7 @@ void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     }
 
     identify(link, peerId, false);
-    joins_[peerId] = Clock::now();
+    joins_[peerId] = Join{Clock::now()};
     sendWithOwnPlayers(link, answer);
 }
 
@@ -125,6 +125,13 @@ bool PeerSession::takePeerId(uint32_t& peerId) {
     if (nextPeerId_ >= limits_.peerIdLimit) return false;
     peerId = nextPeerId_++;
     return true;
+}
+
+// The joiner's address may complete another join now, or it waits, at most until the
+// join's deadline.
+void PeerSession::admitWhenAllowed(uint32_t peerId, Clock::time_point now) {
+    const Peer& peer = peers_[peerId];
+    if (peer.link && allowance_.take(peer.link->address.host, now)) admit(peerId);
 }
 
 // The joiner has been welcomed by every member: every other peer is told before the

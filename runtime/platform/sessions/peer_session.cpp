@@ -196,9 +196,13 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
     case MessageKind::PeerGone:
         if (peerId == hostId_) fromHost(message);
         break;
-    case MessageKind::Joined:
-        if (hosting_ && joins_.count(peerId)) admit(peerId);
+    case MessageKind::Joined: {
+        const auto join = joins_.find(peerId);
+        if (!hosting_ || join == joins_.end()) break;
+        join->second.welcomed = true;
+        admitWhenAllowed(peerId, Clock::now());
         break;
+    }
     case MessageKind::Welcome:
         if (message.peerId != peerId) break;
         peer.welcomed = true;
@@ -255,12 +259,17 @@ void PeerSession::sweep() {
         const auto current = stranger++;
         if (now - current->second.since >= limits_.strangerDeadline) closeLink(current->first);
     }
-    std::vector<uint32_t> overdue;
-    for (const auto& join : joins_)
-        if (now - join.second >= limits_.joinDeadline) overdue.push_back(join.first);
+    std::vector<uint32_t> overdue, waiting;
+    for (const auto& join : joins_) {
+        if (now - join.second.began >= limits_.joinDeadline)
+            overdue.push_back(join.first);
+        else if (join.second.welcomed)
+            waiting.push_back(join.first);
+    }
     for (const auto& peer : disowned_)
         if (now - peer.second >= disownedDeadline) overdue.push_back(peer.first);
     for (uint32_t peerId : overdue) losePeer(peerId);
+    for (uint32_t peerId : waiting) admitWhenAllowed(peerId, now);
 }
 
 // A connection takes a slot from the first packet of its request on, before it completes

@@ -25,6 +25,11 @@ struct SessionLimits {
     std::chrono::milliseconds joinDeadline{10000};
     // A connection made to a peer that has not said who it is within this is closed.
     std::chrono::milliseconds strangerDeadline{5000};
+    // How many joins from one IPv4 address the host completes at once, and how often it
+    // completes another after that: one client that joins and leaves again and again
+    // cannot use up the peer ids of a session in any time that a session lasts.
+    uint32_t joinsPerAddress = 16;
+    std::chrono::milliseconds joinInterval{1000};
     // Peer ids given stay below this (at most peerIdSpace).
     uint32_t peerIdLimit = peerIdSpace;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sessions/join_allowance.h"
 #include "platform/sessions/peer_session.h"
 
 #include <enet/enet.h>
@@ -31,7 +32,8 @@ public:
     static constexpr size_t heldBytesLimit = 16 * maxMessageSize;
 
     PeerSession(ENetHost* endpoint, const SessionDescription& description)
-        : endpoint_(endpoint), description_(description), limits_(sessionLimits()) {}
+        : endpoint_(endpoint), description_(description), limits_(sessionLimits()),
+          allowance_(limits_.joinsPerAddress, limits_.joinInterval) {}
     ~PeerSession() override;
 
     // Starts a hosted session: this peer is 1.
@@ -58,6 +60,12 @@ private:
         uint32_t playersReceived = 0;
         std::vector<SessionMessage> held;
         size_t heldBytes = 0;
+    };
+
+    // A join under way at the host.
+    struct Join {
+        Clock::time_point began;
+        bool welcomed = false; // the joiner says that every member has welcomed it
     };
 
     // What the host said of a joiner that has not greeted this peer yet.
@@ -101,6 +109,7 @@ private:
 
     void answerJoin(ENetPeer* link, const SessionMessage& request);
     bool takePeerId(uint32_t& peerId);
+    void admitWhenAllowed(uint32_t peerId, Clock::time_point now);
     void admit(uint32_t peerId);
     void letIn(uint32_t peerId);
     void announced(const SessionMessage& joined);
@@ -127,6 +136,7 @@ private:
 
     SessionDescription description_;
     const SessionLimits limits_;
+    JoinAllowance allowance_;
     JoinState joinState_ = JoinState::Joining;
     ENetPeer* hostLink_ = nullptr; // while joining
     bool hosting_ = false;
@@ -147,9 +157,9 @@ private:
     std::vector<Player> players_;                     // oldest first
     std::deque<Waiting> waiting_;
     std::map<ENetPeer*, Stranger> strangers_;
-    // The host: joins under way, with the time each began, and ids of joins that ended
-    // without the joiner getting in, to be given again (nothing of those peers was shown).
-    std::map<uint32_t, Clock::time_point> joins_;
+    // The host: joins under way, and ids of joins that ended without the joiner getting
+    // in, to be given again (nothing of those peers was shown).
+    std::map<uint32_t, Join> joins_;
     std::set<uint32_t> returnedPeerIds_;
     // Peers that the host no longer has and whose links are still open, with the time the
     // host said so.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 
@@ -84,6 +85,34 @@ TEST(SessionIds, NoIdIsGivenTwiceWhoeverHosts) {
     std::unique_ptr<Session> joiner = joinAt(kPort);
     ASSERT_NE(joiner, nullptr);
     EXPECT_GT(peerIdOf(*joiner), 3u) << "an id that a peer joined with, given again";
+}
+
+// A client at 127.0.0.2 joins completely and leaves again, as fast as it can, for ten
+// seconds, in a session with room for twelve joiners' ids. The host completes two of its
+// joins at once and then one every two seconds, so a joiner from another address still
+// finds an id left.
+TEST(SessionIds, OneAddressCannotUseUpTheIds) {
+    SessionLimits small;
+    small.peerIdLimit = 2 + 12;
+    small.joinsPerAddress = 2;
+    small.joinInterval = std::chrono::seconds(2);
+    LimitsForTest limits(small);
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetHost* raw = openEndpointAt("127.0.0.2", 1);
+    ASSERT_NE(raw, nullptr);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int completed = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        const RawJoin joined = joinRawFully(raw, port);
+        if (joined.accept.peerId == 0) break;
+        ++completed;
+        ASSERT_TRUE(closeRawLink(raw, joined.link));
+    }
+    enet_host_destroy(raw);
+    EXPECT_GE(completed, 2);
+    EXPECT_NE(joinAt(port), nullptr) << "one address used up the ids";
 }
 
 } // namespace
