@@ -202,7 +202,7 @@ void PeerSession::accepted(const SessionMessage& accept) {
             joinState_ = JoinState::Failed;
             return;
         }
-        setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
+        timeLink(link, listed.peerId);
         links_[link] = listed.peerId;
         vouchFor(link); // made by this peer
         Peer& peer = peers_[listed.peerId];
@@ -285,7 +285,8 @@ void PeerSession::peerGone(uint32_t peerId) {
 }
 
 // Joins that the old host let begin end with it: only it could have let them in. The peer
-// left with the lowest id hosts now.
+// left with the lowest id hosts now, and links with it give up a silent peer as links with
+// a host do.
 void PeerSession::hostGone() {
     announced_.clear();
     std::vector<uint32_t> joining;
@@ -298,6 +299,7 @@ void PeerSession::hostGone() {
         hosting_ = true;
         if (joinState_ == JoinState::Joined) post(SessionEvent::BecameHost, 0);
     }
+    for (const auto& entry : links_) timeLink(entry.first, entry.second);
 }
 
 // Once the host and every member listed have welcomed us and named their players, the

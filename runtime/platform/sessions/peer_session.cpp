@@ -10,9 +10,11 @@ namespace {
 
 constexpr enet_uint32 serviceIntervalMs = 5;
 constexpr auto leaveDeadline = std::chrono::seconds(1);
-// A peer that the host no longer has keeps its link to a member at most as long as a peer
-// that vanished would: whatever is still on its way from a peer that left arrives first.
-constexpr auto disownedDeadline = std::chrono::milliseconds(PeerSession::peerTimeoutMaximumMs);
+// A peer that the host no longer has keeps its link to a member a few seconds more:
+// whatever a peer that left sent before it went arrives first.
+constexpr auto disownedDeadline = std::chrono::seconds(5);
+// Where the round trip is short ENet gives a silent peer up after this already.
+constexpr enet_uint32 shortRoundTripTimeoutMs = 5000;
 // The most service calls between two waits of the loop: whatever arrives, the program's
 // calls get their turn between batches.
 constexpr int serviceCallsPerBatch = 64;
@@ -67,7 +69,7 @@ bool PeerSession::join(const ENetAddress& host) {
     hostLink_ = enet_host_connect(endpoint_, &host, channelCount, 0);
     if (!hostLink_) return false;
     vouchFor(hostLink_);
-    setTimeouts(hostLink_, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
+    timeLink(hostLink_, 0);
     links_[hostLink_] = 0;
     service_ = std::thread(&PeerSession::serviceLoop, this);
     changed_.wait_for(lock, limits_.joinDeadline,
@@ -88,6 +90,7 @@ void PeerSession::serviceLoop() {
                 lose();
                 return;
             }
+            capResendIntervals(endpoint_);
             sweep();
         }
         // With a batch cut short, only a gap for the program's calls before the next.
@@ -147,8 +150,8 @@ void PeerSession::connected(ENetPeer* link) {
         enet_peer_disconnect_now(link, 0);
         return;
     }
-    setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
     const auto known = links_.find(link);
+    timeLink(link, known == links_.end() ? 0 : known->second);
     if (known == links_.end()) {
         links_[link] = 0; // someone connected to us: they say who they are next
         strangers_.emplace(link, Stranger{Clock::now(), link->connectID});
@@ -300,6 +303,15 @@ void PeerSession::forgetLink(ENetPeer* link) {
 void PeerSession::closeLink(ENetPeer* link) {
     forgetLink(link);
     enet_peer_disconnect_now(link, 0);
+}
+
+// A link with the host gives up a silent peer sooner than one between two other peers:
+// the host hears first that a peer vanished, and tells the others (see SessionLimits).
+void PeerSession::timeLink(ENetPeer* link, uint32_t peerId) {
+    const bool withHost = hosting_ || link == hostLink_ || (peerId != 0 && peerId == hostId_);
+    const auto timeout = static_cast<enet_uint32>(
+        (withHost ? limits_.hostLinkTimeout : limits_.memberLinkTimeout).count());
+    setTimeouts(link, withHost ? std::min(shortRoundTripTimeoutMs, timeout) : timeout, timeout);
 }
 
 void PeerSession::addPlayer(uint32_t id, const std::string& name, uint32_t owner) {

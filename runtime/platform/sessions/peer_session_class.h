@@ -25,8 +25,6 @@ class PeerSession final : public Session {
 public:
     using Clock = std::chrono::steady_clock;
 
-    static constexpr enet_uint32 peerTimeoutMinimumMs = 2000;
-    static constexpr enet_uint32 peerTimeoutMaximumMs = 5000;
     // What a peer that has not been let in yet may have waiting, in message bytes: far
     // more than a peer sends in the moment between its admission and a member hearing of it.
     static constexpr size_t heldBytesLimit = 16 * maxMessageSize;
@@ -106,6 +104,7 @@ private:
     void noticeStrangers(Clock::time_point now);
     void forgetLink(ENetPeer* link);
     void closeLink(ENetPeer* link);
+    void timeLink(ENetPeer* link, uint32_t peerId);
 
     void answerJoin(ENetPeer* link, const SessionMessage& request);
     bool takePeerId(uint32_t& peerId);

@@ -303,6 +303,39 @@ TEST(SessionJoins, OneAddressHoldsOnlyAFewOfTheSlots) {
     }
 }
 
+// Connections from 127.0.0.1 that never say who they are hold every place that one
+// address has at the host, until the stranger deadline closes them. A joiner from the same
+// address that comes meanwhile waits for a place, and gets in.
+TEST(SessionJoins, AJoinerFromAnAddressAtItsShareWaitsForAPlace) {
+    SessionLimits slow;
+    slow.strangerDeadline = std::chrono::seconds(6);
+    LimitsForTest limits(slow);
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetAddress target{};
+    ASSERT_TRUE(parseSessionAddress(address(port), target));
+    ENetHost* raw = openEndpoint(0, unvouchedLinksPerAddress);
+    ASSERT_NE(raw, nullptr);
+    std::set<ENetPeer*> links;
+    for (size_t i = 0; i < unvouchedLinksPerAddress; ++i)
+        links.insert(enet_host_connect(raw, &target, channelCount, 0));
+    CrowdCount count;
+    std::atomic<bool> settled{false}, stop{false};
+    std::thread servicing(serviceCrowd, raw, Crowd::Silent, SessionInstance{}, std::cref(links),
+                          std::ref(count), std::ref(settled), std::cref(stop));
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    while (!settled && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    std::unique_ptr<Session> joiner = joinAt(port);
+    stop = true;
+    servicing.join();
+    enet_host_destroy(raw);
+    ASSERT_EQ(count.connected, unvouchedLinksPerAddress);
+    EXPECT_NE(joiner, nullptr) << "the joiner did not wait for a place";
+}
+
 // A connection request whose answer is never acknowledged takes a slot of the host's as
 // any connection does: the host closes it at the stranger deadline, counted from the
 // request (ENet alone would wait for its own time-out and close it without a word).

@@ -21,7 +21,7 @@
 // loaded machine under qemu-i386 is slow), so a lost message fails the test instead of
 // holding up the run.
 
-constexpr auto sessionDeadline = std::chrono::seconds(30);
+constexpr auto sessionDeadline = std::chrono::seconds(60);
 
 // A UDP port that was free a moment ago. It lies below the range that the system hands
 // out to sockets bound to port 0, so that none of those takes it before a process that
