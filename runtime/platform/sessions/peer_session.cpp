@@ -41,7 +41,7 @@ PeerSession::~PeerSession() {
     if (service_.joinable()) {
         std::unique_lock<std::mutex> lock(mutex_);
         leaving_ = true;
-        for (const auto& entry : links_) enet_peer_disconnect_later(entry.first, 0);
+        for (const auto& entry : links_) enet_peer_disconnect_later(entry.first, leavingMark);
         enet_host_flush(endpoint_);
         // A connection still being made is dropped at once, without an event.
         changed_.wait_for(lock, leaveDeadline, [this] {
@@ -129,7 +129,7 @@ void PeerSession::lose() {
 void PeerSession::handle(const ENetEvent& event) {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: connected(event.peer); break;
-    case ENET_EVENT_TYPE_DISCONNECT: disconnected(event.peer); break;
+    case ENET_EVENT_TYPE_DISCONNECT: disconnected(event.peer, event.data); break;
     case ENET_EVENT_TYPE_RECEIVE: {
         SessionMessage message;
         const bool valid = decodeMessage(event.packet->data, event.packet->dataLength, message);
@@ -169,15 +169,6 @@ void PeerSession::connected(ENetPeer* link) {
     sendMessage(link, message, true);
 }
 
-void PeerSession::disconnected(ENetPeer* link) {
-    const auto found = links_.find(link);
-    if (found == links_.end()) return;
-    const uint32_t peerId = found->second;
-    forgetLink(link);
-    if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
-    if (peerId != 0) peerGone(peerId);
-}
-
 void PeerSession::received(ENetPeer* link, const SessionMessage& message) {
     const auto found = links_.find(link);
     if (found == links_.end()) return;
@@ -206,11 +197,11 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
         admitWhenAllowed(peerId, Clock::now());
         break;
     }
+    case MessageKind::LinkLost:
+        if (hosting_) settleLostLink(peerId, message.peerId);
+        break;
     case MessageKind::Welcome:
-        if (message.peerId != peerId) break;
-        peer.welcomed = true;
-        peer.playersExpected = message.playerCount;
-        checkJoined();
+        if (message.peerId == peerId) welcomed(peerId, message);
         break;
     case MessageKind::PlayerCreated:
         if (ownerOf(message.playerId) != peerId || message.playerId == 0) break;
@@ -328,9 +319,30 @@ bool PeerSession::hasLocalPlayers() const {
                        [&](const Player& p) { return p.owner == selfId_; });
 }
 
+// A peer that has not recognised this one yet would drop what it sends: a reliable message
+// waits until it has, an unreliable one is lost as it may be. What waits beyond the limit
+// fails the link. False when the message cannot go.
+bool PeerSession::sendToPeer(uint32_t peerId, const SessionMessage& message, bool reliable) {
+    Peer& peer = peers_[peerId];
+    if (!peer.link) return false;
+    if (peer.knowsUs) return sendMessage(peer.link, message, reliable);
+    if (!reliable) return true;
+    peer.unsentBytes += messageHeaderSize + message.name.size() + message.data.size();
+    if (peer.unsentBytes <= heldBytesLimit) {
+        peer.unsent.push_back(message);
+        return true;
+    }
+    ENetPeer* link = peer.link;
+    closeLink(link);
+    linkClosed(peerId, false);
+    return false;
+}
+
 void PeerSession::sendToPeers(const SessionMessage& message, bool reliable) {
-    for (const auto& entry : peers_)
-        if (entry.second.link) sendMessage(entry.second.link, message, reliable);
+    std::vector<uint32_t> peerIds;
+    for (const auto& entry : peers_) peerIds.push_back(entry.first);
+    for (uint32_t peerId : peerIds)
+        if (peers_.count(peerId)) sendToPeer(peerId, message, reliable);
 }
 
 void PeerSession::post(SessionEvent event, uint32_t from, const std::string& name) {
@@ -392,9 +404,7 @@ bool PeerSession::send(uint32_t from, uint32_t to, const uint8_t* data, size_t s
         const auto player = std::find_if(players_.begin(), players_.end(),
                                          [&](const Player& p) { return p.id == to; });
         if (player == players_.end()) return false;
-        const auto owner = peers_.find(player->owner);
-        if (owner == peers_.end() || !owner->second.link ||
-            !sendMessage(owner->second.link, message, reliable))
+        if (!peers_.count(player->owner) || !sendToPeer(player->owner, message, reliable))
             return false;
     }
     enet_host_flush(endpoint_);

@@ -31,9 +31,10 @@ struct SessionLimits {
     // given up, and on a link whose round trip is short after 5 seconds (ENet's own
     // figure) already.
     std::chrono::milliseconds hostLinkTimeout{22000};
-    // A link between two other peers waits longer: the host speaks for the session, and
-    // gives up a peer that vanished, and every member with it, before any member's own
-    // link to that peer would.
+    // A link between two other peers waits longer. The host speaks for the session: it
+    // gives up a peer that vanished, and has every member give it up, before any member's
+    // own link to that peer would; a link that a peer cannot use for this long is
+    // reported to the host, which decides which of the two stays.
     std::chrono::milliseconds memberLinkTimeout{40000};
     // How many joins from one IPv4 address the host completes at once, and how often it
     // completes another after that: one client that joins and leaves again and again

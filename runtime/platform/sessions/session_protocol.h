@@ -43,6 +43,7 @@ enum class MessageKind : uint8_t {
     Joined = 12,
     PeerAdmitted = 13,
     PeerGone = 14,
+    LinkLost = 15,
 };
 
 // 16 random bytes that tell one session from every other.
@@ -87,7 +88,7 @@ struct SessionMessage {
     SessionDescription description; // EnumReply
     SessionInstance instance;       // JoinRequest
     uint32_t peerId = 0;            // JoinAccept (the joiner's), PeerJoined, Hello, Welcome,
-                                    // PeerAdmitted, PeerGone
+                                    // PeerAdmitted, PeerGone, LinkLost
     JoinKey key;                    // JoinAccept: the joiner's
     uint64_t proof = 0;             // PeerJoined (the receiver's), Hello
     uint32_t hostPeerId = 0;        // JoinAccept

@@ -54,5 +54,6 @@ inline std::vector<SessionMessage> sampleMessages() {
     add(MessageKind::Joined);
     add(MessageKind::PeerAdmitted).peerId = 0x7FFF;
     add(MessageKind::PeerGone).peerId = 0xFFFFFFFF;
+    add(MessageKind::LinkLost).peerId = 0x00010002;
     return messages;
 }

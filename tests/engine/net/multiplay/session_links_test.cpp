@@ -1,13 +1,19 @@
-// Sessions over links that are slow and lose datagrams (lossy_links.h makes them between
-// the endpoints of this process): joins complete, and members go on seeing the same
-// players and getting every reliable message.
+// Sessions over links that are slow, lose datagrams or break for a while (lossy_links.h
+// makes them between the endpoints of this process): members go on seeing the same
+// players and getting every reliable message, and where two members cannot reach each
+// other for good the whole session agrees on which of them left.
 #include "lossy_links.h"
+#include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session.h"
 #include "platform/sessions/session.h"
+#include "raw_peer.h"
 #include "session_waits.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -16,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 using namespace std::chrono_literals;
 
 namespace {
@@ -47,10 +55,220 @@ bool sendText(Peer& from, uint32_t to, const std::string& text) {
                               text.size(), true);
 }
 
+bool mentions(const std::vector<Got>& got, SessionEvent event, uint32_t player) {
+    return std::any_of(got.begin(), got.end(),
+                       [&](const Got& g) { return g.event == event && g.from == player; });
+}
+
+// The messages among the receipts, as their texts.
+std::vector<std::string> textsOf(const std::vector<Got>& got) {
+    std::vector<std::string> texts;
+    for (const Got& g : got)
+        if (g.event == SessionEvent::Message) texts.push_back(g.data);
+    return texts;
+}
+
 // Takes what the peer has waiting (the players that came as the game began) unread.
 void forgetWaiting(Peer& peer) {
     std::vector<Got> ignored;
     takeWaiting(*peer.session, ignored);
+}
+
+// A game of a host and two members, K and J, each with a player that every peer shows.
+struct ThreePeers {
+    Peer host, k, j;
+
+    bool start() {
+        if (!hostGame(host, "h1") || !joinGame(k, host.port, "k1") || !joinGame(j, host.port, "j1"))
+            return false;
+        for (Peer* peer : {&host, &k, &j})
+            if (!awaitPlayerCount(*peer->session, 3)) return false;
+        for (Peer* peer : {&host, &k, &j}) forgetWaiting(*peer);
+        return true;
+    }
+};
+
+// The host's datagrams to K come late. J joins, makes a player, says "hi" and leaves at
+// once: J's own link to K brings all of it, and that J has left, before the host's word
+// that J was let in. K shows what every other peer shows: j1 comes, says "hi" and goes.
+TEST(SessionLinks, APeerThatLeavesRightAfterItsAdmissionIsSeenByAMemberThatHearsLate) {
+    for (const auto late : {300ms, 1500ms}) {
+        SCOPED_TRACE(late.count());
+        LossyLinks links;
+        Peer host, k, j;
+        ASSERT_TRUE(hostGame(host, "h1"));
+        ASSERT_TRUE(joinGame(k, host.port, "k1"));
+        ASSERT_TRUE(awaitPlayerCount(*host.session, 2));
+        links.path(host.port, k.port, {0, late});
+
+        ASSERT_TRUE(joinGame(j, host.port, "j1"));
+        ASSERT_TRUE(sendText(j, 0, "hi"));
+        const uint32_t j1 = j.player;
+        j.session.reset();
+
+        for (Peer* member : {&host, &k}) {
+            SCOPED_TRACE(member == &host ? "at the host" : "at K");
+            const std::vector<Got> got =
+                receiveUntil(*member->session, is(SessionEvent::PlayerDestroyed, j1));
+            ASSERT_FALSE(got.empty()) << "j1 never went";
+            EXPECT_TRUE(mentions(got, SessionEvent::PlayerCreated, j1));
+            EXPECT_THAT(textsOf(got), ElementsAre("hi"));
+        }
+        EXPECT_GT(LossyLinks::datagramsSeen(), 0u);
+    }
+}
+
+// The path between K and J loses every datagram for a few seconds, one way or both, and
+// works again. Meanwhile and afterwards each sends the other's player a message: nobody's
+// player leaves anywhere, and each message arrives, in order.
+TEST(SessionLinks, AShortOutageBetweenTwoMembersSplitsNothing) {
+    const struct {
+        const char* what;
+        bool fromK, fromJ;
+        std::chrono::seconds length;
+    } outages[] = {
+        {"K's datagrams to J, 4 s", true, false, 4s},
+        {"J's datagrams to K, 4 s", false, true, 4s},
+        {"both ways, 8 s", true, true, 8s},
+    };
+    for (const auto& outage : outages) {
+        SCOPED_TRACE(outage.what);
+        LossyLinks links;
+        ThreePeers game;
+        ASSERT_TRUE(game.start());
+        const LinkConditions lost{1.0};
+        if (outage.fromK) links.path(game.k.port, game.j.port, lost);
+        if (outage.fromJ) links.path(game.j.port, game.k.port, lost);
+        ASSERT_TRUE(sendText(game.k, game.j.player, "from K, during"));
+        ASSERT_TRUE(sendText(game.j, game.k.player, "from J, during"));
+        std::this_thread::sleep_for(outage.length);
+        links.clear();
+        ASSERT_TRUE(sendText(game.k, game.j.player, "from K, after"));
+        ASSERT_TRUE(sendText(game.j, game.k.player, "from J, after"));
+
+        const auto secondAfter = [](const Got& g) {
+            return g.event != SessionEvent::Message || g.data.find("after") != std::string::npos;
+        };
+        const std::vector<Got> atJ = receiveUntil(*game.j.session, secondAfter);
+        const std::vector<Got> atK = receiveUntil(*game.k.session, secondAfter);
+        EXPECT_THAT(textsOf(atJ), ElementsAre("from K, during", "from K, after"));
+        EXPECT_THAT(textsOf(atK), ElementsAre("from J, during", "from J, after"));
+        const std::vector<uint32_t> all = {game.host.player, game.k.player, game.j.player};
+        for (Peer* peer : {&game.host, &game.k, &game.j})
+            EXPECT_THAT(idsOf(*peer->session), ::testing::UnorderedElementsAreArray(all));
+    }
+}
+
+// K and J cannot reach each other at all, for longer than a link between members waits.
+// The session does not keep both: J, the younger, leaves it for every peer, and K and the
+// host go on together; J is left alone and hosts itself.
+TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
+    SessionLimits quick;
+    quick.memberLinkTimeout = 3s;
+    LimitsForTest limits(quick);
+    LossyLinks links;
+    ThreePeers game;
+    ASSERT_TRUE(game.start());
+    links.between(game.k.port, game.j.port, {1.0});
+
+    ASSERT_TRUE(awaitPlayerCount(*game.host.session, 2)) << "the host kept both";
+    EXPECT_THAT(idsOf(*game.host.session), UnorderedElementsAre(game.host.player, game.k.player));
+    EXPECT_FALSE(
+        receiveUntil(*game.k.session, is(SessionEvent::PlayerDestroyed, game.j.player)).empty());
+    EXPECT_THAT(idsOf(*game.k.session), UnorderedElementsAre(game.host.player, game.k.player));
+    EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
+    EXPECT_THAT(idsOf(*game.j.session), ElementsAre(game.j.player));
+}
+
+// R, a raw peer, has been accepted and takes its time to finish its join, so J's join
+// lists it as still joining; the path between J and R loses everything for 7 seconds
+// from then. J gets in meanwhile and makes its player, R then gets in and makes its own.
+// Once the path works, J shows R's player and R is told of J's.
+TEST(SessionLinks, AJoinerMeetsAPeerThatWasStillJoiningOnceThePathWorks) {
+    LossyLinks links;
+    Peer host, j;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    const std::set<int> before = boundUdpPorts();
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    const int rPort = newUdpPort(before);
+    RawJoin r = joinRaw(raw, host.port);
+    ASSERT_NE(r.accept.peerId, 0u);
+    const uint32_t rId = r.accept.peerId;
+    const uint32_t r1 = rId << 16 | 1;
+    links.path(rPort, 0, {1.0});
+    links.path(0, rPort, {1.0});
+    links.between(rPort, host.port, {});
+    const auto healed = std::chrono::steady_clock::now() + 7s;
+
+    bool rLetIn = false;
+    std::set<uint32_t> playersAtR;
+    const auto asR = [&](ENetPeer* link, const SessionMessage& message) {
+        if (message.kind == MessageKind::Hello) {
+            SessionMessage welcome;
+            welcome.kind = MessageKind::Welcome;
+            welcome.peerId = rId;
+            welcome.playerCount = 1;
+            sendMessage(link, welcome, true);
+            SessionMessage created;
+            created.kind = MessageKind::PlayerCreated;
+            created.playerId = r1;
+            created.name = "r1";
+            sendMessage(link, created, true);
+            enet_host_flush(raw);
+        } else if (message.kind == MessageKind::PlayerCreated) {
+            playersAtR.insert(message.playerId);
+        } else if (message.kind == MessageKind::PeerAdmitted && message.peerId == rId) {
+            rLetIn = link == r.link;
+        }
+    };
+
+    std::atomic<bool> joinEnded{false};
+    std::thread joining([&] {
+        joinGame(j, host.port, "j1");
+        joinEnded = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return joinEnded.load(); }, asR);
+    joining.join();
+    ASSERT_NE(j.player, 0u) << "J did not get in";
+
+    SessionMessage done;
+    done.kind = MessageKind::Joined;
+    ASSERT_TRUE(sendMessage(r.link, done, true));
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    serviceRawUntil(
+        raw, [&] { return rLetIn || std::chrono::steady_clock::now() > deadline; }, asR);
+    ASSERT_TRUE(rLetIn);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = r1;
+    created.name = "r1";
+    ASSERT_TRUE(sendMessage(r.link, created, true));
+    std::vector<SessionPlayer> atHost;
+    serviceRawUntil(
+        raw,
+        [&] {
+            return (host.session->listPlayers(atHost) && atHost.size() == 3) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        asR);
+    ASSERT_EQ(atHost.size(), 3u);
+    serviceRawUntil(
+        raw, [&] { return std::chrono::steady_clock::now() > healed; }, asR);
+
+    links.clear();
+    std::vector<SessionPlayer> atJ;
+    serviceRawUntil(
+        raw,
+        [&] {
+            return (playersAtR.count(j.player) && j.session->listPlayers(atJ) && atJ.size() == 3) ||
+                   std::chrono::steady_clock::now() > deadline + sessionDeadline;
+        },
+        asR);
+    EXPECT_TRUE(playersAtR.count(j.player)) << "R was never told of J's player";
+    EXPECT_THAT(idsOf(*j.session), UnorderedElementsAre(host.player, j.player, r1));
+    enet_host_destroy(raw);
 }
 
 // Every datagram of every peer comes 300 ms late, give or take 100 ms, and 12% of them

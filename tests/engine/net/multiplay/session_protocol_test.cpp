@@ -106,7 +106,7 @@ TEST(SessionProtocol, RefusesWhatIsNotExactlyOneMessage) {
         {"the third version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 3, 0, 1, 0}},
         {"a later version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 5, 0, 1, 0}},
         {"kind 0", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 0, 0}},
-        {"kind 15", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 15, 0}},
+        {"kind 16", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 16, 0}},
         {"reserved byte set", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 1, 1}},
         {"a byte left over", request + std::vector<uint8_t>{0}},
         {"a name longer than its message",
