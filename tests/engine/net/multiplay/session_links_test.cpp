@@ -180,6 +180,25 @@ TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
     EXPECT_THAT(idsOf(*game.j.session), ElementsAre(game.j.player));
 }
 
+// J vanishes: from now on every datagram to or from it is lost. The longer wait of links
+// between members does not keep it: the host gives it up and tells K, so J's player leaves
+// at both, and J, alone, hosts itself.
+TEST(SessionLinks, APeerThatVanishesIsGivenUpByEveryOtherPeer) {
+    LossyLinks links;
+    ThreePeers game;
+    ASSERT_TRUE(game.start());
+    links.path(game.j.port, 0, {1.0});
+    links.path(0, game.j.port, {1.0});
+
+    for (Peer* peer : {&game.host, &game.k}) {
+        SCOPED_TRACE(peer == &game.host ? "at the host" : "at K");
+        EXPECT_FALSE(
+            receiveUntil(*peer->session, is(SessionEvent::PlayerDestroyed, game.j.player)).empty());
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(game.host.player, game.k.player));
+    }
+    EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
+}
+
 // R, a raw peer, has been accepted and takes its time to finish its join, so J's join
 // lists it as still joining; the path between J and R loses everything for 7 seconds
 // from then. J gets in meanwhile and makes its player, R then gets in and makes its own.
