@@ -2,6 +2,7 @@
 
 #include "platform/sessions/session.h"
 
+#include <enet/time.h>
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <sys/random.h>
@@ -134,6 +135,23 @@ bool parseSessionAddress(const std::string& text, ENetAddress& address) {
 
 void setTimeouts(ENetPeer* peer, enet_uint32 minimum, enet_uint32 maximum) {
     enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, minimum, maximum);
+}
+
+// ENet checks a peer's resends when its next time-out comes: that moment moves up with
+// the cut intervals.
+void capResendIntervals(ENetHost* endpoint) {
+    for (ENetPeer* peer = endpoint->peers; peer < endpoint->peers + endpoint->peerCount; ++peer) {
+        ENetList& sent = peer->sentReliableCommands;
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED || enet_list_empty(&sent)) continue;
+        for (ENetListIterator node = enet_list_begin(&sent); node != enet_list_end(&sent);
+             node = enet_list_next(node)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(node);
+            if (command->roundTripTimeout <= resendIntervalCapMs) continue;
+            command->roundTripTimeout = resendIntervalCapMs;
+            const enet_uint32 due = command->sentTime + resendIntervalCapMs;
+            if (ENET_TIME_LESS(due, peer->nextTimeout)) peer->nextTimeout = due;
+        }
+    }
 }
 
 bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable) {

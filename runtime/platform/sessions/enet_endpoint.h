@@ -40,8 +40,20 @@ bool endpointSocketFailed(ENetHost* endpoint);
 // port. False when the text is not such an address or the name cannot be resolved.
 bool parseSessionAddress(const std::string& text, ENetAddress& address);
 
-// Peers that stop answering are given up after minimum to maximum milliseconds.
+// Peers that stop answering are given up after minimum to maximum milliseconds: ENet
+// gives a peer up once nothing it was sent has been acknowledged for the maximum, or for
+// the minimum where the round trip is short (the resend interval has doubled from its
+// first value 32 times over).
 void setTimeouts(ENetPeer* peer, enet_uint32 minimum, enet_uint32 maximum);
+
+// ENet resends what a peer has not acknowledged, each time waiting twice as long as the
+// time before. capResendIntervals cuts those waits to this, for every peer of the
+// endpoint: over a slow link that lost one datagram a few times in a row, the next try
+// comes within seconds rather than half a minute later (and whatever follows it on the
+// ordered channel with it). It runs after every service call; a peer is then given up at
+// most this long after its maximum.
+constexpr enet_uint32 resendIntervalCapMs = 3000;
+void capResendIntervals(ENetHost* endpoint);
 
 // Queues the message to the peer; false when it cannot be encoded or queued.
 bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable);

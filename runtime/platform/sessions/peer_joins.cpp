@@ -55,6 +55,8 @@ void PeerSession::fromHost(const SessionMessage& message) {
             }
         } else if (peers_.count(peerId)) {
             if (!peers_[peerId].admitted) letIn(peerId);
+            // It left before this word came: what it said counts, and then it goes.
+            if (peers_.count(peerId) && peers_[peerId].left) peerGone(peerId);
         } else if (announced_.count(peerId)) {
             announced_[peerId].admitted = true;
         }
@@ -62,10 +64,11 @@ void PeerSession::fromHost(const SessionMessage& message) {
     case MessageKind::PeerGone:
         announced_.erase(peerId);
         if (!peers_.count(peerId) || peerId == selfId_) break;
-        // Nothing of a joiner that was not let in has been shown: it goes at once. A peer
-        // that was in may still be sending its last messages: its link closes on its own
-        // when it has left, and at the latest when a peer that vanished would be given up.
-        if (!peers_[peerId].admitted)
+        // Nothing of a joiner that was not let in has been shown, and a peer whose link is
+        // closed sends nothing more: either goes at once. A peer that was in may still be
+        // sending its last messages: its link closes on its own when it has left, and at
+        // the latest a few seconds later.
+        if (!peers_[peerId].admitted || !peers_[peerId].link)
             losePeer(peerId);
         else
             disowned_.emplace(peerId, Clock::now());
@@ -98,7 +101,9 @@ void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     answer.kind = MessageKind::JoinAccept;
     answer.peerId = peerId;
     answer.hostPeerId = selfId_;
+    answer.nextPeerId = nextPeerId_;
     for (const auto& entry : peers_) {
+        if (!entry.second.link) continue;
         const ENetAddress& address = entry.second.link->address;
         answer.peers.push_back(
             {entry.first, ENET_NET_TO_HOST_32(address.host), address.port, entry.second.admitted});
@@ -110,7 +115,7 @@ void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     }
 
     identify(link, peerId, false);
-    joins_[peerId] = Clock::now();
+    joins_[peerId] = Join{Clock::now()};
     sendWithOwnPlayers(link, answer);
 }
 
@@ -126,6 +131,13 @@ bool PeerSession::takePeerId(uint32_t& peerId) {
     return true;
 }
 
+// The joiner's address may complete another join now, or it waits, at most until the
+// join's deadline.
+void PeerSession::admitWhenAllowed(uint32_t peerId, Clock::time_point now) {
+    const Peer& peer = peers_[peerId];
+    if (peer.link && allowance_.take(peer.link->address.host, now)) admit(peerId);
+}
+
 // The joiner has been welcomed by every member: every other peer is told before the
 // joiner, which starts only then, so that they know it is in before anything it sends.
 void PeerSession::admit(uint32_t peerId) {
@@ -134,7 +146,8 @@ void PeerSession::admit(uint32_t peerId) {
     admitted.kind = MessageKind::PeerAdmitted;
     admitted.peerId = peerId;
     for (const auto& entry : peers_)
-        if (entry.first != peerId) sendMessage(entry.second.link, admitted, true);
+        if (entry.first != peerId && entry.second.link)
+            sendMessage(entry.second.link, admitted, true);
     sendMessage(peers_[peerId].link, admitted, true);
     letIn(peerId);
 }
@@ -143,7 +156,7 @@ void PeerSession::admit(uint32_t peerId) {
 void PeerSession::letIn(uint32_t peerId) {
     Peer& peer = peers_[peerId];
     peer.admitted = true;
-    vouchFor(peer.link);
+    if (peer.link) vouchFor(peer.link);
     const std::vector<SessionMessage> held = std::move(peer.held);
     peer.held.clear();
     peer.heldBytes = 0;
@@ -171,7 +184,9 @@ void PeerSession::accepted(const SessionMessage& accept) {
     selfId_ = accept.peerId;
     selfKey_ = accept.key;
     hostId_ = accept.hostPeerId;
-    nextPeerId_ = std::max(selfId_, hostId_) + 1;
+    // The joiner may host one day: it must never give an id that the session gave before,
+    // also to peers that left before it came.
+    nextPeerId_ = std::max({selfId_ + 1, hostId_ + 1, accept.nextPeerId});
     if (selfId_ == 0 || hostId_ == 0 || selfId_ == hostId_) {
         joinState_ = JoinState::Failed;
         return;
@@ -192,7 +207,7 @@ void PeerSession::accepted(const SessionMessage& accept) {
             joinState_ = JoinState::Failed;
             return;
         }
-        setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
+        timeLink(link, listed.peerId);
         links_[link] = listed.peerId;
         vouchFor(link); // made by this peer
         Peer& peer = peers_[listed.peerId];
@@ -203,12 +218,15 @@ void PeerSession::accepted(const SessionMessage& accept) {
     checkJoined();
 }
 
+// A peer recognised on a link: by the host's answer, a joiner by the host, a joiner by a
+// member that it greeted. Either knows the other from then.
 void PeerSession::identify(ENetPeer* link, uint32_t peerId, bool admitted) {
     links_[link] = peerId;
     strangers_.erase(link);
     Peer& peer = peers_[peerId];
     peer.link = link;
     peer.admitted = admitted;
+    peer.knowsUs = true;
     if (admitted) vouchFor(link);
 }
 
@@ -219,6 +237,22 @@ void PeerSession::welcome(ENetPeer* link) {
     message.kind = MessageKind::Welcome;
     message.peerId = selfId_;
     sendWithOwnPlayers(link, message);
+}
+
+// A peer that we greeted has recognised us. What we said of our players and to them while
+// it had not goes now, in order: a peer that was still joining when we got in may welcome
+// us only after we made players.
+void PeerSession::welcomed(uint32_t peerId, const SessionMessage& welcome) {
+    Peer& peer = peers_[peerId];
+    peer.welcomed = true;
+    peer.playersExpected = welcome.playerCount;
+    if (!peer.knowsUs && peer.link) {
+        peer.knowsUs = true;
+        for (const SessionMessage& message : peer.unsent) sendMessage(peer.link, message, true);
+    }
+    peer.unsent.clear();
+    peer.unsentBytes = 0;
+    checkJoined();
 }
 
 // Sends the opening message with the count of our own players, then each of them: the
@@ -234,59 +268,6 @@ void PeerSession::sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening) {
         created.playerId = player.id;
         created.name = player.name;
         sendMessage(link, created, true);
-    }
-}
-
-// Closes the link to the peer and lets it go.
-void PeerSession::losePeer(uint32_t peerId) {
-    const auto found = peers_.find(peerId);
-    if (found == peers_.end()) return;
-    if (found->second.link) closeLink(found->second.link);
-    peerGone(peerId);
-}
-
-// A peer left or vanished: its players go, and when it hosted, the peer left with the
-// lowest id takes over. Only that peer is told. A host tells every other peer, so that none
-// keeps a peer it does not have; a joiner that was not let in gives its id back. A joiner
-// that loses a member it has to be welcomed by has not joined: it would never see that
-// member's players nor reach them.
-void PeerSession::peerGone(uint32_t peerId) {
-    peers_.erase(peerId);
-    disowned_.erase(peerId);
-    if (hosting_) {
-        SessionMessage gone;
-        gone.kind = MessageKind::PeerGone;
-        gone.peerId = peerId;
-        sendToPeers(gone, true);
-        if (joins_.erase(peerId)) returnedPeerIds_.insert(peerId);
-    }
-    if (joinState_ == JoinState::Joining && awaited_.count(peerId)) joinState_ = JoinState::Failed;
-    const bool joined = joinState_ == JoinState::Joined;
-    for (auto player = players_.begin(); player != players_.end();) {
-        if (player->owner != peerId) {
-            ++player;
-            continue;
-        }
-        if (joined) post(SessionEvent::PlayerDestroyed, player->id);
-        player = players_.erase(player);
-    }
-    if (peerId == hostId_) hostGone();
-    checkJoined();
-}
-
-// Joins that the old host let begin end with it: only it could have let them in. The peer
-// left with the lowest id hosts now.
-void PeerSession::hostGone() {
-    announced_.clear();
-    std::vector<uint32_t> joining;
-    for (const auto& entry : peers_)
-        if (!entry.second.admitted) joining.push_back(entry.first);
-    for (uint32_t peerId : joining) losePeer(peerId);
-    hostId_ = selfId_;
-    for (const auto& entry : peers_) hostId_ = std::min(hostId_, entry.first);
-    if (hostId_ == selfId_ && !hosting_) {
-        hosting_ = true;
-        if (joinState_ == JoinState::Joined) post(SessionEvent::BecameHost, 0);
     }
 }
 

@@ -10,9 +10,11 @@ namespace {
 
 constexpr enet_uint32 serviceIntervalMs = 5;
 constexpr auto leaveDeadline = std::chrono::seconds(1);
-// A peer that the host no longer has keeps its link to a member at most as long as a peer
-// that vanished would: whatever is still on its way from a peer that left arrives first.
-constexpr auto disownedDeadline = std::chrono::milliseconds(PeerSession::peerTimeoutMaximumMs);
+// A peer that the host no longer has keeps its link to a member a few seconds more:
+// whatever a peer that left sent before it went arrives first.
+constexpr auto disownedDeadline = std::chrono::seconds(5);
+// Where the round trip is short ENet gives a silent peer up after this already.
+constexpr enet_uint32 shortRoundTripTimeoutMs = 5000;
 // The most service calls between two waits of the loop: whatever arrives, the program's
 // calls get their turn between batches.
 constexpr int serviceCallsPerBatch = 64;
@@ -39,7 +41,7 @@ PeerSession::~PeerSession() {
     if (service_.joinable()) {
         std::unique_lock<std::mutex> lock(mutex_);
         leaving_ = true;
-        for (const auto& entry : links_) enet_peer_disconnect_later(entry.first, 0);
+        for (const auto& entry : links_) enet_peer_disconnect_later(entry.first, leavingMark);
         enet_host_flush(endpoint_);
         // A connection still being made is dropped at once, without an event.
         changed_.wait_for(lock, leaveDeadline, [this] {
@@ -67,7 +69,7 @@ bool PeerSession::join(const ENetAddress& host) {
     hostLink_ = enet_host_connect(endpoint_, &host, channelCount, 0);
     if (!hostLink_) return false;
     vouchFor(hostLink_);
-    setTimeouts(hostLink_, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
+    timeLink(hostLink_, 0);
     links_[hostLink_] = 0;
     service_ = std::thread(&PeerSession::serviceLoop, this);
     changed_.wait_for(lock, limits_.joinDeadline,
@@ -88,6 +90,7 @@ void PeerSession::serviceLoop() {
                 lose();
                 return;
             }
+            capResendIntervals(endpoint_);
             sweep();
         }
         // With a batch cut short, only a gap for the program's calls before the next.
@@ -126,7 +129,7 @@ void PeerSession::lose() {
 void PeerSession::handle(const ENetEvent& event) {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: connected(event.peer); break;
-    case ENET_EVENT_TYPE_DISCONNECT: disconnected(event.peer); break;
+    case ENET_EVENT_TYPE_DISCONNECT: disconnected(event.peer, event.data); break;
     case ENET_EVENT_TYPE_RECEIVE: {
         SessionMessage message;
         const bool valid = decodeMessage(event.packet->data, event.packet->dataLength, message);
@@ -147,8 +150,8 @@ void PeerSession::connected(ENetPeer* link) {
         enet_peer_disconnect_now(link, 0);
         return;
     }
-    setTimeouts(link, peerTimeoutMinimumMs, peerTimeoutMaximumMs);
     const auto known = links_.find(link);
+    timeLink(link, known == links_.end() ? 0 : known->second);
     if (known == links_.end()) {
         links_[link] = 0; // someone connected to us: they say who they are next
         strangers_.emplace(link, Stranger{Clock::now(), link->connectID});
@@ -164,15 +167,6 @@ void PeerSession::connected(ENetPeer* link) {
         message.proof = joinProof(selfKey_, selfId_, known->second);
     }
     sendMessage(link, message, true);
-}
-
-void PeerSession::disconnected(ENetPeer* link) {
-    const auto found = links_.find(link);
-    if (found == links_.end()) return;
-    const uint32_t peerId = found->second;
-    forgetLink(link);
-    if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
-    if (peerId != 0) peerGone(peerId);
 }
 
 void PeerSession::received(ENetPeer* link, const SessionMessage& message) {
@@ -196,14 +190,18 @@ void PeerSession::fromPeer(uint32_t peerId, const SessionMessage& message) {
     case MessageKind::PeerGone:
         if (peerId == hostId_) fromHost(message);
         break;
-    case MessageKind::Joined:
-        if (hosting_ && joins_.count(peerId)) admit(peerId);
+    case MessageKind::Joined: {
+        const auto join = joins_.find(peerId);
+        if (!hosting_ || join == joins_.end()) break;
+        join->second.welcomed = true;
+        admitWhenAllowed(peerId, Clock::now());
+        break;
+    }
+    case MessageKind::LinkLost:
+        if (hosting_) settleLostLink(peerId, message.peerId);
         break;
     case MessageKind::Welcome:
-        if (message.peerId != peerId) break;
-        peer.welcomed = true;
-        peer.playersExpected = message.playerCount;
-        checkJoined();
+        if (message.peerId == peerId) welcomed(peerId, message);
         break;
     case MessageKind::PlayerCreated:
         if (ownerOf(message.playerId) != peerId || message.playerId == 0) break;
@@ -255,12 +253,17 @@ void PeerSession::sweep() {
         const auto current = stranger++;
         if (now - current->second.since >= limits_.strangerDeadline) closeLink(current->first);
     }
-    std::vector<uint32_t> overdue;
-    for (const auto& join : joins_)
-        if (now - join.second >= limits_.joinDeadline) overdue.push_back(join.first);
+    std::vector<uint32_t> overdue, waiting;
+    for (const auto& join : joins_) {
+        if (now - join.second.began >= limits_.joinDeadline)
+            overdue.push_back(join.first);
+        else if (join.second.welcomed)
+            waiting.push_back(join.first);
+    }
     for (const auto& peer : disowned_)
         if (now - peer.second >= disownedDeadline) overdue.push_back(peer.first);
     for (uint32_t peerId : overdue) losePeer(peerId);
+    for (uint32_t peerId : waiting) admitWhenAllowed(peerId, now);
 }
 
 // A connection takes a slot from the first packet of its request on, before it completes
@@ -293,6 +296,15 @@ void PeerSession::closeLink(ENetPeer* link) {
     enet_peer_disconnect_now(link, 0);
 }
 
+// A link with the host gives up a silent peer sooner than one between two other peers:
+// the host hears first that a peer vanished, and tells the others (see SessionLimits).
+void PeerSession::timeLink(ENetPeer* link, uint32_t peerId) {
+    const bool withHost = hosting_ || link == hostLink_ || (peerId != 0 && peerId == hostId_);
+    const auto timeout = static_cast<enet_uint32>(
+        (withHost ? limits_.hostLinkTimeout : limits_.memberLinkTimeout).count());
+    setTimeouts(link, withHost ? std::min(shortRoundTripTimeoutMs, timeout) : timeout, timeout);
+}
+
 void PeerSession::addPlayer(uint32_t id, const std::string& name, uint32_t owner) {
     players_.push_back({id, carriedName(name), owner});
 }
@@ -307,9 +319,30 @@ bool PeerSession::hasLocalPlayers() const {
                        [&](const Player& p) { return p.owner == selfId_; });
 }
 
+// A peer that has not recognised this one yet would drop what it sends: a reliable message
+// waits until it has, an unreliable one is lost as it may be. What waits beyond the limit
+// fails the link. False when the message cannot go.
+bool PeerSession::sendToPeer(uint32_t peerId, const SessionMessage& message, bool reliable) {
+    Peer& peer = peers_[peerId];
+    if (!peer.link) return false;
+    if (peer.knowsUs) return sendMessage(peer.link, message, reliable);
+    if (!reliable) return true;
+    peer.unsentBytes += messageHeaderSize + message.name.size() + message.data.size();
+    if (peer.unsentBytes <= heldBytesLimit) {
+        peer.unsent.push_back(message);
+        return true;
+    }
+    ENetPeer* link = peer.link;
+    closeLink(link);
+    linkClosed(peerId, false);
+    return false;
+}
+
 void PeerSession::sendToPeers(const SessionMessage& message, bool reliable) {
-    for (const auto& entry : peers_)
-        if (entry.second.link) sendMessage(entry.second.link, message, reliable);
+    std::vector<uint32_t> peerIds;
+    for (const auto& entry : peers_) peerIds.push_back(entry.first);
+    for (uint32_t peerId : peerIds)
+        if (peers_.count(peerId)) sendToPeer(peerId, message, reliable);
 }
 
 void PeerSession::post(SessionEvent event, uint32_t from, const std::string& name) {
@@ -371,9 +404,7 @@ bool PeerSession::send(uint32_t from, uint32_t to, const uint8_t* data, size_t s
         const auto player = std::find_if(players_.begin(), players_.end(),
                                          [&](const Player& p) { return p.id == to; });
         if (player == players_.end()) return false;
-        const auto owner = peers_.find(player->owner);
-        if (owner == peers_.end() || !owner->second.link ||
-            !sendMessage(owner->second.link, message, reliable))
+        if (!peers_.count(player->owner) || !sendToPeer(player->owner, message, reliable))
             return false;
     }
     enet_host_flush(endpoint_);

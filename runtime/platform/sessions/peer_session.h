@@ -21,10 +21,26 @@ constexpr uint32_t peerIdSpace = 0x8000;
 // The deadlines of sessions and the peer ids they give. A session takes the values that
 // hold when it starts; only tests change them.
 struct SessionLimits {
-    // A join that has not completed within this fails.
-    std::chrono::milliseconds joinDeadline{10000};
-    // A connection made to a peer that has not said who it is within this is closed.
-    std::chrono::milliseconds strangerDeadline{5000};
+    // A join that has not completed within this fails: room for a dozen round trips of
+    // more than a second each, with datagrams lost on the way.
+    std::chrono::milliseconds joinDeadline{30000};
+    // A connection made to a peer that has not said who it is within this is closed; an
+    // enumeration takes no longer.
+    std::chrono::milliseconds strangerDeadline{15000};
+    // A link between the host and another peer with nothing acknowledged for this long is
+    // given up, and on a link whose round trip is short after 5 seconds (ENet's own
+    // figure) already.
+    std::chrono::milliseconds hostLinkTimeout{22000};
+    // A link between two other peers waits longer. The host speaks for the session: it
+    // gives up a peer that vanished, and has every member give it up, before any member's
+    // own link to that peer would; a link that a peer cannot use for this long is
+    // reported to the host, which decides which of the two stays.
+    std::chrono::milliseconds memberLinkTimeout{40000};
+    // How many joins from one IPv4 address the host completes at once, and how often it
+    // completes another after that: one client that joins and leaves again and again
+    // cannot use up the peer ids of a session in any time that a session lasts.
+    uint32_t joinsPerAddress = 16;
+    std::chrono::milliseconds joinInterval{1000};
     // Peer ids given stay below this (at most peerIdSpace).
     uint32_t peerIdLimit = peerIdSpace;
 };
@@ -34,6 +50,6 @@ void setSessionLimits(const SessionLimits& limits);
 // A new session hosted at the session port.
 std::unique_ptr<Session> hostPeerSession(const SessionDescription& description);
 // Joins the session with the instance hosted at the address; null when the host refuses,
-// or when the host or a peer it names cannot be reached within a few seconds.
+// or when the join has not completed by the join deadline.
 std::unique_ptr<Session> joinPeerSession(const ENetAddress& host,
                                          const SessionDescription& description);

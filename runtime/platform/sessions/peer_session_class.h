@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sessions/join_allowance.h"
 #include "platform/sessions/peer_session.h"
 
 #include <enet/enet.h>
@@ -18,20 +19,23 @@
 
 // The ENet session behind hostPeerSession and joinPeerSession. peer_session.cpp holds its
 // life, its service thread and what the program and the members say to each other;
-// peer_joins.cpp how peers come in and go.
+// peer_joins.cpp how peers come in, peer_leaving.cpp how they go.
 
 class PeerSession final : public Session {
 public:
     using Clock = std::chrono::steady_clock;
 
-    static constexpr enet_uint32 peerTimeoutMinimumMs = 2000;
-    static constexpr enet_uint32 peerTimeoutMaximumMs = 5000;
     // What a peer that has not been let in yet may have waiting, in message bytes: far
-    // more than a peer sends in the moment between its admission and a member hearing of it.
+    // more than a peer sends in the moment between its admission and a member hearing of
+    // it. As much again may wait to go to a peer that has not recognised this one yet.
     static constexpr size_t heldBytesLimit = 16 * maxMessageSize;
+    // The data of the ENet disconnection with which a peer that leaves closes its links: a
+    // link closed with anything else, or that timed out, failed.
+    static constexpr enet_uint32 leavingMark = 1;
 
     PeerSession(ENetHost* endpoint, const SessionDescription& description)
-        : endpoint_(endpoint), description_(description), limits_(sessionLimits()) {}
+        : endpoint_(endpoint), description_(description), limits_(sessionLimits()),
+          allowance_(limits_.joinsPerAddress, limits_.joinInterval) {}
     ~PeerSession() override;
 
     // Starts a hosted session: this peer is 1.
@@ -49,6 +53,8 @@ private:
     enum class JoinState { Joining, Joined, Failed };
 
     struct Peer {
+        // Null once the link has closed while the host still has the peer: the host's
+        // word decides what follows.
         ENetPeer* link = nullptr;
         // The host has let it in. Until then what it says of players and to them waits in
         // held: no one shows a player of a joiner that the host may still turn away.
@@ -58,6 +64,19 @@ private:
         uint32_t playersReceived = 0;
         std::vector<SessionMessage> held;
         size_t heldBytes = 0;
+        // It has recognised this peer (it welcomed us, or we welcomed it): until then what
+        // this peer says of its players and to them waits in unsent, in order.
+        bool knowsUs = false;
+        std::vector<SessionMessage> unsent;
+        size_t unsentBytes = 0;
+        // Its link closed as it left, before the host's word that it was let in came.
+        bool left = false;
+    };
+
+    // A join under way at the host.
+    struct Join {
+        Clock::time_point began;
+        bool welcomed = false; // the joiner says that every member has welcomed it
     };
 
     // What the host said of a joiner that has not greeted this peer yet.
@@ -88,7 +107,6 @@ private:
     void lose();
     void handle(const ENetEvent& event);
     void connected(ENetPeer* link);
-    void disconnected(ENetPeer* link);
     void received(ENetPeer* link, const SessionMessage& message);
     void fromUnknownLink(ENetPeer* link, const SessionMessage& message);
     void fromPeer(uint32_t peerId, const SessionMessage& message);
@@ -98,24 +116,33 @@ private:
     void noticeStrangers(Clock::time_point now);
     void forgetLink(ENetPeer* link);
     void closeLink(ENetPeer* link);
+    void timeLink(ENetPeer* link, uint32_t peerId);
 
     void answerJoin(ENetPeer* link, const SessionMessage& request);
     bool takePeerId(uint32_t& peerId);
+    void admitWhenAllowed(uint32_t peerId, Clock::time_point now);
     void admit(uint32_t peerId);
     void letIn(uint32_t peerId);
     void announced(const SessionMessage& joined);
     void accepted(const SessionMessage& accept);
     void identify(ENetPeer* link, uint32_t peerId, bool admitted);
     void welcome(ENetPeer* link);
+    void welcomed(uint32_t peerId, const SessionMessage& welcome);
     void sendWithOwnPlayers(ENetPeer* link, SessionMessage& opening);
+    void checkJoined();
+
+    void disconnected(ENetPeer* link, enet_uint32 data);
+    void linkClosed(uint32_t peerId, bool leaving);
+    void reportLost(uint32_t peerId);
+    void settleLostLink(uint32_t reporter, uint32_t lost);
     void losePeer(uint32_t peerId);
     void peerGone(uint32_t peerId);
     void hostGone();
-    void checkJoined();
 
     void addPlayer(uint32_t id, const std::string& name, uint32_t owner);
     bool isLocal(uint32_t playerId) const;
     bool hasLocalPlayers() const;
+    bool sendToPeer(uint32_t peerId, const SessionMessage& message, bool reliable);
     void sendToPeers(const SessionMessage& message, bool reliable);
     void post(SessionEvent event, uint32_t from, const std::string& name = {});
 
@@ -127,6 +154,7 @@ private:
 
     SessionDescription description_;
     const SessionLimits limits_;
+    JoinAllowance allowance_;
     JoinState joinState_ = JoinState::Joining;
     ENetPeer* hostLink_ = nullptr; // while joining
     bool hosting_ = false;
@@ -147,9 +175,9 @@ private:
     std::vector<Player> players_;                     // oldest first
     std::deque<Waiting> waiting_;
     std::map<ENetPeer*, Stranger> strangers_;
-    // The host: joins under way, with the time each began, and ids of joins that ended
-    // without the joiner getting in, to be given again (nothing of those peers was shown).
-    std::map<uint32_t, Clock::time_point> joins_;
+    // The host: joins under way, and ids of joins that ended without the joiner getting
+    // in, to be given again (nothing of those peers was shown).
+    std::map<uint32_t, Join> joins_;
     std::set<uint32_t> returnedPeerIds_;
     // Peers that the host no longer has and whose links are still open, with the time the
     // host said so.

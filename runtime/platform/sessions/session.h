@@ -65,7 +65,7 @@ public:
     // Gives what the latest finished enumeration found and starts another when none is
     // under way; never waits. False when the finder cannot enumerate at all.
     virtual bool refresh(std::vector<SessionDescription>& found) = 0;
-    // Enumerates and waits for the answer (a few seconds at most); false on failure.
+    // Enumerates and waits for the answer (15 seconds at most); false on failure.
     virtual bool enumerate(std::vector<SessionDescription>& found) = 0;
     virtual std::unique_ptr<Session> join(const SessionInstance& instance) = 0;
     // Creates a session on this machine at the session port.

@@ -8,10 +8,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A host that does not answer within this is taken as absent.
-constexpr enet_uint32 queryTimeoutMinimumMs = 1000;
-constexpr enet_uint32 queryTimeoutMaximumMs = 3000;
-constexpr auto enumerationDeadline = std::chrono::seconds(5);
+// A host that does not answer within this is taken as absent. Meanwhile ENet asks again
+// and again: over a slow link that loses datagrams, and where the host drops requests from
+// an address that has as many connections under way as it may have, until a place is free.
+constexpr auto enumerationDeadline = std::chrono::seconds(15);
+constexpr auto queryTimeoutMs =
+    static_cast<enet_uint32>(std::chrono::milliseconds(enumerationDeadline).count());
 constexpr enet_uint32 waitStepMs = 10;
 
 // Asks the host at one address for its session: a short connection that carries one
@@ -60,7 +62,7 @@ private:
     bool startQuery() {
         query_ = enet_host_connect(endpoint_, &target_, channelCount, 0);
         if (!query_) return false;
-        setTimeouts(query_, queryTimeoutMinimumMs, queryTimeoutMaximumMs);
+        setTimeouts(query_, queryTimeoutMs, queryTimeoutMs);
         return true;
     }
 
@@ -77,6 +79,7 @@ private:
             milliseconds = 0;
             handle(event);
         }
+        capResendIntervals(endpoint_);
         return result == 0;
     }
 

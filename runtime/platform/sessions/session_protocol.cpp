@@ -110,6 +110,7 @@ void writeBody(Writer& out, const SessionMessage& message) {
         out.u32(message.peerId);
         out.raw(message.key.bytes, sizeof message.key.bytes);
         out.u32(message.hostPeerId);
+        out.u32(message.nextPeerId);
         out.u32(message.playerCount);
         out.u16(static_cast<uint16_t>(message.peers.size()));
         for (const PeerAddress& peer : message.peers) {
@@ -134,7 +135,8 @@ void writeBody(Writer& out, const SessionMessage& message) {
         break;
     case MessageKind::PlayerDestroyed: out.u32(message.playerId); break;
     case MessageKind::PeerAdmitted:
-    case MessageKind::PeerGone: out.u32(message.peerId); break;
+    case MessageKind::PeerGone:
+    case MessageKind::LinkLost: out.u32(message.peerId); break;
     case MessageKind::Payload:
         out.u32(message.from);
         out.u32(message.to);
@@ -158,8 +160,8 @@ bool readBody(Reader& in, SessionMessage& message) {
     case MessageKind::JoinAccept: {
         uint16_t count;
         if (!in.u32(message.peerId) || !in.raw(message.key.bytes, sizeof message.key.bytes) ||
-            !in.u32(message.hostPeerId) || !in.u32(message.playerCount) || !in.u16(count) ||
-            count > maxSessionPeers)
+            !in.u32(message.hostPeerId) || !in.u32(message.nextPeerId) ||
+            !in.u32(message.playerCount) || !in.u16(count) || count > maxSessionPeers)
             return false;
         message.peers.assign(count, PeerAddress{});
         for (PeerAddress& peer : message.peers) {
@@ -177,7 +179,8 @@ bool readBody(Reader& in, SessionMessage& message) {
     case MessageKind::PlayerCreated: return in.u32(message.playerId) && in.name(message.name);
     case MessageKind::PlayerDestroyed: return in.u32(message.playerId);
     case MessageKind::PeerAdmitted:
-    case MessageKind::PeerGone: return in.u32(message.peerId);
+    case MessageKind::PeerGone:
+    case MessageKind::LinkLost: return in.u32(message.peerId);
     case MessageKind::Payload:
         return in.u32(message.from) && in.u32(message.to) && in.rest(message.data);
     }
@@ -186,7 +189,7 @@ bool readBody(Reader& in, SessionMessage& message) {
 
 bool knownKind(uint8_t kind) {
     return kind >= static_cast<uint8_t>(MessageKind::EnumRequest) &&
-           kind <= static_cast<uint8_t>(MessageKind::PeerGone);
+           kind <= static_cast<uint8_t>(MessageKind::LinkLost);
 }
 
 } // namespace

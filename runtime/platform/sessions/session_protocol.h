@@ -11,7 +11,7 @@
 // left over, another magic or version, or an unknown kind is refused as a whole.
 
 constexpr uint8_t protocolMagic[4] = {'E', 'M', 'S', 'P'};
-constexpr uint16_t protocolVersion = 3;
+constexpr uint16_t protocolVersion = 4;
 // The largest message, header included; ENet refuses larger packets before they are
 // reassembled, and the decoder refuses them too.
 constexpr size_t maxMessageSize = 65536;
@@ -43,6 +43,7 @@ enum class MessageKind : uint8_t {
     Joined = 12,
     PeerAdmitted = 13,
     PeerGone = 14,
+    LinkLost = 15,
 };
 
 // 16 random bytes that tell one session from every other.
@@ -87,10 +88,11 @@ struct SessionMessage {
     SessionDescription description; // EnumReply
     SessionInstance instance;       // JoinRequest
     uint32_t peerId = 0;            // JoinAccept (the joiner's), PeerJoined, Hello, Welcome,
-                                    // PeerAdmitted, PeerGone
+                                    // PeerAdmitted, PeerGone, LinkLost
     JoinKey key;                    // JoinAccept: the joiner's
     uint64_t proof = 0;             // PeerJoined (the receiver's), Hello
     uint32_t hostPeerId = 0;        // JoinAccept
+    uint32_t nextPeerId = 0;        // JoinAccept: the lowest id the session never gave
     uint32_t playerCount = 0;       // JoinAccept (the host's players), Welcome
     std::vector<PeerAddress> peers; // JoinAccept: the other peers to connect to
     uint32_t playerId = 0;          // PlayerCreated, PlayerDestroyed

@@ -29,6 +29,7 @@ inline std::vector<SessionMessage> sampleMessages() {
     accept.peerId = 4;
     for (int i = 0; i < 16; ++i) accept.key.bytes[i] = static_cast<uint8_t>(0x10 * i + 0x0F);
     accept.hostPeerId = 1;
+    accept.nextPeerId = 0x7FFF;
     accept.playerCount = 2;
     accept.peers = {{2, 0x7F000001, 40000, true}, {3, 0x7F000001, 65535, false}};
     add(MessageKind::JoinRefused);
@@ -53,5 +54,6 @@ inline std::vector<SessionMessage> sampleMessages() {
     add(MessageKind::Joined);
     add(MessageKind::PeerAdmitted).peerId = 0x7FFF;
     add(MessageKind::PeerGone).peerId = 0xFFFFFFFF;
+    add(MessageKind::LinkLost).peerId = 0x00010002;
     return messages;
 }

@@ -208,43 +208,6 @@ TEST(SessionJoins, WhatAJoinerSaidBeforeItWasLetInCountsOnceItIs) {
     EXPECT_EQ(seen.back().data, "boo");
 }
 
-// The peer id of a session, as its first player's id shows it; 0 when it cannot make one.
-uint32_t peerIdOf(Session& session) {
-    uint32_t player = 0;
-    return session.createPlayer("player", player) ? player >> 16 : 0;
-}
-
-// With room for two joiners' ids (2 and 3), a client asks to join and drops the link, again
-// and again: each time its id comes back, and a real joiner still gets in. Ids that
-// completed joins used are never given again.
-TEST(SessionJoins, JoinsThatNeverCompleteLeaveTheirIdsToLaterJoiners) {
-    SessionLimits small;
-    small.peerIdLimit = 4;
-    LimitsForTest limits(small);
-    const int port = useFreeSessionPort();
-    std::unique_ptr<Session> host = createSession("Game");
-    ASSERT_NE(host, nullptr);
-    ENetHost* raw = openEndpoint(0, 1);
-    ASSERT_NE(raw, nullptr);
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        SCOPED_TRACE(attempt);
-        const RawJoin joined = joinRaw(raw, port);
-        ASSERT_EQ(joined.accept.peerId, 2u);
-        ASSERT_TRUE(closeRawLink(raw, joined.link));
-    }
-    enet_host_destroy(raw);
-
-    for (uint32_t expected : {2u, 3u}) {
-        std::unique_ptr<Session> joiner = joinAt(port);
-        ASSERT_NE(joiner, nullptr);
-        EXPECT_EQ(peerIdOf(*joiner), expected);
-        ASSERT_TRUE(awaitPlayerCount(*host, 1));
-        joiner.reset();
-        ASSERT_TRUE(awaitPlayerCount(*host, 0));
-    }
-    EXPECT_EQ(joinAt(port), nullptr) << "an id given again";
-}
-
 // Kinds of crowds that one client sends from one address.
 enum class Crowd {
     Unanswered, // connection requests whose answers it never takes
@@ -338,6 +301,39 @@ TEST(SessionJoins, OneAddressHoldsOnlyAFewOfTheSlots) {
         EXPECT_LE(count.connected, unvouchedLinksPerAddress);
         EXPECT_LE(count.accepted, unvouchedLinksPerAddress);
     }
+}
+
+// Connections from 127.0.0.1 that never say who they are hold every place that one
+// address has at the host, until the stranger deadline closes them. A joiner from the same
+// address that comes meanwhile waits for a place, and gets in.
+TEST(SessionJoins, AJoinerFromAnAddressAtItsShareWaitsForAPlace) {
+    SessionLimits slow;
+    slow.strangerDeadline = std::chrono::seconds(6);
+    LimitsForTest limits(slow);
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetAddress target{};
+    ASSERT_TRUE(parseSessionAddress(address(port), target));
+    ENetHost* raw = openEndpoint(0, unvouchedLinksPerAddress);
+    ASSERT_NE(raw, nullptr);
+    std::set<ENetPeer*> links;
+    for (size_t i = 0; i < unvouchedLinksPerAddress; ++i)
+        links.insert(enet_host_connect(raw, &target, channelCount, 0));
+    CrowdCount count;
+    std::atomic<bool> settled{false}, stop{false};
+    std::thread servicing(serviceCrowd, raw, Crowd::Silent, SessionInstance{}, std::cref(links),
+                          std::ref(count), std::ref(settled), std::cref(stop));
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    while (!settled && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    std::unique_ptr<Session> joiner = joinAt(port);
+    stop = true;
+    servicing.join();
+    enet_host_destroy(raw);
+    ASSERT_EQ(count.connected, unvouchedLinksPerAddress);
+    EXPECT_NE(joiner, nullptr) << "the joiner did not wait for a place";
 }
 
 // A connection request whose answer is never acknowledged takes a slot of the host's as

@@ -75,8 +75,8 @@ TEST(SessionProtocolDamage, FlippedBytesNeverBreakTheDecoder) {
 
 TEST(SessionProtocolDamage, ClaimedLengthsBeyondTheBytesAreRefused) {
     std::vector<uint8_t> accept = recordedMessages()[3];
-    accept[messageHeaderSize + 28] = 0xFF; // peer count 255 + ...
-    accept[messageHeaderSize + 29] = 0xFF;
+    accept[messageHeaderSize + 32] = 0xFF; // peer count 255 + ...
+    accept[messageHeaderSize + 33] = 0xFF;
     EXPECT_FALSE(decodeExactly(accept, accept.size()));
     std::vector<uint8_t> created = recordedMessages()[8];
     created[messageHeaderSize + 4] = 0xFF; // name length

@@ -10,7 +10,7 @@
 namespace {
 
 std::vector<uint8_t> header(MessageKind kind) {
-    return {'E', 'M', 'S', 'P', 3, 0, static_cast<uint8_t>(kind), 0};
+    return {'E', 'M', 'S', 'P', 4, 0, static_cast<uint8_t>(kind), 0};
 }
 
 std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -40,13 +40,14 @@ TEST(SessionProtocol, WritesEveryFieldLittleEndian) {
     accept.peerId = 2;
     for (uint8_t i = 0; i < 16; ++i) accept.key.bytes[i] = static_cast<uint8_t>(0xF0 + i);
     accept.hostPeerId = 1;
+    accept.nextPeerId = 0x0A0B;
     accept.playerCount = 0x0100;
     accept.peers = {{3, 0x7F000001, 0x1234, true}, {4, 0x7F000002, 0x5678, false}};
-    const Bytes acceptBody = {2,    0,    0,    0,    0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6,
-                              0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF, 1,    0,
-                              0,    0,    0,    1,    0,    0,    2,    0,    3,    0,    0,
-                              0,    1,    0,    0,    0x7F, 0x34, 0x12, 1,    4,    0,    0,
-                              0,    2,    0,    0,    0x7F, 0x78, 0x56, 0};
+    const Bytes acceptBody = {
+        2,    0,    0,    0,    0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9,
+        0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF, 1,    0,    0,    0,    0x0B, 0x0A, 0,    0,
+        0,    1,    0,    0,    2,    0,    3,    0,    0,    0,    1,    0,    0,    0x7F,
+        0x34, 0x12, 1,    4,    0,    0,    0,    2,    0,    0,    0x7F, 0x78, 0x56, 0};
     EXPECT_EQ(encodeMessage(accept), header(MessageKind::JoinAccept) + acceptBody);
 
     SessionMessage hello;
@@ -102,20 +103,22 @@ TEST(SessionProtocol, RefusesWhatIsNotExactlyOneMessage) {
         {"other magic", std::vector<uint8_t>{'E', 'M', 'S', 'Q', 1, 0, 1, 0}},
         {"the first version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 1, 0, 1, 0}},
         {"the second version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 2, 0, 1, 0}},
-        {"a later version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 1, 0}},
-        {"kind 0", std::vector<uint8_t>{'E', 'M', 'S', 'P', 3, 0, 0, 0}},
-        {"kind 15", std::vector<uint8_t>{'E', 'M', 'S', 'P', 3, 0, 15, 0}},
-        {"reserved byte set", std::vector<uint8_t>{'E', 'M', 'S', 'P', 3, 0, 1, 1}},
+        {"the third version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 3, 0, 1, 0}},
+        {"a later version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 5, 0, 1, 0}},
+        {"kind 0", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 0, 0}},
+        {"kind 16", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 16, 0}},
+        {"reserved byte set", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 1, 1}},
         {"a byte left over", request + std::vector<uint8_t>{0}},
         {"a name longer than its message",
          header(MessageKind::PlayerCreated) + std::vector<uint8_t>{1, 0, 0, 0, 5, 'a'}},
         {"65 peers", header(MessageKind::JoinAccept) + std::vector<uint8_t>{2, 0, 0, 0} +
                          std::vector<uint8_t>(16, 0) +
-                         std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 65, 0} +
+                         std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 65, 0} +
                          std::vector<uint8_t>(65 * 11, 0)},
         {"a peer neither member nor joining",
          header(MessageKind::JoinAccept) + std::vector<uint8_t>{2, 0, 0, 0} +
-             std::vector<uint8_t>(16, 0) + std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0} +
+             std::vector<uint8_t>(16, 0) +
+             std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0} +
              std::vector<uint8_t>{3, 0, 0, 0, 1, 0, 0, 0x7F, 0, 1, 2}},
         {"a payload over the largest message",
          header(MessageKind::Payload) +

@@ -28,7 +28,7 @@ public:
 
     SessionMessage next() {
         SessionMessage message;
-        message.kind = static_cast<MessageKind>(1 + below(14));
+        message.kind = static_cast<MessageKind>(1 + below(15));
         message.description.name = text(300);
         message.description.maxPlayers = word();
         message.description.currentPlayers = word();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +21,7 @@
 // loaded machine under qemu-i386 is slow), so a lost message fails the test instead of
 // holding up the run.
 
-constexpr auto sessionDeadline = std::chrono::seconds(30);
+constexpr auto sessionDeadline = std::chrono::seconds(60);
 
 // A UDP port that was free a moment ago. It lies below the range that the system hands
 // out to sockets bound to port 0, so that none of those takes it before a process that
@@ -53,6 +54,31 @@ inline int useFreeSessionPort() {
 }
 
 inline std::string address(int port) { return "127.0.0.1:" + std::to_string(port); }
+
+// The ports of this process's IPv4 UDP sockets.
+inline std::set<int> boundUdpPorts() {
+    std::set<int> ports;
+    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+        int type = 0;
+        socklen_t size = sizeof type;
+        sockaddr_in bound{};
+        socklen_t length = sizeof bound;
+        if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_DGRAM &&
+            getsockname(descriptor, reinterpret_cast<sockaddr*>(&bound), &length) == 0 &&
+            bound.sin_family == AF_INET)
+            ports.insert(ntohs(bound.sin_port));
+    }
+    return ports;
+}
+
+// The port of the one UDP socket that this process has bound since it had the ports
+// given; 0 when there is not exactly one.
+inline int newUdpPort(const std::set<int>& before) {
+    std::vector<int> added;
+    for (int port : boundUdpPorts())
+        if (!before.count(port)) added.push_back(port);
+    return added.size() == 1 ? added[0] : 0;
+}
 
 // Finds the one session at the port and joins it.
 inline std::unique_ptr<Session> joinAt(int port) {

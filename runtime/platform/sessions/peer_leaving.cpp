@@ -1,0 +1,130 @@
+#include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session_class.h"
+
+#include <algorithm>
+
+void PeerSession::disconnected(ENetPeer* link, enet_uint32 data) {
+    const auto found = links_.find(link);
+    if (found == links_.end()) return;
+    const uint32_t peerId = found->second;
+    forgetLink(link);
+    if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
+    if (peerId != 0) linkClosed(peerId, data == leavingMark);
+}
+
+// The host speaks for the session: where this peer hosts, where the link was to the host,
+// and where the host has already said that the peer is gone, the peer goes now; so does a
+// member that left, and a member that a joiner has to be welcomed by (the join fails).
+// Otherwise the peer stays until the host's word. A joiner that left before the host's
+// word that it is in came may yet be let in: what it said counts then, and it goes right
+// after. A link that failed is reported to the host, which gives up one of the two peers:
+// no two members each go on without the other while the host shows both.
+void PeerSession::linkClosed(uint32_t peerId, bool leaving) {
+    const auto found = peers_.find(peerId);
+    if (found == peers_.end()) return;
+    Peer& peer = found->second;
+    peer.link = nullptr;
+    const bool awaited = joinState_ == JoinState::Joining && awaited_.count(peerId);
+    if (hosting_ || peerId == hostId_ || disowned_.count(peerId) || awaited ||
+        (leaving && peer.admitted)) {
+        peerGone(peerId);
+        return;
+    }
+    if (leaving)
+        peer.left = true;
+    else
+        reportLost(peerId);
+}
+
+void PeerSession::reportLost(uint32_t peerId) {
+    const auto host = peers_.find(hostId_);
+    if (host == peers_.end() || !host->second.link) return;
+    SessionMessage lost;
+    lost.kind = MessageKind::LinkLost;
+    lost.peerId = peerId;
+    sendMessage(host->second.link, lost, true);
+}
+
+// Two peers of the session cannot reach each other: one of them goes, for every peer to
+// see. A joiner goes before a member (its join has not completed without the other), and
+// of two joiners or two members the younger, the one with the higher id.
+void PeerSession::settleLostLink(uint32_t reporter, uint32_t lost) {
+    const auto one = peers_.find(reporter);
+    const auto other = peers_.find(lost);
+    if (one == peers_.end() || other == peers_.end() || lost == reporter) return;
+    const bool reporterIn = one->second.admitted;
+    const bool otherIn = other->second.admitted;
+    if (reporterIn == otherIn)
+        losePeer(std::max(reporter, lost));
+    else
+        losePeer(reporterIn ? lost : reporter);
+}
+
+// Closes the link to the peer and lets it go.
+void PeerSession::losePeer(uint32_t peerId) {
+    const auto found = peers_.find(peerId);
+    if (found == peers_.end()) return;
+    if (found->second.link) closeLink(found->second.link);
+    peerGone(peerId);
+}
+
+// A peer left or vanished: its players go, and when it hosted, the peer left with the
+// lowest id takes over. Only that peer is told. A host tells every other peer, so that none
+// keeps a peer it does not have; a joiner that was not let in gives its id back. A joiner
+// that loses a member it has to be welcomed by has not joined: it would never see that
+// member's players nor reach them.
+void PeerSession::peerGone(uint32_t peerId) {
+    peers_.erase(peerId);
+    disowned_.erase(peerId);
+    if (hosting_) {
+        SessionMessage gone;
+        gone.kind = MessageKind::PeerGone;
+        gone.peerId = peerId;
+        sendToPeers(gone, true);
+        if (joins_.erase(peerId)) returnedPeerIds_.insert(peerId);
+    }
+    if (joinState_ == JoinState::Joining && awaited_.count(peerId)) joinState_ = JoinState::Failed;
+    const bool joined = joinState_ == JoinState::Joined;
+    for (auto player = players_.begin(); player != players_.end();) {
+        if (player->owner != peerId) {
+            ++player;
+            continue;
+        }
+        if (joined) post(SessionEvent::PlayerDestroyed, player->id);
+        player = players_.erase(player);
+    }
+    if (peerId == hostId_) hostGone();
+    checkJoined();
+}
+
+// Joins that the old host let begin end with it: only it could have let them in. The peer
+// left with the lowest id hosts now, and links with it give up a silent peer as links with
+// a host do. Links that failed while the old host had not yet decided are the new host's
+// to decide: a new host that this peer cannot reach is gone as a host that vanished.
+void PeerSession::hostGone() {
+    announced_.clear();
+    std::vector<uint32_t> joining;
+    for (const auto& entry : peers_)
+        if (!entry.second.admitted) joining.push_back(entry.first);
+    for (uint32_t peerId : joining) losePeer(peerId);
+    hostId_ = selfId_;
+    for (const auto& entry : peers_) hostId_ = std::min(hostId_, entry.first);
+    if (hostId_ != selfId_ && !peers_[hostId_].link) {
+        peerGone(hostId_);
+        return;
+    }
+    if (hostId_ == selfId_ && !hosting_) {
+        hosting_ = true;
+        if (joinState_ == JoinState::Joined) post(SessionEvent::BecameHost, 0);
+    }
+    for (const auto& entry : links_) timeLink(entry.first, entry.second);
+    std::vector<uint32_t> unreachable;
+    for (const auto& entry : peers_)
+        if (!entry.second.link) unreachable.push_back(entry.first);
+    for (uint32_t peerId : unreachable) {
+        if (hosting_)
+            losePeer(peerId);
+        else
+            reportLost(peerId);
+    }
+}

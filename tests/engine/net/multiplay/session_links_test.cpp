@@ -1,0 +1,366 @@
+// Sessions over links that are slow, lose datagrams or break for a while (lossy_links.h
+// makes them between the endpoints of this process): members go on seeing the same
+// players and getting every reliable message, and where two members cannot reach each
+// other for good the whole session agrees on which of them left.
+#include "lossy_links.h"
+#include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/peer_session.h"
+#include "platform/sessions/session.h"
+#include "raw_peer.h"
+#include "session_waits.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A peer of a test's game: its session, the port of its endpoint and its player.
+struct Peer {
+    std::unique_ptr<Session> session;
+    int port = 0;
+    uint32_t player = 0;
+};
+
+// Hosts a game at a free session port, with a player of the name.
+bool hostGame(Peer& peer, const std::string& player) {
+    peer.port = useFreeSessionPort();
+    peer.session = createSession("Game");
+    return peer.session && peer.session->createPlayer(player, peer.player);
+}
+
+// Joins the game hosted at the port, with a player of the name.
+bool joinGame(Peer& peer, int hostPort, const std::string& player) {
+    const std::set<int> before = boundUdpPorts();
+    peer.session = joinAt(hostPort);
+    peer.port = newUdpPort(before);
+    return peer.session && peer.port != 0 && peer.session->createPlayer(player, peer.player);
+}
+
+bool sendText(Peer& from, uint32_t to, const std::string& text) {
+    return from.session->send(from.player, to, reinterpret_cast<const uint8_t*>(text.data()),
+                              text.size(), true);
+}
+
+bool mentions(const std::vector<Got>& got, SessionEvent event, uint32_t player) {
+    return std::any_of(got.begin(), got.end(),
+                       [&](const Got& g) { return g.event == event && g.from == player; });
+}
+
+// The messages among the receipts, as their texts.
+std::vector<std::string> textsOf(const std::vector<Got>& got) {
+    std::vector<std::string> texts;
+    for (const Got& g : got)
+        if (g.event == SessionEvent::Message) texts.push_back(g.data);
+    return texts;
+}
+
+// Takes what the peer has waiting (the players that came as the game began) unread.
+void forgetWaiting(Peer& peer) {
+    std::vector<Got> ignored;
+    takeWaiting(*peer.session, ignored);
+}
+
+// A game of a host and two members, K and J, each with a player that every peer shows.
+struct ThreePeers {
+    Peer host, k, j;
+
+    bool start() {
+        if (!hostGame(host, "h1") || !joinGame(k, host.port, "k1") || !joinGame(j, host.port, "j1"))
+            return false;
+        for (Peer* peer : {&host, &k, &j})
+            if (!awaitPlayerCount(*peer->session, 3)) return false;
+        for (Peer* peer : {&host, &k, &j}) forgetWaiting(*peer);
+        return true;
+    }
+};
+
+// The host's datagrams to K come late. J joins, makes a player, says "hi" and leaves at
+// once: J's own link to K brings all of it, and that J has left, before the host's word
+// that J was let in. K shows what every other peer shows: j1 comes, says "hi" and goes.
+TEST(SessionLinks, APeerThatLeavesRightAfterItsAdmissionIsSeenByAMemberThatHearsLate) {
+    for (const auto late : {300ms, 1500ms}) {
+        SCOPED_TRACE(late.count());
+        LossyLinks links;
+        Peer host, k, j;
+        ASSERT_TRUE(hostGame(host, "h1"));
+        ASSERT_TRUE(joinGame(k, host.port, "k1"));
+        ASSERT_TRUE(awaitPlayerCount(*host.session, 2));
+        links.path(host.port, k.port, {0, late});
+
+        ASSERT_TRUE(joinGame(j, host.port, "j1"));
+        ASSERT_TRUE(sendText(j, 0, "hi"));
+        const uint32_t j1 = j.player;
+        j.session.reset();
+
+        for (Peer* member : {&host, &k}) {
+            SCOPED_TRACE(member == &host ? "at the host" : "at K");
+            const std::vector<Got> got =
+                receiveUntil(*member->session, is(SessionEvent::PlayerDestroyed, j1));
+            ASSERT_FALSE(got.empty()) << "j1 never went";
+            EXPECT_TRUE(mentions(got, SessionEvent::PlayerCreated, j1));
+            EXPECT_THAT(textsOf(got), ElementsAre("hi"));
+        }
+        EXPECT_GT(LossyLinks::datagramsSeen(), 0u);
+    }
+}
+
+// The path between K and J loses every datagram for a few seconds, one way or both, and
+// works again. Meanwhile and afterwards each sends the other's player a message: nobody's
+// player leaves anywhere, and each message arrives, in order.
+TEST(SessionLinks, AShortOutageBetweenTwoMembersSplitsNothing) {
+    const struct {
+        const char* what;
+        bool fromK, fromJ;
+        std::chrono::seconds length;
+    } outages[] = {
+        {"K's datagrams to J, 4 s", true, false, 4s},
+        {"J's datagrams to K, 4 s", false, true, 4s},
+        {"both ways, 8 s", true, true, 8s},
+    };
+    for (const auto& outage : outages) {
+        SCOPED_TRACE(outage.what);
+        LossyLinks links;
+        ThreePeers game;
+        ASSERT_TRUE(game.start());
+        const LinkConditions lost{1.0};
+        if (outage.fromK) links.path(game.k.port, game.j.port, lost);
+        if (outage.fromJ) links.path(game.j.port, game.k.port, lost);
+        ASSERT_TRUE(sendText(game.k, game.j.player, "from K, during"));
+        ASSERT_TRUE(sendText(game.j, game.k.player, "from J, during"));
+        std::this_thread::sleep_for(outage.length);
+        links.clear();
+        ASSERT_TRUE(sendText(game.k, game.j.player, "from K, after"));
+        ASSERT_TRUE(sendText(game.j, game.k.player, "from J, after"));
+
+        const auto secondAfter = [](const Got& g) {
+            return g.event != SessionEvent::Message || g.data.find("after") != std::string::npos;
+        };
+        const std::vector<Got> atJ = receiveUntil(*game.j.session, secondAfter);
+        const std::vector<Got> atK = receiveUntil(*game.k.session, secondAfter);
+        EXPECT_THAT(textsOf(atJ), ElementsAre("from K, during", "from K, after"));
+        EXPECT_THAT(textsOf(atK), ElementsAre("from J, during", "from J, after"));
+        const std::vector<uint32_t> all = {game.host.player, game.k.player, game.j.player};
+        for (Peer* peer : {&game.host, &game.k, &game.j})
+            EXPECT_THAT(idsOf(*peer->session), ::testing::UnorderedElementsAreArray(all));
+    }
+}
+
+// K and J cannot reach each other at all, for longer than a link between members waits.
+// The session does not keep both: J, the younger, leaves it for every peer, and K and the
+// host go on together; J is left alone and hosts itself.
+TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
+    SessionLimits quick;
+    quick.memberLinkTimeout = 3s;
+    LimitsForTest limits(quick);
+    LossyLinks links;
+    ThreePeers game;
+    ASSERT_TRUE(game.start());
+    links.between(game.k.port, game.j.port, {1.0});
+
+    ASSERT_TRUE(awaitPlayerCount(*game.host.session, 2)) << "the host kept both";
+    EXPECT_THAT(idsOf(*game.host.session), UnorderedElementsAre(game.host.player, game.k.player));
+    EXPECT_FALSE(
+        receiveUntil(*game.k.session, is(SessionEvent::PlayerDestroyed, game.j.player)).empty());
+    EXPECT_THAT(idsOf(*game.k.session), UnorderedElementsAre(game.host.player, game.k.player));
+    EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
+    EXPECT_THAT(idsOf(*game.j.session), ElementsAre(game.j.player));
+}
+
+// J vanishes: from now on every datagram to or from it is lost. The longer wait of links
+// between members does not keep it: the host gives it up and tells K, so J's player leaves
+// at both, and J, alone, hosts itself.
+TEST(SessionLinks, APeerThatVanishesIsGivenUpByEveryOtherPeer) {
+    LossyLinks links;
+    ThreePeers game;
+    ASSERT_TRUE(game.start());
+    links.path(game.j.port, 0, {1.0});
+    links.path(0, game.j.port, {1.0});
+
+    for (Peer* peer : {&game.host, &game.k}) {
+        SCOPED_TRACE(peer == &game.host ? "at the host" : "at K");
+        EXPECT_FALSE(
+            receiveUntil(*peer->session, is(SessionEvent::PlayerDestroyed, game.j.player)).empty());
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(game.host.player, game.k.player));
+    }
+    EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
+}
+
+// R, a raw peer, has been accepted and takes its time to finish its join, so J's join
+// lists it as still joining; the path between J and R loses everything for 7 seconds
+// from then. J gets in meanwhile and makes its player, R then gets in and makes its own.
+// Once the path works, J shows R's player and R is told of J's.
+TEST(SessionLinks, AJoinerMeetsAPeerThatWasStillJoiningOnceThePathWorks) {
+    LossyLinks links;
+    Peer host, j;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    const std::set<int> before = boundUdpPorts();
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    const int rPort = newUdpPort(before);
+    RawJoin r = joinRaw(raw, host.port);
+    ASSERT_NE(r.accept.peerId, 0u);
+    const uint32_t rId = r.accept.peerId;
+    const uint32_t r1 = rId << 16 | 1;
+    links.path(rPort, 0, {1.0});
+    links.path(0, rPort, {1.0});
+    links.between(rPort, host.port, {});
+    const auto healed = std::chrono::steady_clock::now() + 7s;
+
+    bool rLetIn = false;
+    std::set<uint32_t> playersAtR;
+    const auto asR = [&](ENetPeer* link, const SessionMessage& message) {
+        if (message.kind == MessageKind::Hello) {
+            SessionMessage welcome;
+            welcome.kind = MessageKind::Welcome;
+            welcome.peerId = rId;
+            welcome.playerCount = 1;
+            sendMessage(link, welcome, true);
+            SessionMessage created;
+            created.kind = MessageKind::PlayerCreated;
+            created.playerId = r1;
+            created.name = "r1";
+            sendMessage(link, created, true);
+            enet_host_flush(raw);
+        } else if (message.kind == MessageKind::PlayerCreated) {
+            playersAtR.insert(message.playerId);
+        } else if (message.kind == MessageKind::PeerAdmitted && message.peerId == rId) {
+            rLetIn = link == r.link;
+        }
+    };
+
+    std::atomic<bool> joinEnded{false};
+    std::thread joining([&] {
+        joinGame(j, host.port, "j1");
+        joinEnded = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return joinEnded.load(); }, asR);
+    joining.join();
+    ASSERT_NE(j.player, 0u) << "J did not get in";
+
+    SessionMessage done;
+    done.kind = MessageKind::Joined;
+    ASSERT_TRUE(sendMessage(r.link, done, true));
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    serviceRawUntil(
+        raw, [&] { return rLetIn || std::chrono::steady_clock::now() > deadline; }, asR);
+    ASSERT_TRUE(rLetIn);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = r1;
+    created.name = "r1";
+    ASSERT_TRUE(sendMessage(r.link, created, true));
+    std::vector<SessionPlayer> atHost;
+    serviceRawUntil(
+        raw,
+        [&] {
+            return (host.session->listPlayers(atHost) && atHost.size() == 3) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        asR);
+    ASSERT_EQ(atHost.size(), 3u);
+    serviceRawUntil(
+        raw, [&] { return std::chrono::steady_clock::now() > healed; }, asR);
+
+    links.clear();
+    std::vector<SessionPlayer> atJ;
+    serviceRawUntil(
+        raw,
+        [&] {
+            return (playersAtR.count(j.player) && j.session->listPlayers(atJ) && atJ.size() == 3) ||
+                   std::chrono::steady_clock::now() > deadline + sessionDeadline;
+        },
+        asR);
+    EXPECT_TRUE(playersAtR.count(j.player)) << "R was never told of J's player";
+    EXPECT_THAT(idsOf(*j.session), UnorderedElementsAre(host.player, j.player, r1));
+    enet_host_destroy(raw);
+}
+
+// Every datagram of every peer comes 300 ms late, give or take 100 ms, and 12% of them
+// are lost. Two members join; then for a minute each of the three sends a numbered
+// reliable message to all every two seconds. The session holds: nobody's player leaves
+// anywhere, and at each peer every message of each other peer arrives, in order.
+TEST(SessionLinks, ASessionHoldsOverSlowLossyLinks) {
+    LossyLinks links;
+    links.everywhere({0.12, 300ms, 100ms});
+    Peer host, k, j;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(k, host.port, "k1"));
+    ASSERT_TRUE(joinGame(j, host.port, "j1"));
+    std::vector<Peer*> peers = {&host, &k, &j};
+    for (Peer* peer : peers) ASSERT_TRUE(awaitPlayerCount(*peer->session, 3));
+    for (Peer* peer : peers) forgetWaiting(*peer);
+
+    constexpr int count = 30;
+    std::map<Peer*, std::vector<Got>> got;
+    for (int number = 0; number < count; ++number) {
+        for (Peer* peer : peers) ASSERT_TRUE(sendText(*peer, 0, std::to_string(number)));
+        const auto next = std::chrono::steady_clock::now() + 2s;
+        while (std::chrono::steady_clock::now() < next) {
+            for (Peer* peer : peers) takeWaiting(*peer->session, got[peer]);
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    const auto arrived = [&](Peer* peer) {
+        return std::count_if(got[peer].begin(), got[peer].end(), [](const Got& g) {
+                   return g.event == SessionEvent::Message;
+               }) == 2 * count;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    while (!std::all_of(peers.begin(), peers.end(), arrived) &&
+           std::chrono::steady_clock::now() < deadline) {
+        for (Peer* peer : peers) takeWaiting(*peer->session, got[peer]);
+        std::this_thread::sleep_for(10ms);
+    }
+
+    std::vector<std::string> numbers;
+    for (int number = 0; number < count; ++number) numbers.push_back(std::to_string(number));
+    for (Peer* peer : peers) {
+        SCOPED_TRACE(peer == &host ? "at the host" : peer == &k ? "at K" : "at J");
+        std::map<uint32_t, std::vector<std::string>> bySender;
+        for (const Got& g : got[peer]) {
+            EXPECT_EQ(g.event, SessionEvent::Message) << "from " << g.from;
+            if (g.event == SessionEvent::Message) bySender[g.from].push_back(g.data);
+        }
+        for (Peer* other : peers) {
+            if (other != peer) {
+                EXPECT_EQ(bySender[other->player], numbers);
+            }
+        }
+    }
+}
+
+// Joins over links with a round trip of 0.8 s that lose 15% of the datagrams, and of
+// 1.4 s that lose 10%: each of three joiners gets in at its first try.
+TEST(SessionLinks, JoinsCompleteOverSlowLossyLinks) {
+    const LinkConditions conditions[] = {{0.15, 400ms, 50ms}, {0.10, 700ms, 50ms}};
+    for (const LinkConditions& link : conditions) {
+        SCOPED_TRACE(link.delay.count());
+        LossyLinks links;
+        links.everywhere(link);
+        Peer host;
+        ASSERT_TRUE(hostGame(host, "h1"));
+        std::vector<Peer> joiners(3);
+        for (size_t i = 0; i < joiners.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(joinGame(joiners[i], host.port, "player"));
+        }
+        EXPECT_TRUE(awaitPlayerCount(*host.session, 4));
+    }
+}
+
+} // namespace
