@@ -38,8 +38,8 @@ public:
 protected:
     // Every byte reaches the file through overflow, which marks the handing over.
     int_type overflow(int_type c) override;
-    // Through the buffer, a stroke at a time: the file buffer's own writes a long block
-    // straight to the file together with the buffer, outside overflow.
+    // Through the buffer, a buffer-full at a time: the standard file buffer's own writes a
+    // long block straight to the file together with the buffer's bytes, outside overflow.
     std::streamsize xsputn(const char_type* s, std::streamsize n) override;
 
 private:
