@@ -37,14 +37,6 @@ int layoutGroupOf(const XKeyEvent& key) { return int((key.state >> 13) & 3); }
 
 int engineCode(KeyScanCode scan) { return scan.code + (scan.extended ? 128 : 0); }
 
-// A key reads as its place on the keyboard, unless the keymap makes it one of the modifier
-// keys: then it reads as that modifier.
-int codeOfServerKey(unsigned xKeyCode) {
-    if (ServerKeymap* keymap = windowServerKeymap())
-        if (const int modifier = keymap->modifierActedAs(xKeyCode)) return modifier;
-    return engineCode(scanCodeOfServerKey(xKeyCode));
-}
-
 } // namespace
 
 unsigned EventTranslator::privateEventType() {
@@ -95,8 +87,10 @@ void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<Wi
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& xEvent = message->msg.x11.event;
     if ((xEvent.type != KeyPress && xEvent.type != KeyRelease) || !xEvent.xkey.keycode) return;
+    ServerKeymap* keymap = windowServerKeymap();
     const XKeyEvent& key = xEvent.xkey;
-    const int code = codeOfServerKey(key.keycode);
+    const int code =
+        keymap ? keymap->codeOfKey(key.keycode) : engineCode(scanCodeOfServerKey(key.keycode));
     if (xEvent.type == KeyRelease) {
         sdlCopyDue_ = SdlCopy::ofRelease;
         sendKey(heldKeys_.releaseServerKey(key.keycode, code), isSystemKey(key), 0, out);
@@ -104,8 +98,9 @@ void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<Wi
     }
     sdlCopyDue_ = SdlCopy::ofPress;
     const KeyChange change = heldKeys_.pressServerKey(key.keycode, code);
-    ServerKeymap* keymap = change.what == KeyChange::down ? windowServerKeymap() : nullptr;
-    const int pressGroup = keymap ? keymap->groupChosenByPress(layoutGroupOf(key)) : 0;
+    const int pressGroup = keymap && change.what == KeyChange::down
+                               ? keymap->groupChosenByPress(layoutGroupOf(key))
+                               : 0;
     sendKey(change, isSystemKey(key), pressGroup, out);
 }
 
