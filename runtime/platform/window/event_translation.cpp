@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <bitset>
 #include <utility>
 
 namespace {
@@ -36,6 +37,14 @@ bool isSystemKey(const XKeyEvent& key) {
 int layoutGroupOf(const XKeyEvent& key) { return int((key.state >> 13) & 3); }
 
 int engineCode(KeyScanCode scan) { return scan.code + (scan.extended ? 128 : 0); }
+
+// The keys that a keymap state notice finds held, by X key code.
+std::bitset<256> heldKeysOf(const XKeymapEvent& notice) {
+    std::bitset<256> held;
+    for (std::size_t key = 0; key < held.size(); ++key)
+        held[key] = notice.key_vector[key / 8] >> (key % 8) & 1;
+    return held;
+}
 
 } // namespace
 
@@ -81,11 +90,16 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage
 }
 
 // SDL queues the X server's own event before the events that it makes of it. An input
-// method's key event of its own (key code 0) stands for no key.
+// method's key event of its own (key code 0) stands for no key. The server tells the keys
+// held as the window gains the focus right after telling the focus.
 void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
     const SDL_SysWMmsg* message = event.syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& xEvent = message->msg.x11.event;
+    if (xEvent.type == KeymapNotify) {
+        heldKeys_.heldOnFocus(heldKeysOf(xEvent.xkeymap));
+        return;
+    }
     if ((xEvent.type != KeyPress && xEvent.type != KeyRelease) || !xEvent.xkey.keycode) return;
     ServerKeymap* keymap = windowServerKeymap();
     const XKeyEvent& key = xEvent.xkey;
