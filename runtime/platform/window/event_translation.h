@@ -28,8 +28,9 @@ public:
     static unsigned privateEventType();
 
 private:
-    // What SDL makes of the X key event just translated: its copy comes next among SDL's
-    // own events (posted messages may come between).
+    // What SDL makes of the X key event just translated: its copy, if SDL makes one, comes
+    // next among SDL's own events (posted messages may come between), before the mark that
+    // follows every X key event (see markServerKeyEventEnd).
     enum class SdlCopy { none, ofPress, ofRelease };
 
     void translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out);
