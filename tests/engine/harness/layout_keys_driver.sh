@@ -65,14 +65,19 @@ typed_before_end() {
 
 # watched STEP...: watches the keys, and for each STEP "ACTIONS=STATE" does the actions and
 # waits until the program shows the keys down and the presses counted since the watch began
-# as STATE ("83 126 / 83x1 126x2": codes down, then presses by code).
+# as STATE ("83 126 / 83x1 126x2": codes down, then presses by code). It waits for the watch
+# to end before going on: an F4 that came before the program saw the last one would go
+# with it.
 watched() {
   lines=$((lines + 1))
   keys $watch_key
-  await_caption "$lines keys: /"
+  state=/
+  await_caption "$lines keys: $state"
   for step; do
     keys ${step%%=*}
-    await_caption "$lines keys: ${step#*=}"
+    state=${step#*=}
+    await_caption "$lines keys: $state"
   done
   keys $watch_key
+  await_caption "$lines keys: $state ."
 }

@@ -70,8 +70,9 @@ wake_keys() {
   keymap -layout de
   watched "151=/ 227x1" "124 150=/ 222x1 223x1 227x1"
   # The space bar ends the dead key's sequence: the input method takes the press of any
-  # key after a dead key.
-  watched "+151 49 -151 65 +151 49 -151=/ 41x2 227x2"
+  # key after a dead key. The second round waits for the first, as a person would: SDL
+  # drops the release of a key pressed again within 2 ms, taking it for an auto-repeat.
+  watched "+151 49 -151 65=/ 41x1 227x1" "+151 49 -151=/ 41x2 227x2"
 }
 
 xfree86_keys() {

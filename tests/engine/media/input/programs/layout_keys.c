@@ -8,7 +8,8 @@
    once the line has ended ("3 get: 97 233 .").
    F4 watches the keys of watchedCodes instead until F4 comes again: the caption tells
    those that KeyDown finds down, then the presses that KeyHit counted since F4, by code
-   ("4 keys: 83 126 / 83x1 126x2"), and leaves nothing queued. */
+   ("4 keys: 83 126 / 83x1 126x2"), and a full stop once the watch has ended, leaving
+   nothing queued. */
 
 enum { f1 = 59, f2 = 60, f3 = 61, f4 = 62, returnCharacter = 13, controlReturn = 10 };
 /* The keys that the tests press and those that they could be mistaken for: Escape, Left
@@ -137,6 +138,7 @@ static void watchKeys(void) {
     }
     /* The watched presses are queued too; the lines after the watch start afresh. */
     FlushKeys();
+    end();
 }
 
 void __MAIN(void) {
