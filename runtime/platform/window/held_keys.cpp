@@ -13,6 +13,7 @@ bool HeldKeys::isDown(int code) const {
 KeyChange HeldKeys::pressServerKey(unsigned xKeyCode, int code) {
     if (xKeyCode >= serverKeyCodes_.size() || code < 0 || code >= codeCount) return {};
     int& heldAs = serverKeyCodes_[xKeyCode];
+    if (heldAs == heldUnpressed) return {code, KeyChange::repeat};
     if (heldAs != notHeld) return {heldAs, KeyChange::repeat};
     heldAs = code;
     return {code, KeyChange::down};
@@ -20,9 +21,9 @@ KeyChange HeldKeys::pressServerKey(unsigned xKeyCode, int code) {
 
 KeyChange HeldKeys::releaseServerKey(unsigned xKeyCode, int code) {
     if (xKeyCode >= serverKeyCodes_.size() || code < 0 || code >= codeCount) return {};
-    int& heldAs = serverKeyCodes_[xKeyCode];
-    if (heldAs != notHeld) {
-        code = std::exchange(heldAs, notHeld);
+    const int heldAs = std::exchange(serverKeyCodes_[xKeyCode], notHeld);
+    if (heldAs >= 0) {
+        code = heldAs;
     } else if (heldBySdl_[code]) {
         heldBySdl_[code] = false;
     } else {
@@ -51,4 +52,12 @@ std::vector<int> HeldKeys::releaseAll() {
     serverKeyCodes_.fill(notHeld);
     heldBySdl_.fill(false);
     return codes;
+}
+
+void HeldKeys::heldOnFocus(const std::bitset<256>& held) {
+    for (std::size_t key = 0; key < serverKeyCodes_.size(); ++key) {
+        int& heldAs = serverKeyCodes_[key];
+        if (held[key] && heldAs == notHeld) heldAs = heldUnpressed;
+        if (!held[key] && heldAs == heldUnpressed) heldAs = notHeld;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 // What a key event does to a key code: nothing, brings it down, repeats it (it was down
@@ -17,6 +18,10 @@ struct KeyChange {
 // no X server, or a press that an X input method took) is held by SDL's events. A code is
 // down while any key that went down as it is held: the first press brings it down, the last
 // release lets it up, and a press of a key already held is an auto-repeat.
+//
+// A key already held when the window gains the focus never went down for the window: it
+// stays up, its presses (the server's auto-repeats) are repeats and its release lets up
+// nothing but what SDL's events brought down.
 class HeldKeys {
 public:
     HeldKeys();
@@ -32,14 +37,20 @@ public:
     KeyChange releaseKey(int code);
     // Lets everything up, as when the window loses the focus; the codes that were down.
     std::vector<int> releaseAll();
+    // The physical keys that the server finds held as the window gains the focus (or the
+    // pointer enters it), by X key code. A key held that did not go down for the window is
+    // held since before the focus came; one that was so and is up now is forgotten.
+    void heldOnFocus(const std::bitset<256>& held);
 
 private:
     static constexpr int notHeld = -1;
+    static constexpr int heldUnpressed = -2;
     static constexpr int codeCount = 256;
 
     bool isDown(int code) const;
 
-    // By X key code, what the key went down as; notHeld while it is up.
+    // By X key code, what the key went down as; notHeld while it is up, heldUnpressed while
+    // it is held since before the focus came.
     std::array<int, 256> serverKeyCodes_;
     std::array<bool, codeCount> heldBySdl_{};
 };

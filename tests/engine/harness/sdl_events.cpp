@@ -26,6 +26,19 @@ void pushServerKey(unsigned keyCode, bool press, unsigned state) {
     SDL_PushEvent(&event);
 }
 
+void pushServerHeldKeys(std::initializer_list<unsigned> keyCodes) {
+    SDL_SysWMmsg message{};
+    SDL_VERSION(&message.version);
+    message.subsystem = SDL_SYSWM_X11;
+    XKeymapEvent& notice = message.msg.x11.event.xkeymap;
+    notice.type = KeymapNotify;
+    for (const unsigned key : keyCodes) notice.key_vector[key / 8] |= char(1 << (key % 8));
+    SDL_Event event{};
+    event.type = SDL_SYSWMEVENT;
+    event.syswm.msg = &message;
+    SDL_PushEvent(&event);
+}
+
 void pushMotion(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

@@ -159,6 +159,46 @@ TEST_F(MessagePump, KeysHeldWhenTheFocusGoesAreLetUp) {
     EXPECT_EQ(drain(), expected);
 }
 
+// The server's auto-repeats of a key held as the window gains the focus come as presses,
+// which SDL, having let its keys up with the focus, copies as fresh ones.
+TEST_F(MessagePump, AKeyHeldWhenTheFocusComesIsNotPressedAgain) {
+    const std::vector<Msg> focusLost = {
+        up(0x1E), {activateMessage, 0, 0}, {activateAppMessage, 0, 0}};
+    const std::vector<Msg> focusGained = {{activateAppMessage, 1, 0}, {activateMessage, 1, 0}};
+    const Msg repeated = down(0x1E, false, true);
+
+    ServerKeys keys;
+    keys.press(keyA, SDL_SCANCODE_A);
+    pushKey(SDL_SCANCODE_A, false);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushServerHeldKeys({keyA});
+    ServerKeys afterFocus;
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.release(keyA, SDL_SCANCODE_A);
+    std::vector<Msg> expected = {down(0x1E)};
+    expected.insert(expected.end(), focusLost.begin(), focusLost.end());
+    expected.insert(expected.end(), focusGained.begin(), focusGained.end());
+    expected.insert(expected.end(), {repeated, repeated});
+    EXPECT_EQ(drain(), expected) << "held across the focus going and coming";
+
+    pushServerHeldKeys({keyA});
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.release(keyA, SDL_SCANCODE_A);
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.release(keyA, SDL_SCANCODE_A);
+    EXPECT_EQ(drain(), (std::vector<Msg>{repeated, down(0x1E), up(0x1E)}))
+        << "pressed elsewhere, then again";
+
+    // The pointer came in while another window had the focus; the key was let up there.
+    pushServerHeldKeys({keyA});
+    pushServerHeldKeys({});
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.release(keyA, SDL_SCANCODE_A);
+    EXPECT_EQ(drain(), (std::vector<Msg>{down(0x1E), up(0x1E)})) << "let up before the focus";
+}
+
 TEST_F(MessagePump, ServerKeysWithAltAndWithoutControlAreSystemKeys) {
     pushServerKey(tab, true, altState);
     pushServerKey(tab, false, altState | controlState);

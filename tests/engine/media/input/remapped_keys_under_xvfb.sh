@@ -1,0 +1,96 @@
+#!/bin/sh
+# remapped_keys_under_xvfb.sh RUNTIME SERVER_KEYS [EMULATOR...]
+# On a private Xvfb server the layout_keys program runs in a UTF-8 locale, where the X input
+# method takes the presses of dead keys, and reads keys typed through XTEST (SERVER_KEYS):
+# - A held as the focus leaves the window (for no window) and comes back, or pressed while
+#   no window has the focus and held as it comes, is pressed once at most: the server's
+#   auto-repeats after the focus came (which server_keys waits for) are no presses;
+# - under options that move modifiers, characters take each modifier where the options put
+#   it (Control with Alt types nothing, nor does Return then: the End key, which types 2
+#   whatever is held, shows that the line was read);
+# - with caps:swapescape Caps Lock reads as Escape and types it, Escape reads as Caps Lock;
+# - Power, Sleep and Wake read as themselves, and with de a dead key pressed right after
+#   Wake (a key that SDL makes no event of) is pressed;
+# - under the xfree86 key codes, as X servers of other systems number keys, the arrows,
+#   Pause and Menu read as themselves, and the arrows type their own codes.
+runtime=$1; server_keys=$2; shift 2
+emulator="$*"
+
+program=
+. "$(dirname "$0")/../../harness/private_xvfb.sh"
+. "$(dirname "$0")/../../harness/captioned_program.sh"
+. "$(dirname "$0")/../../harness/layout_keys_driver.sh"
+trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
+
+keymap() { # setxkbmap arguments
+  setxkbmap -option '' "$@" || fail "setxkbmap $* failed"
+}
+
+focus_keys() {
+  watched "+38=30 / 30x1" "f0=/ 30x1" "f$window w38 -38 +91=83 / 30x1 83x1" "-91=/ 30x1 83x1"
+  watched "f0 +38 f$window w38 -38 +91=83 / 83x1" "-91=/ 83x1"
+}
+
+focus_lines() {
+  lines=$((lines + 1))
+  keys "$(way_key)"
+  await_caption "$lines $way"
+  keys +38
+  await_caption "$lines $way: 97"
+  keys f0 "f$window" w38 -38 $return_key
+  await_caption "$lines $way: 97 ."
+  lines=$((lines + 1))
+  keys "$(way_key)"
+  await_caption "$lines $way"
+  keys f0 +38 "f$window" w38 -38 $return_key
+  await_caption "$lines $way: ."
+}
+
+remapped_lines() {
+  keymap -layout us -option ctrl:nocaps
+  typed "66" "54" "3"
+  keymap -layout us -option ctrl:swapcaps
+  typed "66" "54" "3"
+  keymap -layout us -option ctrl:swap_lalt_lctl
+  typed "64" "54" "3"
+  typed "37" "54" "99"
+  keymap -layout us -option altwin:swap_alt_win
+  typed_before_end "37 133" "38" ""
+  keymap -layout de -option lv3:ralt_alt,lv3:caps_switch
+  typed "66" "24" "64"
+}
+
+escape_keys() {
+  keymap -layout us -option caps:swapescape
+  watched "66=/ 1x1" "9 9=/ 1x1 58x2"
+  for way in wait get; do typed "" "66" "27"; done
+}
+
+wake_keys() {
+  keymap -layout de
+  watched "151=/ 227x1" "124 150=/ 222x1 223x1 227x1"
+  # The space bar ends the dead key's sequence: the input method takes the press of any
+  # key after a dead key. The second round waits for the first, as a person would: SDL
+  # drops the release of a key pressed again within 2 ms, taking it for an auto-repeat.
+  watched "+151 49 -151 65=/ 41x1 227x1" "+151 49 -151=/ 41x2 227x2"
+}
+
+xfree86_keys() {
+  keymap -keycodes xfree86 -layout us
+  watched "98 104 100 102 110 117=/ 197x1 200x1 203x1 205x1 208x1 221x1"
+  for way in wait get; do typed "" "98 104 100 102 38" "28 29 31 30 97"; done
+}
+
+keymap -layout us
+start_program env LC_ALL=C.UTF-8 $emulator "$runtime"
+await_caption "ready"
+xdotool windowfocus --sync "$window" || fail "could not focus the window"
+
+through_xtest=1
+focus_keys
+for way in wait get; do focus_lines; done
+for way in wait get; do remapped_lines; done
+escape_keys
+wake_keys
+xfree86_keys
+echo "ok"
