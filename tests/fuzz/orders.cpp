@@ -43,6 +43,7 @@ const std::vector<const char*> banks = {"PeekByte", "PeekShort", "PeekInt", "Pee
                                         "PokeByte", "PokeShort", "PokeInt", "PokeFloat",
                                         "CopyBank", "ResizeBank"};
 const std::vector<const char*> names = {"EntityName", "FindChild", "NameEntity", "CopyEntity"};
+const std::vector<const char*> listing = {"NextFile", "CloseDir"};
 
 const char* const fontNames[] = {"DejaVu Sans", "Liberation Sans", "courier", "Blitz"};
 
@@ -157,6 +158,20 @@ void stringSlot(OrderDraft& o) {
         s.add("(strings)", {integer(10), integer(other), integer(slot),
                             integer(s.between(257, 300)), integer(0), text("")});
     }
+}
+
+// A folder's listing read to its end and past it: the scratch folder's sub, which holds
+// ".", ".." and one file, or an empty folder of the order's own.
+void listingRead(OrderDraft& o) {
+    StepList& s = o.steps;
+    const char* const subNames[] = {"sub", "sub/", "./sub"};
+    const bool own = s.between(0, 3) == 0;
+    if (own) s.add("CreateDir", {text("listed")});
+    const int dir = s.add("ReadDir", {text(own ? "listed" : subNames[s.between(0, 2)])});
+    const int names = own ? 2 : 3;
+    for (int k = s.between(names + 1, names + 3); k > 0; --k) s.add("NextFile", {result(dir)});
+    o.followers = listing;
+    o.subject = dir;
 }
 
 // ---- Entities: a 3D world ----
@@ -284,7 +299,8 @@ void nameReplaced(OrderDraft& o) {
 }
 
 using Author = void (*)(OrderDraft&);
-const Author anyMode[] = {currentBuffer, fontInUse, soundPlaying, bankResized, stringSlot};
+const Author anyMode[] = {currentBuffer, fontInUse,  soundPlaying,
+                          bankResized,   stringSlot, listingRead};
 const Author worldOnly[] = {parentGone, collidedGone,  pickedGone,  emitterGone,
                             wornGone,   textureBuffer, nameReplaced};
 constexpr size_t anyModeCount = sizeof anyMode / sizeof anyMode[0];

@@ -23,11 +23,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -340,12 +342,8 @@ private:
                 return drawStatement(command, random_);
             Step step;
             step.command = command;
-            bool possible = true;
             std::vector<Want> wants;
-            for (const ParameterPlan& parameter : plans[static_cast<size_t>(command)].parameters) {
-                step.arguments.push_back(argumentFor(step, parameter, possible, wants));
-                if (!possible) break;
-            }
+            const bool possible = drawArguments(step, wants);
             if (!again && !wants.empty() && random_() % 8 != 0 && queueSetup(wants.front())) {
                 redraw_ = command;
                 continue;
@@ -364,14 +362,9 @@ private:
             return true;
         }
         step.command = command;
-        bool possible = true;
         std::vector<Want> wants;
         following_ = true;
-        for (const ParameterPlan& parameter :
-             commandPlans()[static_cast<size_t>(command)].parameters) {
-            step.arguments.push_back(argumentFor(step, parameter, possible, wants));
-            if (!possible) break;
-        }
+        const bool possible = drawArguments(step, wants);
         following_ = false;
         return possible;
     }
@@ -442,6 +435,21 @@ private:
         return static_cast<int>(i);
     }
 
+    // The step's arguments, each handle drawn before the values that it bounds (a pixel's
+    // buffer comes after its place); false as soon as one cannot be drawn.
+    bool drawArguments(Step& step, std::vector<Want>& wants) {
+        const auto& parameters = commandPlans()[static_cast<size_t>(step.command)].parameters;
+        step.arguments.assign(parameters.size(), Argument());
+        bool possible = true;
+        for (const bool boundByALaterOne : {false, true})
+            for (size_t k = 0; k < parameters.size(); ++k) {
+                if ((parameters[k].boundBy > static_cast<int>(k)) != boundByALaterOne) continue;
+                step.arguments[k] = argumentFor(step, parameters[k], possible, wants);
+                if (!possible) return false;
+            }
+        return true;
+    }
+
     Argument argumentFor(const Step& step, const ParameterPlan& parameter, bool& possible,
                          std::vector<Want>& wants) {
         Argument a;
@@ -453,6 +461,10 @@ private:
         case '#': a.value = floatValue(parameter.domain, random_); return a;
         default:
             if (parameter.domain != ValueDomain::Handle) {
+                if (const std::optional<int> edge = pixelEdge(step, parameter)) {
+                    a.value = static_cast<Word>(*edge);
+                    return a;
+                }
                 const int bounded = parameter.bound != Bound::None && random_() % 8 != 0
                                         ? boundedValue(step, parameter)
                                         : -1;
@@ -528,7 +540,8 @@ private:
         case Bound::BankOffset: {
             const int room = extentOf(HandleExtent::BankSize, handle) - parameter.width;
             if (room < 0) return -1;
-            return pastTheEnd() ? room + between(1, std::max(parameter.width, 1)) : between(0, room);
+            return pastTheEnd() ? room + between(1, std::max(parameter.width, 1))
+                                : between(0, room);
         }
         default: return -1;
         }
@@ -549,6 +562,29 @@ private:
         const int buffer = right ? currentBufferWidth() : currentBufferHeight();
         const long long at = 1LL * buffer - picture + between(-1, 1);
         return at >= 0 && at <= buffer ? static_cast<int>(at) : -1;
+    }
+
+    // A pixel's place at the first or the last column (row) of its buffer, or just outside
+    // either; none (any place) half the time, and when its buffer is not a live one.
+    std::optional<int> pixelEdge(const Step& step, const ParameterPlan& parameter) {
+        const Bound bound = parameter.bound;
+        const bool rows = bound == Bound::Row || bound == Bound::FastRow;
+        if ((!rows && bound != Bound::Column && bound != Bound::FastColumn) || random_() % 2)
+            return std::nullopt;
+        Word buffer = 0; // the current one
+        if (parameter.boundBy >= 0) {
+            const Argument& a = step.arguments[static_cast<size_t>(parameter.boundBy)];
+            const bool current = a.source == Argument::Source::Value && a.value == 0 && !a.dead;
+            buffer = current ? 0 : liveHandle(step, parameter.boundBy);
+            if (!current && !buffer) return std::nullopt;
+        }
+        const PixelSpan span =
+            pixelSpan(buffer, rows, bound == Bound::Column || bound == Bound::Row);
+        if (span.last < span.first) return std::nullopt;
+        const long long edges[] = {span.first - 1, span.first, span.last, span.last + 1};
+        const long long at = edges[random_() % 4];
+        if (at < INT_MIN || at > INT_MAX) return std::nullopt;
+        return static_cast<int>(at);
     }
 
     // Now and then a bounded value is the first one past what its handle has: the engine's
