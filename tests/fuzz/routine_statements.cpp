@@ -427,9 +427,11 @@ void runArrays(const Step& step) {
         break;
     }
     default: {
-        // A function's Local v$[1]: made on entry, freed on return.
-        Value* vector = call<Value*>("__ebVecAlloc", &r.strs2);
+        // A function's Local v$[1]: made, used and freed. Its index is checked first: a
+        // bounds error ends a program, but a sequence goes on, and a vector made before it
+        // would be left behind.
         if (static_cast<uint32_t>(i) >= 2u) call("__ebVecBoundsEx");
+        Value* vector = call<Value*>("__ebVecAlloc", &r.strs2);
         call("__ebStrStore", &vector[i].s, call<RuntimeString*>("__ebStrConst", t));
         call("__ebVecFree", vector, &r.strs2);
     }
@@ -466,9 +468,9 @@ std::string arrayStatementText(const Step& step) {
         return checkText("items", i, j, false) + "_ebObjStore(&" + o + ", items.data[" +
                std::to_string(i) + "].object);";
     default:
-        return "{ union Value* v = _ebVecAlloc(&strs2); if ((unsigned)" + std::to_string(i) +
-               " >= 2u) _ebVecBoundsEx(); _ebStrStore(&v[" + std::to_string(i) + "].s, " + t +
-               "); _ebVecFree(v, &strs2); }";
+        return "{ if ((unsigned)" + std::to_string(i) +
+               " >= 2u) _ebVecBoundsEx(); union Value* v = _ebVecAlloc(&strs2); _ebStrStore(&v[" +
+               std::to_string(i) + "].s, " + t + "); _ebVecFree(v, &strs2); }";
     }
 }
 
