@@ -114,7 +114,7 @@ void bankResized(OrderDraft& o) {
 
 // A string variable, an array element or a field given a short text, then a longer one
 // in the same slot, then read; or C strings copied until their ring of buffers is used
-// again with longer texts.
+// again with longer texts (a pass starts with the ring one copy short of its end).
 void stringSlot(OrderDraft& o) {
     StepList& s = o.steps;
     const int slot = s.between(0, 3), other = s.between(0, 3);
@@ -155,8 +155,8 @@ void stringSlot(OrderDraft& o) {
     default:
         s.add("(strings)",
               {integer(0), integer(slot), integer(other), integer(0), integer(0), text("a")});
-        s.add("(strings)", {integer(10), integer(other), integer(slot),
-                            integer(s.between(257, 300)), integer(0), text("")});
+        s.add("(strings)", {integer(10), integer(other), integer(slot), integer(s.between(2, 12)),
+                            integer(0), text("")});
     }
 }
 

@@ -190,13 +190,16 @@ int drawsAfterTheCurrentBufferWent(const std::vector<Step>& steps) {
     return count;
 }
 
-// Statements that copy more C strings than their ring holds.
-int ringsUsedAgain(const std::vector<Step>& steps) {
+// The C strings that the steps copy into their ring: (strings) variant 9 copies one,
+// variant 10 as many as its number says.
+int cStringCopies(const std::vector<Step>& steps) {
     int count = 0;
-    for (const Step& step : steps)
-        if (nameOf(step) == "(strings)" && step.arguments[0].value == 10 &&
-            step.arguments[3].value > 256)
-            ++count;
+    for (const Step& step : steps) {
+        if (nameOf(step) != "(strings)") continue;
+        const auto copies = static_cast<int32_t>(step.arguments[3].value);
+        if (step.arguments[0].value == 9) ++count;
+        if (step.arguments[0].value == 10 && copies > 0) count += copies;
+    }
     return count;
 }
 
@@ -296,12 +299,13 @@ TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
         banks += bankAccessesPastTheEnd(steps);
         movies += oddMovieDraws(steps);
         buffers += drawsAfterTheCurrentBufferWent(steps);
-        rings += ringsUsedAgain(steps);
+        // Each pass starts from the state its warm-up left.
+        if (cStringCopies(warmUpSteps()) + cStringCopies(steps) > cStringRingSize) ++rings;
         relatives += stepsAfterARelativeWent(steps);
     }
     EXPECT_GE(movies, 4) << "draws of movies of odd widths";
     EXPECT_GE(buffers, 4) << "draws right after the current buffer's picture went";
-    EXPECT_GE(rings, 2) << "C strings copied past the ring's size";
+    EXPECT_GE(rings, 4) << "sequences that copy C strings past the ring's size";
     EXPECT_GE(relatives, 2) << "steps right after a parent or a child went";
     EXPECT_GE(banks, 2) << "peeks and pokes whose bytes reach past their bank's end";
     EXPECT_GE(listings, 2) << "folder listings read past their end";

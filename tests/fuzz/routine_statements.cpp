@@ -317,12 +317,15 @@ std::string stringsText(const Step& step) {
     }
 }
 
+// A loop of C strings copies a few: a pass starts with the ring one copy short of its end
+// (warmUp in sequence_run.h), so that they use its buffers again. Hundreds a loop would
+// make its four routines most of the calls a run makes.
 std::vector<Argument> drawStrings(std::mt19937& random) {
     const int variant = below(11, random);
     return {valueArgument(variant),
             valueArgument(below(4, random)),
             valueArgument(below(4, random)),
-            valueArgument(variant == 10 ? 250 + below(50, random)
+            valueArgument(variant == 10 ? 1 + below(12, random)
                                         : integerValue(ValueDomain::Integer, random)),
             valueArgument(floatValue(ValueDomain::Float, random)),
             textArgument(random)};

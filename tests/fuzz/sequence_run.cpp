@@ -711,7 +711,7 @@ public:
 
 } // namespace
 
-void warmUp() {
+std::vector<Step> warmUpSteps() {
     using namespace written;
     std::mt19937 random(1);
     StepList s(random);
@@ -729,17 +729,25 @@ void warmUp() {
     const int movie = s.add("OpenMovie", {text("clip.avi")});
     s.add("DrawMovie", {result(movie), integer(0), integer(0), integer(-1), integer(-1)});
     s.add("CloseMovie", {result(movie)});
+    // (strings) variant 10: C strings "0" to "254" copied into the ring of 256 buffers,
+    // which a process keeps as long as it lives.
+    s.add("(strings)", {integer(10), integer(0), integer(0), integer(cStringRingSize - 1),
+                        integer(0), text("")});
     for (const std::string& stale : s.stale())
         std::fprintf(stderr, "ember_fuzz: the warm-up calls %s, which is not planned so\n",
                      stale.c_str());
     if (!s.stale().empty()) std::exit(2);
+    return s.steps();
+}
+
+void warmUp() {
     // The passes are forked from the process that warms up. On the GL device its draw
     // would leave the driver's threads running in that process; a forked pass has none of
     // them and would wait for them for ever in its first draw.
     const RunDevice chosen = deviceChosen();
     chooseDevice(RunDevice::Null);
     WarmUpListener listener;
-    runSteps(s.steps(), false, listener);
+    runSteps(warmUpSteps(), false, listener);
     chooseDevice(chosen);
 }
 
