@@ -99,7 +99,7 @@ public:
     }
     void deadHandleAccepted(const Step&) override {}
     void programEnded(const Step&, const char*) override {}
-    void called(const std::string&, bool) override {}
+    void called(const std::string& name, bool) override { ++calls[name]; }
     void slowStep(const Step&, double) override {}
     [[noreturn]] void stepFaulted(const Step&, const char* message) override {
         ADD_FAILURE() << message;
@@ -110,12 +110,14 @@ public:
     std::vector<Step> steps;
     EdgeCounts pixelEdges;
     std::map<size_t, int> folderNames; // by the ReadDir step
+    std::map<std::string, long> calls; // of commands and routines, by name
 };
 
 struct DrawnSequence {
     std::vector<Step> steps;
     EdgeCounts pixelEdges;
     std::map<size_t, int> folderNames;
+    std::map<std::string, long> calls;
 };
 
 // Sequences drawn from seeds 1 to count, in a scratch folder of their own.
@@ -130,7 +132,8 @@ std::vector<DrawnSequence> drawnSequences(int count, int length) {
         std::filesystem::current_path(folder);
         StepRecorder recorder;
         runNewSequence(static_cast<uint32_t>(seed), length, recorder);
-        sequences.push_back({recorder.steps, recorder.pixelEdges, recorder.folderNames});
+        sequences.push_back(
+            {recorder.steps, recorder.pixelEdges, recorder.folderNames, recorder.calls});
         std::filesystem::current_path(here);
     }
     std::filesystem::remove_all(folder);
@@ -292,8 +295,14 @@ TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
     const std::vector<DrawnSequence> sequences = drawnSequences(16, 300);
     int movies = 0, buffers = 0, rings = 0, relatives = 0, banks = 0, listings = 0;
     EdgeCounts pixelEdges;
+    std::map<std::string, long> calls;
+    long allCalls = 0;
     for (const DrawnSequence& sequence : sequences) {
         const std::vector<Step>& steps = sequence.steps;
+        for (const auto& [name, count] : sequence.calls) {
+            calls[name] += count;
+            allCalls += count;
+        }
         for (const auto& [edge, count] : sequence.pixelEdges) pixelEdges[edge] += count;
         listings += listingsReadPastTheirEnd(sequence);
         banks += bankAccessesPastTheEnd(steps);
@@ -314,6 +323,10 @@ TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
     for (int edge = 0; edge < static_cast<int>(PixelEdge::Count); ++edge)
         EXPECT_GE(pixelEdges[static_cast<PixelEdge>(edge)], 3)
             << "pixel and line places " << edgeNames[edge] << " row or column of the buffer";
+    // Going there takes no command or routine so often that the others come seldom.
+    for (const auto& [name, count] : calls)
+        EXPECT_LE(count * 100, allCalls * 5)
+            << name << ": " << count << " of " << allCalls << " calls";
 }
 
 } // namespace
