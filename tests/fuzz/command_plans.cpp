@@ -511,9 +511,16 @@ const std::vector<CommandPlan>& commandPlans() {
     return plans;
 }
 
+// Setups, orders and the warm-up name every step they add: a search of the plans by name
+// took a few per cent of a campaign's time.
 int planIndex(const std::string& name) {
-    const auto& plans = commandPlans();
-    for (size_t i = 0; i < plans.size(); ++i)
-        if (plans[i].name == name) return static_cast<int>(i);
-    return -1;
+    static const std::map<std::string, int> indices = [] {
+        std::map<std::string, int> byName;
+        const auto& plans = commandPlans();
+        for (size_t i = 0; i < plans.size(); ++i)
+            byName.emplace(plans[i].name, static_cast<int>(i));
+        return byName;
+    }();
+    const auto found = indices.find(name);
+    return found == indices.end() ? -1 : found->second;
 }
