@@ -2,7 +2,7 @@
 
 #include "argument_values.h"
 #include "command_plans.h"
-#include "fuzzer_thread.h"
+#include "fuzzer_heap.h"
 #include "handle_model.h"
 #include "null_device.h"
 #include "orders.h"
@@ -142,17 +142,17 @@ private:
     void steps() {
         useChosenDevice();
         startProgramRecords();
-        onFuzzerThread([&] { drawing_ = std::make_unique<Drawing>(); });
+        asFuzzerWork([&] { drawing_ = std::make_unique<Drawing>(); });
         runAll();
-        onFuzzerThread([&] { drawing_.reset(); });
+        asFuzzerWork([&] { drawing_.reset(); });
         endProgramRecords();
     }
 
     void runAll() {
         const int count = generating_ ? length_ : static_cast<int>(given_->size());
         for (int i = 0; i < count; ++i) {
-            // Drawn or taken on the fuzzer thread, then copied here in the same way either way.
-            onFuzzerThread([&] {
+            // Drawn or taken as the fuzzer's work, then copied in the same way either way.
+            asFuzzerWork([&] {
                 drawing_->drawn = generating_ ? (i == 0 ? openingStep() : newStep())
                                               : (*given_)[static_cast<size_t>(i)];
             });
@@ -654,7 +654,7 @@ private:
     std::mt19937 random_;
     const std::vector<Step>* given_ = nullptr;
     std::vector<Step> steps_;
-    // What drawing steps keeps, made and freed on the fuzzer thread (fuzzer_thread.h).
+    // What drawing steps keeps, made and freed as the fuzzer's work (fuzzer_heap.h).
     struct Drawing {
         Step drawn;                     // the next step, drawn or given
         std::vector<double> cumulative; // the commands' weights added up
