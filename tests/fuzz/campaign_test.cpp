@@ -2,17 +2,22 @@
 #include "command_plans.h"
 #include "fuzzer_heap.h"
 #include "pass_process.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -312,6 +317,109 @@ TEST(Campaign, AFindingsSeedAndSequenceReplayIt) {
         ASSERT_EQ(finding.steps.size(), 1u) << "sequence " << s;
         EXPECT_EQ(finding.steps[0].command, poisonedStep);
     }
+}
+
+// What a stand-in pass does to the scratch folder, its first step's value, once it has
+// found the folder as the campaign wrote it.
+enum FolderChange : Word {
+    leaveIt,
+    writeANewFile,
+    changeAFilesBytes,
+    deleteAFile,
+    makeAFolderInSub,
+    replaceSubByAFile
+};
+
+// What the current folder holds that differs from the scratch files: "" when nothing.
+std::string differenceFromScratchFiles() {
+    std::set<std::string> expected = {"sub"};
+    for (const ScratchFile& file : scratchFiles()) {
+        expected.insert(file.name);
+        std::ifstream in(file.name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        if (!in.is_open() || bytes != file.bytes) return file.name + " differs";
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+        if (!expected.count(entry.path().lexically_relative(".").string()))
+            return entry.path().string() + " is more";
+    return "";
+}
+
+SequencePasses folderPasses() {
+    SequencePasses passes;
+    passes.replay = [](const std::vector<Step>& steps, bool, RunListener& listener) {
+        listener.runStarts(false);
+        const std::string difference = differenceFromScratchFiles();
+        if (!difference.empty()) {
+            std::fprintf(stderr, "the folder as the pass found it: %s\n", difference.c_str());
+            _exit(1);
+        }
+        switch (steps.at(0).arguments.at(0).value) {
+        case writeANewFile: std::ofstream("new.dat") << "new"; break;
+        case changeAFilesBytes: std::ofstream("image.bmp", std::ios::binary) << "BM"; break;
+        case deleteAFile: std::filesystem::remove("sound.wav"); break;
+        case makeAFolderInSub: std::filesystem::create_directories("sub/a/b"); break;
+        case replaceSubByAFile:
+            std::filesystem::remove_all("sub");
+            std::ofstream("sub") << "a file";
+            break;
+        default: break;
+        }
+        listener.runEnds(1);
+    };
+    return passes;
+}
+
+// How many changes the folder's watch has seen since it was last asked.
+int changesSeen(int watch) {
+    int changes = 0;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n; ++changes)
+            at += static_cast<ssize_t>(sizeof(inotify_event) +
+                                       reinterpret_cast<const inotify_event*>(buffer + at)->len);
+    return changes;
+}
+
+// Every pass finds the scratch folder as the campaign wrote it, whatever a pass before it
+// wrote, deleted or made there; a folder that no pass changed is not written again, which
+// would cost each pass as much as a good part of its steps.
+TEST(Campaign, APassFindsTheScratchFolderAsWrittenWhichIsWrittenAgainOnlyWhenChanged) {
+    struct ChangeCase {
+        const char* what;
+        FolderChange change;
+    };
+    const std::vector<ChangeCase> cases = {
+        {"nothing changed", leaveIt},
+        {"a new file", writeANewFile},
+        {"a file's bytes changed", changeAFilesBytes},
+        {"a file deleted", deleteAFile},
+        {"a folder made in the subfolder", makeAFolderInSub},
+        {"the subfolder replaced by a file", replaceSubByAFile},
+    };
+    ScratchFolder folder;
+    PassProcesses processes(folder.path(), folderPasses());
+    const auto runPass = [&](FolderChange change) {
+        const ChildOutcome outcome =
+            processes.replay({fakeStep(plainStep, change)}, false, nullptr);
+        return passFailure(outcome) + outcome.errors;
+    };
+    // The forking process writes the folder before it forks its first pass.
+    ASSERT_EQ(runPass(leaveIt), "");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.path().c_str(),
+                                IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_FROM | IN_MOVED_TO),
+              0);
+    for (const ChangeCase& c : cases) {
+        EXPECT_EQ(runPass(c.change), "") << c.what;
+        EXPECT_EQ(runPass(leaveIt), "") << c.what << ": the pass after it";
+        changesSeen(watch);
+        EXPECT_EQ(runPass(leaveIt), "") << c.what << ": the pass after that";
+        EXPECT_EQ(changesSeen(watch), 0) << c.what << ": the pass after that";
+    }
+    close(watch);
 }
 
 // A hang is named by the command it hung in, not by its place: the replays of its steps,

@@ -22,7 +22,7 @@
 #include "null_device.h"
 #include "orders.h"
 #include "routine_statements.h"
-#include "scratch_files.h"
+#include "scratch_folder.h"
 #include "setups.h"
 
 #include <unistd.h>

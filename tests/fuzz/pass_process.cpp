@@ -4,6 +4,7 @@
 #include "fuzzer_heap.h"
 #include "pipe_listener.h"
 #include "scratch_files.h"
+#include "scratch_folder.h"
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -114,7 +115,7 @@ void readWork(int fd, PassWork& work) {
         readWork(fds[2], *work);
     });
     close(fds[2]);
-    writeScratchFiles(folder);
+    restoreScratchFiles(folder);
     if (chdir(folder.c_str()) != 0) _exit(98);
     PipeListener listener(lines);
     if (work->generate) {

@@ -1,6 +1,6 @@
 #include "command_plans.h"
 #include "null_device.h"
-#include "scratch_files.h"
+#include "scratch_folder.h"
 #include "sequence_run.h"
 
 #include "media/canvas/canvas.h"

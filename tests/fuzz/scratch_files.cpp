@@ -9,7 +9,6 @@
 
 #include "model_writers/eb3d_writer.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -302,18 +301,6 @@ const std::vector<ScratchFile>& scratchFiles() {
         return all;
     }();
     return files;
-}
-
-void writeScratchFiles(const std::string& folder) {
-    // The folder itself stays: it is the current folder of the runs.
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        std::filesystem::remove_all(entry.path());
-    std::filesystem::create_directories(folder + "/sub");
-    for (const ScratchFile& file : scratchFiles()) {
-        std::ofstream out(folder + "/" + file.name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.bytes.data()),
-                  static_cast<std::streamsize>(file.bytes.size()));
-    }
 }
 
 const std::vector<std::string>& fileNames() {

@@ -17,10 +17,6 @@ struct ScratchFile {
 // Made once, the same in every run.
 const std::vector<ScratchFile>& scratchFiles();
 
-// Empties the folder and writes every file into it (sequences write and delete files, so
-// each one starts from the same folder).
-void writeScratchFiles(const std::string& folder);
-
 // Names that a file parameter draws from: the files, names that no file has, the files'
 // names in other letter cases, folder names, and names that are empty or very long.
 const std::vector<std::string>& fileNames();

@@ -1,0 +1,154 @@
+#include "scratch_folder.h"
+
+#include "scratch_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+constexpr const char* subfolder = "sub";
+
+// The descriptor of a folder or file, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool isDotOrDotDot(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// Calls visit(name, type) for the folder's entries, "." and ".." left out, until it
+// returns false; false when reading failed or visit said so. The entries are read into a
+// buffer on the stack.
+template <typename Visit> bool forEachEntry(int folder, Visit visit) {
+    alignas(dirent64) char buffer[8192];
+    if (lseek(folder, 0, SEEK_SET) != 0) return false;
+    for (;;) {
+        const ssize_t length = getdents64(folder, buffer, sizeof buffer);
+        if (length < 0) return false;
+        if (length == 0) return true;
+        for (ssize_t at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (!isDotOrDotDot(entry->d_name) && !visit(entry->d_name, entry->d_type)) return false;
+        }
+    }
+}
+
+bool isFolder(int parent, const char* name, unsigned char type) {
+    if (type != DT_UNKNOWN) return type == DT_DIR;
+    struct stat status;
+    return fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Removes what the folder holds, folders and all. Entries are removed a batch at a time
+// and the folder read again from its start: an entry removed while the folder is read
+// may make the reading skip another.
+void removeContents(int folder) {
+    for (;;) {
+        bool removedAny = false, left = false;
+        forEachEntry(folder, [&](const char* name, unsigned char type) {
+            left = true;
+            if (isFolder(folder, name, type)) {
+                const Descriptor inner(openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+                if (inner.valid()) removeContents(inner.fd());
+                removedAny |= unlinkat(folder, name, AT_REMOVEDIR) == 0;
+            } else {
+                removedAny |= unlinkat(folder, name, 0) == 0;
+            }
+            return true;
+        });
+        if (!left || !removedAny) return;
+    }
+}
+
+bool writeWhole(int fd, const unsigned char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Whether the file is a regular file with these bytes, read a part at a time.
+bool holds(int folder, const ScratchFile& file) {
+    const Descriptor in(openat(folder, file.name.c_str(), O_RDONLY | O_NOFOLLOW));
+    struct stat status;
+    if (!in.valid() || fstat(in.fd(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<size_t>(status.st_size) != file.bytes.size())
+        return false;
+    unsigned char part[16384];
+    for (size_t done = 0; done < file.bytes.size();) {
+        const ssize_t n = read(in.fd(), part, sizeof part);
+        if (n <= 0 || static_cast<size_t>(n) > file.bytes.size() - done ||
+            std::memcmp(part, file.bytes.data() + done, static_cast<size_t>(n)) != 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+size_t entryCount(int folder) {
+    size_t count = 0;
+    forEachEntry(folder, [&](const char*, unsigned char) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+// Every file with its bytes, and nothing else beside them: as many entries as the files
+// that each folder holds (the files' names are unique).
+bool holdsExactly(int folder) {
+    const Descriptor sub(openat(folder, subfolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    if (!sub.valid()) return false;
+    size_t inFolder = 1, inSub = 0; // the subfolder itself is an entry of the folder
+    for (const ScratchFile& file : scratchFiles()) {
+        if (!holds(folder, file)) return false;
+        if (file.name.find('/') == std::string::npos)
+            ++inFolder;
+        else
+            ++inSub;
+    }
+    return entryCount(folder) == inFolder && entryCount(sub.fd()) == inSub;
+}
+
+void writeInto(int folder) {
+    removeContents(folder);
+    mkdirat(folder, subfolder, 0777);
+    for (const ScratchFile& file : scratchFiles()) {
+        const Descriptor out(
+            openat(folder, file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666));
+        if (out.valid()) writeWhole(out.fd(), file.bytes.data(), file.bytes.size());
+    }
+}
+
+} // namespace
+
+void writeScratchFiles(const std::string& folder) {
+    const Descriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (dir.valid()) writeInto(dir.fd());
+}
+
+void restoreScratchFiles(const std::string& folder) {
+    const Descriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (dir.valid() && !holdsExactly(dir.fd())) writeInto(dir.fd());
+}
