@@ -422,6 +422,53 @@ TEST(Campaign, APassFindsTheScratchFolderAsWrittenWhichIsWrittenAgainOnlyWhenCha
     close(watch);
 }
 
+// The other children of the process that forked this one.
+std::string siblings() {
+    const std::string parent = std::to_string(getppid());
+    std::ifstream children("/proc/" + parent + "/task/" + parent + "/children");
+    std::string others;
+    for (long pid; children >> pid;)
+        if (pid != getpid()) others += " " + std::to_string(pid);
+    return others;
+}
+
+// Stand-ins that tell on standard error their process and the other children of the
+// process that forked them, "pass <pid> beside <pids>", once there are any: the process
+// that forks the passes makes the next one as soon as this one has its work, and a
+// busy machine may take its time (a pass that waits for nothing says so after minutes).
+SequencePasses siblingPasses() {
+    SequencePasses passes;
+    passes.replay = [](const std::vector<Step>&, bool, RunListener& listener) {
+        listener.runStarts(false);
+        std::string others = siblings();
+        for (int wait = 0; others.empty() && wait < 12000; ++wait) {
+            usleep(10000);
+            others = siblings();
+        }
+        std::fprintf(stderr, "pass %d beside%s\n", static_cast<int>(getpid()), others.c_str());
+        listener.runEnds(0);
+    };
+    return passes;
+}
+
+// The next pass is forked while one runs, and waits for its work: the campaign does not
+// wait for a fork between its passes.
+TEST(Campaign, TheNextPassIsForkedWhileOneRuns) {
+    ScratchFolder folder;
+    PassProcesses processes(folder.path(), siblingPasses());
+    std::string waiting;
+    for (int k = 0; k < 4; ++k) {
+        const ChildOutcome outcome = processes.replay({fakeStep(plainStep, 0)}, false, nullptr);
+        ASSERT_EQ(passFailure(outcome), "") << outcome.errors;
+        char pass[32] = "", beside[32] = "";
+        ASSERT_GE(std::sscanf(outcome.errors.c_str(), "pass %31s beside %31s", pass, beside), 1)
+            << outcome.errors;
+        if (k > 0) EXPECT_EQ(pass, waiting) << "pass " << k << " is the one forked before it";
+        ASSERT_STRNE(beside, "") << "pass " << k << ": no pass waits beside it: " << outcome.errors;
+        waiting = beside;
+    }
+}
+
 // A hang is named by the command it hung in, not by its place: the replays of its steps,
 // which number them anew as steps go, hang the same way.
 TEST(Campaign, AHangIsNamedByTheCommandItHungIn) {

@@ -127,27 +127,63 @@ void readWork(int fd, PassWork& work) {
     _exit(0);
 }
 
+// A pass forked before its work comes: it waits for its descriptors on a socket of its
+// own, so that the next pass is forked while the one before it runs and the campaign
+// does not wait for the fork. A pid of -1 when the fork failed.
+struct Spare {
+    pid_t pid = -1;
+    int socket = -1;
+};
+
+Spare forkSpare(int control, const std::string& folder, const SequencePasses& passes) {
+    int sockets[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(control);
+        close(sockets[0]);
+        int fds[passDescriptors];
+        if (!receiveDescriptors(sockets[1], fds)) _exit(0); // no more passes
+        close(sockets[1]);
+        runPass(fds, folder, passes);
+    }
+    close(sockets[1]);
+    if (pid < 0) {
+        close(sockets[0]);
+        return {};
+    }
+    return {pid, sockets[0]};
+}
+
 // The forking process: the warm-up, then a pass for each set of descriptors, its process
-// id and then its status sent back; it ends when the campaign closes the socket.
+// id and then its status sent back; it ends when the campaign closes the socket. Each
+// pass is the spare forked before it; the next spare is forked once the pass has its
+// descriptors and this process has closed its copies of them (a spare that kept the
+// end of a pass's lines would keep the campaign waiting for their end).
 [[noreturn]] void forkPasses(int control, const std::string& folder, const SequencePasses& passes) {
     writeScratchFiles(folder);
     if (chdir(folder.c_str()) != 0) _exit(98);
     if (passes.warmUp) passes.warmUp();
+    Spare spare = forkSpare(control, folder, passes);
     for (;;) {
         int fds[passDescriptors];
-        if (!receiveDescriptors(control, fds)) _exit(0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(control);
-            runPass(fds, folder, passes);
-        }
-        for (const int fd : fds) close(fd);
-        int status = 0;
-        if (pid > 0) {
-            if (!sendWord(control, pid)) _exit(0);
-            waitpid(pid, &status, 0);
-        } else if (!sendWord(control, -1)) {
+        if (!receiveDescriptors(control, fds)) {
+            close(spare.socket);
+            if (spare.pid > 0) waitpid(spare.pid, nullptr, 0);
             _exit(0);
+        }
+        const Spare pass = spare;
+        const bool handed = pass.pid > 0 && sendDescriptors(pass.socket, fds);
+        for (const int fd : fds) close(fd);
+        close(pass.socket);
+        spare = forkSpare(control, folder, passes);
+        int status = 0;
+        if (handed) {
+            if (!sendWord(control, pass.pid)) _exit(0);
+            waitpid(pass.pid, &status, 0);
+        } else {
+            if (pass.pid > 0) waitpid(pass.pid, nullptr, 0);
+            if (!sendWord(control, -1)) _exit(0);
         }
         if (!sendWord(control, status)) _exit(0);
     }
