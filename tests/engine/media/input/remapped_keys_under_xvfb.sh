@@ -1,7 +1,8 @@
 #!/bin/sh
 # remapped_keys_under_xvfb.sh RUNTIME SERVER_KEYS [EMULATOR...]
-# On a private Xvfb server the layout_keys program runs in a UTF-8 locale, where the X input
-# method takes the presses of dead keys, and reads keys typed through XTEST (SERVER_KEYS):
+# On a private Xvfb server the layout_keys program runs in a UTF-8 locale, where X's input
+# method would compose dead keys with the keys after them, and reads keys typed through
+# XTEST (SERVER_KEYS):
 # - A held as the focus leaves the window (for no window) and comes back, or pressed while
 #   no window has the focus and held as it comes, is pressed once at most: the server's
 #   auto-repeats after the focus came (which server_keys waits for) are no presses;
@@ -10,7 +11,9 @@
 #   whatever is held, shows that the line was read);
 # - with caps:swapescape Caps Lock reads as Escape and types it, Escape reads as Caps Lock;
 # - Power, Sleep and Wake read as themselves, and with de a dead key pressed right after
-#   Wake (a key that SDL makes no event of) is pressed;
+#   Wake (a key that SDL makes no event of) is pressed, as is Wake right after a dead key
+#   (where the input method would take it to compose the two); a dead key types nothing
+#   and the key after it its own character;
 # - under the xfree86 key codes, as X servers of other systems number keys, the arrows,
 #   Pause and Menu read as themselves, and the arrows type their own codes.
 runtime=$1; server_keys=$2; shift 2
@@ -69,10 +72,12 @@ escape_keys() {
 wake_keys() {
   keymap -layout de
   watched "151=/ 227x1" "124 150=/ 222x1 223x1 227x1"
-  # The space bar ends the dead key's sequence: the input method takes the press of any
-  # key after a dead key. The second round waits for the first, as a person would: SDL
-  # drops the release of a key pressed again within 2 ms, taking it for an auto-repeat.
-  watched "+151 49 -151 65=/ 41x1 227x1" "+151 49 -151=/ 41x2 227x2"
+  # Dead circumflex (the key left of 1) and dead acute (21), with Wake held and before it.
+  # The second round waits for the first, as a person would: SDL drops the release of a
+  # key pressed again within 2 ms, taking it for an auto-repeat.
+  watched "+151 49 -151=/ 41x1 227x1" "+151 49 -151=/ 41x2 227x2" "21 151=/ 41x2 227x3"
+  # A dead key types nothing and leaves the key after it alone.
+  for way in wait get input; do typed "" "21 26 49 151 38" "101 97"; done
 }
 
 xfree86_keys() {
