@@ -12,8 +12,9 @@
 # - with caps:swapescape Caps Lock reads as Escape and types it, Escape reads as Caps Lock;
 # - Power, Sleep and Wake read as themselves, and with de a dead key pressed right after
 #   Wake (a key that SDL makes no event of) is pressed, as is Wake right after a dead key
-#   (where the input method would take it to compose the two); a dead key types nothing
-#   and the key after it its own character;
+#   (where the input method would take it to compose the two), and a dead key pressed
+#   twice in a row counts twice; a dead key types nothing and the key after it its own
+#   character;
 # - under the xfree86 key codes, as X servers of other systems number keys, the arrows,
 #   Pause and Menu read as themselves, and the arrows type their own codes.
 runtime=$1; server_keys=$2; shift 2
@@ -72,10 +73,11 @@ escape_keys() {
 wake_keys() {
   keymap -layout de
   watched "151=/ 227x1" "124 150=/ 222x1 223x1 227x1"
-  # Dead circumflex (the key left of 1) and dead acute (21), with Wake held and before it.
-  # The second round waits for the first, as a person would: SDL drops the release of a
-  # key pressed again within 2 ms, taking it for an auto-repeat.
-  watched "+151 49 -151=/ 41x1 227x1" "+151 49 -151=/ 41x2 227x2" "21 151=/ 41x2 227x3"
+  # Dead circumflex (the key left of 1) and dead acute (21), with Wake held and before it;
+  # then the dead circumflex twice as fast as the server takes it (SDL drops the release
+  # of a key pressed again within 2 ms, taking the press for an auto-repeat).
+  watched "+151 49 -151=/ 41x1 227x1" "+151 49 -151=/ 41x2 227x2" "21 151=/ 41x2 227x3" \
+    "49 49=/ 41x4 227x3"
   # A dead key types nothing and leaves the key after it alone.
   for way in wait get input; do typed "" "21 26 49 151 38" "101 97"; done
 }

@@ -141,6 +141,42 @@ TEST_F(MessagePump, PressesThatOnlySdlReportsCountAndTheServerLetsThemUp) {
     EXPECT_EQ(drain(), expected);
 }
 
+// SDL takes a press within 2 ms of the same key's release for an auto-repeat: it drops the
+// release and flags the press as a repeat. A press that follows a release that the window
+// was told of is a new one whatever SDL makes of it; SDL's flag counts only for a key that
+// was not let up since (held as the focus went, say, where there is no X server).
+TEST_F(MessagePump, APressAfterAReleaseTheWindowSawIsNoRepeat) {
+    struct Case {
+        const char* name;
+        void (*release)();
+        std::vector<Msg> expected;
+    };
+    const Case cases[] = {
+        {"released on the server",
+         [] { pushServerKey(keyE, false); },
+         {down(0x12), up(0x12), down(0x12), up(0x12)}},
+        {"released through SDL",
+         [] { pushKey(SDL_SCANCODE_E, false); },
+         {down(0x12), up(0x12), down(0x12), up(0x12)}},
+        {"held as the focus went",
+         [] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
+         {down(0x12),
+          up(0x12),
+          {activateMessage, 0, 0},
+          {activateAppMessage, 0, 0},
+          down(0x12, false, true),
+          up(0x12)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pushKey(SDL_SCANCODE_E, true);
+        c.release();
+        pushKey(SDL_SCANCODE_E, true, true);
+        pushKey(SDL_SCANCODE_E, false);
+        EXPECT_EQ(drain(), c.expected);
+    }
+}
+
 TEST_F(MessagePump, KeysHeldWhenTheFocusGoesAreLetUp) {
     ServerKeys keys;
     keys.press(keyA, SDL_SCANCODE_A);
