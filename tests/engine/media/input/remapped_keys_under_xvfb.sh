@@ -5,7 +5,9 @@
 # XTEST (SERVER_KEYS):
 # - A held as the focus leaves the window (for no window) and comes back, or pressed while
 #   no window has the focus and held as it comes, is pressed once at most: the server's
-#   auto-repeats after the focus came (which server_keys waits for) are no presses;
+#   auto-repeats after the focus came (which server_keys waits for) are no presses; nor are
+#   modifiers held as the focus comes pressed (SDL reports them as pressed then), and
+#   they change no character;
 # - under options that move modifiers, characters take each modifier where the options put
 #   it (Control with Alt types nothing, nor does Return then: the End key, which types 2
 #   whatever is held, shows that the line was read);
@@ -33,6 +35,20 @@ keymap() { # setxkbmap arguments
 focus_keys() {
   watched "+38=30 / 30x1" "f0=/ 30x1" "f$window w38 -38 +91=83 / 30x1 83x1" "-91=/ 30x1 83x1"
   watched "f0 +38 f$window w38 -38 +91=83 / 83x1" "-91=/ 83x1"
+}
+
+# Shift, Control, Alt, AltGr and Windows held as the focus comes, and Caps Lock acting as
+# Control, are not pressed either, nor does Shift so held change a character; pressed
+# again, they are.
+focus_modifiers() {
+  watched "f0 +50 +37 +64 +108 +133 f$window 38=/ 30x1" "-50 -37 -64 -108 -133=/ 30x1" \
+    "50 37 64 108 133=/ 29x1 30x1 42x1 56x1 184x1 219x1"
+  way=get
+  typed "" "f0 +50 f$window 38" "97"
+  keys -50
+  keymap -layout us -option ctrl:nocaps
+  watched "f0 +66 f$window 38=/ 30x1" "-66=/ 30x1" "66=/ 29x1 30x1"
+  keymap -layout us
 }
 
 focus_lines() {
@@ -95,6 +111,7 @@ xdotool windowfocus --sync "$window" || fail "could not focus the window"
 
 through_xtest=1
 focus_keys
+focus_modifiers
 for way in wait get; do focus_lines; done
 for way in wait get; do remapped_lines; done
 escape_keys

@@ -235,6 +235,44 @@ TEST_F(MessagePump, AKeyHeldWhenTheFocusComesIsNotPressedAgain) {
     EXPECT_EQ(drain(), (std::vector<Msg>{down(0x1E), up(0x1E)})) << "let up before the focus";
 }
 
+// Handling the server's notice of the focus, and again that of the keys held, which comes
+// right after, SDL reports the modifiers held as presses of its own (where two X keys are
+// one SDL scancode, as Right Alt and the level 3 key, it lets a modifier up and presses it
+// again). Those modifiers are held since before the focus came, as any other key.
+TEST_F(MessagePump, ModifiersHeldWhenTheFocusComesAreNotPressed) {
+    struct Modifier {
+        unsigned key;
+        SDL_Scancode sdlKey;
+        int scanCode;
+        bool extended;
+    };
+    const Modifier modifiers[] = {
+        {50, SDL_SCANCODE_LSHIFT, 0x2A, false}, {37, SDL_SCANCODE_LCTRL, 0x1D, false},
+        {64, SDL_SCANCODE_LALT, 0x38, false},   {108, SDL_SCANCODE_RALT, 0x38, true},
+        {133, SDL_SCANCODE_LGUI, 0x5B, true},   {66, SDL_SCANCODE_CAPSLOCK, 0x3A, false},
+    };
+    const std::vector<Msg> focusGained = {{activateAppMessage, 1, 0}, {activateMessage, 1, 0}};
+    for (const Modifier& modifier : modifiers) {
+        SCOPED_TRACE(modifier.key);
+        pushServerFocusIn();
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        pushKey(modifier.sdlKey, true);
+        pushServerHeldKeys({modifier.key});
+        pushKey(modifier.sdlKey, false);
+        pushKey(modifier.sdlKey, true);
+        pushServerKey(modifier.key, false);
+        pushKey(modifier.sdlKey, false);
+        EXPECT_EQ(drain(), focusGained) << "held as the focus came";
+
+        ServerKeys keys;
+        keys.press(modifier.key, modifier.sdlKey);
+        keys.release(modifier.key, modifier.sdlKey);
+        EXPECT_EQ(drain(), (std::vector<Msg>{down(modifier.scanCode, modifier.extended),
+                                             up(modifier.scanCode, modifier.extended)}))
+            << "pressed again";
+    }
+}
+
 TEST_F(MessagePump, ServerKeysWithAltAndWithoutControlAreSystemKeys) {
     pushServerKey(tab, true, altState);
     pushServerKey(tab, false, altState | controlState);
