@@ -22,15 +22,8 @@
 runtime=$1; server_keys=$2; shift 2
 emulator="$*"
 
-program=
-. "$(dirname "$0")/../../harness/private_xvfb.sh"
-. "$(dirname "$0")/../../harness/captioned_program.sh"
-. "$(dirname "$0")/../../harness/layout_keys_driver.sh"
-trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
-
-keymap() { # setxkbmap arguments
-  setxkbmap -option '' "$@" || fail "setxkbmap $* failed"
-}
+harness=$(dirname "$0")/../../harness
+. "$harness/layout_keys_driver.sh"
 
 focus_keys() {
   watched "+38=30 / 30x1" "f0=/ 30x1" "f$window w38 -38 +91=83 / 30x1 83x1" "-91=/ 30x1 83x1"
@@ -105,9 +98,7 @@ xfree86_keys() {
 }
 
 keymap -layout us
-start_program env LC_ALL=C.UTF-8 $emulator "$runtime"
-await_caption "ready"
-xdotool windowfocus --sync "$window" || fail "could not focus the window"
+start_layout_keys env LC_ALL=C.UTF-8 $emulator "$runtime"
 
 through_xtest=1
 focus_keys
