@@ -31,8 +31,10 @@ public:
     // A physical key released; code is what it reads as now, which lets up a press that
     // came through SDL's events. The key lets up what it went down as.
     KeyChange releaseServerKey(unsigned xKeyCode, int code);
-    // SDL's own key events; SDL marks its auto-repeats itself. A release lets the code up
-    // unless a physical key still holds it, even when nothing had brought it down.
+    // SDL's own key events; SDL marks its auto-repeats itself, but takes a press soon after
+    // a release for one (it drops the release), so a press after a release of the code
+    // that came here is no repeat. A release lets the code up unless a physical key still
+    // holds it, even when nothing had brought it down.
     KeyChange pressKey(int code, bool repeat);
     KeyChange releaseKey(int code);
     // Lets everything up, as when the window loses the focus; the codes that were down.
@@ -53,4 +55,7 @@ private:
     // it is held since before the focus came.
     std::array<int, 256> serverKeyCodes_;
     std::array<bool, codeCount> heldBySdl_{};
+    // By code, whether a release came since the code last went down (and since the focus
+    // went, which lets everything up unseen).
+    std::array<bool, codeCount> letUpSeen_{};
 };

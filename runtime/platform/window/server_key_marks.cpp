@@ -8,13 +8,15 @@ int markServerKeyEventEnd(void*, SDL_Event* event) {
     const SDL_SysWMmsg* message = event->syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return 0;
     const XEvent& xEvent = message->msg.x11.event;
-    if ((xEvent.type != KeyPress && xEvent.type != KeyRelease) || !xEvent.xkey.display) return 0;
+    const bool keys =
+        xEvent.type == KeyPress || xEvent.type == KeyRelease || xEvent.type == KeymapNotify;
+    if (!keys || !xEvent.xany.display) return 0;
     // A client message of no type, which SDL and the translator pass over.
     XEvent mark{};
     mark.xclient.type = ClientMessage;
-    mark.xclient.display = xEvent.xkey.display;
-    mark.xclient.window = xEvent.xkey.window;
+    mark.xclient.display = xEvent.xany.display;
+    mark.xclient.window = xEvent.xany.window;
     mark.xclient.format = 32;
-    XPutBackEvent(xEvent.xkey.display, &mark);
+    XPutBackEvent(xEvent.xany.display, &mark);
     return 0;
 }

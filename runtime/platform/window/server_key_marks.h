@@ -9,6 +9,8 @@ union SDL_Event;
 // So that such a press is never taken for the copy of the X key event before it, this
 // watch of SDL's events follows each X key event that SDL passes on with a mark: an X event
 // of no meaning, put back at the head of the X queue while SDL handles the key event, which
-// SDL passes on next, after the copy where there is one. Watches run on the thread that
-// pushes the event, and SDL pushes X events on the thread that pumps them.
+// SDL passes on next, after the copy where there is one. The server's notice of the keys
+// held gets a mark too: handling it, SDL may report modifiers held as pressed, and the
+// mark ends what it reports so. Watches run on the thread that pushes the event, and SDL
+// pushes X events on the thread that pumps them.
 int markServerKeyEventEnd(void* unused, SDL_Event* event);

@@ -1,6 +1,26 @@
-# Sourced after captioned_program.sh by test scripts that drive the layout_keys program (see
-# its source) through a keyboard on the X server: through xdotool, or through XTEST with the
-# server_keys tool ($server_keys, run by $emulator) while $through_xtest is set.
+# Sourced by test scripts that drive the layout_keys program (see its source) through a
+# keyboard on a private X server: through xdotool, or through XTEST with the server_keys tool
+# ($server_keys, run by $emulator) while $through_xtest is set. The caller sets $harness to
+# this folder; this starts the server (private_xvfb.sh), brings in captioned_program.sh and
+# sets the EXIT trap that ends the program and the server.
+
+program=
+. "$harness/private_xvfb.sh"
+. "$harness/captioned_program.sh"
+trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
+
+# keymap SETXKBMAP_ARGUMENTS...: the server's keymap, with the options given and no other.
+keymap() {
+  setxkbmap -option '' "$@" || fail "setxkbmap $* failed"
+}
+
+# start_layout_keys COMMAND...: runs the program and gives its window the focus once it is
+# ready.
+start_layout_keys() {
+  start_program "$@"
+  await_caption "ready"
+  xdotool windowfocus --sync "$window" || fail "could not focus the window"
+}
 
 # X key codes (the evdev key code plus 8), by the US layout's names of their places.
 shift_key=50; control_key=37; altgr_key=108; return_key=36; end_key=115

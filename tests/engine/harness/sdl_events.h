@@ -10,6 +10,8 @@ void pushKey(SDL_Scancode key, bool down, bool repeat = false, Uint16 modifiers 
 // events: the key by its X key code, and the state before the event (modifiers, and the
 // layout group in bits 13 and 14).
 void pushServerKey(unsigned keyCode, bool press, unsigned state = 0);
+// The X server's notice that the window gained the focus.
+void pushServerFocusIn();
 // The X server's notice of the keys held, by X key code, which follows each gain of the
 // focus.
 void pushServerHeldKeys(std::initializer_list<unsigned> keyCodes);

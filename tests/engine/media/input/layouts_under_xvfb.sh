@@ -17,11 +17,8 @@
 runtime=$1; input_tests=$2; server_keys=$3; shift 3
 emulator="$*"
 
-program=
-. "$(dirname "$0")/../../harness/private_xvfb.sh"
-. "$(dirname "$0")/../../harness/captioned_program.sh"
-. "$(dirname "$0")/../../harness/layout_keys_driver.sh"
-trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
+harness=$(dirname "$0")/../../harness
+. "$harness/layout_keys_driver.sh"
 
 # The keypad's comma key (129) and its Delete key (91) held together, pressed and released
 # in every order, then 400 taps of the comma key.
@@ -92,25 +89,21 @@ grouped_lines() {
 }
 
 # The options come before the program starts: SDL reads what the keys are once, at its start.
-setxkbmap -layout us,de -option grp:switch,grp:menu_switch,ctrl:nocaps,altwin:swap_alt_win ||
-  fail "setxkbmap with options failed"
-start_program $emulator "$runtime"
-await_caption "ready"
-xdotool windowfocus --sync "$window" || fail "could not focus the window"
+keymap -layout us,de -option grp:switch,grp:menu_switch,ctrl:nocaps,altwin:swap_alt_win
+start_layout_keys $emulator "$runtime"
 
 through_xtest=1
 kept_apart
 optioned_keys
 for way in wait get input; do optioned_lines; done
 through_xtest=
-setxkbmap -option '' || fail "setxkbmap clearing the options failed"
 
 for layout in us fr de; do
-  setxkbmap "$layout" || fail "setxkbmap $layout failed"
+  keymap -layout "$layout"
   for way in wait get input; do "${layout}_lines"; done
 done
 
-setxkbmap -layout us,fr || fail "setxkbmap us,fr failed"
+keymap -layout us,fr
 through_xtest=1
 for way in wait get input; do grouped_lines; done
 

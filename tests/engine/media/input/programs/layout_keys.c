@@ -13,11 +13,11 @@
 
 enum { f1 = 59, f2 = 60, f3 = 61, f4 = 62, returnCharacter = 13, controlReturn = 10 };
 /* The keys that the tests press and those that they could be mistaken for: Escape, Left
-   Control, A, the key left of 1, Left Alt, Caps Lock, keypad Delete, keypad comma, keypad
-   Enter, Right Alt, Pause, Home, Up, Left, Right, Down, Page Down, the Windows keys, Menu,
-   Power, Sleep, Wake. */
-static const int watchedCodes[] = {1,   29,  30,  41,  56,  58,  83,  126, 156, 184, 197, 199,
-                                   200, 203, 205, 208, 209, 219, 220, 221, 222, 223, 227};
+   Control, A, the key left of 1, Left Shift, Left Alt, Caps Lock, keypad Delete, keypad
+   comma, keypad Enter, Right Alt, Pause, Home, Up, Left, Right, Down, Page Down, the Windows
+   keys, Menu, Power, Sleep, Wake. */
+static const int watchedCodes[] = {1,   29,  30,  41,  42,  56,  58,  83,  126, 156, 184, 197,
+                                   199, 200, 203, 205, 208, 209, 219, 220, 221, 222, 223, 227};
 enum { watchedCount = sizeof watchedCodes / sizeof watchedCodes[0] };
 
 static char caption[256];
