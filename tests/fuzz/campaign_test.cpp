@@ -371,32 +371,37 @@ SequencePasses folderPasses() {
     return passes;
 }
 
-// How many changes the folder's watch has seen since it was last asked.
-int changesSeen(int watch) {
-    int changes = 0;
+// The names of the entries that the folder's watch has seen changed since it was last
+// asked.
+std::set<std::string> changesSeen(int watch) {
+    std::set<std::string> names;
     alignas(inotify_event) char buffer[65536];
     for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
-        for (ssize_t at = 0; at < n; ++changes)
-            at += static_cast<ssize_t>(sizeof(inotify_event) +
-                                       reinterpret_cast<const inotify_event*>(buffer + at)->len);
-    return changes;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            names.insert(event->len ? event->name : "");
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    return names;
 }
 
 // Every pass finds the scratch folder as the campaign wrote it, whatever a pass before it
-// wrote, deleted or made there; a folder that no pass changed is not written again, which
-// would cost each pass as much as a good part of its steps.
-TEST(Campaign, APassFindsTheScratchFolderAsWrittenWhichIsWrittenAgainOnlyWhenChanged) {
+// wrote, deleted or made there; only what a pass changed is written again (all of it
+// would cost each pass as much as a good part of its steps), and a folder that no pass
+// changed is not written at all.
+TEST(Campaign, APassFindsTheScratchFolderAsWrittenWhichIsWrittenAgainOnlyWhereChanged) {
     struct ChangeCase {
         const char* what;
         FolderChange change;
+        std::set<std::string> restored; // the folder's entries that the pass after it changes
     };
     const std::vector<ChangeCase> cases = {
-        {"nothing changed", leaveIt},
-        {"a new file", writeANewFile},
-        {"a file's bytes changed", changeAFilesBytes},
-        {"a file deleted", deleteAFile},
-        {"a folder made in the subfolder", makeAFolderInSub},
-        {"the subfolder replaced by a file", replaceSubByAFile},
+        {"nothing changed", leaveIt, {}},
+        {"a new file", writeANewFile, {"new.dat"}},
+        {"a file's bytes changed", changeAFilesBytes, {"image.bmp"}},
+        {"a file deleted", deleteAFile, {"sound.wav"}},
+        {"a folder made in the subfolder", makeAFolderInSub, {}},
+        {"the subfolder replaced by a file", replaceSubByAFile, {"sub"}},
     };
     ScratchFolder folder;
     PassProcesses processes(folder.path(), folderPasses());
@@ -414,10 +419,11 @@ TEST(Campaign, APassFindsTheScratchFolderAsWrittenWhichIsWrittenAgainOnlyWhenCha
               0);
     for (const ChangeCase& c : cases) {
         EXPECT_EQ(runPass(c.change), "") << c.what;
-        EXPECT_EQ(runPass(leaveIt), "") << c.what << ": the pass after it";
         changesSeen(watch);
+        EXPECT_EQ(runPass(leaveIt), "") << c.what << ": the pass after it";
+        EXPECT_EQ(changesSeen(watch), c.restored) << c.what << ": the pass after it";
         EXPECT_EQ(runPass(leaveIt), "") << c.what << ": the pass after that";
-        EXPECT_EQ(changesSeen(watch), 0) << c.what << ": the pass after that";
+        EXPECT_EQ(changesSeen(watch), std::set<std::string>()) << c.what << ": the pass after that";
     }
     close(watch);
 }

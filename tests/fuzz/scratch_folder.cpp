@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* subfolder = "sub";
+constexpr const char* subPrefix = "sub/"; // how the files' names in it begin
 
 // The descriptor of a folder or file, closed when it goes.
 class Descriptor {
@@ -106,39 +107,49 @@ bool holds(int folder, const ScratchFile& file) {
     return true;
 }
 
-size_t entryCount(int folder) {
-    size_t count = 0;
-    forEachEntry(folder, [&](const char*, unsigned char) {
-        ++count;
-        return true;
-    });
-    return count;
+// Whether a file of that name belongs in the folder (inSub false) or in its subfolder.
+bool isScratchFile(const char* name, bool inSub) {
+    const size_t prefix = std::strlen(subPrefix);
+    for (const ScratchFile& file : scratchFiles())
+        if ((file.name.compare(0, prefix, subPrefix) == 0) == inSub &&
+            std::strcmp(file.name.c_str() + (inSub ? prefix : 0), name) == 0)
+            return true;
+    return false;
 }
 
-// Every file with its bytes, and nothing else beside them: as many entries as the files
-// that each folder holds (the files' names are unique).
-bool holdsExactly(int folder) {
-    const Descriptor sub(openat(folder, subfolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
-    if (!sub.valid()) return false;
-    size_t inFolder = 1, inSub = 0; // the subfolder itself is an entry of the folder
-    for (const ScratchFile& file : scratchFiles()) {
-        if (!holds(folder, file)) return false;
-        if (file.name.find('/') == std::string::npos)
-            ++inFolder;
-        else
-            ++inSub;
+// Removes the entries that are none of the files: those of the folder itself (inSub
+// false) or of its subfolder. Removed a batch at a time as removeContents does.
+void removeOthers(int folder, bool inSub) {
+    for (;;) {
+        bool removedAny = false;
+        forEachEntry(folder, [&](const char* name, unsigned char type) {
+            const bool folderType = isFolder(folder, name, type);
+            const bool expected = folderType ? !inSub && std::strcmp(name, subfolder) == 0
+                                             : isScratchFile(name, inSub);
+            if (expected) return true;
+            if (folderType) {
+                const Descriptor inner(openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+                if (inner.valid()) removeContents(inner.fd());
+                removedAny |= unlinkat(folder, name, AT_REMOVEDIR) == 0;
+            } else {
+                removedAny |= unlinkat(folder, name, 0) == 0;
+            }
+            return true;
+        });
+        if (!removedAny) return;
     }
-    return entryCount(folder) == inFolder && entryCount(sub.fd()) == inSub;
+}
+
+void writeFile(int folder, const ScratchFile& file) {
+    const Descriptor out(
+        openat(folder, file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666));
+    if (out.valid()) writeWhole(out.fd(), file.bytes.data(), file.bytes.size());
 }
 
 void writeInto(int folder) {
     removeContents(folder);
     mkdirat(folder, subfolder, 0777);
-    for (const ScratchFile& file : scratchFiles()) {
-        const Descriptor out(
-            openat(folder, file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666));
-        if (out.valid()) writeWhole(out.fd(), file.bytes.data(), file.bytes.size());
-    }
+    for (const ScratchFile& file : scratchFiles()) writeFile(folder, file);
 }
 
 } // namespace
@@ -150,5 +161,16 @@ void writeScratchFiles(const std::string& folder) {
 
 void restoreScratchFiles(const std::string& folder) {
     const Descriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dir.valid() && !holdsExactly(dir.fd())) writeInto(dir.fd());
+    if (!dir.valid()) return;
+    removeOthers(dir.fd(), false);
+    mkdirat(dir.fd(), subfolder, 0777);
+    const Descriptor sub(openat(dir.fd(), subfolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    if (sub.valid()) removeOthers(sub.fd(), true);
+    // A file that is not as written (a link, another file, other bytes) goes first: the
+    // one written again is a file of its own.
+    for (const ScratchFile& file : scratchFiles()) {
+        if (holds(dir.fd(), file)) continue;
+        unlinkat(dir.fd(), file.name.c_str(), 0);
+        writeFile(dir.fd(), file);
+    }
 }

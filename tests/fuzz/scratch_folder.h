@@ -9,7 +9,8 @@
 // Empties the folder and writes every file into it.
 void writeScratchFiles(const std::string& folder);
 
-// Writes the folder again as writeScratchFiles does when it holds anything else than
-// the files as they were written (a pass before wrote, deleted, renamed or made one);
-// leaves it as it is otherwise. Reading it costs a fraction of writing it.
+// Brings the folder back to the files as writeScratchFiles wrote them after a pass
+// wrote, deleted, renamed or made any: only the entries that differ are removed or
+// written again, a pass changing a few files at most. Reading the files costs a fraction
+// of writing them all.
 void restoreScratchFiles(const std::string& folder);
