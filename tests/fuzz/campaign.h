@@ -23,7 +23,7 @@ struct CampaignSettings {
     uint32_t seed = 0;
     long from = 0;      // the first sequence
     long sequences = 0; // how many; 0: as many as the time allows
-    int length = 300;
+    int length = 500;
     Clock::time_point end = Clock::time_point::max();
     Clock::duration shrinkLimit = std::chrono::minutes(10);
     std::string folder; // the scratch folder, the runs' current folder

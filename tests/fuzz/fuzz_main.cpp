@@ -43,7 +43,7 @@ struct Options {
     bool seedGiven = false;
     long from = 0;
     long sequences = 0; // 0: as many as the minutes allow
-    int length = 300;
+    int length = 500;
     RunDevice device = RunDevice::Null;
     int soakFrames = 0;
     std::string filesFolder;
