@@ -169,7 +169,7 @@ void PeerSession::announced(const SessionMessage& joined) {
         return e.second.peerId == joined.peerId && e.second.proof == joined.proof;
     });
     if (early == earlyHellos_.end()) {
-        announced_[joined.peerId] = Announcement{joined.proof, false};
+        announced_[joined.peerId] = Announcement{joined.proof, false, Clock::now()};
         return;
     }
     ENetPeer* link = early->first;

@@ -264,6 +264,7 @@ void PeerSession::sweep() {
         if (now - peer.second >= disownedDeadline) overdue.push_back(peer.first);
     for (uint32_t peerId : overdue) losePeer(peerId);
     for (uint32_t peerId : waiting) admitWhenAllowed(peerId, now);
+    reportUnmetMembers(now);
 }
 
 // A connection takes a slot from the first packet of its request on, before it completes

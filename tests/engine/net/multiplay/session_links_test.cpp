@@ -159,25 +159,211 @@ TEST(SessionLinks, AShortOutageBetweenTwoMembersSplitsNothing) {
     }
 }
 
-// K and J cannot reach each other at all, for longer than a link between members waits.
-// The session does not keep both: J, the younger, leaves it for every peer, and K and the
-// host go on together; J is left alone and hosts itself.
+// K and J cannot reach each other, for longer than a link between members waits: both
+// ways, or one way only (then the end that only receives notices only once the other
+// has given the link up). The session does not keep both: J, the younger, leaves it for
+// every peer, and K and the host go on together; J is left alone and hosts itself.
 TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
     SessionLimits quick;
     quick.memberLinkTimeout = 3s;
     LimitsForTest limits(quick);
-    LossyLinks links;
-    ThreePeers game;
-    ASSERT_TRUE(game.start());
-    links.between(game.k.port, game.j.port, {1.0});
+    const struct {
+        const char* what;
+        bool fromK, fromJ;
+    } outages[] = {{"both ways", true, true},
+                   {"K's datagrams to J", true, false},
+                   {"J's datagrams to K", false, true}};
+    for (const auto& outage : outages) {
+        SCOPED_TRACE(outage.what);
+        LossyLinks links;
+        ThreePeers game;
+        ASSERT_TRUE(game.start());
+        if (outage.fromK) links.path(game.k.port, game.j.port, {1.0});
+        if (outage.fromJ) links.path(game.j.port, game.k.port, {1.0});
 
-    ASSERT_TRUE(awaitPlayerCount(*game.host.session, 2)) << "the host kept both";
-    EXPECT_THAT(idsOf(*game.host.session), UnorderedElementsAre(game.host.player, game.k.player));
-    EXPECT_FALSE(
-        receiveUntil(*game.k.session, is(SessionEvent::PlayerDestroyed, game.j.player)).empty());
-    EXPECT_THAT(idsOf(*game.k.session), UnorderedElementsAre(game.host.player, game.k.player));
-    EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
-    EXPECT_THAT(idsOf(*game.j.session), ElementsAre(game.j.player));
+        ASSERT_TRUE(awaitPlayerCount(*game.host.session, 2)) << "the host kept both";
+        EXPECT_THAT(idsOf(*game.host.session),
+                    UnorderedElementsAre(game.host.player, game.k.player));
+        EXPECT_FALSE(receiveUntil(*game.k.session, is(SessionEvent::PlayerDestroyed, game.j.player))
+                         .empty());
+        EXPECT_THAT(idsOf(*game.k.session), UnorderedElementsAre(game.host.player, game.k.player));
+        EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
+        EXPECT_THAT(idsOf(*game.j.session), ElementsAre(game.j.player));
+    }
+}
+
+// What a raw member says as it welcomes a joiner: who it is and its one player.
+void welcomeAs(ENetHost* raw, ENetPeer* link, uint32_t peerId, uint32_t player) {
+    SessionMessage welcome;
+    welcome.kind = MessageKind::Welcome;
+    welcome.peerId = peerId;
+    welcome.playerCount = 1;
+    sendMessage(link, welcome, true);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = player;
+    created.name = "raw";
+    sendMessage(link, created, true);
+    enet_host_flush(raw);
+}
+
+bool sendRaw(ENetPeer* link, MessageKind kind, uint32_t peerId) {
+    SessionMessage message;
+    message.kind = kind;
+    message.peerId = peerId;
+    return sendMessage(link, message, true);
+}
+
+bool sendRawText(ENetPeer* link, uint32_t from, uint32_t to, const std::string& text) {
+    SessionMessage message;
+    message.kind = MessageKind::Payload;
+    message.from = from;
+    message.to = to;
+    message.data.assign(text.begin(), text.end());
+    return sendMessage(link, message, true);
+}
+
+bool hasText(const std::vector<Got>& got, const std::string& text) {
+    const std::vector<std::string> texts = textsOf(got);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// M, a raw member, tells the host that its links were lost while it still reaches every
+// peer: its link to K (a member with a higher id), to the host, to itself and to a peer
+// that does not exist. One end of a link alone cannot have a peer given up: nobody leaves,
+// and K still gets the host's messages.
+TEST(SessionLinks, ALinkReportedLostByOneEndAloneDropsNobody) {
+    Peer host, k;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    RawJoin m = joinRawFully(raw, host.port);
+    ASSERT_NE(m.accept.peerId, 0u);
+    const uint32_t mId = m.accept.peerId;
+    const uint32_t m1 = mId << 16 | 1;
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = m1;
+    created.name = "raw";
+    ASSERT_TRUE(sendMessage(m.link, created, true));
+    const auto asM = [&](ENetPeer* link, const SessionMessage& message) {
+        if (message.kind == MessageKind::Hello) welcomeAs(raw, link, mId, m1);
+    };
+    std::atomic<bool> joinEnded{false};
+    std::thread joining([&] {
+        joinGame(k, host.port, "k1");
+        joinEnded = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return joinEnded.load(); }, asM);
+    joining.join();
+    ASSERT_NE(k.player, 0u) << "K did not get in";
+    const uint32_t kId = k.player >> 16;
+    ASSERT_GT(kId, mId);
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    std::vector<SessionPlayer> atHost, atK;
+    serviceRawUntil(
+        raw,
+        [&] {
+            return (host.session->listPlayers(atHost) && atHost.size() == 3 &&
+                    k.session->listPlayers(atK) && atK.size() == 3) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        asM);
+    ASSERT_EQ(atHost.size(), 3u);
+    ASSERT_EQ(atK.size(), 3u);
+    std::vector<Got> gotAtHost, gotAtK;
+    takeWaiting(*host.session, gotAtHost);
+    takeWaiting(*k.session, gotAtK);
+
+    for (uint32_t lost : {kId, 1u, mId, 77u})
+        ASSERT_TRUE(sendRaw(m.link, MessageKind::LinkLost, lost));
+    ASSERT_TRUE(sendRawText(m.link, m1, host.player, "reported"));
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(*host.session, gotAtHost);
+            return hasText(gotAtHost, "reported") || std::chrono::steady_clock::now() > deadline;
+        },
+        asM);
+    ASSERT_TRUE(hasText(gotAtHost, "reported"));
+    ASSERT_TRUE(sendText(host, k.player, "still in")) << "the host gave K up";
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(*k.session, gotAtK);
+            return hasText(gotAtK, "still in") || std::chrono::steady_clock::now() > deadline;
+        },
+        asM);
+    EXPECT_TRUE(hasText(gotAtK, "still in"));
+    const std::vector<uint32_t> all = {host.player, m1, k.player};
+    for (const std::vector<Got>* got : {&gotAtHost, &gotAtK})
+        EXPECT_FALSE(std::any_of(got->begin(), got->end(), is(SessionEvent::PlayerDestroyed)));
+    EXPECT_THAT(idsOf(*host.session), ::testing::UnorderedElementsAreArray(all));
+    EXPECT_THAT(idsOf(*k.session), ::testing::UnorderedElementsAreArray(all));
+    enet_host_destroy(raw);
+}
+
+// J, a raw joiner, is let in without ever greeting R, a member (the host takes its word
+// that every member welcomed it), and reports its link to R as lost. R, which J never
+// reached, says as much of J once a link between members would have been given up. The
+// host drops J, the younger: the host and R go on with the same players, and R never
+// showed J's.
+TEST(SessionLinks, AMemberThatAJoinerNeverReachedSaysSoToTheHost) {
+    SessionLimits quick;
+    quick.memberLinkTimeout = 3s;
+    LimitsForTest limits(quick);
+    Peer host, r;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(r, host.port, "r1"));
+    for (Peer* peer : {&host, &r}) ASSERT_TRUE(awaitPlayerCount(*peer->session, 2));
+    std::vector<Got> atHost, atR;
+    takeWaiting(*host.session, atHost);
+    takeWaiting(*r.session, atR);
+    atHost.clear();
+    atR.clear();
+
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    RawJoin j = joinRaw(raw, host.port);
+    ASSERT_NE(j.accept.peerId, 0u);
+    const uint32_t jId = j.accept.peerId;
+    const uint32_t j1 = jId << 16 | 1;
+    ASSERT_TRUE(sendRaw(j.link, MessageKind::Joined, 0));
+    bool letIn = false;
+    const auto asJ = [&](ENetPeer*, const SessionMessage& message) {
+        letIn |= message.kind == MessageKind::PeerAdmitted && message.peerId == jId;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    serviceRawUntil(
+        raw, [&] { return letIn || std::chrono::steady_clock::now() > deadline; }, asJ);
+    ASSERT_TRUE(letIn);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = j1;
+    created.name = "raw";
+    ASSERT_TRUE(sendMessage(j.link, created, true));
+    ASSERT_TRUE(sendRaw(j.link, MessageKind::LinkLost, r.player >> 16));
+
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(*host.session, atHost);
+            return std::any_of(atHost.begin(), atHost.end(),
+                               is(SessionEvent::PlayerDestroyed, j1)) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        asJ);
+    EXPECT_TRUE(mentions(atHost, SessionEvent::PlayerCreated, j1));
+    ASSERT_TRUE(mentions(atHost, SessionEvent::PlayerDestroyed, j1)) << "the host kept J";
+    ASSERT_TRUE(sendText(host, r.player, "after"));
+    const std::vector<Got> later = receiveUntil(*r.session, is(SessionEvent::Message));
+    atR.insert(atR.end(), later.begin(), later.end());
+    EXPECT_THAT(textsOf(atR), ElementsAre("after"));
+    EXPECT_FALSE(std::any_of(atR.begin(), atR.end(), [&](const Got& g) { return g.from == j1; }));
+    for (Peer* peer : {&host, &r})
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(host.player, r.player));
+    enet_host_destroy(raw);
 }
 
 // J vanishes: from now on every datagram to or from it is lost. The longer wait of links
