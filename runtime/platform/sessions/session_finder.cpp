@@ -11,6 +11,7 @@ using Clock = std::chrono::steady_clock;
 // A host that does not answer within this is taken as absent. Meanwhile ENet asks again
 // and again: over a slow link that loses datagrams, and where the host drops requests from
 // an address that has as many connections under way as it may have, until a place is free.
+// A machine that answers that nothing listens at the port ends the wait at once.
 constexpr auto enumerationDeadline = std::chrono::seconds(15);
 constexpr auto queryTimeoutMs =
     static_cast<enet_uint32>(std::chrono::milliseconds(enumerationDeadline).count());
@@ -71,7 +72,9 @@ private:
         query_ = nullptr;
     }
 
-    // Handles what arrived, waiting up to the milliseconds for the first event.
+    // Handles what arrived, waiting up to the milliseconds for the first event. A refusal
+    // fails the service call that meets it and ends the query when nothing listens at the
+    // target; only a socket that fails itself makes the pump fail.
     bool pump(enet_uint32 milliseconds) {
         ENetEvent event;
         int result;
@@ -79,8 +82,12 @@ private:
             milliseconds = 0;
             handle(event);
         }
+        if (result < 0) {
+            if (endpointSocketFailed(endpoint_)) return false;
+            if (takeRefusal(endpoint_, target_) && query_) finish({});
+        }
         capResendIntervals(endpoint_);
-        return result == 0;
+        return true;
     }
 
     void handle(const ENetEvent& event) {
@@ -130,6 +137,7 @@ std::unique_ptr<SessionFinder> openSessionFinder(const std::string& address) {
     if (!parseSessionAddress(address, target)) return nullptr;
     ENetHost* endpoint = openEndpoint(0, 1);
     if (!endpoint) return nullptr;
+    reportRefusals(endpoint);
     return std::make_unique<EnetSessionFinder>(endpoint, target);
 }
 

@@ -549,4 +549,19 @@ TEST(SessionLinks, JoinsCompleteOverSlowLossyLinks) {
     }
 }
 
+// Nothing listens at the port that a finder asks, and the machine says so: the finder
+// takes that as its answer. It sends its request and closes the query, where one that
+// waited for its deadline would have sent the request again and again.
+TEST(SessionLinks, AFinderThatTheMachineRefusesStopsAsking) {
+    const int port = freeUdpPort();
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    ASSERT_NE(finder, nullptr);
+    const size_t before = LossyLinks::datagramsSeen();
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder->enumerate(found));
+    EXPECT_TRUE(found.empty());
+    EXPECT_GT(LossyLinks::datagramsSeen(), before);
+    EXPECT_LE(LossyLinks::datagramsSeen() - before, 3u);
+}
+
 } // namespace
