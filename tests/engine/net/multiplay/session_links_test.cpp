@@ -159,6 +159,27 @@ TEST(SessionLinks, AShortOutageBetweenTwoMembersSplitsNothing) {
     }
 }
 
+// K says "bye" to J and leaves at once, while the path from K to J loses everything for
+// a moment longer than a second: K's leaving waits until J has what K sent, so J gets
+// "bye" before k1 goes.
+TEST(SessionLinks, WhatAPeerSaysAsItLeavesArrivesThoughTheFirstTriesAreLost) {
+    LossyLinks links;
+    ThreePeers game;
+    ASSERT_TRUE(game.start());
+    links.path(game.k.port, game.j.port, {1.0});
+    ASSERT_TRUE(sendText(game.k, game.j.player, "bye"));
+    const uint32_t k1 = game.k.player;
+    std::thread leaving([&] { game.k.session.reset(); });
+    std::this_thread::sleep_for(1500ms);
+    links.clear();
+    leaving.join();
+
+    const std::vector<Got> got =
+        receiveUntil(*game.j.session, is(SessionEvent::PlayerDestroyed, k1));
+    ASSERT_FALSE(got.empty()) << "k1 never went";
+    EXPECT_THAT(textsOf(got), ElementsAre("bye"));
+}
+
 // K and J cannot reach each other, for longer than a link between members waits: both
 // ways, or one way only (then the end that only receives notices only once the other
 // has given the link up). The session does not keep both: J, the younger, leaves it for
