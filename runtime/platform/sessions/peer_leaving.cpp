@@ -70,15 +70,24 @@ void PeerSession::settleLostLink(uint32_t reporter, uint32_t lost) {
 
 // A member that the host let in and that has not greeted this peer while a link between
 // members would have been made or given up never reached it: said to the host as a lost
-// link, as the member says it of its own failed link.
+// link, as the member says it of its own failed link. A host gives it up itself.
 void PeerSession::reportUnmetMembers(Clock::time_point now) {
+    std::vector<uint32_t> unmet;
     for (auto& entry : announced_) {
         Announcement& announcement = entry.second;
         if (!announcement.admitted || announcement.reported ||
             now - announcement.since < limits_.memberLinkTimeout)
             continue;
         announcement.reported = true;
-        reportLost(entry.first);
+        unmet.push_back(entry.first);
+    }
+    for (uint32_t peerId : unmet) {
+        if (!hosting_) {
+            reportLost(peerId);
+            continue;
+        }
+        announced_.erase(peerId);
+        peerGone(peerId);
     }
 }
 
@@ -123,11 +132,11 @@ void PeerSession::peerGone(uint32_t peerId) {
 }
 
 // Joins that the old host let begin end with it: only it could have let them in; members
-// that it announced and that never greeted this peer stay what they were. The peer left
-// with the lowest id hosts now, and links with it give up a silent peer as links with a
-// host do. Links that failed while the old host had not yet decided are the new host's to
-// decide: a new host that this peer cannot reach is gone as a host that vanished, and a
-// new host gives up the peers that it cannot reach itself.
+// that it announced and that have not greeted this peer yet may still do so. The peer
+// left with the lowest id hosts now, and links with it give up a silent peer as links
+// with a host do. Links that failed while the old host had not yet decided are the new
+// host's to decide: a new host that this peer cannot reach is gone as a host that
+// vanished, and a new host gives up the peers that it cannot reach itself.
 void PeerSession::hostGone() {
     for (auto announcement = announced_.begin(); announcement != announced_.end();) {
         announcement->second.reported = false;
@@ -149,19 +158,13 @@ void PeerSession::hostGone() {
         if (joinState_ == JoinState::Joined) post(SessionEvent::BecameHost, 0);
     }
     for (const auto& entry : links_) timeLink(entry.first, entry.second);
-    std::vector<uint32_t> unreachable, unmet;
+    std::vector<uint32_t> unreachable;
     for (const auto& entry : peers_)
         if (!entry.second.link) unreachable.push_back(entry.first);
-    if (hosting_)
-        for (const auto& entry : announced_) unmet.push_back(entry.first);
     for (uint32_t peerId : unreachable) {
         if (hosting_)
             losePeer(peerId);
         else
             reportLost(peerId);
-    }
-    for (uint32_t peerId : unmet) {
-        announced_.erase(peerId);
-        peerGone(peerId);
     }
 }

@@ -570,6 +570,97 @@ TEST(SessionLinks, JoinsCompleteOverSlowLossyLinks) {
     }
 }
 
+// J, a raw joiner, greets M but never R, and is let in (the host takes its word). Then the
+// host leaves and R, the oldest, hosts. R cannot reach J: once a link would have been
+// given up, R gives J up, and M sees J's player leave as well; R and M go on with the
+// same players.
+TEST(SessionLinks, ANewHostGivesUpAMemberThatNeverReachedIt) {
+    SessionLimits quick;
+    quick.memberLinkTimeout = 3s;
+    LimitsForTest limits(quick);
+    Peer host, r, m;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(r, host.port, "r1"));
+    ASSERT_TRUE(joinGame(m, host.port, "m1"));
+    for (Peer* peer : {&host, &r, &m}) ASSERT_TRUE(awaitPlayerCount(*peer->session, 3));
+    const uint32_t mId = m.player >> 16;
+
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    RawJoin j = joinRaw(raw, host.port);
+    ASSERT_NE(j.accept.peerId, 0u);
+    const uint32_t jId = j.accept.peerId;
+    const uint32_t j1 = jId << 16 | 1;
+    ENetPeer* toM = nullptr;
+    for (const PeerAddress& listed : j.accept.peers)
+        if (listed.peerId == mId) {
+            const ENetAddress address{ENET_HOST_TO_NET_32(listed.ip), listed.port};
+            toM = enet_host_connect(raw, &address, channelCount, 0);
+        }
+    ASSERT_NE(toM, nullptr);
+    bool welcomed = false, letIn = false;
+    const auto asJ = [&](ENetPeer* link, const SessionMessage& message) {
+        welcomed |= link == toM && message.kind == MessageKind::Welcome;
+        letIn |=
+            link == j.link && message.kind == MessageKind::PeerAdmitted && message.peerId == jId;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    bool greeted = false;
+    serviceRawUntil(
+        raw,
+        [&] {
+            if (!greeted && toM->state == ENET_PEER_STATE_CONNECTED) {
+                SessionMessage hello;
+                hello.kind = MessageKind::Hello;
+                hello.peerId = jId;
+                hello.proof = joinProof(j.accept.key, jId, mId);
+                greeted = sendMessage(toM, hello, true);
+            }
+            return welcomed || std::chrono::steady_clock::now() > deadline;
+        },
+        asJ);
+    ASSERT_TRUE(welcomed);
+    ASSERT_TRUE(sendRaw(j.link, MessageKind::Joined, 0));
+    serviceRawUntil(
+        raw, [&] { return letIn || std::chrono::steady_clock::now() > deadline; }, asJ);
+    ASSERT_TRUE(letIn);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = j1;
+    created.name = "raw";
+    for (ENetPeer* link : {j.link, toM}) ASSERT_TRUE(sendMessage(link, created, true));
+    std::vector<SessionPlayer> atM;
+    serviceRawUntil(
+        raw,
+        [&] {
+            return (m.session->listPlayers(atM) && atM.size() == 4) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        asJ);
+    ASSERT_EQ(atM.size(), 4u);
+
+    std::atomic<bool> left{false};
+    std::thread leaving([&] {
+        host.session.reset();
+        left = true;
+    });
+    std::vector<Got> gotAtM;
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(*m.session, gotAtM);
+            return (left && mentions(gotAtM, SessionEvent::PlayerDestroyed, j1)) ||
+                   std::chrono::steady_clock::now() > deadline + sessionDeadline;
+        },
+        asJ);
+    leaving.join();
+    EXPECT_TRUE(mentions(gotAtM, SessionEvent::PlayerDestroyed, j1)) << "M kept J";
+    EXPECT_FALSE(receiveUntil(*r.session, is(SessionEvent::BecameHost)).empty());
+    for (Peer* peer : {&r, &m})
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(r.player, m.player));
+    enet_host_destroy(raw);
+}
+
 // Nothing listens at the port that a finder asks, and the machine says so: the finder
 // takes that as its answer. It sends its request and closes the query, where one that
 // waited for its deadline would have sent the request again and again.
