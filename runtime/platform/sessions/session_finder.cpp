@@ -13,6 +13,11 @@ using Clock = std::chrono::steady_clock;
 // an address that has as many connections under way as it may have, until a place is free.
 // A machine that answers that nothing listens at the port ends the wait at once.
 constexpr auto enumerationDeadline = std::chrono::seconds(15);
+// A host that has answered the connection is there: its reply is waited for this long from
+// then, as long as a join's answers may take, rather than what is left of the first wait.
+// Over a slow link that loses datagrams the request, the reply or their acknowledgements
+// may each go several times, seconds apart.
+constexpr auto replyDeadline = std::chrono::seconds(30);
 constexpr auto queryTimeoutMs =
     static_cast<enet_uint32>(std::chrono::milliseconds(enumerationDeadline).count());
 constexpr enet_uint32 waitStepMs = 10;
@@ -38,9 +43,15 @@ public:
     bool enumerate(std::vector<SessionDescription>& found) override {
         endQuery();
         if (!startQuery()) return false;
-        const auto deadline = Clock::now() + enumerationDeadline;
-        while (query_ && Clock::now() < deadline)
+        auto deadline = Clock::now() + enumerationDeadline;
+        bool answered = false;
+        while (query_ && Clock::now() < deadline) {
             if (!pump(waitStepMs)) return false;
+            if (!answered && query_ && query_->state == ENET_PEER_STATE_CONNECTED) {
+                answered = true;
+                deadline = Clock::now() + replyDeadline;
+            }
+        }
         endQuery();
         found = latest_;
         return true;

@@ -551,6 +551,21 @@ TEST(SessionLinks, ASessionHoldsOverSlowLossyLinks) {
     }
 }
 
+// The host's datagrams come 8 seconds late: it answers the finder's connection well
+// within the time that a host has to answer, and its description comes as much later
+// again. The finder waits for that from the answer on.
+TEST(SessionLinks, AFinderWaitsForTheDescriptionOfAHostThatHasAnswered) {
+    LossyLinks links;
+    Peer host;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    links.path(host.port, 0, {0, 8000ms});
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(host.port));
+    ASSERT_NE(finder, nullptr);
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder->enumerate(found));
+    EXPECT_EQ(found.size(), 1u) << "the finder gave up a host that had answered";
+}
+
 // Joins over links with a round trip of 0.8 s that lose 15% of the datagrams, and of
 // 1.4 s that lose 10%: each of three joiners gets in at its first try.
 TEST(SessionLinks, JoinsCompleteOverSlowLossyLinks) {
