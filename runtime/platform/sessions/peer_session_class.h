@@ -26,10 +26,6 @@ class PeerSession final : public Session {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // What a peer that has not been let in yet may have waiting, in message bytes: far
-    // more than a peer sends in the moment between its admission and a member hearing of
-    // it. As much again may wait to go to a peer that has not recognised this one yet.
-    static constexpr size_t heldBytesLimit = 16 * maxMessageSize;
     // The data of the ENet disconnection with which a peer that leaves closes its links: a
     // link closed with anything else, or that timed out, failed.
     static constexpr enet_uint32 leavingMark = 1;

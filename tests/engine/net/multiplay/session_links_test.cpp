@@ -180,6 +180,30 @@ TEST(SessionLinks, WhatAPeerSaysAsItLeavesArrivesThoughTheFirstTriesAreLost) {
     EXPECT_THAT(textsOf(got), ElementsAre("bye"));
 }
 
+// The host's datagrams to K come late. J joins and at once sends K's player more than K
+// keeps of a peer that the host has not let in as far as K knows. K cannot take J then,
+// but it does not drop J on its own: like a failed link, it is settled by the host for
+// every peer. J, the younger, leaves the session; K and the host go on together.
+TEST(SessionLinks, AJoinerThatSaysTooMuchBeforeItsAdmissionIsSettledByTheHost) {
+    LossyLinks links;
+    Peer host, k, j;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(k, host.port, "k1"));
+    ASSERT_TRUE(awaitPlayerCount(*host.session, 2));
+    links.path(host.port, k.port, {0, 3000ms});
+
+    ASSERT_TRUE(joinGame(j, host.port, "j1"));
+    const std::vector<uint8_t> chunk(maxPayloadDataSize, 7);
+    for (size_t sent = 0; sent <= heldBytesLimit; sent += chunk.size())
+        ASSERT_TRUE(j.session->send(j.player, k.player, chunk.data(), chunk.size(), true));
+
+    EXPECT_FALSE(receiveUntil(*host.session, is(SessionEvent::PlayerDestroyed, j.player)).empty());
+    EXPECT_FALSE(receiveUntil(*j.session, is(SessionEvent::BecameHost)).empty());
+    EXPECT_FALSE(receiveUntil(*k.session, is(SessionEvent::PlayerDestroyed, j.player)).empty());
+    for (Peer* peer : {&host, &k})
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(host.player, k.player));
+}
+
 // K and J cannot reach each other, for longer than a link between members waits: both
 // ways, or one way only (then the end that only receives notices only once the other
 // has given the link up). The session does not keep both: J, the younger, leaves it for
