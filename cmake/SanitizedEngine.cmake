@@ -11,6 +11,12 @@ else()
 endif()
 set(EMBER_SANITIZER_FLAGS -fsanitize=${EMBER_SANITIZERS} -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
+# The label of tests built with them: scripts/test leaves "asan" out of its qemu-i386 run.
+if(EMBER_SANITIZERS MATCHES "address")
+  set(EMBER_SANITIZED_LABEL asan)
+else()
+  set(EMBER_SANITIZED_LABEL ubsan)
+endif()
 # glibc checks the heap itself: MALLOC_CHECK_ works only with libc_malloc_debug loaded
 # (glibc 2.34 and later; the bare name finds the copy of each process's word size), and
 # MALLOC_PERTURB_ fills freed memory so that a use of it goes wrong at once. Tests put these
@@ -133,7 +139,5 @@ function(add_sanitized_engine_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 900 ENVIRONMENT
                        "SDL_VIDEODRIVER=dummy;UBSAN_OPTIONS=print_stacktrace=1;${EMBER_LEAK_CHECKS}")
-  if(EMBER_SANITIZERS MATCHES "address")
-    set_tests_properties(${T_NAME} PROPERTIES LABELS asan)
-  endif()
+  set_tests_properties(${T_NAME} PROPERTIES LABELS ${EMBER_SANITIZED_LABEL})
 endfunction()

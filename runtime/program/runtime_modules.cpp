@@ -4,6 +4,7 @@
 #include "core/boundary/command_stack.h"
 #include "core/boundary/debug_flag.h"
 #include "core/boundary/ex.h"
+#include "core/files/file_stream.h"
 #include "core/files/filesystem_commands.h"
 #include "core/files/stream_commands.h"
 #include "core/strings/string_commands.h"
@@ -67,9 +68,11 @@ const char* faultMessage(ProcessorFault fault) {
 // locked), so the report and the closing of the run could wait for ever: the process
 // ends from the fault handler with the message as the box would show it. Commands keep a
 // headroom of the stack (command_stack.h), so the stack runs out there only in code that
-// no command check precedes, such as a user library's function.
+// no command check precedes, such as a user library's function. What the program wrote
+// to files that it left open is written out of their buffers first, as a closing would.
 constexpr int faultInLoadedCodeExitCode = 1;
-const FaultEndInLoadedCode faultEnd{errorBoxCaption, faultMessage, faultInLoadedCodeExitCode};
+const FaultEndInLoadedCode faultEnd{errorBoxCaption, faultMessage, writeOutOpenFileStreams,
+                                    faultInLoadedCodeExitCode};
 
 struct ProgramRun {
     gxRuntime* runtime;

@@ -1,6 +1,6 @@
 #include "campaign.h"
 #include "command_plans.h"
-#include "fuzzer_thread.h"
+#include "fuzzer_heap.h"
 #include "pass_process.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +103,8 @@ SequencePasses fakePasses(const Rules& rules) {
 }
 
 // Stand-ins that run as the engine's passes do: each step is drawn (or taken from the
-// given ones) on the fuzzer thread and copied on the pass's thread, then it makes an
-// "engine object" there. Drawing takes memory of its own, as the engine's pass does; the
+// given ones) as the fuzzer's work and copied outside it, then it makes an "engine
+// object". Drawing takes memory of its own, as the engine's pass does; the
 // fourth step fails where its object lies.
 void runDrawn(int length, const std::function<void(int k, Step& drawn)>& draw, bool withDebugger,
               RunListener& listener, std::vector<Step>& ran) {
@@ -112,14 +112,14 @@ void runDrawn(int length, const std::function<void(int k, Step& drawn)>& draw, b
     Step drawn;
     std::vector<char*> objects;
     for (int k = 0; k < length; ++k) {
-        onFuzzerThread([&] { draw(k, drawn); });
+        asFuzzerWork([&] { draw(k, drawn); });
         const Step step = drawn;
         ran.push_back(step);
         listener.stepStarts(k, step);
         objects.push_back(static_cast<char*>(std::malloc(40)));
         if (k == 3) failAt(static_cast<Word>(objects.back() - heapMark));
     }
-    onFuzzerThread([&] { drawn = Step(); });
+    asFuzzerWork([&] { drawn = Step(); });
     listener.runEnds(length);
 }
 

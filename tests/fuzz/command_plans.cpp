@@ -248,6 +248,33 @@ const std::map<std::string, BoundPlan> parameterBounds = [] {
     }
     bounds["DrawMovie x"] = {Bound::RightEdge, "movie", 0};
     bounds["DrawMovie y"] = {Bound::BottomEdge, "movie", 0};
+    // Pixels and lines: a clip that is one off reads or writes a row or a column outside
+    // the buffer. A place is bounded by the buffer parameter named with it; the commands
+    // without one (Plot, Line, GetColor) draw on the current buffer.
+    struct PixelPlace {
+        const char* name;
+        bool row;
+        const char* buffer;
+    };
+    const PixelPlace places[] = {{"x", false, "buffer"},
+                                 {"y", true, "buffer"},
+                                 {"src_x", false, "src_buffer"},
+                                 {"src_y", true, "src_buffer"},
+                                 {"dest_x", false, "dest_buffer"},
+                                 {"dest_y", true, "dest_buffer"},
+                                 {"x1", false, ""},
+                                 {"y1", true, ""},
+                                 {"x2", false, ""},
+                                 {"y2", true, ""}};
+    for (const char* command : {"WritePixel", "ReadPixel", "CopyPixel", "Plot", "Line", "GetColor",
+                                "WritePixelFast", "ReadPixelFast", "CopyPixelFast"}) {
+        const bool fast = std::strstr(command, "Fast") != nullptr;
+        for (const PixelPlace& place : places)
+            bounds[std::string(command) + " " + place.name] = {
+                place.row ? (fast ? Bound::FastRow : Bound::Row)
+                          : (fast ? Bound::FastColumn : Bound::Column),
+                place.buffer, 0};
+    }
     return bounds;
 }();
 
@@ -484,9 +511,16 @@ const std::vector<CommandPlan>& commandPlans() {
     return plans;
 }
 
+// Setups, orders and the warm-up name every step they add: a search of the plans by name
+// took a few per cent of a campaign's time.
 int planIndex(const std::string& name) {
-    const auto& plans = commandPlans();
-    for (size_t i = 0; i < plans.size(); ++i)
-        if (plans[i].name == name) return static_cast<int>(i);
-    return -1;
+    static const std::map<std::string, int> indices = [] {
+        std::map<std::string, int> byName;
+        const auto& plans = commandPlans();
+        for (size_t i = 0; i < plans.size(); ++i)
+            byName.emplace(plans[i].name, static_cast<int>(i));
+        return byName;
+    }();
+    const auto found = indices.find(name);
+    return found == indices.end() ? -1 : found->second;
 }

@@ -114,6 +114,14 @@ enum class Bound {
     BankCount,   // a count of bytes that fits each bank of the step after its offset
     RightEdge,   // where the picture (an image's first frame, a movie) ends at the current
     BottomEdge,  // buffer's right or bottom edge, give or take a pixel; half the time
+    // A pixel's place or a line's end: the first or the last column (row) of the buffer
+    // parameter's pixels, or of the current buffer's without one, or the one just outside
+    // either; half the time. Through the buffer's origin and viewport, or, for the fast
+    // commands, the buffer's own pixels.
+    Column,
+    Row,
+    FastColumn,
+    FastRow,
 };
 
 struct ParameterPlan {
@@ -126,7 +134,7 @@ struct ParameterPlan {
     HandleNeed needs = HandleNeed::None;
     FileKind files = FileKind::Any; // FileName: the kind of file the command loads
     Bound bound = Bound::None;
-    int boundBy = -1; // the handle parameter that bounds it
+    int boundBy = -1; // the handle parameter that bounds it; pixels: -1 for the current buffer
     int width = 1;    // BankOffset: the bytes read or written at the offset
 
     // Only live handles: never 0 nor a dead one.

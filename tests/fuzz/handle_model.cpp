@@ -9,6 +9,7 @@
 #include "core/files/stream.h"
 #include "media/audio/audio_module.h"
 #include "media/audio/gx_audio.h"
+#include "media/canvas/canvas.h"
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/gx_graphics.h"
 #include "media/graphics/image.h"
@@ -189,6 +190,18 @@ int extentOf(HandleExtent extent, uint32_t handle) {
 
 int currentBufferWidth() { return gx_canvas ? gx_canvas->getWidth() : 0; }
 int currentBufferHeight() { return gx_canvas ? gx_canvas->getHeight() : 0; }
+
+PixelSpan pixelSpan(uint32_t buffer, bool rows, bool throughViewport) {
+    const gxCanvas* canvas =
+        buffer ? objectOfHandle<gxCanvas>(static_cast<int>(buffer)) : gx_canvas;
+    if (!canvas) return {};
+    if (!throughViewport) return {0, (rows ? canvas->getHeight() : canvas->getWidth()) - 1LL};
+    int originX, originY, x, y, width, height;
+    canvas->getOrigin(&originX, &originY);
+    canvas->getViewport(&x, &y, &width, &height);
+    const long long first = rows ? 1LL * y - originY : 1LL * x - originX;
+    return {first, first + (rows ? height : width) - 1};
+}
 
 EntityClass classOfEntity(uint32_t handle) {
     Entity* entity = objectOfHandle<Entity>(static_cast<int>(handle));

@@ -88,3 +88,11 @@ int extentOf(HandleExtent extent, uint32_t handle);
 // The current buffer's width or height; 0 without one.
 int currentBufferWidth();
 int currentBufferHeight();
+
+// The first and the last of a buffer's columns (or rows) as a command names them: through
+// the buffer's origin and viewport, or its own pixels for the fast commands. Empty (last
+// below first) when it has none there. The buffer 0 is the current one, if any.
+struct PixelSpan {
+    long long first = 0, last = -1;
+};
+PixelSpan pixelSpan(uint32_t buffer, bool rows, bool throughViewport);

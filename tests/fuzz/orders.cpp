@@ -43,6 +43,7 @@ const std::vector<const char*> banks = {"PeekByte", "PeekShort", "PeekInt", "Pee
                                         "PokeByte", "PokeShort", "PokeInt", "PokeFloat",
                                         "CopyBank", "ResizeBank"};
 const std::vector<const char*> names = {"EntityName", "FindChild", "NameEntity", "CopyEntity"};
+const std::vector<const char*> listing = {"NextFile", "CloseDir"};
 
 const char* const fontNames[] = {"DejaVu Sans", "Liberation Sans", "courier", "Blitz"};
 
@@ -113,7 +114,7 @@ void bankResized(OrderDraft& o) {
 
 // A string variable, an array element or a field given a short text, then a longer one
 // in the same slot, then read; or C strings copied until their ring of buffers is used
-// again with longer texts.
+// again with longer texts (a pass starts with the ring one copy short of its end).
 void stringSlot(OrderDraft& o) {
     StepList& s = o.steps;
     const int slot = s.between(0, 3), other = s.between(0, 3);
@@ -154,9 +155,23 @@ void stringSlot(OrderDraft& o) {
     default:
         s.add("(strings)",
               {integer(0), integer(slot), integer(other), integer(0), integer(0), text("a")});
-        s.add("(strings)", {integer(10), integer(other), integer(slot),
-                            integer(s.between(257, 300)), integer(0), text("")});
+        s.add("(strings)", {integer(10), integer(other), integer(slot), integer(s.between(2, 12)),
+                            integer(0), text("")});
     }
+}
+
+// A folder's listing read to its end and past it: the scratch folder's sub, which holds
+// ".", ".." and one file, or an empty folder of the order's own.
+void listingRead(OrderDraft& o) {
+    StepList& s = o.steps;
+    const char* const subNames[] = {"sub", "sub/", "./sub"};
+    const bool own = s.between(0, 3) == 0;
+    if (own) s.add("CreateDir", {text("listed")});
+    const int dir = s.add("ReadDir", {text(own ? "listed" : subNames[s.between(0, 2)])});
+    const int names = own ? 2 : 3;
+    for (int k = s.between(names + 1, names + 3); k > 0; --k) s.add("NextFile", {result(dir)});
+    o.followers = listing;
+    o.subject = dir;
 }
 
 // ---- Entities: a 3D world ----
@@ -284,7 +299,8 @@ void nameReplaced(OrderDraft& o) {
 }
 
 using Author = void (*)(OrderDraft&);
-const Author anyMode[] = {currentBuffer, fontInUse, soundPlaying, bankResized, stringSlot};
+const Author anyMode[] = {currentBuffer, fontInUse,  soundPlaying,
+                          bankResized,   stringSlot, listingRead};
 const Author worldOnly[] = {parentGone, collidedGone,  pickedGone,  emitterGone,
                             wornGone,   textureBuffer, nameReplaced};
 constexpr size_t anyModeCount = sizeof anyMode / sizeof anyMode[0];

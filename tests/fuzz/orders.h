@@ -11,8 +11,8 @@
 // current buffer and then freed or transformed, the font in use freed, a parent freed or
 // replaced, an entity that collided, was picked or emits a sound freed, a texture or a
 // brush freed while an entity wears it, a sound freed while it plays, a bank resized, a
-// name or a string slot given a longer text. Steps drawn one by one come upon such an
-// order too seldom to find what it breaks.
+// name or a string slot given a longer text, a folder's listing read past its end. Steps drawn one
+// by one come upon such an order too seldom to find what it breaks.
 struct Order {
     // A step that uses the result of an earlier one names it by its place among them.
     std::vector<Step> steps;

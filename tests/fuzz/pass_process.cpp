@@ -1,7 +1,7 @@
 #include "pass_process.h"
 
 #include "command_plans.h"
-#include "fuzzer_thread.h"
+#include "fuzzer_heap.h"
 #include "pipe_listener.h"
 #include "scratch_files.h"
 
@@ -101,16 +101,15 @@ void readWork(int fd, PassWork& work) {
     while (std::getline(text, line)) work.steps.push_back(decodeStep(line));
 }
 
-// The work is read and held on the fuzzer thread: a pass given steps and one that draws
-// them take the same memory on the pass's own thread.
+// The work is read and held as the fuzzer's work: a pass given steps and one that draws
+// them take the same memory from the engine's heap.
 [[noreturn]] void runPass(const int (&fds)[passDescriptors], const std::string& folder,
                           const SequencePasses& passes) {
     const int lines = fds[0];
     enterChild(lines, fds[1]);
     close(fds[1]);
-    FuzzerThread fuzzerThread;
     PassWork* work = nullptr;
-    onFuzzerThread([&] {
+    asFuzzerWork([&] {
         work = new PassWork;
         readWork(fds[2], *work);
     });

@@ -3,27 +3,103 @@
 #include "scratch_files.h"
 #include "sequence_run.h"
 
+#include "media/canvas/canvas.h"
+#include "media/graphics/graphics_module.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
 
-// Keeps the steps of a run as they start.
+const std::string& nameOf(const Step& step) {
+    return commandPlans()[static_cast<size_t>(step.command)].name;
+}
+
+// Where a place lies against the pixels of its buffer along one axis.
+enum class PixelEdge { BeforeTheFirst, First, Last, PastTheLast, Count };
+
+// The pixel and line commands that clip to the current buffer's origin and viewport when
+// their buffer is 0 or they have none: their places, by parameter name, columns then rows.
+struct PixelCommand {
+    const char* name;
+    std::vector<const char*> columns, rows;
+    const char* buffer; // nullptr: the current one always
+};
+const PixelCommand pixelCommands[] = {{"Plot", {"x"}, {"y"}, nullptr},
+                                      {"Line", {"x1", "x2"}, {"y1", "y2"}, nullptr},
+                                      {"GetColor", {"x"}, {"y"}, nullptr},
+                                      {"WritePixel", {"x"}, {"y"}, "buffer"},
+                                      {"ReadPixel", {"x"}, {"y"}, "buffer"}};
+
+using EdgeCounts = std::map<PixelEdge, int>; // rows and columns alike
+
+const Argument* argumentNamed(const Step& step, const char* name) {
+    const auto& parameters = commandPlans()[static_cast<size_t>(step.command)].parameters;
+    for (size_t k = 0; k < parameters.size() && k < step.arguments.size(); ++k)
+        if (parameters[k].name == name) return &step.arguments[k];
+    return nullptr;
+}
+
+// As the step starts: which of its places lie at an edge of the current buffer's pixels
+// as it clips them.
+void countPixelEdges(const Step& step, EdgeCounts& counts) {
+    if (!gx_canvas) return;
+    for (const PixelCommand& command : pixelCommands) {
+        if (nameOf(step) != command.name) continue;
+        if (command.buffer) {
+            const Argument* buffer = argumentNamed(step, command.buffer);
+            if (!buffer || buffer->source != Argument::Source::Value || buffer->value != 0) return;
+        }
+        int originX, originY, x, y, width, height;
+        gx_canvas->getOrigin(&originX, &originY);
+        gx_canvas->getViewport(&x, &y, &width, &height);
+        for (const bool row : {false, true}) {
+            const long long first = row ? 1LL * y - originY : 1LL * x - originX;
+            const long long last = first + (row ? height : width) - 1;
+            if (last < first) continue;
+            for (const char* place : row ? command.rows : command.columns) {
+                const long long at = static_cast<int32_t>(argumentNamed(step, place)->value);
+                const PixelEdge edge = at == first - 1  ? PixelEdge::BeforeTheFirst
+                                       : at == first    ? PixelEdge::First
+                                       : at == last     ? PixelEdge::Last
+                                       : at == last + 1 ? PixelEdge::PastTheLast
+                                                        : PixelEdge::Count;
+                if (edge != PixelEdge::Count) ++counts[edge];
+            }
+        }
+    }
+}
+
+// Keeps the steps of a run as they start, with what they meet then: where pixel places lie
+// against their buffer, and how many names the folder that a ReadDir lists holds.
 class StepRecorder final : public RunListener {
 public:
     void runStarts(bool) override {}
-    void stepStarts(int, const Step& step) override { steps.push_back(step); }
+    void stepStarts(int, const Step& step) override {
+        steps.push_back(step);
+        countPixelEdges(step, pixelEdges);
+        if (nameOf(step) == "ReadDir") {
+            std::error_code error;
+            int names = 2; // "." and ".."
+            for (std::filesystem::directory_iterator entry(step.arguments[0].text, error), end;
+                 !error && entry != end; entry.increment(error))
+                ++names;
+            folderNames[steps.size() - 1] = error ? 0 : names;
+        }
+    }
     void deadHandleAccepted(const Step&) override {}
     void programEnded(const Step&, const char*) override {}
-    void called(const std::string&, bool) override {}
+    void called(const std::string& name, bool) override { ++calls[name]; }
     void slowStep(const Step&, double) override {}
     [[noreturn]] void stepFaulted(const Step&, const char* message) override {
         ADD_FAILURE() << message;
@@ -32,29 +108,36 @@ public:
     void runEnds(int) override {}
 
     std::vector<Step> steps;
+    EdgeCounts pixelEdges;
+    std::map<size_t, int> folderNames; // by the ReadDir step
+    std::map<std::string, long> calls; // of commands and routines, by name
+};
+
+struct DrawnSequence {
+    std::vector<Step> steps;
+    EdgeCounts pixelEdges;
+    std::map<size_t, int> folderNames;
+    std::map<std::string, long> calls;
 };
 
 // Sequences drawn from seeds 1 to count, in a scratch folder of their own.
-std::vector<std::vector<Step>> drawnSequences(int count, int length) {
+std::vector<DrawnSequence> drawnSequences(int count, int length) {
     chooseDevice(RunDevice::Null);
     char name[] = "/tmp/ember-fuzz-reach-XXXXXX";
     const std::string folder = mkdtemp(name);
     const std::filesystem::path here = std::filesystem::current_path();
-    std::vector<std::vector<Step>> sequences;
+    std::vector<DrawnSequence> sequences;
     for (int seed = 1; seed <= count; ++seed) {
         writeScratchFiles(folder);
         std::filesystem::current_path(folder);
         StepRecorder recorder;
         runNewSequence(static_cast<uint32_t>(seed), length, recorder);
-        sequences.push_back(recorder.steps);
+        sequences.push_back(
+            {recorder.steps, recorder.pixelEdges, recorder.folderNames, recorder.calls});
         std::filesystem::current_path(here);
     }
     std::filesystem::remove_all(folder);
     return sequences;
-}
-
-const std::string& nameOf(const Step& step) {
-    return commandPlans()[static_cast<size_t>(step.command)].name;
 }
 
 // The step whose result the argument passes; null for any other argument.
@@ -110,13 +193,16 @@ int drawsAfterTheCurrentBufferWent(const std::vector<Step>& steps) {
     return count;
 }
 
-// Statements that copy more C strings than their ring holds.
-int ringsUsedAgain(const std::vector<Step>& steps) {
+// The C strings that the steps copy into their ring: (strings) variant 9 copies one,
+// variant 10 as many as its number says.
+int cStringCopies(const std::vector<Step>& steps) {
     int count = 0;
-    for (const Step& step : steps)
-        if (nameOf(step) == "(strings)" && step.arguments[0].value == 10 &&
-            step.arguments[3].value > 256)
-            ++count;
+    for (const Step& step : steps) {
+        if (nameOf(step) != "(strings)") continue;
+        const auto copies = static_cast<int32_t>(step.arguments[3].value);
+        if (step.arguments[0].value == 9) ++count;
+        if (step.arguments[0].value == 10 && copies > 0) count += copies;
+    }
     return count;
 }
 
@@ -154,9 +240,9 @@ int stepsAfterARelativeWent(const std::vector<Step>& steps) {
 // Peeks and pokes whose bytes reach past the end of their bank, as its last CreateBank or
 // ResizeBank made it.
 int bankAccessesPastTheEnd(const std::vector<Step>& steps) {
-    const std::map<std::string, int> widths = {
-        {"PeekByte", 1}, {"PeekShort", 2}, {"PeekInt", 4}, {"PeekFloat", 4},
-        {"PokeByte", 1}, {"PokeShort", 2}, {"PokeInt", 4}, {"PokeFloat", 4}};
+    const std::map<std::string, int> widths = {{"PeekByte", 1},  {"PeekShort", 2}, {"PeekInt", 4},
+                                               {"PeekFloat", 4}, {"PokeByte", 1},  {"PokeShort", 2},
+                                               {"PokeInt", 4},   {"PokeFloat", 4}};
     std::map<int, long long> sizes; // by the step that made the bank
     int count = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -165,8 +251,8 @@ int bankAccessesPastTheEnd(const std::vector<Step>& steps) {
             sizes[static_cast<int>(i)] = static_cast<int>(steps[i].arguments[0].value);
             continue;
         }
-        const Step* bank = source(steps, steps[i].arguments.empty() ? Argument{}
-                                                                     : steps[i].arguments[0]);
+        const Step* bank =
+            source(steps, steps[i].arguments.empty() ? Argument{} : steps[i].arguments[0]);
         if (!bank || nameOf(*bank) != "CreateBank") continue;
         const int made = steps[i].arguments[0].step;
         if (name == "ResizeBank") {
@@ -182,24 +268,65 @@ int bankAccessesPastTheEnd(const std::vector<Step>& steps) {
     return count;
 }
 
+// Folder listings read to their end and past it before they are closed: more NextFile
+// steps than the folder held names as its ReadDir started.
+int listingsReadPastTheirEnd(const DrawnSequence& sequence) {
+    int count = 0;
+    for (const auto& [opened, names] : sequence.folderNames) {
+        int reads = 0;
+        for (size_t k = opened + 1; k < sequence.steps.size(); ++k) {
+            const Step& step = sequence.steps[k];
+            if (step.arguments.empty() || step.arguments[0].dead ||
+                step.arguments[0].source != Argument::Source::Result ||
+                step.arguments[0].step != static_cast<int>(opened))
+                continue;
+            if (nameOf(step) == "CloseDir") break;
+            if (nameOf(step) == "NextFile") ++reads;
+        }
+        if (names > 0 && reads > names) ++count;
+    }
+    return count;
+}
+
 // Faults hide where drawn steps seldom go: movies and pictures whose rows end within a
 // stroke of pixels, an object used right after the reference to it was freed or
 // replaced, a buffer used again with a longer text. A few sequences must go there.
 TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
-    const std::vector<std::vector<Step>> sequences = drawnSequences(16, 300);
-    int movies = 0, buffers = 0, rings = 0, relatives = 0, banks = 0;
-    for (const std::vector<Step>& steps : sequences) {
+    const std::vector<DrawnSequence> sequences = drawnSequences(16, 300);
+    int movies = 0, buffers = 0, rings = 0, relatives = 0, banks = 0, listings = 0;
+    EdgeCounts pixelEdges;
+    std::map<std::string, long> calls;
+    long allCalls = 0;
+    for (const DrawnSequence& sequence : sequences) {
+        const std::vector<Step>& steps = sequence.steps;
+        for (const auto& [name, count] : sequence.calls) {
+            calls[name] += count;
+            allCalls += count;
+        }
+        for (const auto& [edge, count] : sequence.pixelEdges) pixelEdges[edge] += count;
+        listings += listingsReadPastTheirEnd(sequence);
         banks += bankAccessesPastTheEnd(steps);
         movies += oddMovieDraws(steps);
         buffers += drawsAfterTheCurrentBufferWent(steps);
-        rings += ringsUsedAgain(steps);
+        // Each pass starts from the state its warm-up left.
+        if (cStringCopies(warmUpSteps()) + cStringCopies(steps) > cStringRingSize) ++rings;
         relatives += stepsAfterARelativeWent(steps);
     }
     EXPECT_GE(movies, 4) << "draws of movies of odd widths";
     EXPECT_GE(buffers, 4) << "draws right after the current buffer's picture went";
-    EXPECT_GE(rings, 2) << "C strings copied past the ring's size";
+    EXPECT_GE(rings, 4) << "sequences that copy C strings past the ring's size";
     EXPECT_GE(relatives, 2) << "steps right after a parent or a child went";
     EXPECT_GE(banks, 2) << "peeks and pokes whose bytes reach past their bank's end";
+    EXPECT_GE(listings, 2) << "folder listings read past their end";
+    const char* const edgeNames[] = {"before the first", "at the first", "at the last",
+                                     "past the last"};
+    for (int edge = 0; edge < static_cast<int>(PixelEdge::Count); ++edge)
+        EXPECT_GE(pixelEdges[static_cast<PixelEdge>(edge)], 3)
+            << "pixel and line places " << edgeNames[edge] << " row or column of the buffer";
+    // Going there takes no command or routine so often that the others come seldom.
+    for (const auto& [name, count] : calls)
+        EXPECT_LE(count * 100, allCalls * 5)
+            << name << ": " << count << " of " << allCalls << " calls";
 }
 
 } // namespace

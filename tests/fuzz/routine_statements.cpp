@@ -317,12 +317,15 @@ std::string stringsText(const Step& step) {
     }
 }
 
+// A loop of C strings copies a few: a pass starts with the ring one copy short of its end
+// (warmUp in sequence_run.h), so that they use its buffers again. Hundreds a loop would
+// make its four routines most of the calls a run makes.
 std::vector<Argument> drawStrings(std::mt19937& random) {
     const int variant = below(11, random);
     return {valueArgument(variant),
             valueArgument(below(4, random)),
             valueArgument(below(4, random)),
-            valueArgument(variant == 10 ? 250 + below(50, random)
+            valueArgument(variant == 10 ? 1 + below(12, random)
                                         : integerValue(ValueDomain::Integer, random)),
             valueArgument(floatValue(ValueDomain::Float, random)),
             textArgument(random)};
@@ -427,9 +430,11 @@ void runArrays(const Step& step) {
         break;
     }
     default: {
-        // A function's Local v$[1]: made on entry, freed on return.
-        Value* vector = call<Value*>("__ebVecAlloc", &r.strs2);
+        // A function's Local v$[1]: made, used and freed. Its index is checked first: a
+        // bounds error ends a program, but a sequence goes on, and a vector made before it
+        // would be left behind.
         if (static_cast<uint32_t>(i) >= 2u) call("__ebVecBoundsEx");
+        Value* vector = call<Value*>("__ebVecAlloc", &r.strs2);
         call("__ebStrStore", &vector[i].s, call<RuntimeString*>("__ebStrConst", t));
         call("__ebVecFree", vector, &r.strs2);
     }
@@ -466,9 +471,9 @@ std::string arrayStatementText(const Step& step) {
         return checkText("items", i, j, false) + "_ebObjStore(&" + o + ", items.data[" +
                std::to_string(i) + "].object);";
     default:
-        return "{ union Value* v = _ebVecAlloc(&strs2); if ((unsigned)" + std::to_string(i) +
-               " >= 2u) _ebVecBoundsEx(); _ebStrStore(&v[" + std::to_string(i) + "].s, " + t +
-               "); _ebVecFree(v, &strs2); }";
+        return "{ if ((unsigned)" + std::to_string(i) +
+               " >= 2u) _ebVecBoundsEx(); union Value* v = _ebVecAlloc(&strs2); _ebStrStore(&v[" +
+               std::to_string(i) + "].s, " + t + "); _ebVecFree(v, &strs2); }";
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "argument_values.h"
 #include "command_plans.h"
-#include "fuzzer_thread.h"
+#include "fuzzer_heap.h"
 #include "handle_model.h"
 #include "null_device.h"
 #include "orders.h"
@@ -23,11 +23,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -140,17 +142,17 @@ private:
     void steps() {
         useChosenDevice();
         startProgramRecords();
-        onFuzzerThread([&] { drawing_ = std::make_unique<Drawing>(); });
+        asFuzzerWork([&] { drawing_ = std::make_unique<Drawing>(); });
         runAll();
-        onFuzzerThread([&] { drawing_.reset(); });
+        asFuzzerWork([&] { drawing_.reset(); });
         endProgramRecords();
     }
 
     void runAll() {
         const int count = generating_ ? length_ : static_cast<int>(given_->size());
         for (int i = 0; i < count; ++i) {
-            // Drawn or taken on the fuzzer thread, then copied here in the same way either way.
-            onFuzzerThread([&] {
+            // Drawn or taken as the fuzzer's work, then copied in the same way either way.
+            asFuzzerWork([&] {
                 drawing_->drawn = generating_ ? (i == 0 ? openingStep() : newStep())
                                               : (*given_)[static_cast<size_t>(i)];
             });
@@ -340,12 +342,8 @@ private:
                 return drawStatement(command, random_);
             Step step;
             step.command = command;
-            bool possible = true;
             std::vector<Want> wants;
-            for (const ParameterPlan& parameter : plans[static_cast<size_t>(command)].parameters) {
-                step.arguments.push_back(argumentFor(step, parameter, possible, wants));
-                if (!possible) break;
-            }
+            const bool possible = drawArguments(step, wants);
             if (!again && !wants.empty() && random_() % 8 != 0 && queueSetup(wants.front())) {
                 redraw_ = command;
                 continue;
@@ -364,14 +362,9 @@ private:
             return true;
         }
         step.command = command;
-        bool possible = true;
         std::vector<Want> wants;
         following_ = true;
-        for (const ParameterPlan& parameter :
-             commandPlans()[static_cast<size_t>(command)].parameters) {
-            step.arguments.push_back(argumentFor(step, parameter, possible, wants));
-            if (!possible) break;
-        }
+        const bool possible = drawArguments(step, wants);
         following_ = false;
         return possible;
     }
@@ -442,6 +435,21 @@ private:
         return static_cast<int>(i);
     }
 
+    // The step's arguments, each handle drawn before the values that it bounds (a pixel's
+    // buffer comes after its place); false as soon as one cannot be drawn.
+    bool drawArguments(Step& step, std::vector<Want>& wants) {
+        const auto& parameters = commandPlans()[static_cast<size_t>(step.command)].parameters;
+        step.arguments.assign(parameters.size(), Argument());
+        bool possible = true;
+        for (const bool boundByALaterOne : {false, true})
+            for (size_t k = 0; k < parameters.size(); ++k) {
+                if ((parameters[k].boundBy > static_cast<int>(k)) != boundByALaterOne) continue;
+                step.arguments[k] = argumentFor(step, parameters[k], possible, wants);
+                if (!possible) return false;
+            }
+        return true;
+    }
+
     Argument argumentFor(const Step& step, const ParameterPlan& parameter, bool& possible,
                          std::vector<Want>& wants) {
         Argument a;
@@ -453,6 +461,10 @@ private:
         case '#': a.value = floatValue(parameter.domain, random_); return a;
         default:
             if (parameter.domain != ValueDomain::Handle) {
+                if (const std::optional<int> edge = pixelEdge(step, parameter)) {
+                    a.value = static_cast<Word>(*edge);
+                    return a;
+                }
                 const int bounded = parameter.bound != Bound::None && random_() % 8 != 0
                                         ? boundedValue(step, parameter)
                                         : -1;
@@ -528,7 +540,8 @@ private:
         case Bound::BankOffset: {
             const int room = extentOf(HandleExtent::BankSize, handle) - parameter.width;
             if (room < 0) return -1;
-            return pastTheEnd() ? room + between(1, std::max(parameter.width, 1)) : between(0, room);
+            return pastTheEnd() ? room + between(1, std::max(parameter.width, 1))
+                                : between(0, room);
         }
         default: return -1;
         }
@@ -549,6 +562,29 @@ private:
         const int buffer = right ? currentBufferWidth() : currentBufferHeight();
         const long long at = 1LL * buffer - picture + between(-1, 1);
         return at >= 0 && at <= buffer ? static_cast<int>(at) : -1;
+    }
+
+    // A pixel's place at the first or the last column (row) of its buffer, or just outside
+    // either; none (any place) half the time, and when its buffer is not a live one.
+    std::optional<int> pixelEdge(const Step& step, const ParameterPlan& parameter) {
+        const Bound bound = parameter.bound;
+        const bool rows = bound == Bound::Row || bound == Bound::FastRow;
+        if ((!rows && bound != Bound::Column && bound != Bound::FastColumn) || random_() % 2)
+            return std::nullopt;
+        Word buffer = 0; // the current one
+        if (parameter.boundBy >= 0) {
+            const Argument& a = step.arguments[static_cast<size_t>(parameter.boundBy)];
+            const bool current = a.source == Argument::Source::Value && a.value == 0 && !a.dead;
+            buffer = current ? 0 : liveHandle(step, parameter.boundBy);
+            if (!current && !buffer) return std::nullopt;
+        }
+        const PixelSpan span =
+            pixelSpan(buffer, rows, bound == Bound::Column || bound == Bound::Row);
+        if (span.last < span.first) return std::nullopt;
+        const long long edges[] = {span.first - 1, span.first, span.last, span.last + 1};
+        const long long at = edges[random_() % 4];
+        if (at < INT_MIN || at > INT_MAX) return std::nullopt;
+        return static_cast<int>(at);
     }
 
     // Now and then a bounded value is the first one past what its handle has: the engine's
@@ -618,7 +654,7 @@ private:
     std::mt19937 random_;
     const std::vector<Step>* given_ = nullptr;
     std::vector<Step> steps_;
-    // What drawing steps keeps, made and freed on the fuzzer thread (fuzzer_thread.h).
+    // What drawing steps keeps, made and freed as the fuzzer's work (fuzzer_heap.h).
     struct Drawing {
         Step drawn;                     // the next step, drawn or given
         std::vector<double> cumulative; // the commands' weights added up
@@ -675,7 +711,7 @@ public:
 
 } // namespace
 
-void warmUp() {
+std::vector<Step> warmUpSteps() {
     using namespace written;
     std::mt19937 random(1);
     StepList s(random);
@@ -693,17 +729,25 @@ void warmUp() {
     const int movie = s.add("OpenMovie", {text("clip.avi")});
     s.add("DrawMovie", {result(movie), integer(0), integer(0), integer(-1), integer(-1)});
     s.add("CloseMovie", {result(movie)});
+    // (strings) variant 10: C strings "0" to "254" copied into the ring of 256 buffers,
+    // which a process keeps as long as it lives.
+    s.add("(strings)", {integer(10), integer(0), integer(0), integer(cStringRingSize - 1),
+                        integer(0), text("")});
     for (const std::string& stale : s.stale())
         std::fprintf(stderr, "ember_fuzz: the warm-up calls %s, which is not planned so\n",
                      stale.c_str());
     if (!s.stale().empty()) std::exit(2);
+    return s.steps();
+}
+
+void warmUp() {
     // The passes are forked from the process that warms up. On the GL device its draw
     // would leave the driver's threads running in that process; a forked pass has none of
     // them and would wait for them for ever in its first draw.
     const RunDevice chosen = deviceChosen();
     chooseDevice(RunDevice::Null);
     WarmUpListener listener;
-    runSteps(s.steps(), false, listener);
+    runSteps(warmUpSteps(), false, listener);
     chooseDevice(chosen);
 }
 

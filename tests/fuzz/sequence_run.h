@@ -44,8 +44,14 @@ void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& li
 // Runs, in this process and in the current folder (the scratch folder), a few steps that
 // load what most runs load: a 3D mode, a font, pictures, a sound, a movie. The processes
 // forked after it start with all that loaded, each in a fraction of the time; every pass
-// of a campaign and of its replays forks from the same state.
+// of a campaign and of its replays forks from the same state. Its last step copies C
+// strings until their ring of buffers is one copy short of its end: the few copies of a
+// pass then use its buffers again, with other texts.
 void warmUp();
+std::vector<Step> warmUpSteps();
+
+// The C strings that the engine copies for libraries go to a ring of this many buffers.
+constexpr int cStringRingSize = 256;
 
 // The work of a sequence's two passes as a campaign runs them: the engine's (the three
 // functions above), or stand-ins in the fuzzer's own tests.

@@ -17,9 +17,10 @@ constexpr const char* stackOverflowMessage = "Stack overflow!";
 // The headroom must exceed what the deepest command takes. Measured under qemu-i386:
 // loading a model nested maxModelDepth levels deep from an EB3D file (LoadMesh,
 // LoadAnimMesh, LoadAnimSeq; the reader goes a call deeper per level) 320 KiB, 449 KiB
-// built with UndefinedBehaviorSanitizer; drawing a BSP level's deepest tree 145 KiB;
-// loading a .3ds or .x model, or copying, updating, drawing or freeing any model, 100 KiB
-// at most (400 KiB so built). A mebibyte covers them with room to spare and leaves a
+// built with UndefinedBehaviorSanitizer; from a .x file 354 KiB (635 KiB built with
+// that and AddressSanitizer, run natively); drawing a BSP level's deepest tree 145 KiB;
+// loading a .3ds model, or copying, updating, drawing or freeing any model, 100 KiB at
+// most (400 KiB so built). A mebibyte covers them with room to spare and leaves a
 // program seven eighths of the usual 8 MiB stack.
 constexpr uintptr_t commandStackHeadroom = 1 << 20;
 

@@ -2,13 +2,41 @@
 
 #include "platform/files/file_buffer.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr std::ios_base::openmode bothWays = std::ios_base::in | std::ios_base::out;
 
+// The open file streams, newest first, as a fault handler walks them: each change of the
+// walk is one store, made after the stream it adds is whole and before the stream it
+// takes out goes, and the fences keep the compiler from moving stores across it. The
+// links back are only for taking streams out.
+FileStream* newestOpenFile = nullptr;
+
+void keepStoreOrder() { std::atomic_signal_fence(std::memory_order_seq_cst); }
+
 } // namespace
 
-FileStream::~FileStream() { delete buffer_; }
+FileStream::FileStream(FileBuffer* buffer) : buffer_(buffer), next_(newestOpenFile) {
+    if (next_) next_->previous_ = this;
+    keepStoreOrder();
+    newestOpenFile = this;
+}
+
+// Out of the walk before its buffer goes to the file, so that a fault while the buffer is
+// being written and closed cannot write its bytes twice.
+FileStream::~FileStream() {
+    (previous_ ? previous_->next_ : newestOpenFile) = next_;
+    keepStoreOrder();
+    if (next_) next_->previous_ = previous_;
+    delete buffer_;
+}
+
+void writeOutOpenFileStreams() noexcept {
+    for (FileStream* stream = newestOpenFile; stream; stream = stream->next_)
+        stream->buffer_->writeOutPending();
+}
 
 int FileStream::read(char* buffer, int count) {
     return count > 0 ? static_cast<int>(buffer_->sgetn(buffer, count)) : 0;

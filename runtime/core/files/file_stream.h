@@ -4,10 +4,11 @@
 
 class FileBuffer;
 
-// A stream over one open disk file; it owns the file's buffer.
+// A stream over one open disk file; it owns the file's buffer. File streams are made,
+// used and closed on the thread that runs the program.
 class FileStream final : public Stream {
 public:
-    explicit FileStream(FileBuffer* buffer) : buffer_(buffer) {}
+    explicit FileStream(FileBuffer* buffer);
     // Flushes and closes the file, then leaves the stream registry.
     ~FileStream() override;
 
@@ -26,5 +27,16 @@ public:
     int seek(int pos);
 
 private:
+    friend void writeOutOpenFileStreams() noexcept;
+
     FileBuffer* buffer_;
+    // The list of open file streams, newest first.
+    FileStream* next_ = nullptr;
+    FileStream* previous_ = nullptr;
 };
+
+// Writes out what every open file stream holds in its buffer and has not written to its
+// file, with nothing but write(2), and leaves the streams of no further use: for the
+// fault handler that ends the process, on the program's thread, wherever that thread was
+// stopped (opening or closing a stream included).
+void writeOutOpenFileStreams() noexcept;

@@ -1,5 +1,6 @@
 #include "media/movies/gx_movie.h"
 
+#include "media/canvas/surface_copy.h"
 #include "media/graphics/gx_graphics.h"
 #include "platform/files/file_names.h"
 #include "platform/movies/movie_sound.h"
@@ -61,8 +62,14 @@ bool gxMovie::draw(gxCanvas* target, int x, int y, int w, int h) {
         playing_ = false;
         return false;
     }
-    // The blitter refuses a rectangle outside the surface and a surface of another format.
-    if (!direct) dest.blit(covered, own, rect_, nullptr);
+    // Both ways refuse a rectangle outside the surface. The blitter copies only between
+    // equal formats: a buffer of another format (a texture with alpha or a mask) gets the
+    // picture through the converters, as an image drawn on it does.
+    if (!direct && dest.format() == own.format())
+        dest.blit(covered, own, rect_, nullptr);
+    else if (!direct && inside(covered, dest.bounds()))
+        copySurface(dest, covered.left, covered.top, covered.width(), covered.height(), own, 0, 0,
+                    rect_.right, rect_.bottom);
     target->damage(covered);
     return true;
 }

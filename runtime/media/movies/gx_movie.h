@@ -23,9 +23,9 @@ public:
     gxMovie& operator=(const gxMovie&) = delete;
 
     // Shows the next picture stretched over {x, y, x + w, y + h} of the target's surface,
-    // where neither origin nor viewport apply; a rectangle that does not lie inside the
-    // surface, or a surface of another format, shows nothing, and the picture is used up
-    // all the same. The rectangle counts as drawn (damaged). True while pictures came;
+    // where neither origin nor viewport apply, converted into the surface's format; a
+    // rectangle that does not lie inside the surface shows nothing, and the picture is used
+    // up all the same. The rectangle counts as drawn (damaged). True while pictures came;
     // false from the first draw that finds none, and ever after.
     bool draw(gxCanvas* target, int x, int y, int w, int h);
     bool isPlaying() const { return playing_; }

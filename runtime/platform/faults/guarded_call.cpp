@@ -94,6 +94,7 @@ void writeFaultLine(const char* caption, const char* text) {
 
 [[noreturn]] void endProcess(const FaultEndInLoadedCode& end, ProcessorFault fault) {
     writeFaultLine(end.caption, end.textOf(fault));
+    if (end.saveBeforeEnd) end.saveBeforeEnd();
     _exit(end.exitCode);
 }
 

@@ -25,11 +25,14 @@ struct GuardedOutcome {
 // halfway through changing shared state (the stack running out inside malloc leaves the
 // allocator locked), so whatever ran after the jump back could wait for ever. The fault
 // handler itself writes "caption: text" and a line end to standard error, with nothing
-// but write, and ends the process with _exit(exitCode).
+// but write, calls saveBeforeEnd and ends the process with _exit(exitCode).
 struct FaultEndInLoadedCode {
     const char* caption;
     // Called inside the signal handler: gives a fixed text and does nothing else.
     const char* (*textOf)(ProcessorFault fault);
+    // Called inside the signal handler on the faulting thread, or null: saves what must
+    // outlive the process with async-signal-safe calls alone, taking no lock.
+    void (*saveBeforeEnd)();
     int exitCode;
 };
 

@@ -56,3 +56,28 @@ long long FileBuffer::bytesRemaining() {
     if (position < 0 || fstat(fd(), &info) != 0) return -1;
     return info.st_size > position ? info.st_size - position : 0;
 }
+
+FileBuffer::int_type FileBuffer::overflow(int_type c) {
+    handingOver_ = 1;
+    const int_type result = stdio_filebuf<char>::overflow(c);
+    handingOver_ = 0;
+    return result;
+}
+
+std::streamsize FileBuffer::xsputn(const char_type* s, std::streamsize n) {
+    return std::streambuf::xsputn(s, n);
+}
+
+// Outside overflow the bytes from pbase to pptr are exactly those written since the last
+// handing over, and the descriptor's offset is where the first of them belongs: the
+// buffer is moved to the file, and the offset kept, before a seek or a read moves it.
+void FileBuffer::writeOutPending() noexcept {
+    if (handingOver_) return;
+    const char* from = pbase();
+    const char* end = pptr();
+    while (from && from < end) {
+        const ssize_t wrote = ::write(descriptor_, from, static_cast<size_t>(end - from));
+        if (wrote <= 0) return;
+        from += wrote;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <ext/stdio_filebuf.h>
 
+#include <csignal>
 #include <string>
 
 enum class FileOpenMode {
@@ -27,7 +28,24 @@ public:
     // Bytes between the current position and the end of the file.
     long long bytesRemaining();
 
+    // Writes what was written to the buffer and has not reached the file yet, with nothing
+    // but write(2): no lock, no allocation. For a fault handler that is about to end the
+    // process, on the thread that uses the buffer, wherever that thread was stopped; the
+    // buffer is of no further use. Writes nothing while the thread was stopped handing the
+    // buffer to the file: some of its bytes may be there already.
+    void writeOutPending() noexcept;
+
+protected:
+    // Every byte reaches the file through overflow, which marks the handing over.
+    int_type overflow(int_type c) override;
+    // Through the buffer, a buffer-full at a time: the standard file buffer's own writes a
+    // long block straight to the file together with the buffer's bytes, outside overflow.
+    std::streamsize xsputn(const char_type* s, std::streamsize n) override;
+
 private:
     FileBuffer(int descriptor, std::ios_base::openmode mode)
-        : __gnu_cxx::stdio_filebuf<char>(descriptor, mode, size) {}
+        : __gnu_cxx::stdio_filebuf<char>(descriptor, mode, size), descriptor_(descriptor) {}
+
+    int descriptor_;
+    volatile std::sig_atomic_t handingOver_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "platform/input/keyboard_layout.h"
 
-#include "platform/input/key_names.h"
 #include "platform/input/server_keymap.h"
 #include "platform/input/us_layout.h"
 
@@ -48,12 +47,10 @@ int eightBitCharacter(char32_t character) {
 
 KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, KeyModifiers modifiers,
                                     int pressGroup) {
-    const char* key = keyNameOfCode(code);
-    if (!key) return {};
-    std::vector<const char*> held;
+    std::vector<int> held;
     for (const ModifierKey& modifier : modifierKeys)
-        if (modifiers.*modifier.held) held.push_back(keyNameOfCode(modifier.code));
-    return keymap.character(key, held, unsigned(pressGroup));
+        if (modifiers.*modifier.held) held.push_back(modifier.code);
+    return keymap.character(code, held, unsigned(pressGroup));
 }
 
 KeymapCharacter throughUsLayout(int code, KeyModifiers modifiers) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// The modifier keys held when a key's character is asked for, each side apart: the right
-// Alt key is AltGr on the layouts that have one. Caps Lock and the other toggles play no
-// part.
+// The modifier keys held when a key's character is asked for, each side apart, by the key
+// codes that they read as: the right Alt key is AltGr on the layouts that have one. On an X
+// server the keys down that read so act as its keymap makes them act, wherever it puts
+// them. Caps Lock and the other toggles play no part.
 struct KeyModifiers {
     bool leftShift = false;
     bool rightShift = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,20 +42,6 @@ bool inEffectBeyondSymbol(xkb_state* state, xkb_keycode_t key, const char* modif
 char32_t characterOfSymbol(xkb_keysym_t symbol) {
     return symbol == XKB_KEY_ISO_Left_Tab ? U'\t' : xkb_keysym_to_utf32(symbol);
 }
-
-// The modifier keys by the first symbol that a keymap gives them, with their engine key
-// codes.
-struct ModifierSymbol {
-    xkb_keysym_t symbol;
-    int code;
-};
-
-constexpr ModifierSymbol modifierSymbols[] = {
-    {XKB_KEY_Shift_L, 42},    {XKB_KEY_Shift_R, 54},  {XKB_KEY_Control_L, 29},
-    {XKB_KEY_Control_R, 157}, {XKB_KEY_Alt_L, 56},    {XKB_KEY_Alt_R, 184},
-    {XKB_KEY_Super_L, 219},   {XKB_KEY_Super_R, 220}, {XKB_KEY_ISO_Level3_Shift, 184},
-    {XKB_KEY_Caps_Lock, 58},
-};
 
 } // namespace
 
@@ -90,6 +77,7 @@ void ServerKeymap::readKeymap() {
     if (!keymap) return;
     xkb_keymap_unref(keymap_);
     keymap_ = keymap;
+    codes_.read(keymap_);
 }
 
 // The connection receives nothing but the change notices.
@@ -117,39 +105,53 @@ unsigned ServerKeymap::groupChosenByPress(unsigned eventGroup) {
     return (eventGroup + groups - lockedGroup() % groups) % groups;
 }
 
+// A key held as a code that none of the keys down reads as (it went down as that code
+// before the map changed, or the server let it up before the window heard of it) is stood
+// for by a key that reads as the code.
+std::vector<unsigned> ServerKeymap::keysHeldAs(const std::vector<int>& heldCodes) {
+    std::vector<unsigned> keys;
+    if (heldCodes.empty()) return keys;
+    xcb_query_keymap_reply_t* server =
+        xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr);
+    for (const int code : heldCodes) {
+        const std::size_t before = keys.size();
+        for (unsigned key = 0; server && key < 8 * sizeof server->keys; ++key)
+            if ((server->keys[key / 8] >> (key % 8) & 1) && codes_.code(key) == code)
+                keys.push_back(key);
+        if (keys.size() == before)
+            if (const unsigned key = codes_.keyReadingAs(code)) keys.push_back(key);
+    }
+    std::free(server);
+    return keys;
+}
+
 // The locked group is asked each time: the user switches layouts whenever they like, and
 // a key read later than pressed types in the layout switched to meanwhile.
-KeymapCharacter ServerKeymap::character(const char* key, const std::vector<const char*>& held,
+KeymapCharacter ServerKeymap::character(int code, const std::vector<int>& heldCodes,
                                         unsigned pressGroup) {
     followChanges();
-    const xkb_keycode_t code = xkb_keymap_key_by_name(keymap_, key);
-    if (code == XKB_KEYCODE_INVALID) return {};
+    const unsigned key = codes_.keyReadingAs(code);
+    if (!key) return {};
     xkb_state* state = xkb_state_new(keymap_);
     if (!state) return {};
-    for (const char* name : held) {
-        const xkb_keycode_t heldCode = xkb_keymap_key_by_name(keymap_, name);
-        if (heldCode != XKB_KEYCODE_INVALID) xkb_state_update_key(state, heldCode, XKB_KEY_DOWN);
-    }
+    for (const unsigned held : keysHeldAs(heldCodes))
+        xkb_state_update_key(state, held, XKB_KEY_DOWN);
     // The press's own group sits where a latched group would; the library wraps the sum.
     xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
                           xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
                           xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED), 0, pressGroup,
                           lockedGroup());
     KeymapCharacter result;
-    result.character = characterOfSymbol(xkb_state_key_get_one_sym(state, code));
-    result.control = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_CTRL);
-    result.alt = inEffectBeyondSymbol(state, code, XKB_MOD_NAME_ALT);
+    result.character = characterOfSymbol(xkb_state_key_get_one_sym(state, key));
+    result.control = inEffectBeyondSymbol(state, key, XKB_MOD_NAME_CTRL);
+    result.alt = inEffectBeyondSymbol(state, key, XKB_MOD_NAME_ALT);
     xkb_state_unref(state);
     return result;
 }
 
-int ServerKeymap::modifierActedAs(unsigned keyCode) {
+int ServerKeymap::codeOfKey(unsigned xKeyCode) {
     followChanges();
-    const xkb_keysym_t* symbols = nullptr;
-    if (xkb_keymap_key_get_syms_by_level(keymap_, keyCode, 0, 0, &symbols) < 1) return 0;
-    for (const ModifierSymbol& modifier : modifierSymbols)
-        if (modifier.symbol == symbols[0]) return modifier.code;
-    return 0;
+    return codes_.code(xKeyCode);
 }
 
 ServerKeymap* windowServerKeymap() {

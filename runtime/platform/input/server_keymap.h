@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/input/keymap_key_codes.h"
+
 #include <vector>
 
 struct xcb_connection_t;
@@ -18,7 +20,8 @@ struct KeymapCharacter {
 
 // The X server's keyboard map, read over a connection of its own to the server that
 // DISPLAY names and read again whenever the server says it changed (another layout, another
-// keyboard). Keys are named as X keyboard maps name them ("AC01", "LFSH").
+// keyboard, another set of key codes). Keys are known by the engine key codes that they
+// read as (see KeymapKeyCodes).
 class ServerKeymap {
 public:
     ServerKeymap();
@@ -28,31 +31,34 @@ public:
 
     // False when there is no server, it has no keyboard extension or its map cannot be read.
     bool usable() const { return keymap_ != nullptr; }
-    // What the key gives with the held keys down and every modifier lock off, through the
-    // map, in the layout group that the server has locked now moved on by pressGroup (what
-    // groupChosenByPress gave for the key's press); nothing for a key that the map lacks.
-    // The held keys give modifiers only: the press chose the group. Control and Alt are in
+    // What the key that reads as code gives with the held keys down and every modifier lock
+    // off, through the map, in the layout group that the server has locked now moved on by
+    // pressGroup (what groupChosenByPress gave for the key's press); nothing where no key
+    // reads as code. The held keys are those down on the server now that read as one of
+    // heldCodes, so that each acts as the map makes it act (a Control on the Caps Lock key,
+    // AltGr on another); a code that no key down reads as stands for a key that reads as
+    // it. They give modifiers only: the press chose the group. Control and Alt are in
     // effect beyond the symbol unless they chose it.
-    KeymapCharacter character(const char* key, const std::vector<const char*>& held,
-                              unsigned pressGroup);
+    KeymapCharacter character(int code, const std::vector<int>& heldCodes, unsigned pressGroup);
     // The part of a key press's layout group beyond the group locked now, given the group
     // that the press's event reports: a latched group, or one that held keys select.
     unsigned groupChosenByPress(unsigned eventGroup);
-    // The engine key code of the modifier key that the map makes of the key with the X key
-    // code (its first symbol Shift, Control, Alt, AltGr, Windows or Caps Lock); 0 for any
-    // other key.
-    int modifierActedAs(unsigned keyCode);
+    // The engine key code that the key with the X key code reads as; 0 for a key with none.
+    int codeOfKey(unsigned xKeyCode);
 
 private:
     void readKeymap();
     void followChanges();
     // The layout group that the server has locked; 0 when it cannot be asked.
     unsigned lockedGroup();
+    // The X key codes of the keys that stand for heldCodes (see character).
+    std::vector<unsigned> keysHeldAs(const std::vector<int>& heldCodes);
 
     xcb_connection_t* connection_ = nullptr;
     int device_ = -1;
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
+    KeymapKeyCodes codes_;
 };
 
 // The X server's keymap while the window is on X; null under other video drivers (the

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <bitset>
 #include <utility>
 
 namespace {
@@ -37,12 +38,12 @@ int layoutGroupOf(const XKeyEvent& key) { return int((key.state >> 13) & 3); }
 
 int engineCode(KeyScanCode scan) { return scan.code + (scan.extended ? 128 : 0); }
 
-// A key reads as its place on the keyboard, unless the keymap makes it one of the modifier
-// keys: then it reads as that modifier.
-int codeOfServerKey(unsigned xKeyCode) {
-    if (ServerKeymap* keymap = windowServerKeymap())
-        if (const int modifier = keymap->modifierActedAs(xKeyCode)) return modifier;
-    return engineCode(scanCodeOfServerKey(xKeyCode));
+// The keys that a keymap state notice finds held, by X key code.
+std::bitset<256> heldKeysOf(const XKeymapEvent& notice) {
+    std::bitset<256> held;
+    for (std::size_t key = 0; key < held.size(); ++key)
+        held[key] = notice.key_vector[key / 8] >> (key % 8) & 1;
+    return held;
 }
 
 } // namespace
@@ -89,14 +90,24 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage
 }
 
 // SDL queues the X server's own event before the events that it makes of it. An input
-// method's key event of its own (key code 0) stands for no key.
+// method's key event of its own (key code 0) stands for no key. The server tells the keys
+// held as the window gains the focus right after telling the focus; SDL, handling either
+// notice, reports the modifiers held then as pressed, and may let up keys that it had
+// down (a mark follows the second notice, see markServerKeyEventEnd).
 void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
     const SDL_SysWMmsg* message = event.syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& xEvent = message->msg.x11.event;
+    sdlCatchingUp_ = xEvent.type == FocusIn || xEvent.type == KeymapNotify;
+    if (xEvent.type == KeymapNotify) {
+        heldKeys_.heldOnFocus(heldKeysOf(xEvent.xkeymap));
+        return;
+    }
     if ((xEvent.type != KeyPress && xEvent.type != KeyRelease) || !xEvent.xkey.keycode) return;
+    ServerKeymap* keymap = windowServerKeymap();
     const XKeyEvent& key = xEvent.xkey;
-    const int code = codeOfServerKey(key.keycode);
+    const int code =
+        keymap ? keymap->codeOfKey(key.keycode) : engineCode(scanCodeOfServerKey(key.keycode));
     if (xEvent.type == KeyRelease) {
         sdlCopyDue_ = SdlCopy::ofRelease;
         sendKey(heldKeys_.releaseServerKey(key.keycode, code), isSystemKey(key), 0, out);
@@ -104,8 +115,9 @@ void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<Wi
     }
     sdlCopyDue_ = SdlCopy::ofPress;
     const KeyChange change = heldKeys_.pressServerKey(key.keycode, code);
-    ServerKeymap* keymap = change.what == KeyChange::down ? windowServerKeymap() : nullptr;
-    const int pressGroup = keymap ? keymap->groupChosenByPress(layoutGroupOf(key)) : 0;
+    const int pressGroup = keymap && change.what == KeyChange::down
+                               ? keymap->groupChosenByPress(layoutGroupOf(key))
+                               : 0;
     sendKey(change, isSystemKey(key), pressGroup, out);
 }
 
@@ -128,6 +140,9 @@ void EventTranslator::translateWindowEvent(const SDL_Event& event, std::deque<Wi
 }
 
 void EventTranslator::translateKey(const SDL_Event& event, std::deque<WindowMessage>& out) {
+    // SDL's account of the keys held as the focus comes: the server's own notice tells
+    // them, and they are held since before the focus came.
+    if (sdlCatchingUp_) return;
     const SDL_KeyboardEvent& key = event.key;
     const int code = engineCode(scanCodeOfKey(key.keysym.scancode));
     const KeyChange change = event.type == SDL_KEYDOWN ? heldKeys_.pressKey(code, key.repeat)

@@ -15,8 +15,9 @@ union SDL_Event;
 // On an X server the keys come from the server's own key events, which name the physical
 // key and carry the layout group of the press; SDL's key events copy them by SDL's idea of
 // the key and its state. SDL's key events count only where no X key event stands behind
-// them: without an X server, for presses that an X input method took (those reach SDL
-// alone), and for the held modifiers that SDL reports when the window gains the focus.
+// them: without an X server, and for presses that an X input method took (those reach SDL
+// alone). A key already held when the window gains the focus is not pressed (see HeldKeys),
+// not even a modifier, which SDL reports as pressed then.
 class EventTranslator {
 public:
     // Appends the messages that the event stands for (none for events the window does
@@ -27,8 +28,9 @@ public:
     static unsigned privateEventType();
 
 private:
-    // What SDL makes of the X key event just translated: its copy comes next among SDL's
-    // own events (posted messages may come between).
+    // What SDL makes of the X key event just translated: its copy, if SDL makes one, comes
+    // next among SDL's own events (posted messages may come between), before the mark that
+    // follows every X key event (see markServerKeyEventEnd).
     enum class SdlCopy { none, ofPress, ofRelease };
 
     void translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out);
@@ -42,4 +44,7 @@ private:
     intptr_t heldButtons_ = 0;
     HeldKeys heldKeys_;
     SdlCopy sdlCopyDue_ = SdlCopy::none;
+    // After the server's notice of the focus or of the keys held, until its next event:
+    // SDL then reports the keys held as it sees them, by key events of its own.
+    bool sdlCatchingUp_ = false;
 };

@@ -13,34 +13,39 @@ bool HeldKeys::isDown(int code) const {
 KeyChange HeldKeys::pressServerKey(unsigned xKeyCode, int code) {
     if (xKeyCode >= serverKeyCodes_.size() || code < 0 || code >= codeCount) return {};
     int& heldAs = serverKeyCodes_[xKeyCode];
+    if (heldAs == heldUnpressed) return {code, KeyChange::repeat};
     if (heldAs != notHeld) return {heldAs, KeyChange::repeat};
     heldAs = code;
+    letUpSeen_[code] = false;
     return {code, KeyChange::down};
 }
 
 KeyChange HeldKeys::releaseServerKey(unsigned xKeyCode, int code) {
     if (xKeyCode >= serverKeyCodes_.size() || code < 0 || code >= codeCount) return {};
-    int& heldAs = serverKeyCodes_[xKeyCode];
-    if (heldAs != notHeld) {
-        code = std::exchange(heldAs, notHeld);
-    } else if (heldBySdl_[code]) {
+    const int heldAs = std::exchange(serverKeyCodes_[xKeyCode], notHeld);
+    if (heldAs >= 0) code = heldAs;
+    letUpSeen_[code] = true;
+    if (heldAs < 0) {
+        // Held since before the focus came, or not at all: only SDL's events can have
+        // brought the code down.
+        if (!heldBySdl_[code]) return {};
         heldBySdl_[code] = false;
-    } else {
-        return {};
     }
     return isDown(code) ? KeyChange{} : KeyChange{code, KeyChange::up};
 }
 
 KeyChange HeldKeys::pressKey(int code, bool repeat) {
     if (code < 0 || code >= codeCount) return {};
-    const bool already = repeat || isDown(code);
+    const bool already = isDown(code) || (repeat && !letUpSeen_[code]);
     heldBySdl_[code] = true;
+    letUpSeen_[code] = false;
     return {code, already ? KeyChange::repeat : KeyChange::down};
 }
 
 KeyChange HeldKeys::releaseKey(int code) {
     if (code < 0 || code >= codeCount) return {};
     heldBySdl_[code] = false;
+    letUpSeen_[code] = true;
     return isDown(code) ? KeyChange{} : KeyChange{code, KeyChange::up};
 }
 
@@ -50,5 +55,14 @@ std::vector<int> HeldKeys::releaseAll() {
         if (isDown(code)) codes.push_back(code);
     serverKeyCodes_.fill(notHeld);
     heldBySdl_.fill(false);
+    letUpSeen_.fill(false);
     return codes;
+}
+
+void HeldKeys::heldOnFocus(const std::bitset<256>& held) {
+    for (std::size_t key = 0; key < serverKeyCodes_.size(); ++key) {
+        int& heldAs = serverKeyCodes_[key];
+        if (held[key] && heldAs == notHeld) heldAs = heldUnpressed;
+        if (!held[key] && heldAs == heldUnpressed) heldAs = notHeld;
+    }
 }

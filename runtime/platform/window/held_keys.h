@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 // What a key event does to a key code: nothing, brings it down, repeats it (it was down
@@ -17,6 +18,10 @@ struct KeyChange {
 // no X server, or a press that an X input method took) is held by SDL's events. A code is
 // down while any key that went down as it is held: the first press brings it down, the last
 // release lets it up, and a press of a key already held is an auto-repeat.
+//
+// A key already held when the window gains the focus never went down for the window: it
+// stays up, its presses (the server's auto-repeats) are repeats and its release lets up
+// nothing but what SDL's events brought down.
 class HeldKeys {
 public:
     HeldKeys();
@@ -26,20 +31,31 @@ public:
     // A physical key released; code is what it reads as now, which lets up a press that
     // came through SDL's events. The key lets up what it went down as.
     KeyChange releaseServerKey(unsigned xKeyCode, int code);
-    // SDL's own key events; SDL marks its auto-repeats itself. A release lets the code up
-    // unless a physical key still holds it, even when nothing had brought it down.
+    // SDL's own key events; SDL marks its auto-repeats itself, but takes a press soon after
+    // a release for one (it drops the release), so a press after a release of the code
+    // that came here is no repeat. A release lets the code up unless a physical key still
+    // holds it, even when nothing had brought it down.
     KeyChange pressKey(int code, bool repeat);
     KeyChange releaseKey(int code);
     // Lets everything up, as when the window loses the focus; the codes that were down.
     std::vector<int> releaseAll();
+    // The physical keys that the server finds held as the window gains the focus (or the
+    // pointer enters it), by X key code. A key held that did not go down for the window is
+    // held since before the focus came; one that was so and is up now is forgotten.
+    void heldOnFocus(const std::bitset<256>& held);
 
 private:
     static constexpr int notHeld = -1;
+    static constexpr int heldUnpressed = -2;
     static constexpr int codeCount = 256;
 
     bool isDown(int code) const;
 
-    // By X key code, what the key went down as; notHeld while it is up.
+    // By X key code, what the key went down as; notHeld while it is up, heldUnpressed while
+    // it is held since before the focus came.
     std::array<int, 256> serverKeyCodes_;
     std::array<bool, codeCount> heldBySdl_{};
+    // By code, whether a release came since the code last went down (and since the focus
+    // went, which lets everything up unseen).
+    std::array<bool, codeCount> letUpSeen_{};
 };

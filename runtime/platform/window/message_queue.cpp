@@ -1,6 +1,7 @@
 #include "platform/window/message_queue.h"
 
 #include "platform/window/millisecond_clock.h"
+#include "platform/window/server_key_marks.h"
 
 #include <SDL.h>
 
@@ -8,11 +9,15 @@ MessageQueue::MessageQueue() {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     // The window system's own key events tell keys apart that SDL's do not.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_AddEventWatch(markServerKeyEventEnd, nullptr);
     EventTranslator::privateEventType();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-MessageQueue::~MessageQueue() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+MessageQueue::~MessageQueue() {
+    SDL_DelEventWatch(markServerKeyEventEnd, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
 
 void MessageQueue::post(const WindowMessage& message) {
     SDL_Event event{};

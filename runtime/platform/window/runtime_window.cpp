@@ -1,5 +1,7 @@
 #include "platform/window/runtime_window.h"
 
+#include "platform/window/video_start.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -14,7 +16,7 @@ RuntimeWindow::RuntimeWindow() {
     // would open a GL context beside the 3D device's own (the two crash together), and
     // presenting through it is much slower.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    startVideo();
     window_ = SDL_CreateWindow(" ", 0, 0, 0, 0, SDL_WINDOW_HIDDEN);
 }
 

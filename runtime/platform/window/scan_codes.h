@@ -12,5 +12,6 @@ KeyScanCode scanCodeOfKey(int sdlScancode);
 
 // The scan code of a key by the X key code that an X server with the kernel's key numbers
 // (the evdev key codes, as servers on Linux have) gives it: its place on the keyboard,
-// whatever the keymap makes of the key.
+// whatever the keymap makes of the key. For a server whose keymap cannot be read: the
+// server's keymap names the places of its keys under any set of key codes.
 KeyScanCode scanCodeOfServerKey(unsigned xKeyCode);

@@ -56,6 +56,7 @@ constexpr KernelKeyEntry kernelKeyTable[] = {
     {128, 0x68, ext},   // browser Stop
     {140, 0x21, ext},   // Calculator
     {142, 0x5F, ext},   // Sleep
+    {143, 0x63, ext},   // Wake
     {155, 0x6C, ext},   // Mail
     {156, 0x66, ext},   // browser Favourites
     {157, 0x6B, ext},   // My Computer

@@ -101,7 +101,12 @@ struct XFileResult {
 // the standard templates. Every failure is reported by the result.
 class XFile {
 public:
-    static constexpr int maxObjectDepth = 128;
+    // Data objects nest at most this many levels, which bounds a walk that recurses through
+    // them; the parser itself takes no stack per level. Room for the deepest model that the
+    // engine loads (1,024 levels of entities: 1,023 of frames below the root that the reader
+    // makes) and for what its deepest frame holds (a mesh, its material list, a material,
+    // the material's texture name, ...), with some to spare.
+    static constexpr int maxObjectDepth = 1024 + 64;
 
     // Reads a regular file whole, then parses it.
     static XFileResult open(const std::string& hostPath);

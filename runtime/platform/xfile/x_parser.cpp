@@ -102,7 +102,7 @@ void XParser::parseFile() {
         if (peekIsKeyword("template"))
             parseTemplate();
         else if (peekIs(XTokenKind::Name))
-            file_.topLevel_.push_back(parseObject(nullptr, 1));
+            file_.topLevel_.push_back(parseObject());
         else
             unexpected(peek(), "a template or a data object");
     }
@@ -184,7 +184,43 @@ void XParser::parseRestriction(XTemplateDeclaration& declaration) {
     expect(XTokenKind::CloseBracket, "\"]\"");
 }
 
-XDataObject* XParser::parseObject(const XTemplate* parent, int depth) {
+// The objects that the parser is inside of wait on a stack of their own, not on the
+// thread's: a file that nests deep takes no more of the stack than a flat one.
+XDataObject* XParser::parseObject() {
+    XDataObject* outermost = openObject(nullptr, 1);
+    std::vector<XDataObject*> open{outermost};
+    while (!open.empty()) {
+        XDataObject& object = *open.back();
+        switch (peek().kind) {
+        case XTokenKind::Semicolon:
+        case XTokenKind::Comma: next(); break;
+        case XTokenKind::CloseBrace:
+            next();
+            open.pop_back();
+            break;
+        case XTokenKind::OpenBrace:
+            object.children_.push_back(parseReference(*object.template_));
+            break;
+        case XTokenKind::Name: {
+            XDataObject* inner = openObject(object.template_, static_cast<int>(open.size()) + 1);
+            XChild child;
+            child.object_ = inner;
+            object.children_.push_back(std::move(child));
+            open.push_back(inner);
+            break;
+        }
+        case XTokenKind::Integer:
+        case XTokenKind::Float:
+        case XTokenKind::String:
+            fail(XFileError::BadData,
+                 object.template_->name + " holds more values than its members");
+        default: unexpected(peek(), "a child or \"}\"");
+        }
+    }
+    return outermost;
+}
+
+XDataObject* XParser::openObject(const XTemplate* parent, int depth) {
     const XToken type = next();
     const XTemplate* found = file_.templates_->find(type.text);
     if (!found) fail(XFileError::UnknownTemplate, "unknown template " + type.text);
@@ -198,33 +234,7 @@ XDataObject* XParser::parseObject(const XTemplate* parent, int depth) {
     expect(XTokenKind::OpenBrace, "\"{\"");
     if (peekIs(XTokenKind::Guid)) object.instanceId_ = next().guid;
     readValues(*found, object);
-    parseChildren(object, depth);
     return &object;
-}
-
-void XParser::parseChildren(XDataObject& object, int depth) {
-    for (;;) {
-        switch (peek().kind) {
-        case XTokenKind::Semicolon:
-        case XTokenKind::Comma: next(); break;
-        case XTokenKind::CloseBrace: next(); return;
-        case XTokenKind::OpenBrace:
-            object.children_.push_back(parseReference(*object.template_));
-            break;
-        case XTokenKind::Name: {
-            XChild child;
-            child.object_ = parseObject(object.template_, depth + 1);
-            object.children_.push_back(std::move(child));
-            break;
-        }
-        case XTokenKind::Integer:
-        case XTokenKind::Float:
-        case XTokenKind::String:
-            fail(XFileError::BadData,
-                 object.template_->name + " holds more values than its members");
-        default: unexpected(peek(), "a child or \"}\"");
-        }
-    }
 }
 
 XChild XParser::parseReference(const XTemplate& parent) {

@@ -35,8 +35,11 @@ private:
     void parseMember(XTemplateDeclaration& declaration);
     void parseRestriction(XTemplateDeclaration& declaration);
 
-    XDataObject* parseObject(const XTemplate* parent, int depth);
-    void parseChildren(XDataObject& object, int depth);
+    // A top-level data object with everything that it holds.
+    XDataObject* parseObject();
+    // A data object's name, identifier and values, up to its children; depth counts the
+    // objects that it is inside of, itself included.
+    XDataObject* openObject(const XTemplate* parent, int depth);
     XChild parseReference(const XTemplate& parent);
     void readValues(const XTemplate& type, XDataObject& object);
     // The value a scalar integer member took, for the arrays that it sizes.

@@ -82,7 +82,8 @@ private:
         return conversion_.converting ? conversion_.tform.matrix.transformVector(v) : v;
     }
 
-    Mesh* readFrame(const XDataObject& frame);
+    // level: the frame's level in the model's tree, the root being the first.
+    Mesh* readFrame(const XDataObject& frame, int level);
     void readFrameTransform(const XDataObject& matrix, Mesh& frame);
     void readMesh(const XDataObject& object, Mesh* target);
     Brush readMaterial(const XDataObject& material);
@@ -92,6 +93,8 @@ private:
 
     ModelConversion conversion_;
     bool skipAnimation_, skipMeshes_;
+    // Set by a frame that would sit deeper than a model may: the file is then refused.
+    bool tooDeep_ = false;
     int longestKeyTime_ = 0;
     std::map<std::string, Mesh*> frames_;
 };
@@ -100,15 +103,19 @@ Mesh* XLoad::read(const XFile& file) {
     Mesh* root = new Mesh;
     for (const XDataObject* object : file.objects()) {
         if (isA(*object, xTemplates::Mesh) && !skipMeshes_) readMesh(*object, root);
-        if (isA(*object, xTemplates::Frame)) readFrame(*object)->setParent(root);
+        if (isA(*object, xTemplates::Frame)) readFrame(*object, 2)->setParent(root);
         if (isA(*object, xTemplates::AnimationSet) && !skipAnimation_) readAnimationSet(*object);
+    }
+    if (tooDeep_) {
+        delete root;
+        return nullptr;
     }
     if (!skipAnimation_) root->setAnimator(new Animator(root, longestKeyTime_));
     return root;
 }
 
 // Names of any length are kept: a long frame name must not cost the frame its contents.
-Mesh* XLoad::readFrame(const XDataObject& object) {
+Mesh* XLoad::readFrame(const XDataObject& object, int level) {
     Mesh* frame = new Mesh;
     frame->setName(object.name());
     frames_[object.name()] = frame;
@@ -116,7 +123,9 @@ Mesh* XLoad::readFrame(const XDataObject& object) {
         const XDataObject* part = child.dataObject();
         if (!part) continue;
         if (isA(*part, xTemplates::FrameTransformMatrix)) readFrameTransform(*part, *frame);
-        if (isA(*part, xTemplates::Frame)) readFrame(*part)->setParent(frame);
+        if (isA(*part, xTemplates::Frame) && level == maxModelDepth) tooDeep_ = true;
+        if (isA(*part, xTemplates::Frame) && level < maxModelDepth)
+            readFrame(*part, level + 1)->setParent(frame);
         if (isA(*part, xTemplates::Mesh) && !skipMeshes_) readMesh(*part, frame);
     }
     return frame;

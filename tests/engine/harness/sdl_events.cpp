@@ -12,18 +12,43 @@ void pushKey(SDL_Scancode key, bool down, bool repeat, Uint16 modifiers) {
     SDL_PushEvent(&event);
 }
 
-void pushServerKey(unsigned keyCode, bool press, unsigned state) {
+namespace {
+
+// SDL's X11 driver passes the window system's events on as SDL_SYSWMEVENT.
+void pushServerEvent(const XEvent& xEvent) {
     SDL_SysWMmsg message{};
     SDL_VERSION(&message.version);
     message.subsystem = SDL_SYSWM_X11;
-    XKeyEvent& key = message.msg.x11.event.xkey;
-    key.type = press ? KeyPress : KeyRelease;
-    key.keycode = keyCode;
-    key.state = state;
+    message.msg.x11.event = xEvent;
     SDL_Event event{};
     event.type = SDL_SYSWMEVENT;
     event.syswm.msg = &message;
     SDL_PushEvent(&event);
+}
+
+} // namespace
+
+void pushServerKey(unsigned keyCode, bool press, unsigned state) {
+    XEvent xEvent{};
+    XKeyEvent& key = xEvent.xkey;
+    key.type = press ? KeyPress : KeyRelease;
+    key.keycode = keyCode;
+    key.state = state;
+    pushServerEvent(xEvent);
+}
+
+void pushServerFocusIn() {
+    XEvent xEvent{};
+    xEvent.xfocus.type = FocusIn;
+    pushServerEvent(xEvent);
+}
+
+void pushServerHeldKeys(std::initializer_list<unsigned> keyCodes) {
+    XEvent xEvent{};
+    XKeymapEvent& notice = xEvent.xkeymap;
+    notice.type = KeymapNotify;
+    for (const unsigned key : keyCodes) notice.key_vector[key / 8] |= char(1 << (key % 8));
+    pushServerEvent(xEvent);
 }
 
 void pushMotion(int x, int y) {

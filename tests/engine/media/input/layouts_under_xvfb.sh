@@ -17,69 +17,8 @@
 runtime=$1; input_tests=$2; server_keys=$3; shift 3
 emulator="$*"
 
-program=
-. "$(dirname "$0")/../../harness/private_xvfb.sh"
-. "$(dirname "$0")/../../harness/captioned_program.sh"
-trap 'kill $program $xvfb 2>/dev/null; rm -f "$programerr"' EXIT
-
-# X key codes (the evdev key code plus 8), by the US layout's names of their places.
-shift_key=50; control_key=37; altgr_key=108; return_key=36
-
-# The function key that starts a line read in the current way: F1, F2 or F3; F4 starts and
-# ends watching the keys.
-way_key() { case $way in wait) echo 67 ;; get) echo 68 ;; input) echo 69 ;; esac; }
-
-watch_key=70
-
-# keys ACTION...: +K presses the key with X key code K, -K releases it, K alone types it;
-# through XTEST lN latches layout group N. They go through xdotool while through_xtest is
-# empty: xdotool locks the first layout group around every key it sends, so keys typed in
-# another group go through XTEST directly.
-through_xtest=
-keys() {
-  [ $# -gt 0 ] || return 0
-  if [ -n "$through_xtest" ]; then
-    $emulator "$server_keys" "$@" || fail "server_keys $* failed"
-    return
-  fi
-  for action; do
-    case $action in
-      +*) xdotool keydown "${action#+}" ;;
-      -*) xdotool keyup "${action#-}" ;;
-      *) xdotool key "$action" ;;
-    esac
-  done
-}
-
-# typed HELD KEYS CODES: in the current way of reading, a line typed with the keys HELD
-# down gives the character CODES (holding on until the program has read them, as it reads
-# the modifiers when it takes a key).
-lines=0
-typed() {
-  lines=$((lines + 1))
-  keys "$(way_key)"
-  await_caption "$lines $way"
-  keys $(for key in $1; do echo "+$key"; done) $2 $return_key
-  await_caption "$lines $way:${3:+ $3}"
-  keys $(for key in $1; do echo "-$key"; done)
-}
-# A line that Input would not keep (control codes that it takes as editing keys, Tab):
-# WaitKey and GetKey only.
-typed_by_key() { [ "$way" = input ] || typed "$@"; }
-
-# watched STEP...: watches the keys, and for each STEP "ACTIONS=STATE" does the actions and
-# waits until the program shows the keys down and the presses counted since the watch began
-# as STATE ("83 126 / 83x1 126x2": codes down, then presses by code).
-watched() {
-  lines=$((lines + 1))
-  keys $watch_key
-  await_caption "$lines keys: /"
-  for step; do
-    keys ${step%%=*}
-    await_caption "$lines keys: ${step#*=}"
-  done
-  keys $watch_key
-}
+harness=$(dirname "$0")/../../harness
+. "$harness/layout_keys_driver.sh"
 
 # The keypad's comma key (129) and its Delete key (91) held together, pressed and released
 # in every order, then 400 taps of the comma key.
@@ -150,25 +89,21 @@ grouped_lines() {
 }
 
 # The options come before the program starts: SDL reads what the keys are once, at its start.
-setxkbmap -layout us,de -option grp:switch,grp:menu_switch,ctrl:nocaps,altwin:swap_alt_win ||
-  fail "setxkbmap with options failed"
-start_program $emulator "$runtime"
-await_caption "ready"
-xdotool windowfocus --sync "$window" || fail "could not focus the window"
+keymap -layout us,de -option grp:switch,grp:menu_switch,ctrl:nocaps,altwin:swap_alt_win
+start_layout_keys $emulator "$runtime"
 
 through_xtest=1
 kept_apart
 optioned_keys
 for way in wait get input; do optioned_lines; done
 through_xtest=
-setxkbmap -option '' || fail "setxkbmap clearing the options failed"
 
 for layout in us fr de; do
-  setxkbmap "$layout" || fail "setxkbmap $layout failed"
+  keymap -layout "$layout"
   for way in wait get input; do "${layout}_lines"; done
 done
 
-setxkbmap -layout us,fr || fail "setxkbmap us,fr failed"
+keymap -layout us,fr
 through_xtest=1
 for way in wait get input; do grouped_lines; done
 

@@ -3,7 +3,9 @@
    the layout group alone (xdotool locks the first group around every key it sends). Each
    ACTION in turn: gN locks layout group N (1 the first), lN latches it (for the next key,
    as a one-shot layout switch does), +K presses the key with X key code K, -K releases
-   it, and K alone presses and releases it. */
+   it, and K alone presses and releases it; fW gives the focus to the window with id W (to
+   none for 0), and wK waits until the window with the focus receives a press of key K (an
+   auto-repeat of a key held, say). */
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -12,8 +14,23 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+static int awaitPress(Display* display, unsigned key) {
+    Window focus;
+    int revert;
+    XEvent event;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return 0;
+    XSelectInput(display, focus, KeyPressMask);
+    do XWindowEvent(display, focus, KeyPressMask, &event);
+    while (event.xkey.keycode != key);
+    return 1;
+}
+
 static int act(Display* display, const char* action) {
     switch (action[0]) {
+    case 'f':
+        return XSetInputFocus(display, strtoul(action + 1, NULL, 0), RevertToNone, CurrentTime);
+    case 'w': return awaitPress(display, strtoul(action + 1, NULL, 0));
     case 'g': return XkbLockGroup(display, XkbUseCoreKbd, atoi(action + 1) - 1);
     case 'l': return XkbLatchGroup(display, XkbUseCoreKbd, atoi(action + 1) - 1);
     case '+': return XTestFakeKeyEvent(display, atoi(action + 1), True, CurrentTime);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -328,6 +329,54 @@ TEST_F(MovieCommands, DrawMovieChangesItsRectangleAndNothingElse) {
         });
         EXPECT_EQ(depthDrawnAt, depth);
         EXPECT_EQ(checked, static_cast<int>(clips.size() * std::size(targets))) << depth << " bits";
+        EXPECT_THAT(failures, ElementsAre()) << depth << " bits";
+        EXPECT_THAT(events, Contains("info Program has ended")) << depth << " bits";
+    }
+}
+
+std::string hex(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+// A texture's buffer has a format of its own where its flags ask for alpha or a mask: the
+// picture is converted into it, at its own size and stretched, as DrawBlock and CopyRect
+// convert, and the rest of the buffer keeps its colour.
+TEST_F(MovieCommands, AFrameLandsOnTextureBuffersOfEveryFormat) {
+    for (int depth : {16, 32}) {
+        std::vector<std::string> failures;
+        int checked = 0;
+        const std::vector<std::string> events = runAsProgram([&] {
+            call("Graphics3D", 160, 120, depth, 2);
+            for (int flags : {1, 2, 3, 4, 5}) {
+                const int texture = call<int>("CreateTexture", 32, 32, flags, 1);
+                call("SetBuffer", call<int>("TextureBuffer", texture, 0));
+                call("ClsColor", 10, 200, 90);
+                call("Cls");
+                const uint32_t background = pixel(0, 0);
+                const int movie = open(clip_);
+                draw(movie, 8, 8);
+                draw(movie, 0, 0, 32, 4);
+                const struct {
+                    int x, y;
+                    uint32_t colour;
+                } probes[] = {{8, 8, red},        {23, 23, red}, {24, 24, background},
+                              {7, 8, background}, {0, 0, green}, {31, 3, green},
+                              {0, 4, background}};
+                for (const auto& probe : probes) {
+                    const uint32_t got = pixel(probe.x, probe.y);
+                    if (got != probe.colour)
+                        failures.push_back("flags " + std::to_string(flags) + " at " +
+                                           std::to_string(probe.x) + "," + std::to_string(probe.y) +
+                                           ": " + hex(got));
+                }
+                call("CloseMovie", movie);
+                call("FreeTexture", texture);
+                ++checked;
+            }
+        });
+        EXPECT_EQ(checked, 5) << depth << " bits";
         EXPECT_THAT(failures, ElementsAre()) << depth << " bits";
         EXPECT_THAT(events, Contains("info Program has ended")) << depth << " bits";
     }

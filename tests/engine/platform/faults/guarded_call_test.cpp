@@ -92,7 +92,13 @@ const char* faultText(ProcessorFault fault) {
     }
 }
 
-const FaultEndInLoadedCode endWithLine{"Fault", faultText, endedByFault};
+// Stands in for the saving of open files: a line after the fault's.
+void saveBeforeEnd() {
+    static const char saved[] = "saved\n";
+    if (write(STDERR_FILENO, saved, sizeof saved - 1) < 0) return;
+}
+
+const FaultEndInLoadedCode endWithLine{"Fault", faultText, saveBeforeEnd, endedByFault};
 
 volatile int zero = 0;
 volatile int quotient;
@@ -113,10 +119,10 @@ struct LoadedCodeCase {
 };
 
 const LoadedCodeCase loadedCodeCases[] = {
-    {"null pointer", touchNullPointer, "^Fault: access violation\n$"},
-    {"ud2", [] { __builtin_trap(); }, "^Fault: illegal instruction\n$"},
-    {"division", [] { quotient = 7 / zero; }, "^Fault: divide by zero\n$"},
-    {"recursion", [] { quotient = recurseForever(0); }, "^Fault: stack overflow\n$"},
+    {"null pointer", touchNullPointer, "^Fault: access violation\nsaved\n$"},
+    {"ud2", [] { __builtin_trap(); }, "^Fault: illegal instruction\nsaved\n$"},
+    {"division", [] { quotient = 7 / zero; }, "^Fault: divide by zero\nsaved\n$"},
+    {"recursion", [] { quotient = recurseForever(0); }, "^Fault: stack overflow\nsaved\n$"},
 };
 
 // Code copied into memory at run time, as a linked program is.
@@ -129,7 +135,8 @@ struct CopiedCodeCase {
 } // namespace
 
 // The call must not return: whatever ran after it (a report, the closing of a run) could
-// wait for ever on a lock that the faulting code holds.
+// wait for ever on a lock that the faulting code holds. What the end saves, it saves after
+// the line, before the process ends.
 TEST_F(GuardedCallDeathTest, AFaultInLoadedCodeEndsTheProcessWithItsLineWhenAnEndIsGiven) {
     for (const LoadedCodeCase& c : loadedCodeCases) {
         SCOPED_TRACE(c.name);

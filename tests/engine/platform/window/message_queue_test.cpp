@@ -141,6 +141,42 @@ TEST_F(MessagePump, PressesThatOnlySdlReportsCountAndTheServerLetsThemUp) {
     EXPECT_EQ(drain(), expected);
 }
 
+// SDL takes a press within 2 ms of the same key's release for an auto-repeat: it drops the
+// release and flags the press as a repeat. A press that follows a release that the window
+// was told of is a new one whatever SDL makes of it; SDL's flag counts only for a key that
+// was not let up since (held as the focus went, say, where there is no X server).
+TEST_F(MessagePump, APressAfterAReleaseTheWindowSawIsNoRepeat) {
+    struct Case {
+        const char* name;
+        void (*release)();
+        std::vector<Msg> expected;
+    };
+    const Case cases[] = {
+        {"released on the server",
+         [] { pushServerKey(keyE, false); },
+         {down(0x12), up(0x12), down(0x12), up(0x12)}},
+        {"released through SDL",
+         [] { pushKey(SDL_SCANCODE_E, false); },
+         {down(0x12), up(0x12), down(0x12), up(0x12)}},
+        {"held as the focus went",
+         [] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
+         {down(0x12),
+          up(0x12),
+          {activateMessage, 0, 0},
+          {activateAppMessage, 0, 0},
+          down(0x12, false, true),
+          up(0x12)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pushKey(SDL_SCANCODE_E, true);
+        c.release();
+        pushKey(SDL_SCANCODE_E, true, true);
+        pushKey(SDL_SCANCODE_E, false);
+        EXPECT_EQ(drain(), c.expected);
+    }
+}
+
 TEST_F(MessagePump, KeysHeldWhenTheFocusGoesAreLetUp) {
     ServerKeys keys;
     keys.press(keyA, SDL_SCANCODE_A);
@@ -157,6 +193,84 @@ TEST_F(MessagePump, KeysHeldWhenTheFocusGoesAreLetUp) {
                                        {activateMessage, 0, 0},
                                        {activateAppMessage, 0, 0}};
     EXPECT_EQ(drain(), expected);
+}
+
+// The server's auto-repeats of a key held as the window gains the focus come as presses,
+// which SDL, having let its keys up with the focus, copies as fresh ones.
+TEST_F(MessagePump, AKeyHeldWhenTheFocusComesIsNotPressedAgain) {
+    const std::vector<Msg> focusLost = {
+        up(0x1E), {activateMessage, 0, 0}, {activateAppMessage, 0, 0}};
+    const std::vector<Msg> focusGained = {{activateAppMessage, 1, 0}, {activateMessage, 1, 0}};
+    const Msg repeated = down(0x1E, false, true);
+
+    ServerKeys keys;
+    keys.press(keyA, SDL_SCANCODE_A);
+    pushKey(SDL_SCANCODE_A, false);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushServerHeldKeys({keyA});
+    ServerKeys afterFocus;
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.release(keyA, SDL_SCANCODE_A);
+    std::vector<Msg> expected = {down(0x1E)};
+    expected.insert(expected.end(), focusLost.begin(), focusLost.end());
+    expected.insert(expected.end(), focusGained.begin(), focusGained.end());
+    expected.insert(expected.end(), {repeated, repeated});
+    EXPECT_EQ(drain(), expected) << "held across the focus going and coming";
+
+    pushServerHeldKeys({keyA});
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.release(keyA, SDL_SCANCODE_A);
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.release(keyA, SDL_SCANCODE_A);
+    EXPECT_EQ(drain(), (std::vector<Msg>{repeated, down(0x1E), up(0x1E)}))
+        << "pressed elsewhere, then again";
+
+    // The pointer came in while another window had the focus; the key was let up there.
+    pushServerHeldKeys({keyA});
+    pushServerHeldKeys({});
+    afterFocus.press(keyA, SDL_SCANCODE_A);
+    afterFocus.release(keyA, SDL_SCANCODE_A);
+    EXPECT_EQ(drain(), (std::vector<Msg>{down(0x1E), up(0x1E)})) << "let up before the focus";
+}
+
+// Handling the server's notice of the focus, and again that of the keys held, which comes
+// right after, SDL reports the modifiers held as presses of its own (where two X keys are
+// one SDL scancode, as Right Alt and the level 3 key, it lets a modifier up and presses it
+// again). Those modifiers are held since before the focus came, as any other key.
+TEST_F(MessagePump, ModifiersHeldWhenTheFocusComesAreNotPressed) {
+    struct Modifier {
+        unsigned key;
+        SDL_Scancode sdlKey;
+        int scanCode;
+        bool extended;
+    };
+    const Modifier modifiers[] = {
+        {50, SDL_SCANCODE_LSHIFT, 0x2A, false}, {37, SDL_SCANCODE_LCTRL, 0x1D, false},
+        {64, SDL_SCANCODE_LALT, 0x38, false},   {108, SDL_SCANCODE_RALT, 0x38, true},
+        {133, SDL_SCANCODE_LGUI, 0x5B, true},   {66, SDL_SCANCODE_CAPSLOCK, 0x3A, false},
+    };
+    const std::vector<Msg> focusGained = {{activateAppMessage, 1, 0}, {activateMessage, 1, 0}};
+    for (const Modifier& modifier : modifiers) {
+        SCOPED_TRACE(modifier.key);
+        pushServerFocusIn();
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        pushKey(modifier.sdlKey, true);
+        pushServerHeldKeys({modifier.key});
+        pushKey(modifier.sdlKey, false);
+        pushKey(modifier.sdlKey, true);
+        pushServerKey(modifier.key, false);
+        pushKey(modifier.sdlKey, false);
+        EXPECT_EQ(drain(), focusGained) << "held as the focus came";
+
+        ServerKeys keys;
+        keys.press(modifier.key, modifier.sdlKey);
+        keys.release(modifier.key, modifier.sdlKey);
+        EXPECT_EQ(drain(), (std::vector<Msg>{down(modifier.scanCode, modifier.extended),
+                                             up(modifier.scanCode, modifier.extended)}))
+            << "pressed again";
+    }
 }
 
 TEST_F(MessagePump, ServerKeysWithAltAndWithoutControlAreSystemKeys) {

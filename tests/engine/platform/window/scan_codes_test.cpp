@@ -60,6 +60,7 @@ TEST(ServerScanCodes, GiveTheEngineKeyCodesByPlace) {
         {82, 74},   {86, 78},   {107, 183}, {127, 197}, {110, 199}, {111, 200}, {112, 201},
         {113, 203}, {114, 205}, {115, 207}, {116, 208}, {117, 209}, {118, 210}, {119, 211},
         {94, 86},   {97, 115},  {132, 125}, {125, 141}, {191, 100}, {23, 15},   {36, 28},
+        {150, 223}, {151, 227},
     };
     for (const auto& [key, code] : cases) EXPECT_EQ(serverKeyCode(key), code) << key;
 }
@@ -77,11 +78,12 @@ TEST(ServerScanCodes, NoTwoKeysShareACodeAndSdlsKeysHaveTheirCodes) {
         const auto [entry, fresh] = keyOfCode.emplace(code, key);
         EXPECT_TRUE(fresh) << key << " and " << entry->second << " both give " << code;
     }
-    std::set<int> sdlCodes;
+    // SDL has no scancode for the Wake key.
+    std::set<int> codes = {227};
     for (int key = 0; key < SDL_NUM_SCANCODES; ++key)
-        if (const int code = engineKeyCode(key)) sdlCodes.insert(code);
-    for (const int code : sdlCodes) EXPECT_EQ(keyOfCode.count(code), 1u) << code;
-    EXPECT_EQ(keyOfCode.size(), sdlCodes.size());
+        if (const int code = engineKeyCode(key)) codes.insert(code);
+    for (const int code : codes) EXPECT_EQ(keyOfCode.count(code), 1u) << code;
+    EXPECT_EQ(keyOfCode.size(), codes.size());
 }
 
 } // namespace

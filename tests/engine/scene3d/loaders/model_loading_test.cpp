@@ -95,8 +95,9 @@ TEST(ModelLoading, LoadsCheckTheModeAndTheParentWithADebugger) {
 }
 
 // Models of one chain of entities, the given number of levels deep: in EB3D each node
-// inside the one before, in .3ds each keyframer node naming the one before as its parent
-// (below the root, which the reader makes).
+// inside the one before, in .3ds each keyframer node naming the one before as its parent,
+// in .x each frame inside the one before (below the root, which the .3ds and .x readers
+// make).
 std::vector<uint8_t> nestedE3D(int levels) {
     eb3d::Eb3dChunkBuilder out;
     out.begin("EB3D");
@@ -124,6 +125,19 @@ std::vector<uint8_t> chained3DS(int levels) {
     three_ds::Model model;
     model.keyframer = keyframer;
     return three_ds::modelBytes(model);
+}
+
+// The deepest frame holds a textured triangle, whose mesh, material list, material and
+// texture name nest four data objects deeper than the frames.
+std::vector<uint8_t> nestedX(int levels) {
+    std::string text = "xof 0303txt 0032\n";
+    for (int level = 2; level <= levels; ++level) text += "Frame n {\n";
+    text += "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+            " MeshMaterialList { 1; 1; 0;;\n"
+            "  Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;;\n"
+            "   TextureFilename { \"missing.bmp\"; } } } }\n";
+    for (int level = 2; level <= levels; ++level) text += "}\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 int rootCount() {
@@ -171,6 +185,9 @@ TEST(ModelLoading, ModelsUpToTheDeepestTreeLoadAndDeeperOnesAreRefusedWhole) {
         {"3ds", chained3DS, maxModelDepth, true},
         {"3ds", chained3DS, maxModelDepth + 1, false},
         {"3ds", chained3DS, 100000, false},
+        {"x", nestedX, maxModelDepth, true},
+        {"x", nestedX, maxModelDepth + 1, false},
+        {"x", nestedX, 100000, false},
     };
     ScratchFolder folder;
     withAndWithoutDebugger([&](bool) {
@@ -201,15 +218,17 @@ TEST(ModelLoading, TheDeepestModelsLoadWithTheCommandHeadroomLeftAndAreRefusedWi
     ScratchFolder folder;
     const std::string e3d = folder.file("chain.e3d");
     const std::string threeDS = folder.file("chain.3ds");
+    const std::string x = folder.file("chain.x");
     ASSERT_TRUE(saveBytes(e3d, nestedE3D(maxModelDepth)));
     ASSERT_TRUE(saveBytes(threeDS, chained3DS(maxModelDepth)));
+    ASSERT_TRUE(saveBytes(x, nestedX(maxModelDepth)));
     const auto runWithStackLeft = [&](size_t left) {
         return runBody(
             [&] {
                 open3DModeWithMeshes();
                 call<int>("CreateCamera", 0);
                 callWithStackLeft(left, [&] {
-                    for (const std::string& path : {e3d, threeDS})
+                    for (const std::string& path : {e3d, threeDS, x})
                         loadWalkAndFree(path, maxModelDepth);
                 });
             },

@@ -4,15 +4,20 @@
    WaitKey, F2 with GetKey (ignoring the 0 of keys without a character), F3 with Input.
    A line read with WaitKey or GetKey ends at Return or Control with Return. The caption
    tells the count of lines begun and the way ("3 get") while a line is read, then adds
-   the line's character codes ("3 get: 97 233").
+   the line's character codes (with WaitKey and GetKey each as it comes) and a full stop
+   once the line has ended ("3 get: 97 233 .").
    F4 watches the keys of watchedCodes instead until F4 comes again: the caption tells
    those that KeyDown finds down, then the presses that KeyHit counted since F4, by code
-   ("4 keys: 83 126 / 83x1 126x2"), and leaves nothing queued. */
+   ("4 keys: 83 126 / 83x1 126x2"), and a full stop once the watch has ended, leaving
+   nothing queued. */
 
 enum { f1 = 59, f2 = 60, f3 = 61, f4 = 62, returnCharacter = 13, controlReturn = 10 };
-/* The keys that the tests press and those that they could be mistaken for: Left Control,
-   Left Alt, Caps Lock, keypad Delete, keypad comma, Right Alt, the Windows keys, Menu. */
-static const int watchedCodes[] = {29, 56, 58, 83, 126, 184, 219, 220, 221};
+/* The keys that the tests press and those that they could be mistaken for: Escape, Left
+   Control, A, the key left of 1, Left Shift, Left Alt, Caps Lock, keypad Delete, keypad
+   comma, keypad Enter, Right Alt, Pause, Home, Up, Left, Right, Down, Page Down, the Windows
+   keys, Menu, Power, Sleep, Wake. */
+static const int watchedCodes[] = {1,   29,  30,  41,  42,  56,  58,  83,  126, 156, 184, 197,
+                                   199, 200, 203, 205, 208, 209, 219, 220, 221, 222, 223, 227};
 enum { watchedCount = sizeof watchedCodes / sizeof watchedCodes[0] };
 
 static char caption[256];
@@ -53,6 +58,16 @@ static void add(int character) {
     appendNumber(character);
 }
 
+static void addShown(int character) {
+    add(character);
+    show();
+}
+
+static void end(void) {
+    append(" .");
+    show();
+}
+
 static int endsLine(int character) {
     return character == returnCharacter || character == controlReturn;
 }
@@ -60,8 +75,8 @@ static int endsLine(int character) {
 static void readWithWaitKey(void) {
     int character;
     begin("wait");
-    while (!endsLine(character = WaitKey())) add(character);
-    show();
+    while (!endsLine(character = WaitKey())) addShown(character);
+    end();
 }
 
 static void readWithGetKey(void) {
@@ -69,11 +84,11 @@ static void readWithGetKey(void) {
     begin("get");
     while (!endsLine(character = GetKey())) {
         if (character)
-            add(character);
+            addShown(character);
         else
             Delay(5);
     }
-    show();
+    end();
 }
 
 static void readWithInput(void) {
@@ -81,7 +96,7 @@ static void readWithInput(void) {
     begin("input");
     line = (const unsigned char*)_ebStrToCStr(Input(_ebStrConst("")));
     while (*line) add(*line++);
-    show();
+    end();
 }
 
 static int sameText(const char* a, const char* b) {
@@ -99,6 +114,9 @@ static void watchKeys(void) {
     const int line = ++lines;
     int k;
     shown[0] = 0;
+    /* KeyHit counts presses since it was last asked, and the lines read before ask it
+       nothing. */
+    FlushKeys();
     while (!KeyHit(f4)) {
         compose(line, "keys:");
         for (k = 0; k < watchedCount; ++k) {
@@ -120,6 +138,7 @@ static void watchKeys(void) {
     }
     /* The watched presses are queued too; the lines after the watch start afresh. */
     FlushKeys();
+    end();
 }
 
 void __MAIN(void) {

@@ -1,0 +1,11 @@
+#pragma once
+
+// Starts SDL's video subsystem for the window (SDL_InitSubSystem); false when it cannot.
+// SDL opens the X input method as it starts, and the input method filters key events: it
+// takes the press of a dead key and of the key after it to compose them, and SDL then
+// passes neither X event on. The engine reads keys from the X events and makes characters
+// itself (a dead key types nothing and does not combine), so the input method is opened so
+// that it takes nothing: no input method server, whatever XMODIFIERS names, and no compose
+// sequences. The environment is the caller's again when this returns, for the programs
+// that the engine starts.
+bool startVideo();
