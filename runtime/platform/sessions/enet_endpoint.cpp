@@ -4,12 +4,16 @@
 
 #include <enet/time.h>
 #include <fcntl.h>
+#include <linux/errqueue.h>
 #include <linux/filter.h>
+#include <netinet/in.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -110,6 +114,44 @@ ENetHost* openEndpoint(uint16_t port, size_t connections) {
 void vouchFor(ENetPeer* link) { link->data = &vouchedMark; }
 
 void withdrawVouch(ENetPeer* link) { link->data = nullptr; }
+
+void reportRefusals(ENetHost* endpoint) {
+    const int on = 1;
+    setsockopt(endpoint->socket, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
+}
+
+// The system queues each report with the address that the refused datagram went to, and
+// the start of that datagram (read into a byte: qemu-i386 takes no report into no buffer).
+// However many reports wait, one call takes a bounded number of them.
+bool takeRefusal(ENetHost* endpoint, const ENetAddress& address) {
+    constexpr uint8_t destinationUnreachable = 3, portUnreachable = 3;
+    constexpr int reportsPerCall = 64;
+    bool refused = false;
+    for (int taken = 0; taken < reportsPerCall; ++taken) {
+        sockaddr_in to{};
+        char start;
+        iovec datagram{&start, sizeof start};
+        char control[256];
+        msghdr report{};
+        report.msg_name = &to;
+        report.msg_namelen = sizeof to;
+        report.msg_iov = &datagram;
+        report.msg_iovlen = 1;
+        report.msg_control = control;
+        report.msg_controllen = sizeof control;
+        if (recvmsg(endpoint->socket, &report, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
+        for (cmsghdr* part = CMSG_FIRSTHDR(&report); part; part = CMSG_NXTHDR(&report, part)) {
+            if (part->cmsg_level != IPPROTO_IP || part->cmsg_type != IP_RECVERR) continue;
+            sock_extended_err error;
+            std::memcpy(&error, CMSG_DATA(part), sizeof error);
+            refused |= error.ee_origin == SO_EE_ORIGIN_ICMP &&
+                       error.ee_type == destinationUnreachable &&
+                       error.ee_code == portUnreachable && to.sin_addr.s_addr == address.host &&
+                       ntohs(to.sin_port) == address.port;
+        }
+    }
+    return refused;
+}
 
 bool endpointSocketFailed(ENetHost* endpoint) {
     // A pending error reports on a datagram sent earlier; only a descriptor that is no

@@ -32,6 +32,14 @@ ENetHost* openEndpoint(uint16_t port, size_t connections);
 void vouchFor(ENetPeer* link);
 void withdrawVouch(ENetPeer* link);
 
+// Has the system tell the endpoint when a datagram it sent was refused (nothing listens at
+// that port: ICMP port unreachable) instead of dropping the news. Each refusal fails one
+// service call, which changes nothing else: the next call goes on.
+void reportRefusals(ENetHost* endpoint);
+// Takes the refusals told since the last call; true when one was of a datagram to the
+// address.
+bool takeRefusal(ENetHost* endpoint, const ENetAddress& address);
+
 // Whether the endpoint's socket itself has failed, rather than one call on it: a datagram
 // that ENet cannot use fails the service call that meets it, as a failing socket does.
 bool endpointSocketFailed(ENetHost* endpoint);

@@ -77,13 +77,21 @@ void PeerSession::fromHost(const SessionMessage& message) {
     }
 }
 
+// A peer that says more than that before this one hears of its admission fails its link.
+// As for any failed link the host decides which of the two goes, for every peer: one that
+// dropped the other on its own would go on without it while the host shows both.
 void PeerSession::hold(uint32_t peerId, const SessionMessage& message) {
     Peer& peer = peers_[peerId];
-    peer.heldBytes += messageHeaderSize + message.name.size() + message.data.size();
-    if (peer.heldBytes > heldBytesLimit)
-        losePeer(peerId);
-    else
+    const size_t bytes = messageHeaderSize + message.name.size() + message.data.size();
+    if (peer.heldBytes + bytes <= heldBytesLimit) {
+        peer.heldBytes += bytes;
         peer.held.push_back(message);
+        return;
+    }
+    ENetPeer* link = peer.link;
+    if (!link) return;
+    closeLink(link);
+    linkClosed(peerId, false);
 }
 
 // The joiner's key goes to the joiner alone; every other peer learns only the proof that
@@ -169,7 +177,7 @@ void PeerSession::announced(const SessionMessage& joined) {
         return e.second.peerId == joined.peerId && e.second.proof == joined.proof;
     });
     if (early == earlyHellos_.end()) {
-        announced_[joined.peerId] = Announcement{joined.proof, false};
+        announced_[joined.peerId] = Announcement{joined.proof, false, Clock::now()};
         return;
     }
     ENetPeer* link = early->first;

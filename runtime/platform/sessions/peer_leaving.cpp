@@ -47,17 +47,48 @@ void PeerSession::reportLost(uint32_t peerId) {
 
 // Two peers of the session cannot reach each other: one of them goes, for every peer to
 // see. A joiner goes before a member (its join has not completed without the other), and
-// of two joiners or two members the younger, the one with the higher id.
+// of two joiners or two members the younger, the one with the higher id. Only a link that
+// both ends report counts: a path that really broke fails the link at both, since the
+// acknowledgements stop too (the end that sent nothing notices once the other has given
+// the link up), while a peer alone cannot have one that it still reaches dropped. One
+// that the host cannot reach either, the host gives up itself.
 void PeerSession::settleLostLink(uint32_t reporter, uint32_t lost) {
     const auto one = peers_.find(reporter);
     const auto other = peers_.find(lost);
     if (one == peers_.end() || other == peers_.end() || lost == reporter) return;
+    if (!lostLinks_.erase({lost, reporter})) {
+        lostLinks_.insert({reporter, lost});
+        return;
+    }
     const bool reporterIn = one->second.admitted;
     const bool otherIn = other->second.admitted;
     if (reporterIn == otherIn)
         losePeer(std::max(reporter, lost));
     else
         losePeer(reporterIn ? lost : reporter);
+}
+
+// A member that the host let in and that has not greeted this peer while a link between
+// members would have been made or given up never reached it: said to the host as a lost
+// link, as the member says it of its own failed link. A host gives it up itself.
+void PeerSession::reportUnmetMembers(Clock::time_point now) {
+    std::vector<uint32_t> unmet;
+    for (auto& entry : announced_) {
+        Announcement& announcement = entry.second;
+        if (!announcement.admitted || announcement.reported ||
+            now - announcement.since < limits_.memberLinkTimeout)
+            continue;
+        announcement.reported = true;
+        unmet.push_back(entry.first);
+    }
+    for (uint32_t peerId : unmet) {
+        if (!hosting_) {
+            reportLost(peerId);
+            continue;
+        }
+        announced_.erase(peerId);
+        peerGone(peerId);
+    }
 }
 
 // Closes the link to the peer and lets it go.
@@ -76,6 +107,9 @@ void PeerSession::losePeer(uint32_t peerId) {
 void PeerSession::peerGone(uint32_t peerId) {
     peers_.erase(peerId);
     disowned_.erase(peerId);
+    for (auto report = lostLinks_.begin(); report != lostLinks_.end();)
+        report = report->first == peerId || report->second == peerId ? lostLinks_.erase(report)
+                                                                     : std::next(report);
     if (hosting_) {
         SessionMessage gone;
         gone.kind = MessageKind::PeerGone;
@@ -97,12 +131,18 @@ void PeerSession::peerGone(uint32_t peerId) {
     checkJoined();
 }
 
-// Joins that the old host let begin end with it: only it could have let them in. The peer
-// left with the lowest id hosts now, and links with it give up a silent peer as links with
-// a host do. Links that failed while the old host had not yet decided are the new host's
-// to decide: a new host that this peer cannot reach is gone as a host that vanished.
+// Joins that the old host let begin end with it: only it could have let them in; members
+// that it announced and that have not greeted this peer yet may still do so. The peer
+// left with the lowest id hosts now, and links with it give up a silent peer as links
+// with a host do. Links that failed while the old host had not yet decided are the new
+// host's to decide: a new host that this peer cannot reach is gone as a host that
+// vanished, and a new host gives up the peers that it cannot reach itself.
 void PeerSession::hostGone() {
-    announced_.clear();
+    for (auto announcement = announced_.begin(); announcement != announced_.end();) {
+        announcement->second.reported = false;
+        announcement = announcement->second.admitted ? std::next(announcement)
+                                                     : announced_.erase(announcement);
+    }
     std::vector<uint32_t> joining;
     for (const auto& entry : peers_)
         if (!entry.second.admitted) joining.push_back(entry.first);

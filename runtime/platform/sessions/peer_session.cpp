@@ -9,7 +9,12 @@
 namespace {
 
 constexpr enet_uint32 serviceIntervalMs = 5;
+// A peer that leaves waits this long for its links to close, and longer, up to
+// deliveryDeadline, while one of them still carries something that the other peer has not
+// acknowledged: over a slow or lossy link what it sent last goes again meanwhile. That
+// stays below disownedDeadline, so that a member keeps the link for all of it.
 constexpr auto leaveDeadline = std::chrono::seconds(1);
+constexpr auto deliveryDeadline = std::chrono::seconds(4);
 // A peer that the host no longer has keeps its link to a member a few seconds more:
 // whatever a peer that left sent before it went arrives first.
 constexpr auto disownedDeadline = std::chrono::seconds(5);
@@ -43,11 +48,20 @@ PeerSession::~PeerSession() {
         leaving_ = true;
         for (const auto& entry : links_) enet_peer_disconnect_later(entry.first, leavingMark);
         enet_host_flush(endpoint_);
-        // A connection still being made is dropped at once, without an event.
-        changed_.wait_for(lock, leaveDeadline, [this] {
-            return lost_ || std::all_of(links_.begin(), links_.end(), [](const auto& entry) {
-                       return entry.first->state == ENET_PEER_STATE_DISCONNECTED;
-                   });
+        // A connection still being made is dropped at once, without an event. A link
+        // waits for the disconnection (DISCONNECT_LATER) until everything sent on it is
+        // acknowledged.
+        const auto linksIn = [this](ENetPeerState state) {
+            return static_cast<size_t>(
+                std::count_if(links_.begin(), links_.end(),
+                              [&](const auto& entry) { return entry.first->state == state; }));
+        };
+        const Clock::time_point start = Clock::now();
+        changed_.wait_until(lock, start + leaveDeadline, [&] {
+            return lost_ || linksIn(ENET_PEER_STATE_DISCONNECTED) == links_.size();
+        });
+        changed_.wait_until(lock, start + deliveryDeadline, [&] {
+            return lost_ || linksIn(ENET_PEER_STATE_DISCONNECT_LATER) == 0;
         });
         stopping_ = true;
         lock.unlock();
@@ -92,6 +106,8 @@ void PeerSession::serviceLoop() {
             }
             capResendIntervals(endpoint_);
             sweep();
+            // A leaving peer waits for links to change state, which no event tells.
+            if (leaving_) changed_.notify_all();
         }
         // With a batch cut short, only a gap for the program's calls before the next.
         enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
@@ -264,6 +280,7 @@ void PeerSession::sweep() {
         if (now - peer.second >= disownedDeadline) overdue.push_back(peer.first);
     for (uint32_t peerId : overdue) losePeer(peerId);
     for (uint32_t peerId : waiting) admitWhenAllowed(peerId, now);
+    reportUnmetMembers(now);
 }
 
 // A connection takes a slot from the first packet of its request on, before it completes

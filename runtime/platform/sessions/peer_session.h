@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sessions/session.h"
+#include "platform/sessions/session_protocol.h"
 
 #include <enet/enet.h>
 
@@ -13,6 +14,11 @@
 
 // Room for every peer of a full session and a few enumerations at once.
 constexpr size_t endpointConnections = maxSessionPeers + 8;
+
+// What a peer that has not been let in yet may have waiting at another, in message bytes:
+// far more than a peer sends in the moment between its admission and a member hearing of
+// it. As much again may wait to go to a peer that has not recognised the other yet.
+constexpr size_t heldBytesLimit = 16 * maxMessageSize;
 
 // Programs see player ids as signed numbers, and a player id holds its peer's id in its
 // high half: peer ids stay below this.

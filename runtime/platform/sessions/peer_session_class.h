@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The ENet session behind hostPeerSession and joinPeerSession. peer_session.cpp holds its
@@ -25,10 +26,6 @@ class PeerSession final : public Session {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // What a peer that has not been let in yet may have waiting, in message bytes: far
-    // more than a peer sends in the moment between its admission and a member hearing of
-    // it. As much again may wait to go to a peer that has not recognised this one yet.
-    static constexpr size_t heldBytesLimit = 16 * maxMessageSize;
     // The data of the ENet disconnection with which a peer that leaves closes its links: a
     // link closed with anything else, or that timed out, failed.
     static constexpr enet_uint32 leavingMark = 1;
@@ -83,6 +80,8 @@ private:
     struct Announcement {
         uint64_t proof = 0;
         bool admitted = false;
+        Clock::time_point since; // when the host announced it
+        bool reported = false;   // told the host that it never reached us
     };
 
     // A connection that has not said who it is, from its first packet on.
@@ -135,6 +134,7 @@ private:
     void linkClosed(uint32_t peerId, bool leaving);
     void reportLost(uint32_t peerId);
     void settleLostLink(uint32_t reporter, uint32_t lost);
+    void reportUnmetMembers(Clock::time_point now);
     void losePeer(uint32_t peerId);
     void peerGone(uint32_t peerId);
     void hostGone();
@@ -179,6 +179,9 @@ private:
     // in, to be given again (nothing of those peers was shown).
     std::map<uint32_t, Join> joins_;
     std::set<uint32_t> returnedPeerIds_;
+    // The host: links that one peer reported lost (reporter, lost) while the other end has
+    // not said the same yet.
+    std::set<std::pair<uint32_t, uint32_t>> lostLinks_;
     // Peers that the host no longer has and whose links are still open, with the time the
     // host said so.
     std::map<uint32_t, Clock::time_point> disowned_;

@@ -11,7 +11,13 @@ using Clock = std::chrono::steady_clock;
 // A host that does not answer within this is taken as absent. Meanwhile ENet asks again
 // and again: over a slow link that loses datagrams, and where the host drops requests from
 // an address that has as many connections under way as it may have, until a place is free.
+// A machine that answers that nothing listens at the port ends the wait at once.
 constexpr auto enumerationDeadline = std::chrono::seconds(15);
+// A host that has answered the connection is there: its reply is waited for this long from
+// then, as long as a join's answers may take, rather than what is left of the first wait.
+// Over a slow link that loses datagrams the request, the reply or their acknowledgements
+// may each go several times, seconds apart.
+constexpr auto replyDeadline = std::chrono::seconds(30);
 constexpr auto queryTimeoutMs =
     static_cast<enet_uint32>(std::chrono::milliseconds(enumerationDeadline).count());
 constexpr enet_uint32 waitStepMs = 10;
@@ -37,9 +43,15 @@ public:
     bool enumerate(std::vector<SessionDescription>& found) override {
         endQuery();
         if (!startQuery()) return false;
-        const auto deadline = Clock::now() + enumerationDeadline;
-        while (query_ && Clock::now() < deadline)
+        auto deadline = Clock::now() + enumerationDeadline;
+        bool answered = false;
+        while (query_ && Clock::now() < deadline) {
             if (!pump(waitStepMs)) return false;
+            if (!answered && query_ && query_->state == ENET_PEER_STATE_CONNECTED) {
+                answered = true;
+                deadline = Clock::now() + replyDeadline;
+            }
+        }
         endQuery();
         found = latest_;
         return true;
@@ -71,7 +83,9 @@ private:
         query_ = nullptr;
     }
 
-    // Handles what arrived, waiting up to the milliseconds for the first event.
+    // Handles what arrived, waiting up to the milliseconds for the first event. A refusal
+    // fails the service call that meets it and ends the query when nothing listens at the
+    // target; only a socket that fails itself makes the pump fail.
     bool pump(enet_uint32 milliseconds) {
         ENetEvent event;
         int result;
@@ -79,8 +93,12 @@ private:
             milliseconds = 0;
             handle(event);
         }
+        if (result < 0) {
+            if (endpointSocketFailed(endpoint_)) return false;
+            if (takeRefusal(endpoint_, target_) && query_) finish({});
+        }
         capResendIntervals(endpoint_);
-        return result == 0;
+        return true;
     }
 
     void handle(const ENetEvent& event) {
@@ -130,6 +148,7 @@ std::unique_ptr<SessionFinder> openSessionFinder(const std::string& address) {
     if (!parseSessionAddress(address, target)) return nullptr;
     ENetHost* endpoint = openEndpoint(0, 1);
     if (!endpoint) return nullptr;
+    reportRefusals(endpoint);
     return std::make_unique<EnetSessionFinder>(endpoint, target);
 }
 

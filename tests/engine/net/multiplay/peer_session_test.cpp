@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -387,28 +388,14 @@ TEST(PeerSession, AFloodOfOversizedDatagramsDoesNotEndTheGame) {
     EXPECT_EQ(atJoiner.back().data, "answer");
 }
 
-// The descriptor of this process's UDP socket bound to the port; -1 when there is none.
-int udpSocketAt(int port) {
-    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
-        int type = 0;
-        socklen_t size = sizeof type;
-        sockaddr_in bound{};
-        socklen_t length = sizeof bound;
-        if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_DGRAM &&
-            getsockname(descriptor, reinterpret_cast<sockaddr*>(&bound), &length) == 0 &&
-            bound.sin_family == AF_INET && ntohs(bound.sin_port) == port)
-            return descriptor;
-    }
-    return -1;
-}
-
 // What does end a session is its own socket failing: the program is told that it is lost.
 TEST(PeerSession, ASessionWhoseSocketFailsIsLost) {
     const int port = useFreeSessionPort();
     std::unique_ptr<Session> host = createSession("Game");
     ASSERT_NE(host, nullptr);
-    const int socket = udpSocketAt(port);
-    ASSERT_GE(socket, 0);
+    const std::map<int, int> sockets = boundUdpSockets();
+    ASSERT_EQ(sockets.count(port), 1u);
+    const int socket = sockets.at(port);
     const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
     ASSERT_GE(nothing, 0);
     ASSERT_EQ(dup2(nothing, socket), socket) << "the endpoint's descriptor is no socket now";

@@ -250,6 +250,14 @@ void serviceCrowd(ENetHost* raw, Crowd crowd, const SessionInstance& instance,
     }
 }
 
+// Waits until the crowd's links have settled; false at the deadline.
+bool awaitSettled(const std::atomic<bool>& settled) {
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    while (!settled && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return settled;
+}
+
 // One client at 127.0.0.2 makes more connections to the host than it has room for, of each
 // kind in turn. Nothing of them times out during the test, yet a joiner from 127.0.0.1
 // gets in: the client holds only a few of the slots.
@@ -289,10 +297,7 @@ TEST(SessionJoins, OneAddressHoldsOnlyAFewOfTheSlots) {
             servicing = std::thread(serviceCrowd, raw, crowd, found[0].instance, std::cref(links),
                                     std::ref(count), std::ref(settled), std::cref(stop));
         }
-        const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
-        while (!settled && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(settled);
+        EXPECT_TRUE(awaitSettled(settled));
 
         EXPECT_NE(joinAt(port), nullptr) << "the joiner from another address was locked out";
         stop = true;
@@ -324,9 +329,7 @@ TEST(SessionJoins, AJoinerFromAnAddressAtItsShareWaitsForAPlace) {
     std::atomic<bool> settled{false}, stop{false};
     std::thread servicing(serviceCrowd, raw, Crowd::Silent, SessionInstance{}, std::cref(links),
                           std::ref(count), std::ref(settled), std::cref(stop));
-    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
-    while (!settled && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(awaitSettled(settled));
 
     std::unique_ptr<Session> joiner = joinAt(port);
     stop = true;

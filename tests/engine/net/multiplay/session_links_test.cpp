@@ -159,25 +159,256 @@ TEST(SessionLinks, AShortOutageBetweenTwoMembersSplitsNothing) {
     }
 }
 
-// K and J cannot reach each other at all, for longer than a link between members waits.
-// The session does not keep both: J, the younger, leaves it for every peer, and K and the
-// host go on together; J is left alone and hosts itself.
+// K says "bye" to J and leaves at once, while the path from K to J loses everything for
+// a moment longer than a second: K's leaving waits until J has what K sent, so J gets
+// "bye" before k1 goes.
+TEST(SessionLinks, WhatAPeerSaysAsItLeavesArrivesThoughTheFirstTriesAreLost) {
+    LossyLinks links;
+    ThreePeers game;
+    ASSERT_TRUE(game.start());
+    links.path(game.k.port, game.j.port, {1.0});
+    ASSERT_TRUE(sendText(game.k, game.j.player, "bye"));
+    const uint32_t k1 = game.k.player;
+    std::thread leaving([&] { game.k.session.reset(); });
+    std::this_thread::sleep_for(1500ms);
+    links.clear();
+    leaving.join();
+
+    const std::vector<Got> got =
+        receiveUntil(*game.j.session, is(SessionEvent::PlayerDestroyed, k1));
+    ASSERT_FALSE(got.empty()) << "k1 never went";
+    EXPECT_THAT(textsOf(got), ElementsAre("bye"));
+}
+
+// The host's datagrams to K come late. J joins and at once sends K's player more than K
+// keeps of a peer that the host has not let in as far as K knows. K cannot take J then,
+// but it does not drop J on its own: like a failed link, it is settled by the host for
+// every peer. J, the younger, leaves the session; K and the host go on together.
+TEST(SessionLinks, AJoinerThatSaysTooMuchBeforeItsAdmissionIsSettledByTheHost) {
+    LossyLinks links;
+    Peer host, k, j;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(k, host.port, "k1"));
+    ASSERT_TRUE(awaitPlayerCount(*host.session, 2));
+    links.path(host.port, k.port, {0, 3000ms});
+
+    ASSERT_TRUE(joinGame(j, host.port, "j1"));
+    const std::vector<uint8_t> chunk(maxPayloadDataSize, 7);
+    for (size_t sent = 0; sent <= heldBytesLimit; sent += chunk.size())
+        ASSERT_TRUE(j.session->send(j.player, k.player, chunk.data(), chunk.size(), true));
+
+    EXPECT_FALSE(receiveUntil(*host.session, is(SessionEvent::PlayerDestroyed, j.player)).empty());
+    EXPECT_FALSE(receiveUntil(*j.session, is(SessionEvent::BecameHost)).empty());
+    EXPECT_FALSE(receiveUntil(*k.session, is(SessionEvent::PlayerDestroyed, j.player)).empty());
+    for (Peer* peer : {&host, &k})
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(host.player, k.player));
+}
+
+// K and J cannot reach each other, for longer than a link between members waits: both
+// ways, or one way only (then the end that only receives notices only once the other
+// has given the link up). The session does not keep both: J, the younger, leaves it for
+// every peer, and K and the host go on together; J is left alone and hosts itself.
 TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
     SessionLimits quick;
     quick.memberLinkTimeout = 3s;
     LimitsForTest limits(quick);
-    LossyLinks links;
-    ThreePeers game;
-    ASSERT_TRUE(game.start());
-    links.between(game.k.port, game.j.port, {1.0});
+    const struct {
+        const char* what;
+        bool fromK, fromJ;
+    } outages[] = {{"both ways", true, true},
+                   {"K's datagrams to J", true, false},
+                   {"J's datagrams to K", false, true}};
+    for (const auto& outage : outages) {
+        SCOPED_TRACE(outage.what);
+        LossyLinks links;
+        ThreePeers game;
+        ASSERT_TRUE(game.start());
+        if (outage.fromK) links.path(game.k.port, game.j.port, {1.0});
+        if (outage.fromJ) links.path(game.j.port, game.k.port, {1.0});
 
-    ASSERT_TRUE(awaitPlayerCount(*game.host.session, 2)) << "the host kept both";
-    EXPECT_THAT(idsOf(*game.host.session), UnorderedElementsAre(game.host.player, game.k.player));
-    EXPECT_FALSE(
-        receiveUntil(*game.k.session, is(SessionEvent::PlayerDestroyed, game.j.player)).empty());
-    EXPECT_THAT(idsOf(*game.k.session), UnorderedElementsAre(game.host.player, game.k.player));
-    EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
-    EXPECT_THAT(idsOf(*game.j.session), ElementsAre(game.j.player));
+        ASSERT_TRUE(awaitPlayerCount(*game.host.session, 2)) << "the host kept both";
+        EXPECT_THAT(idsOf(*game.host.session),
+                    UnorderedElementsAre(game.host.player, game.k.player));
+        EXPECT_FALSE(receiveUntil(*game.k.session, is(SessionEvent::PlayerDestroyed, game.j.player))
+                         .empty());
+        EXPECT_THAT(idsOf(*game.k.session), UnorderedElementsAre(game.host.player, game.k.player));
+        EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
+        EXPECT_THAT(idsOf(*game.j.session), ElementsAre(game.j.player));
+    }
+}
+
+// What a raw member says as it welcomes a joiner: who it is and its one player.
+void welcomeAs(ENetHost* raw, ENetPeer* link, uint32_t peerId, uint32_t player) {
+    SessionMessage welcome;
+    welcome.kind = MessageKind::Welcome;
+    welcome.peerId = peerId;
+    welcome.playerCount = 1;
+    sendMessage(link, welcome, true);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = player;
+    created.name = "raw";
+    sendMessage(link, created, true);
+    enet_host_flush(raw);
+}
+
+bool sendRaw(ENetPeer* link, MessageKind kind, uint32_t peerId) {
+    SessionMessage message;
+    message.kind = kind;
+    message.peerId = peerId;
+    return sendMessage(link, message, true);
+}
+
+bool sendRawText(ENetPeer* link, uint32_t from, uint32_t to, const std::string& text) {
+    SessionMessage message;
+    message.kind = MessageKind::Payload;
+    message.from = from;
+    message.to = to;
+    message.data.assign(text.begin(), text.end());
+    return sendMessage(link, message, true);
+}
+
+bool hasText(const std::vector<Got>& got, const std::string& text) {
+    const std::vector<std::string> texts = textsOf(got);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// M, a raw member, tells the host that its links were lost while it still reaches every
+// peer: its link to K (a member with a higher id), to the host, to itself and to a peer
+// that does not exist. One end of a link alone cannot have a peer given up: nobody leaves,
+// and K still gets the host's messages.
+TEST(SessionLinks, ALinkReportedLostByOneEndAloneDropsNobody) {
+    Peer host, k;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    RawJoin m = joinRawFully(raw, host.port);
+    ASSERT_NE(m.accept.peerId, 0u);
+    const uint32_t mId = m.accept.peerId;
+    const uint32_t m1 = mId << 16 | 1;
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = m1;
+    created.name = "raw";
+    ASSERT_TRUE(sendMessage(m.link, created, true));
+    const auto asM = [&](ENetPeer* link, const SessionMessage& message) {
+        if (message.kind == MessageKind::Hello) welcomeAs(raw, link, mId, m1);
+    };
+    std::atomic<bool> joinEnded{false};
+    std::thread joining([&] {
+        joinGame(k, host.port, "k1");
+        joinEnded = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return joinEnded.load(); }, asM);
+    joining.join();
+    ASSERT_NE(k.player, 0u) << "K did not get in";
+    const uint32_t kId = k.player >> 16;
+    ASSERT_GT(kId, mId);
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    std::vector<SessionPlayer> atHost, atK;
+    serviceRawUntil(
+        raw,
+        [&] {
+            return (host.session->listPlayers(atHost) && atHost.size() == 3 &&
+                    k.session->listPlayers(atK) && atK.size() == 3) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        asM);
+    ASSERT_EQ(atHost.size(), 3u);
+    ASSERT_EQ(atK.size(), 3u);
+    std::vector<Got> gotAtHost, gotAtK;
+    takeWaiting(*host.session, gotAtHost);
+    takeWaiting(*k.session, gotAtK);
+
+    for (uint32_t lost : {kId, 1u, mId, 77u})
+        ASSERT_TRUE(sendRaw(m.link, MessageKind::LinkLost, lost));
+    ASSERT_TRUE(sendRawText(m.link, m1, host.player, "reported"));
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(*host.session, gotAtHost);
+            return hasText(gotAtHost, "reported") || std::chrono::steady_clock::now() > deadline;
+        },
+        asM);
+    ASSERT_TRUE(hasText(gotAtHost, "reported"));
+    ASSERT_TRUE(sendText(host, k.player, "still in")) << "the host gave K up";
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(*k.session, gotAtK);
+            return hasText(gotAtK, "still in") || std::chrono::steady_clock::now() > deadline;
+        },
+        asM);
+    EXPECT_TRUE(hasText(gotAtK, "still in"));
+    const std::vector<uint32_t> all = {host.player, m1, k.player};
+    for (const std::vector<Got>* got : {&gotAtHost, &gotAtK})
+        EXPECT_FALSE(std::any_of(got->begin(), got->end(), is(SessionEvent::PlayerDestroyed)));
+    EXPECT_THAT(idsOf(*host.session), ::testing::UnorderedElementsAreArray(all));
+    EXPECT_THAT(idsOf(*k.session), ::testing::UnorderedElementsAreArray(all));
+    enet_host_destroy(raw);
+}
+
+// J, a raw joiner, is let in without ever greeting R, a member (the host takes its word
+// that every member welcomed it), and reports its link to R as lost. R, which J never
+// reached, says as much of J once a link between members would have been given up. The
+// host drops J, the younger: the host and R go on with the same players, and R never
+// showed J's.
+TEST(SessionLinks, AMemberThatAJoinerNeverReachedSaysSoToTheHost) {
+    SessionLimits quick;
+    quick.memberLinkTimeout = 3s;
+    LimitsForTest limits(quick);
+    Peer host, r;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(r, host.port, "r1"));
+    for (Peer* peer : {&host, &r}) ASSERT_TRUE(awaitPlayerCount(*peer->session, 2));
+    std::vector<Got> atHost, atR;
+    takeWaiting(*host.session, atHost);
+    takeWaiting(*r.session, atR);
+    atHost.clear();
+    atR.clear();
+
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    RawJoin j = joinRaw(raw, host.port);
+    ASSERT_NE(j.accept.peerId, 0u);
+    const uint32_t jId = j.accept.peerId;
+    const uint32_t j1 = jId << 16 | 1;
+    ASSERT_TRUE(sendRaw(j.link, MessageKind::Joined, 0));
+    bool letIn = false;
+    const auto asJ = [&](ENetPeer*, const SessionMessage& message) {
+        letIn |= message.kind == MessageKind::PeerAdmitted && message.peerId == jId;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    serviceRawUntil(
+        raw, [&] { return letIn || std::chrono::steady_clock::now() > deadline; }, asJ);
+    ASSERT_TRUE(letIn);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = j1;
+    created.name = "raw";
+    ASSERT_TRUE(sendMessage(j.link, created, true));
+    ASSERT_TRUE(sendRaw(j.link, MessageKind::LinkLost, r.player >> 16));
+
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(*host.session, atHost);
+            return std::any_of(atHost.begin(), atHost.end(),
+                               is(SessionEvent::PlayerDestroyed, j1)) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        asJ);
+    EXPECT_TRUE(mentions(atHost, SessionEvent::PlayerCreated, j1));
+    ASSERT_TRUE(mentions(atHost, SessionEvent::PlayerDestroyed, j1)) << "the host kept J";
+    ASSERT_TRUE(sendText(host, r.player, "after"));
+    const std::vector<Got> later = receiveUntil(*r.session, is(SessionEvent::Message));
+    atR.insert(atR.end(), later.begin(), later.end());
+    EXPECT_THAT(textsOf(atR), ElementsAre("after"));
+    EXPECT_FALSE(std::any_of(atR.begin(), atR.end(), [&](const Got& g) { return g.from == j1; }));
+    for (Peer* peer : {&host, &r})
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(host.player, r.player));
+    enet_host_destroy(raw);
 }
 
 // J vanishes: from now on every datagram to or from it is lost. The longer wait of links
@@ -344,6 +575,21 @@ TEST(SessionLinks, ASessionHoldsOverSlowLossyLinks) {
     }
 }
 
+// The host's datagrams come 8 seconds late: it answers the finder's connection well
+// within the time that a host has to answer, and its description comes as much later
+// again. The finder waits for that from the answer on.
+TEST(SessionLinks, AFinderWaitsForTheDescriptionOfAHostThatHasAnswered) {
+    LossyLinks links;
+    Peer host;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    links.path(host.port, 0, {0, 8000ms});
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(host.port));
+    ASSERT_NE(finder, nullptr);
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder->enumerate(found));
+    EXPECT_EQ(found.size(), 1u) << "the finder gave up a host that had answered";
+}
+
 // Joins over links with a round trip of 0.8 s that lose 15% of the datagrams, and of
 // 1.4 s that lose 10%: each of three joiners gets in at its first try.
 TEST(SessionLinks, JoinsCompleteOverSlowLossyLinks) {
@@ -361,6 +607,112 @@ TEST(SessionLinks, JoinsCompleteOverSlowLossyLinks) {
         }
         EXPECT_TRUE(awaitPlayerCount(*host.session, 4));
     }
+}
+
+// J, a raw joiner, greets M but never R, and is let in (the host takes its word). Then the
+// host leaves and R, the oldest, hosts. R cannot reach J: once a link would have been
+// given up, R gives J up, and M sees J's player leave as well; R and M go on with the
+// same players.
+TEST(SessionLinks, ANewHostGivesUpAMemberThatNeverReachedIt) {
+    SessionLimits quick;
+    quick.memberLinkTimeout = 3s;
+    LimitsForTest limits(quick);
+    Peer host, r, m;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(r, host.port, "r1"));
+    ASSERT_TRUE(joinGame(m, host.port, "m1"));
+    for (Peer* peer : {&host, &r, &m}) ASSERT_TRUE(awaitPlayerCount(*peer->session, 3));
+    const uint32_t mId = m.player >> 16;
+
+    ENetHost* raw = openEndpoint(0, 8);
+    ASSERT_NE(raw, nullptr);
+    RawJoin j = joinRaw(raw, host.port);
+    ASSERT_NE(j.accept.peerId, 0u);
+    const uint32_t jId = j.accept.peerId;
+    const uint32_t j1 = jId << 16 | 1;
+    ENetPeer* toM = nullptr;
+    for (const PeerAddress& listed : j.accept.peers)
+        if (listed.peerId == mId) {
+            const ENetAddress address{ENET_HOST_TO_NET_32(listed.ip), listed.port};
+            toM = enet_host_connect(raw, &address, channelCount, 0);
+        }
+    ASSERT_NE(toM, nullptr);
+    bool welcomed = false, letIn = false;
+    const auto asJ = [&](ENetPeer* link, const SessionMessage& message) {
+        welcomed |= link == toM && message.kind == MessageKind::Welcome;
+        letIn |=
+            link == j.link && message.kind == MessageKind::PeerAdmitted && message.peerId == jId;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    bool greeted = false;
+    serviceRawUntil(
+        raw,
+        [&] {
+            if (!greeted && toM->state == ENET_PEER_STATE_CONNECTED) {
+                SessionMessage hello;
+                hello.kind = MessageKind::Hello;
+                hello.peerId = jId;
+                hello.proof = joinProof(j.accept.key, jId, mId);
+                greeted = sendMessage(toM, hello, true);
+            }
+            return welcomed || std::chrono::steady_clock::now() > deadline;
+        },
+        asJ);
+    ASSERT_TRUE(welcomed);
+    ASSERT_TRUE(sendRaw(j.link, MessageKind::Joined, 0));
+    serviceRawUntil(
+        raw, [&] { return letIn || std::chrono::steady_clock::now() > deadline; }, asJ);
+    ASSERT_TRUE(letIn);
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = j1;
+    created.name = "raw";
+    for (ENetPeer* link : {j.link, toM}) ASSERT_TRUE(sendMessage(link, created, true));
+    std::vector<SessionPlayer> atM;
+    serviceRawUntil(
+        raw,
+        [&] {
+            return (m.session->listPlayers(atM) && atM.size() == 4) ||
+                   std::chrono::steady_clock::now() > deadline;
+        },
+        asJ);
+    ASSERT_EQ(atM.size(), 4u);
+
+    std::atomic<bool> left{false};
+    std::thread leaving([&] {
+        host.session.reset();
+        left = true;
+    });
+    std::vector<Got> gotAtM;
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(*m.session, gotAtM);
+            return (left && mentions(gotAtM, SessionEvent::PlayerDestroyed, j1)) ||
+                   std::chrono::steady_clock::now() > deadline + sessionDeadline;
+        },
+        asJ);
+    leaving.join();
+    EXPECT_TRUE(mentions(gotAtM, SessionEvent::PlayerDestroyed, j1)) << "M kept J";
+    EXPECT_FALSE(receiveUntil(*r.session, is(SessionEvent::BecameHost)).empty());
+    for (Peer* peer : {&r, &m})
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(r.player, m.player));
+    enet_host_destroy(raw);
+}
+
+// Nothing listens at the port that a finder asks, and the machine says so: the finder
+// takes that as its answer. It sends its request and closes the query, where one that
+// waited for its deadline would have sent the request again and again.
+TEST(SessionLinks, AFinderThatTheMachineRefusesStopsAsking) {
+    const int port = freeUdpPort();
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    ASSERT_NE(finder, nullptr);
+    const size_t before = LossyLinks::datagramsSeen();
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder->enumerate(found));
+    EXPECT_TRUE(found.empty());
+    EXPECT_GT(LossyLinks::datagramsSeen(), before);
+    EXPECT_LE(LossyLinks::datagramsSeen() - before, 3u);
 }
 
 } // namespace

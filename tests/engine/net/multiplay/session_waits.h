@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -55,9 +56,9 @@ inline int useFreeSessionPort() {
 
 inline std::string address(int port) { return "127.0.0.1:" + std::to_string(port); }
 
-// The ports of this process's IPv4 UDP sockets.
-inline std::set<int> boundUdpPorts() {
-    std::set<int> ports;
+// This process's IPv4 UDP sockets: the port each is bound to, with its descriptor.
+inline std::map<int, int> boundUdpSockets() {
+    std::map<int, int> sockets;
     for (int descriptor = 0; descriptor < 1024; ++descriptor) {
         int type = 0;
         socklen_t size = sizeof type;
@@ -66,8 +67,15 @@ inline std::set<int> boundUdpPorts() {
         if (getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_DGRAM &&
             getsockname(descriptor, reinterpret_cast<sockaddr*>(&bound), &length) == 0 &&
             bound.sin_family == AF_INET)
-            ports.insert(ntohs(bound.sin_port));
+            sockets[ntohs(bound.sin_port)] = descriptor;
     }
+    return sockets;
+}
+
+// The ports of this process's IPv4 UDP sockets.
+inline std::set<int> boundUdpPorts() {
+    std::set<int> ports;
+    for (const auto& socket : boundUdpSockets()) ports.insert(socket.first);
     return ports;
 }
 
