@@ -469,7 +469,9 @@ TEST(Campaign, TheNextPassIsForkedWhileOneRuns) {
         char pass[32] = "", beside[32] = "";
         ASSERT_GE(std::sscanf(outcome.errors.c_str(), "pass %31s beside %31s", pass, beside), 1)
             << outcome.errors;
-        if (k > 0) EXPECT_EQ(pass, waiting) << "pass " << k << " is the one forked before it";
+        if (k > 0) {
+            EXPECT_EQ(pass, waiting) << "pass " << k << " is the one forked before it";
+        }
         ASSERT_STRNE(beside, "") << "pass " << k << ": no pass waits beside it: " << outcome.errors;
         waiting = beside;
     }
