@@ -428,13 +428,23 @@ TEST(Campaign, APassFindsTheScratchFolderAsWrittenWhichIsWrittenAgainOnlyWhereCh
     close(watch);
 }
 
-// The other children of the process that forked this one.
+// The other children of the process that forked this one that sleep, as a pass waiting
+// for its work does: the pass before this one, which said its last line and is ending
+// while this one runs, does not.
 std::string siblings() {
     const std::string parent = std::to_string(getppid());
     std::ifstream children("/proc/" + parent + "/task/" + parent + "/children");
     std::string others;
-    for (long pid; children >> pid;)
-        if (pid != getpid()) others += " " + std::to_string(pid);
+    for (long pid; children >> pid;) {
+        if (pid == getpid()) continue;
+        // "<pid> (<name>) <state> ...": the name has no ')' here.
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t name = line.rfind(')');
+        if (name != std::string::npos && line.compare(name, 3, ") S") == 0)
+            others += " " + std::to_string(pid);
+    }
     return others;
 }
 

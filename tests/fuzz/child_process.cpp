@@ -19,6 +19,9 @@ namespace {
 // What the child says before its work, so that the parent knows it runs.
 const char* const startedLine = "started";
 
+// What the child says as its work is done and it exits with status 0.
+const char* const exitingLine = "exiting";
+
 // How the engine's fault handler begins the line it writes: the error box's caption.
 const char* const errorBoxStart = "Error!: ";
 
@@ -92,6 +95,8 @@ void enterChild(int linesFd, int errorsFd) {
     sayLine(linesFd, startedLine);
 }
 
+void sayExiting(int linesFd) { sayLine(linesFd, exitingLine); }
+
 ChildOutcome watchChild(pid_t pid, int linesFd, const std::string& errorsPath, int quietSeconds,
                         const std::function<void(const std::string&)>& onLine,
                         const std::function<int()>& reap) {
@@ -100,7 +105,8 @@ ChildOutcome watchChild(pid_t pid, int linesFd, const std::string& errorsPath, i
     // Silence counts from the child's first line: on a busy machine its start alone can
     // take longer than a short quiet time, and a start-up is no hang.
     bool started = false;
-    for (;;) {
+    bool exiting = false;
+    while (!exiting) {
         pollfd reading{linesFd, POLLIN, 0};
         const int ready = poll(&reading, 1, started ? quietSeconds * 1000 : -1);
         if (ready == 0) {
@@ -120,13 +126,17 @@ ChildOutcome watchChild(pid_t pid, int linesFd, const std::string& errorsPath, i
                 started = true;
                 continue;
             }
+            if (line == exitingLine) {
+                exiting = true;
+                break;
+            }
             outcome.lastLine = line;
             if (outcome.lastLine.rfind("fault ", 0) == 0) outcome.lastFault = outcome.lastLine;
             if (onLine) onLine(outcome.lastLine);
         }
     }
     close(linesFd);
-    outcome.status = reap();
+    outcome.status = exiting ? 0 : reap();
     outcome.errors = readWhole(errorsPath);
     unlink(errorsPath.c_str());
     return outcome;

@@ -26,8 +26,12 @@ ChildOutcome runChild(const std::function<void(int fd)>& work, int quietSeconds,
 // errorsFd, standard output to nothing, faults reported, and its first line said. In the
 // parent: its lines read from linesFd (closed when they end) as runChild reads them, the
 // child killed by its pid when silent for too long, then its status from reap and what
-// it wrote to the file at errorsPath (removed).
+// it wrote to the file at errorsPath (removed). A child that says sayExiting's line has
+// ended with status 0: reap is not called, and the child is left to whoever forked it to
+// reap, so that the parent goes on while the child's exit frees its memory.
 void enterChild(int linesFd, int errorsFd);
+// The child's last line, said as nothing is left but _exit(0).
+void sayExiting(int linesFd);
 ChildOutcome watchChild(pid_t pid, int linesFd, const std::string& errorsPath, int quietSeconds,
                         const std::function<void(const std::string&)>& onLine,
                         const std::function<int()>& reap);

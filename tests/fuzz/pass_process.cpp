@@ -22,10 +22,15 @@ namespace {
 // goes, and where it reads its work.
 constexpr int passDescriptors = 3;
 
+// What the campaign asks the forking process: a pass ('p', with its descriptors), or the
+// status of the last pass ('s'), which it asks only of a pass that did not say it exits.
+constexpr char passMessage = 'p';
+constexpr char statusMessage = 's';
+
 // One byte with room in its control data for a pass's descriptors. It points into itself:
 // made where it is used, never copied.
 struct DescriptorMessage {
-    char byte = 'p';
+    char byte = 0;
     iovec data{&byte, 1};
     alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int[passDescriptors]))] = {};
     msghdr message{};
@@ -42,6 +47,7 @@ struct DescriptorMessage {
 
 bool sendDescriptors(int socket, const int (&fds)[passDescriptors]) {
     DescriptorMessage sent;
+    sent.byte = passMessage;
     cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
@@ -51,14 +57,26 @@ bool sendDescriptors(int socket, const int (&fds)[passDescriptors]) {
 }
 
 // Takes no memory from the heap: the forking process must stay as its warm-up left it.
-bool receiveDescriptors(int socket, int (&fds)[passDescriptors]) {
+// False when the socket has ended or the message brought no descriptors.
+bool receiveMessage(int socket, char& byte, int (&fds)[passDescriptors]) {
     DescriptorMessage received;
     if (recvmsg(socket, &received.message, 0) != 1) return false;
+    byte = received.byte;
     const cmsghdr* header = CMSG_FIRSTHDR(&received.message);
     if (!header || header->cmsg_type != SCM_RIGHTS || header->cmsg_len != CMSG_LEN(sizeof fds))
         return false;
     std::memcpy(fds, CMSG_DATA(header), sizeof fds);
     return true;
+}
+
+bool receiveDescriptors(int socket, int (&fds)[passDescriptors]) {
+    char byte = 0;
+    return receiveMessage(socket, byte, fds);
+}
+
+bool sendStatusRequest(int socket) {
+    char byte = statusMessage;
+    return write(socket, &byte, 1) == 1;
 }
 
 bool sendWord(int socket, int word) { return write(socket, &word, sizeof word) == sizeof word; }
@@ -124,6 +142,7 @@ void readWork(int fd, PassWork& work) {
     } else {
         passes.replay(work->steps, work->withDebugger, listener);
     }
+    sayExiting(lines);
     _exit(0);
 }
 
@@ -155,21 +174,70 @@ Spare forkSpare(int control, const std::string& folder, const SequencePasses& pa
     return {pid, sockets[0]};
 }
 
+// The passes that have ended or are ending and are not reaped yet. A fixed array: the
+// forking process takes no memory from the heap after its warm-up.
+class Unreaped {
+public:
+    void add(pid_t pid) {
+        reapEnded();
+        if (count_ == capacity) {
+            waitpid(pids_[0], nullptr, 0);
+            remove(0);
+        }
+        pids_[count_++] = pid;
+    }
+    // The status of one of them, waited for.
+    int wait(pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        for (int i = 0; i < count_; ++i)
+            if (pids_[i] == pid) remove(i);
+        return status;
+    }
+    void waitAll() {
+        while (count_ > 0) wait(pids_[0]);
+    }
+
+private:
+    void reapEnded() {
+        for (int i = 0; i < count_;)
+            if (waitpid(pids_[i], nullptr, WNOHANG) == pids_[i])
+                remove(i);
+            else
+                ++i;
+    }
+    void remove(int i) { pids_[i] = pids_[--count_]; }
+
+    static constexpr int capacity = 16;
+    pid_t pids_[capacity] = {};
+    int count_ = 0;
+};
+
 // The forking process: the warm-up, then a pass for each set of descriptors, its process
-// id and then its status sent back; it ends when the campaign closes the socket. Each
-// pass is the spare forked before it; the next spare is forked once the pass has its
-// descriptors and this process has closed its copies of them (a spare that kept the
-// end of a pass's lines would keep the campaign waiting for their end).
+// id sent back, and the status of the last pass when asked; it ends when the campaign
+// closes the socket. Each pass is the spare forked before it; the next spare is forked
+// once the pass has its descriptors and this process has closed its copies of them (a
+// spare that kept the end of a pass's lines would keep the campaign waiting for their
+// end). A pass that said it exits is reaped later: the next one starts while its exit
+// frees its memory.
 [[noreturn]] void forkPasses(int control, const std::string& folder, const SequencePasses& passes) {
     writeScratchFiles(folder);
     if (chdir(folder.c_str()) != 0) _exit(98);
     if (passes.warmUp) passes.warmUp();
     Spare spare = forkSpare(control, folder, passes);
+    Unreaped unreaped;
+    pid_t last = -1;
     for (;;) {
         int fds[passDescriptors];
-        if (!receiveDescriptors(control, fds)) {
+        char byte = 0;
+        if (!receiveMessage(control, byte, fds)) {
+            if (byte == statusMessage) {
+                if (!sendWord(control, unreaped.wait(last))) _exit(0);
+                continue;
+            }
             close(spare.socket);
             if (spare.pid > 0) waitpid(spare.pid, nullptr, 0);
+            unreaped.waitAll();
             _exit(0);
         }
         const Spare pass = spare;
@@ -177,15 +245,14 @@ Spare forkSpare(int control, const std::string& folder, const SequencePasses& pa
         for (const int fd : fds) close(fd);
         close(pass.socket);
         spare = forkSpare(control, folder, passes);
-        int status = 0;
         if (handed) {
+            unreaped.add(pass.pid);
+            last = pass.pid;
             if (!sendWord(control, pass.pid)) _exit(0);
-            waitpid(pass.pid, &status, 0);
         } else {
             if (pass.pid > 0) waitpid(pass.pid, nullptr, 0);
             if (!sendWord(control, -1)) _exit(0);
         }
-        if (!sendWord(control, status)) _exit(0);
     }
 }
 
@@ -257,7 +324,7 @@ ChildOutcome PassProcesses::run(const std::string& work, const LineHandler& onLi
     }
     return watchChild(pid, lines[0], errorsPath, quietSeconds, onLine, [this] {
         int status = 0;
-        if (!receiveWord(control_, status)) forkerGone();
+        if (!sendStatusRequest(control_) || !receiveWord(control_, status)) forkerGone();
         return status;
     });
 }
