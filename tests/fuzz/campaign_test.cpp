@@ -4,6 +4,7 @@
 #include "pass_process.h"
 #include "scratch_files.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
@@ -456,8 +457,12 @@ SequencePasses siblingPasses() {
     SequencePasses passes;
     passes.replay = [](const std::vector<Step>&, bool, RunListener& listener) {
         listener.runStarts(false);
+        // A pass with a debugger waits beside one without, whatever kind this one is.
+        const auto bothWait = [](const std::string& others) {
+            return std::count(others.begin(), others.end(), ' ') >= 2;
+        };
         std::string others = siblings();
-        for (int wait = 0; others.empty() && wait < 12000; ++wait) {
+        for (int wait = 0; !bothWait(others) && wait < 12000; ++wait) {
             usleep(10000);
             others = siblings();
         }
@@ -476,14 +481,17 @@ TEST(Campaign, TheNextPassIsForkedWhileOneRuns) {
     for (int k = 0; k < 4; ++k) {
         const ChildOutcome outcome = processes.replay({fakeStep(plainStep, 0)}, false, nullptr);
         ASSERT_EQ(passFailure(outcome), "") << outcome.errors;
-        char pass[32] = "", beside[32] = "";
-        ASSERT_GE(std::sscanf(outcome.errors.c_str(), "pass %31s beside %31s", pass, beside), 1)
+        char pass[32] = "";
+        ASSERT_EQ(std::sscanf(outcome.errors.c_str(), "pass %31s beside", pass), 1)
             << outcome.errors;
+        const size_t beside = outcome.errors.find(" beside");
+        ASSERT_NE(beside, std::string::npos) << outcome.errors;
         if (k > 0) {
-            EXPECT_EQ(pass, waiting) << "pass " << k << " is the one forked before it";
+            EXPECT_NE((waiting + " ").find(" " + std::string(pass) + " "), std::string::npos)
+                << "pass " << k << " is not one of the ones forked before it:" << waiting;
         }
-        ASSERT_STRNE(beside, "") << "pass " << k << ": no pass waits beside it: " << outcome.errors;
-        waiting = beside;
+        waiting = outcome.errors.substr(beside + 7, outcome.errors.find('\n') - beside - 7);
+        ASSERT_NE(waiting, "") << "pass " << k << ": no pass waits beside it: " << outcome.errors;
     }
 }
 

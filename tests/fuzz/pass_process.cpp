@@ -1,6 +1,7 @@
 #include "pass_process.h"
 
 #include "command_plans.h"
+#include "fault_report.h"
 #include "fuzzer_heap.h"
 #include "pipe_listener.h"
 #include "scratch_files.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -22,9 +24,11 @@ namespace {
 // goes, and where it reads its work.
 constexpr int passDescriptors = 3;
 
-// What the campaign asks the forking process: a pass ('p', with its descriptors), or the
-// status of the last pass ('s'), which it asks only of a pass that did not say it exits.
-constexpr char passMessage = 'p';
+// What the campaign asks the forking process: a pass with a debugger or without ('d' or
+// 'n', with its descriptors), or the status of the last pass ('s'), which it asks only of
+// a pass that did not say it exits.
+constexpr char passWithDebugger = 'd';
+constexpr char passWithoutDebugger = 'n';
 constexpr char statusMessage = 's';
 
 // One byte with room in its control data for a pass's descriptors. It points into itself:
@@ -45,9 +49,9 @@ struct DescriptorMessage {
     DescriptorMessage& operator=(const DescriptorMessage&) = delete;
 };
 
-bool sendDescriptors(int socket, const int (&fds)[passDescriptors]) {
+bool sendDescriptors(int socket, bool withDebugger, const int (&fds)[passDescriptors]) {
     DescriptorMessage sent;
-    sent.byte = passMessage;
+    sent.byte = withDebugger ? passWithDebugger : passWithoutDebugger;
     cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
@@ -95,14 +99,6 @@ std::string readAll(int fd) {
 
 // A pass's work: "generate <seed> <length>", or "replay <1 with a debugger | 0>" and its
 // steps, one a line.
-struct PassWork {
-    bool generate = false;
-    uint32_t seed = 0;
-    int length = 0;
-    bool withDebugger = false;
-    std::vector<Step> steps;
-};
-
 void readWork(int fd, PassWork& work) {
     std::istringstream text(readAll(fd));
     std::string kind;
@@ -114,16 +110,18 @@ void readWork(int fd, PassWork& work) {
     }
     int withDebugger = 0;
     text >> withDebugger;
-    work.withDebugger = withDebugger != 0;
     std::string line;
     std::getline(text, line);
     while (std::getline(text, line)) work.steps.push_back(decodeStep(line));
 }
 
-// The work is read and held as the fuzzer's work: a pass given steps and one that draws
-// them take the same memory from the engine's heap.
-[[noreturn]] void runPass(const int (&fds)[passDescriptors], const std::string& folder,
-                          const SequencePasses& passes) {
+// A pass takes its descriptors, then its work, read and held as the fuzzer's work: a pass
+// given steps and one that draws them take the same memory from the engine's heap. Then
+// the scratch folder as written: the pass before it has ended its work by then.
+GivenPass takePass(int socket, const std::string& folder, std::optional<PipeListener>& listener) {
+    int fds[passDescriptors];
+    if (!receiveDescriptors(socket, fds)) _exit(0); // no more passes
+    close(socket);
     const int lines = fds[0];
     enterChild(lines, fds[1]);
     close(fds[1]);
@@ -135,36 +133,59 @@ void readWork(int fd, PassWork& work) {
     close(fds[2]);
     restoreScratchFiles(folder);
     if (chdir(folder.c_str()) != 0) _exit(98);
-    PipeListener listener(lines);
-    if (work->generate) {
-        for (const Step& step : passes.generate(work->seed, work->length, listener))
-            sayLine(lines, "keep " + encodeStep(step));
-    } else {
-        passes.replay(work->steps, work->withDebugger, listener);
-    }
-    sayExiting(lines);
-    _exit(0);
+    listener.emplace(lines);
+    return {work, &*listener};
 }
 
 // A pass forked before its work comes: it waits for its descriptors on a socket of its
 // own, so that the next pass is forked while the one before it runs and the campaign
-// does not wait for the fork. A pid of -1 when the fork failed.
+// does not wait for the fork. Where the passes can, it starts the engine with a debugger
+// or without before it waits, and the one before it may still be running: the engine
+// reads nothing from the scratch folder as it starts. A pid of -1 when the fork failed.
 struct Spare {
     pid_t pid = -1;
     int socket = -1;
 };
 
-Spare forkSpare(int control, const std::string& folder, const SequencePasses& passes) {
+[[noreturn]] void runSpare(int socket, bool withDebugger, const std::string& folder,
+                           const SequencePasses& passes) {
+    std::optional<PipeListener> listener;
+    // Before the engine puts its own handlers in front of them.
+    reportUnguardedFaults();
+    std::vector<Step> kept;
+    bool generated = false;
+    const auto take = [&] {
+        const GivenPass given = takePass(socket, folder, listener);
+        generated = given.work->generate;
+        return given;
+    };
+    if (passes.started) {
+        kept = passes.started(withDebugger, take);
+    } else {
+        const GivenPass given = take();
+        if (generated)
+            kept = passes.generate(given.work->seed, given.work->length, *listener);
+        else
+            passes.replay(given.work->steps, withDebugger, *listener);
+    }
+    if (generated)
+        for (const Step& step : kept) sayLine(listener->fd(), "keep " + encodeStep(step));
+    sayExiting(listener->fd());
+    _exit(0);
+}
+
+// otherSpare: the socket to the spare of the other kind, which this one must not keep
+// open (that spare would not hear the end of the campaign).
+Spare forkSpare(int control, int otherSpare, bool withDebugger, const std::string& folder,
+                const SequencePasses& passes) {
     int sockets[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         close(control);
         close(sockets[0]);
-        int fds[passDescriptors];
-        if (!receiveDescriptors(sockets[1], fds)) _exit(0); // no more passes
-        close(sockets[1]);
-        runPass(fds, folder, passes);
+        if (otherSpare >= 0) close(otherSpare);
+        runSpare(sockets[1], withDebugger, folder, passes);
     }
     close(sockets[1]);
     if (pid < 0) {
@@ -224,7 +245,10 @@ private:
     writeScratchFiles(folder);
     if (chdir(folder.c_str()) != 0) _exit(98);
     if (passes.warmUp) passes.warmUp();
-    Spare spare = forkSpare(control, folder, passes);
+    // [0]: without a debugger, [1]: with one.
+    Spare spares[2];
+    spares[0] = forkSpare(control, -1, false, folder, passes);
+    spares[1] = forkSpare(control, spares[0].socket, true, folder, passes);
     Unreaped unreaped;
     pid_t last = -1;
     for (;;) {
@@ -235,16 +259,21 @@ private:
                 if (!sendWord(control, unreaped.wait(last))) _exit(0);
                 continue;
             }
-            close(spare.socket);
-            if (spare.pid > 0) waitpid(spare.pid, nullptr, 0);
+            for (const Spare& spare : spares) {
+                close(spare.socket);
+                if (spare.pid > 0) waitpid(spare.pid, nullptr, 0);
+            }
             unreaped.waitAll();
             _exit(0);
         }
+        const bool withDebugger = byte == passWithDebugger;
+        Spare& spare = spares[withDebugger ? 1 : 0];
         const Spare pass = spare;
-        const bool handed = pass.pid > 0 && sendDescriptors(pass.socket, fds);
+        const bool handed = pass.pid > 0 && sendDescriptors(pass.socket, withDebugger, fds);
         for (const int fd : fds) close(fd);
         close(pass.socket);
-        spare = forkSpare(control, folder, passes);
+        spare =
+            forkSpare(control, spares[withDebugger ? 0 : 1].socket, withDebugger, folder, passes);
         if (handed) {
             unreaped.add(pass.pid);
             last = pass.pid;
@@ -288,24 +317,24 @@ PassProcesses::~PassProcesses() {
 }
 
 ChildOutcome PassProcesses::generate(uint32_t seed, int length, const LineHandler& onLine) {
-    return run("generate " + std::to_string(seed) + " " + std::to_string(length) + "\n", onLine,
-               campaignQuietSeconds);
+    return run("generate " + std::to_string(seed) + " " + std::to_string(length) + "\n", true,
+               onLine, campaignQuietSeconds);
 }
 
 ChildOutcome PassProcesses::replay(const std::vector<Step>& steps, bool withDebugger,
                                    const LineHandler& onLine, int quietSeconds) {
     std::string work = withDebugger ? "replay 1\n" : "replay 0\n";
     for (const Step& step : steps) work += encodeStep(step) + "\n";
-    return run(work, onLine, quietSeconds);
+    return run(work, withDebugger, onLine, quietSeconds);
 }
 
-ChildOutcome PassProcesses::run(const std::string& work, const LineHandler& onLine,
-                                int quietSeconds) {
+ChildOutcome PassProcesses::run(const std::string& work, bool withDebugger,
+                                const LineHandler& onLine, int quietSeconds) {
     int lines[2], workPipe[2];
     char errorsPath[] = "/tmp/ember-fuzz-errors-XXXXXX";
     const int errorsFd = mkstemp(errorsPath);
     if (errorsFd < 0 || pipe(lines) != 0 || pipe(workPipe) != 0) forkerGone();
-    if (!sendDescriptors(control_, {lines[1], errorsFd, workPipe[0]})) forkerGone();
+    if (!sendDescriptors(control_, withDebugger, {lines[1], errorsFd, workPipe[0]})) forkerGone();
     close(lines[1]);
     close(errorsFd);
     close(workPipe[0]);

@@ -40,7 +40,8 @@ public:
                         const LineHandler& onLine, int quietSeconds = campaignQuietSeconds);
 
 private:
-    ChildOutcome run(const std::string& work, const LineHandler& onLine, int quietSeconds);
+    ChildOutcome run(const std::string& work, bool withDebugger, const LineHandler& onLine,
+                     int quietSeconds);
 
     int control_ = -1; // a socket to the process that forks the passes
     pid_t forker_ = -1;

@@ -13,6 +13,7 @@
 class PipeListener final : public RunListener {
 public:
     explicit PipeListener(int fd) : fd_(fd) {}
+    int fd() const { return fd_; }
 
     void runStarts(bool withDebugger) override;
     void stepStarts(int index, const Step& step) override;

@@ -110,7 +110,7 @@ void callStep(void* context) {
 
 class SequenceRun {
 public:
-    SequenceRun(RunListener& listener, bool withDebugger)
+    SequenceRun(RunListener* listener, bool withDebugger)
         : listener_(listener), withDebugger_(withDebugger) {}
 
     // Generating: draws length steps from the seed. Replaying: runs the given ones.
@@ -120,6 +120,8 @@ public:
         generating_ = true;
     }
     void replay(const std::vector<Step>& steps) { given_ = &steps; }
+    // Its work and listener taken as the engine has started.
+    void takeOnceStarted(const std::function<GivenPass()>& take) { take_ = take; }
 
     void run() {
         active = this;
@@ -127,9 +129,8 @@ public:
         setMessageBoxHook(noBox);
         Runtime* runtime = runtimeGetRuntime();
         runtime->startup(nullptr);
-        listener_.runStarts(withDebugger_);
         runtime->execute(body, "", withDebugger_ ? &debugger : nullptr);
-        listener_.runEnds(static_cast<int>(results_.size()));
+        listener_->runEnds(static_cast<int>(results_.size()));
         active = nullptr;
     }
 
@@ -140,6 +141,15 @@ private:
     static void body() { active->steps(); }
 
     void steps() {
+        if (take_) {
+            const GivenPass given = take_();
+            listener_ = given.listener;
+            if (given.work->generate)
+                generate(given.work->seed, given.work->length);
+            else
+                replay(given.work->steps);
+        }
+        listener_->runStarts(withDebugger_);
         useChosenDevice();
         startProgramRecords();
         asFuzzerWork([&] { drawing_ = std::make_unique<Drawing>(); });
@@ -225,7 +235,7 @@ private:
             }
         }
         const bool passesDead = passesDeadHandle(plan, step, call);
-        listener_.stepStarts(index, step);
+        listener_->stepStarts(index, step);
         StepErrors errors;
         setErrorChannel(&errors);
         const bool modeSetBefore = gfx_modeset;
@@ -241,23 +251,23 @@ private:
             model_.modeSwitched();
             model_.sync();
         }
-        if (took.count() > 1) listener_.slowStep(step, took.count());
+        if (took.count() > 1) listener_->slowStep(step, took.count());
         if (outcome.fault != ProcessorFault::None)
-            listener_.stepFaulted(step, faultText(outcome.fault));
+            listener_->stepFaulted(step, faultText(outcome.fault));
         results_.push_back(outcome.left ? 0 : call.result);
-        if (withDebugger_ && plan.statement < 0) listener_.called(plan.name, !outcome.left);
+        if (withDebugger_ && plan.statement < 0) listener_->called(plan.name, !outcome.left);
         if (withDebugger_)
             for (const auto& [routine, returned] : routineCalls())
-                listener_.called(routine, returned);
+                listener_->called(routine, returned);
         if (outcome.left) {
             rejected_.insert(index);
             if (!outcome.message) return false;
             if (!endsProgram(outcome.message)) return true;
-            listener_.programEnded(step, outcome.message);
+            listener_->programEnded(step, outcome.message);
             return false;
         }
         if (passesCheckedDeadHandle(step)) {
-            if (passesDead) listener_.deadHandleAccepted(step);
+            if (passesDead) listener_->deadHandleAccepted(step);
             rejected_.insert(index);
         }
         noteEffects(plan, call);
@@ -647,7 +657,8 @@ private:
 
     static inline SequenceRun* active = nullptr;
 
-    RunListener& listener_;
+    RunListener* listener_; // none until a pass started before its work is given it
+    std::function<GivenPass()> take_;
     const bool withDebugger_;
     bool generating_ = false;
     int length_ = 0;
@@ -676,16 +687,23 @@ private:
 } // namespace
 
 std::vector<Step> runNewSequence(uint32_t seed, int length, RunListener& listener) {
-    SequenceRun run(listener, true);
+    SequenceRun run(&listener, true);
     run.generate(seed, length);
     run.run();
     return run.acceptedSteps();
 }
 
 void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& listener) {
-    SequenceRun run(listener, withDebugger);
+    SequenceRun run(&listener, withDebugger);
     run.replay(steps);
     run.run();
+}
+
+std::vector<Step> runGivenPass(bool withDebugger, const std::function<GivenPass()>& take) {
+    SequenceRun run(nullptr, withDebugger);
+    run.takeOnceStarted(take);
+    run.run();
+    return run.acceptedSteps();
 }
 
 namespace {
@@ -751,4 +769,4 @@ void warmUp() {
     chooseDevice(chosen);
 }
 
-SequencePasses enginePasses() { return {warmUp, runNewSequence, runSteps}; }
+SequencePasses enginePasses() { return {warmUp, runNewSequence, runSteps, runGivenPass}; }

@@ -41,6 +41,23 @@ std::vector<Step> runNewSequence(uint32_t seed, int length, RunListener& listene
 // whose handles are no longer live is left out.
 void runSteps(const std::vector<Step>& steps, bool withDebugger, RunListener& listener);
 
+// A pass's work: a new sequence of length steps drawn from the seed, or the steps given.
+struct PassWork {
+    bool generate = false;
+    uint32_t seed = 0;
+    int length = 0;
+    std::vector<Step> steps;
+};
+struct GivenPass {
+    const PassWork* work = nullptr;
+    RunListener* listener = nullptr;
+};
+
+// Starts the engine's run with a debugger attached or without one, and only then takes
+// its work and listener (take may wait for them): runNewSequence's or runSteps's, which
+// it gives the steps of. A pass that waits for its work has the engine started already.
+std::vector<Step> runGivenPass(bool withDebugger, const std::function<GivenPass()>& take);
+
 // Runs, in this process and in the current folder (the scratch folder), a few steps that
 // load what most runs load: a 3D mode, a font, pictures, a sound, a movie. The processes
 // forked after it start with all that loaded, each in a fraction of the time; every pass
@@ -60,5 +77,8 @@ struct SequencePasses {
     std::function<std::vector<Step>(uint32_t seed, int length, RunListener& listener)> generate;
     std::function<void(const std::vector<Step>& steps, bool withDebugger, RunListener& listener)>
         replay;
+    // none: the passes start as their work comes, with generate or replay
+    std::function<std::vector<Step>(bool withDebugger, const std::function<GivenPass()>& take)>
+        started;
 };
 SequencePasses enginePasses();
