@@ -238,7 +238,8 @@ TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
 }
 
 // What a raw member says as it welcomes a joiner: who it is and its one player.
-void welcomeAs(ENetHost* raw, ENetPeer* link, uint32_t peerId, uint32_t player) {
+void welcomeAs(ENetHost* raw, ENetPeer* link, uint32_t peerId, uint32_t player,
+               const char* name = "raw") {
     SessionMessage welcome;
     welcome.kind = MessageKind::Welcome;
     welcome.peerId = peerId;
@@ -247,7 +248,7 @@ void welcomeAs(ENetHost* raw, ENetPeer* link, uint32_t peerId, uint32_t player) 
     SessionMessage created;
     created.kind = MessageKind::PlayerCreated;
     created.playerId = player;
-    created.name = "raw";
+    created.name = name;
     sendMessage(link, created, true);
     enet_host_flush(raw);
 }
@@ -455,17 +456,7 @@ TEST(SessionLinks, AJoinerMeetsAPeerThatWasStillJoiningOnceThePathWorks) {
     std::set<uint32_t> playersAtR;
     const auto asR = [&](ENetPeer* link, const SessionMessage& message) {
         if (message.kind == MessageKind::Hello) {
-            SessionMessage welcome;
-            welcome.kind = MessageKind::Welcome;
-            welcome.peerId = rId;
-            welcome.playerCount = 1;
-            sendMessage(link, welcome, true);
-            SessionMessage created;
-            created.kind = MessageKind::PlayerCreated;
-            created.playerId = r1;
-            created.name = "r1";
-            sendMessage(link, created, true);
-            enet_host_flush(raw);
+            welcomeAs(raw, link, rId, r1, "r1");
         } else if (message.kind == MessageKind::PlayerCreated) {
             playersAtR.insert(message.playerId);
         } else if (message.kind == MessageKind::PeerAdmitted && message.peerId == rId) {
