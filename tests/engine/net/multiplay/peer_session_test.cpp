@@ -480,13 +480,8 @@ TEST(PeerSession, AMemberCannotPoseAsALaterJoiner) {
     ASSERT_TRUE(awaitRawEvent(raw, spare, ENET_EVENT_TYPE_CONNECT));
 
     std::unique_ptr<Session> joiner;
-    std::atomic<bool> joinEnded{false};
-    std::thread joining([&] {
-        joiner = finder->join(found[0].instance);
-        joinEnded = true;
-    });
-    serviceRawUntil(
-        raw, [&] { return joinEnded.load(); },
+    serviceRawWhile(
+        raw, [&] { joiner = finder->join(found[0].instance); },
         [&](ENetPeer* link, const SessionMessage& message) {
             if (link == member.link && message.kind == MessageKind::PeerJoined) {
                 SessionMessage replay = message;
@@ -505,7 +500,6 @@ TEST(PeerSession, AMemberCannotPoseAsALaterJoiner) {
                 sendMessage(link, welcome, true);
             }
         });
-    joining.join();
     ASSERT_NE(joiner, nullptr);
     EXPECT_THAT(idsOf(*joiner), UnorderedElementsAre(h1, k1)) << "every member's players";
 
@@ -535,17 +529,11 @@ TEST(PeerSession, AJoinFailsWhenAListedMemberDropsTheJoiner) {
     ASSERT_NE(joinRawFully(raw, port).accept.peerId, 0u);
 
     std::unique_ptr<Session> joiner;
-    std::atomic<bool> joinEnded{false};
-    std::thread joining([&] {
-        joiner = joinAt(port);
-        joinEnded = true;
-    });
-    serviceRawUntil(
-        raw, [&] { return joinEnded.load(); },
+    serviceRawWhile(
+        raw, [&] { joiner = joinAt(port); },
         [&](ENetPeer* link, const SessionMessage& message) {
             if (message.kind == MessageKind::Hello) enet_peer_disconnect(link, 0);
         });
-    joining.join();
     EXPECT_EQ(joiner, nullptr);
     enet_host_destroy(raw);
 }

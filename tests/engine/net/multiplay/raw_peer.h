@@ -12,6 +12,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 // A peer made of a bare ENet endpoint that speaks the protocol itself, for tests of what
@@ -76,6 +78,21 @@ serviceRawUntil(ENetHost* raw, const std::function<bool()>& done,
             onMessage(event.peer, message);
         enet_packet_destroy(event.packet);
     }
+}
+
+// Runs work (a join, say) on a thread of its own while the raw peer's endpoint is serviced,
+// so that the raw peer answers what the work's session asks of it, until the work ends.
+inline void
+serviceRawWhile(ENetHost* raw, const std::function<void()>& work,
+                const std::function<void(ENetPeer*, const SessionMessage&)>& onMessage) {
+    std::atomic<bool> ended{false};
+    std::thread working([&] {
+        work();
+        ended = true;
+    });
+    serviceRawUntil(
+        raw, [&] { return ended.load(); }, onMessage);
+    working.join();
 }
 
 // Services the raw endpoint until the other side has closed the link, or the deadline.

@@ -295,14 +295,8 @@ TEST(SessionLinks, ALinkReportedLostByOneEndAloneDropsNobody) {
     const auto asM = [&](ENetPeer* link, const SessionMessage& message) {
         if (message.kind == MessageKind::Hello) welcomeAs(raw, link, mId, m1);
     };
-    std::atomic<bool> joinEnded{false};
-    std::thread joining([&] {
-        joinGame(k, host.port, "k1");
-        joinEnded = true;
-    });
-    serviceRawUntil(
-        raw, [&] { return joinEnded.load(); }, asM);
-    joining.join();
+    serviceRawWhile(
+        raw, [&] { joinGame(k, host.port, "k1"); }, asM);
     ASSERT_NE(k.player, 0u) << "K did not get in";
     const uint32_t kId = k.player >> 16;
     ASSERT_GT(kId, mId);
@@ -464,14 +458,8 @@ TEST(SessionLinks, AJoinerMeetsAPeerThatWasStillJoiningOnceThePathWorks) {
         }
     };
 
-    std::atomic<bool> joinEnded{false};
-    std::thread joining([&] {
-        joinGame(j, host.port, "j1");
-        joinEnded = true;
-    });
-    serviceRawUntil(
-        raw, [&] { return joinEnded.load(); }, asR);
-    joining.join();
+    serviceRawWhile(
+        raw, [&] { joinGame(j, host.port, "j1"); }, asR);
     ASSERT_NE(j.player, 0u) << "J did not get in";
 
     SessionMessage done;
