@@ -59,6 +59,16 @@ bool isFolder(int parent, const char* name, unsigned char type) {
     return fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
+void removeContents(int folder);
+
+// Removes one entry of the folder, a folder with all it holds; whether it went.
+bool removeEntry(int folder, const char* name, bool isFolderEntry) {
+    if (!isFolderEntry) return unlinkat(folder, name, 0) == 0;
+    const Descriptor inner(openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    if (inner.valid()) removeContents(inner.fd());
+    return unlinkat(folder, name, AT_REMOVEDIR) == 0;
+}
+
 // Removes what the folder holds, folders and all. Entries are removed a batch at a time
 // and the folder read again from its start: an entry removed while the folder is read
 // may make the reading skip another.
@@ -67,13 +77,7 @@ void removeContents(int folder) {
         bool removedAny = false, left = false;
         forEachEntry(folder, [&](const char* name, unsigned char type) {
             left = true;
-            if (isFolder(folder, name, type)) {
-                const Descriptor inner(openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
-                if (inner.valid()) removeContents(inner.fd());
-                removedAny |= unlinkat(folder, name, AT_REMOVEDIR) == 0;
-            } else {
-                removedAny |= unlinkat(folder, name, 0) == 0;
-            }
+            removedAny |= removeEntry(folder, name, isFolder(folder, name, type));
             return true;
         });
         if (!left || !removedAny) return;
@@ -127,13 +131,7 @@ void removeOthers(int folder, bool inSub) {
             const bool expected = folderType ? !inSub && std::strcmp(name, subfolder) == 0
                                              : isScratchFile(name, inSub);
             if (expected) return true;
-            if (folderType) {
-                const Descriptor inner(openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
-                if (inner.valid()) removeContents(inner.fd());
-                removedAny |= unlinkat(folder, name, AT_REMOVEDIR) == 0;
-            } else {
-                removedAny |= unlinkat(folder, name, 0) == 0;
-            }
+            removedAny |= removeEntry(folder, name, folderType);
             return true;
         });
         if (!removedAny) return;
