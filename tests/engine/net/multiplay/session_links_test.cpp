@@ -237,6 +237,15 @@ TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
     }
 }
 
+// A raw peer's word that its player has been made.
+bool sendRawPlayer(ENetPeer* link, uint32_t player, const char* name) {
+    SessionMessage created;
+    created.kind = MessageKind::PlayerCreated;
+    created.playerId = player;
+    created.name = name;
+    return sendMessage(link, created, true);
+}
+
 // What a raw member says as it welcomes a joiner: who it is and its one player.
 void welcomeAs(ENetHost* raw, ENetPeer* link, uint32_t peerId, uint32_t player,
                const char* name = "raw") {
@@ -245,11 +254,7 @@ void welcomeAs(ENetHost* raw, ENetPeer* link, uint32_t peerId, uint32_t player,
     welcome.peerId = peerId;
     welcome.playerCount = 1;
     sendMessage(link, welcome, true);
-    SessionMessage created;
-    created.kind = MessageKind::PlayerCreated;
-    created.playerId = player;
-    created.name = name;
-    sendMessage(link, created, true);
+    sendRawPlayer(link, player, name);
     enet_host_flush(raw);
 }
 
@@ -287,11 +292,7 @@ TEST(SessionLinks, ALinkReportedLostByOneEndAloneDropsNobody) {
     ASSERT_NE(m.accept.peerId, 0u);
     const uint32_t mId = m.accept.peerId;
     const uint32_t m1 = mId << 16 | 1;
-    SessionMessage created;
-    created.kind = MessageKind::PlayerCreated;
-    created.playerId = m1;
-    created.name = "raw";
-    ASSERT_TRUE(sendMessage(m.link, created, true));
+    ASSERT_TRUE(sendRawPlayer(m.link, m1, "raw"));
     const auto asM = [&](ENetPeer* link, const SessionMessage& message) {
         if (message.kind == MessageKind::Hello) welcomeAs(raw, link, mId, m1);
     };
@@ -378,11 +379,7 @@ TEST(SessionLinks, AMemberThatAJoinerNeverReachedSaysSoToTheHost) {
     serviceRawUntil(
         raw, [&] { return letIn || std::chrono::steady_clock::now() > deadline; }, asJ);
     ASSERT_TRUE(letIn);
-    SessionMessage created;
-    created.kind = MessageKind::PlayerCreated;
-    created.playerId = j1;
-    created.name = "raw";
-    ASSERT_TRUE(sendMessage(j.link, created, true));
+    ASSERT_TRUE(sendRawPlayer(j.link, j1, "raw"));
     ASSERT_TRUE(sendRaw(j.link, MessageKind::LinkLost, r.player >> 16));
 
     serviceRawUntil(
@@ -469,11 +466,7 @@ TEST(SessionLinks, AJoinerMeetsAPeerThatWasStillJoiningOnceThePathWorks) {
     serviceRawUntil(
         raw, [&] { return rLetIn || std::chrono::steady_clock::now() > deadline; }, asR);
     ASSERT_TRUE(rLetIn);
-    SessionMessage created;
-    created.kind = MessageKind::PlayerCreated;
-    created.playerId = r1;
-    created.name = "r1";
-    ASSERT_TRUE(sendMessage(r.link, created, true));
+    ASSERT_TRUE(sendRawPlayer(r.link, r1, "r1"));
     std::vector<SessionPlayer> atHost;
     serviceRawUntil(
         raw,
@@ -642,11 +635,7 @@ TEST(SessionLinks, ANewHostGivesUpAMemberThatNeverReachedIt) {
     serviceRawUntil(
         raw, [&] { return letIn || std::chrono::steady_clock::now() > deadline; }, asJ);
     ASSERT_TRUE(letIn);
-    SessionMessage created;
-    created.kind = MessageKind::PlayerCreated;
-    created.playerId = j1;
-    created.name = "raw";
-    for (ENetPeer* link : {j.link, toM}) ASSERT_TRUE(sendMessage(link, created, true));
+    for (ENetPeer* link : {j.link, toM}) ASSERT_TRUE(sendRawPlayer(link, j1, "raw"));
     std::vector<SessionPlayer> atM;
     serviceRawUntil(
         raw,
