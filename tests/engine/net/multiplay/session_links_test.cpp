@@ -237,6 +237,18 @@ TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
     }
 }
 
+// Services a raw peer's endpoint until the session shows that many players, or the deadline
+// passes; whether it showed them.
+bool serviceRawUntilPlayers(
+    ENetHost* raw, Session& session, size_t count, std::chrono::steady_clock::time_point deadline,
+    const std::function<void(ENetPeer*, const SessionMessage&)>& onMessage) {
+    std::vector<SessionPlayer> players;
+    const auto shown = [&] { return session.listPlayers(players) && players.size() == count; };
+    serviceRawUntil(
+        raw, [&] { return shown() || std::chrono::steady_clock::now() > deadline; }, onMessage);
+    return shown();
+}
+
 // A raw peer's word that its player has been made.
 bool sendRawPlayer(ENetPeer* link, uint32_t player, const char* name) {
     SessionMessage created;
@@ -302,17 +314,8 @@ TEST(SessionLinks, ALinkReportedLostByOneEndAloneDropsNobody) {
     const uint32_t kId = k.player >> 16;
     ASSERT_GT(kId, mId);
     const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
-    std::vector<SessionPlayer> atHost, atK;
-    serviceRawUntil(
-        raw,
-        [&] {
-            return (host.session->listPlayers(atHost) && atHost.size() == 3 &&
-                    k.session->listPlayers(atK) && atK.size() == 3) ||
-                   std::chrono::steady_clock::now() > deadline;
-        },
-        asM);
-    ASSERT_EQ(atHost.size(), 3u);
-    ASSERT_EQ(atK.size(), 3u);
+    for (Peer* peer : {&host, &k})
+        ASSERT_TRUE(serviceRawUntilPlayers(raw, *peer->session, 3, deadline, asM));
     std::vector<Got> gotAtHost, gotAtK;
     takeWaiting(*host.session, gotAtHost);
     takeWaiting(*k.session, gotAtK);
@@ -467,15 +470,7 @@ TEST(SessionLinks, AJoinerMeetsAPeerThatWasStillJoiningOnceThePathWorks) {
         raw, [&] { return rLetIn || std::chrono::steady_clock::now() > deadline; }, asR);
     ASSERT_TRUE(rLetIn);
     ASSERT_TRUE(sendRawPlayer(r.link, r1, "r1"));
-    std::vector<SessionPlayer> atHost;
-    serviceRawUntil(
-        raw,
-        [&] {
-            return (host.session->listPlayers(atHost) && atHost.size() == 3) ||
-                   std::chrono::steady_clock::now() > deadline;
-        },
-        asR);
-    ASSERT_EQ(atHost.size(), 3u);
+    ASSERT_TRUE(serviceRawUntilPlayers(raw, *host.session, 3, deadline, asR));
     serviceRawUntil(
         raw, [&] { return std::chrono::steady_clock::now() > healed; }, asR);
 
@@ -636,15 +631,7 @@ TEST(SessionLinks, ANewHostGivesUpAMemberThatNeverReachedIt) {
         raw, [&] { return letIn || std::chrono::steady_clock::now() > deadline; }, asJ);
     ASSERT_TRUE(letIn);
     for (ENetPeer* link : {j.link, toM}) ASSERT_TRUE(sendRawPlayer(link, j1, "raw"));
-    std::vector<SessionPlayer> atM;
-    serviceRawUntil(
-        raw,
-        [&] {
-            return (m.session->listPlayers(atM) && atM.size() == 4) ||
-                   std::chrono::steady_clock::now() > deadline;
-        },
-        asJ);
-    ASSERT_EQ(atM.size(), 4u);
+    ASSERT_TRUE(serviceRawUntilPlayers(raw, *m.session, 4, deadline, asJ));
 
     std::atomic<bool> left{false};
     std::thread leaving([&] {
