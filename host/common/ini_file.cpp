@@ -47,7 +47,7 @@ void cInifile::edit(const std::function<bool(ProfileText&)>& change) {
         return;
     }
     ProfileText text(file.text);
-    lastReturnCode_ = !change(text) || writeFileAtomically(path_, text.content()) ? 1 : 0;
+    lastReturnCode_ = !change(text) || saveFileText(path_, text.content()) ? 1 : 0;
 }
 
 std::string cInifile::Value() const {

@@ -22,8 +22,8 @@ inline constexpr const char* kMinimumAboveMaximum =
 
 inline constexpr const char* kSaveFailed = "The settings could not be saved to the file";
 inline constexpr const char* kSaveFailedAdvice =
-    "Check that the file and its folder can be written to and that the disk is not full; the "
-    "dialog stays open so that nothing is lost.";
+    "Check that the file can be written to and that the disk is not full; the dialog stays "
+    "open so that nothing is lost.";
 inline constexpr const char* kSettingsUnreadable =
     "The settings file cannot be read, so nothing was saved to it";
 inline constexpr const char* kSettingsUnreadableAdvice =

@@ -42,6 +42,6 @@ SaveOutcome SettingsStore::save(const SettingsValues& values) {
             if (keys[i].section == section) entries.push_back({keys[i].savedAs, values[i]});
         text.setValues(settings::sectionName(section), entries);
     }
-    return writeFileAtomically(settingsFile_, text.content()) ? SaveOutcome::Saved
-                                                              : SaveOutcome::NotWritten;
+    return saveFileText(settingsFile_, text.content()) ? SaveOutcome::Saved
+                                                        : SaveOutcome::NotWritten;
 }

@@ -1,14 +1,12 @@
 #include "common/ini_file.h"
 
+#include "support/other_user.h"
 #include "support/temp_folder.h"
 #include "support/utf16_text.h"
 
 #include <filesystem>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -252,26 +250,19 @@ class IniReadOnly : public ::testing::Test {
 protected:
     void SetUp() override { writeFile(path, kText); }
 
-    // Writes a key as the given user (none: as this process is) and says how it ended: 0
+    // Writes a key as the given user (kRootUser: as this process is) and says how it ended: 0
     // written, 1 refused, 2 the user could not be taken on or could not read the file (a
     // refusal must come from the file's write permission alone).
-    int writeAs(std::optional<uid_t> user) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (user && (::setgroups(0, nullptr) != 0 || ::setresgid(*user, *user, *user) != 0 ||
-                         ::setresuid(*user, *user, *user) != 0))
-                ::_exit(2);
+    int writeAs(uid_t user) {
+        return runAsUser(user, {}, [this] {
             cInifile ini;
             ini.Path(path);
             ini.Section("A");
             ini.Key("a");
             if (ini.Value() != "1") ::_exit(2);
             ini.Value("2");
-            ::_exit(ini.Success() ? 0 : 1);
-        }
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
+            return ini.Success();
+        });
     }
 
     void expectUnchanged() {
@@ -296,7 +287,7 @@ protected:
 TEST_F(IniReadOnly, AFileNobodyMayWriteStaysAsItWas) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    EXPECT_EQ(writeAs(std::nullopt), 1);
+    EXPECT_EQ(writeAs(kRootUser), 1);
     expectUnchanged();
 }
 
