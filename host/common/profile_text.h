@@ -12,6 +12,8 @@
 // file has always been read by: section and key names match without regard to letter case, the
 // first match wins, blanks around names and values do not count. Edits touch only the lines
 // they concern, so comments, foreign keys and lines that are not understood stay as they were.
+// A line ends at CR LF, LF or a lone CR, as other readers of such files take them, and keeps
+// its own end; new lines take the end of the text's first line.
 // The file's bytes are read in the form that its byte-order mark names (UTF-8, or UTF-16 in
 // either byte order; without one, 8-bit text as it is), names and values are 8-bit text
 // (UTF-8 from a UTF-16 file), and the content is written in the form the file had.
@@ -47,7 +49,7 @@ public:
 private:
     struct Line {
         std::string text;
-        std::string ending; // "\r\n", "\n", or empty for a last line without one
+        std::string ending; // "\r\n", "\n", "\r", or empty for a last line without one
     };
     struct Range {
         std::size_t header;

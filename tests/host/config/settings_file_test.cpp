@@ -83,6 +83,34 @@ TEST_F(SettingsFile, OpeningReadsTheFileOnceAndASaveReadsAndReplacesItOnce) {
     EXPECT_EQ(keyCount(ProfileText(saved)), settings::kKeyCount + kNoteCount);
 }
 
+// A file of every key whose lines end in a lone CR, or in each of the three ends in turn: read
+// as lines ended by LF alone, its settings were not seen, its keys ran together, and OK
+// appended a second copy of every section.
+TEST_F(SettingsFile, EveryLineEndIsReadAndAnOkThatChangesNothingLeavesTheFileAsItWas) {
+    open();
+    control<QCheckBox>("chkGeneral_AA")->click();
+    click("cmdOK");
+    const std::string withCrLf = readFile(path);
+    ASSERT_NE(withCrLf.find("AA=True\r\n"), std::string::npos);
+    const struct {
+        const char* name;
+        std::vector<const char*> ends; // taken by the lines in turn
+    } cases[] = {{"lone CR", {"\r"}}, {"every end in turn", {"\r", "\n", "\r\n"}}};
+    for (const auto& c : cases) {
+        std::string text;
+        std::size_t line = 0;
+        for (std::size_t at = 0, end = 0; (end = withCrLf.find("\r\n", at)) != std::string::npos;
+             at = end + 2)
+            text += withCrLf.substr(at, end - at) + c.ends[line++ % c.ends.size()];
+        writeSettings(text);
+        open();
+        EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked()) << c.name;
+        click("cmdOK");
+        EXPECT_TRUE(messages.titles.empty()) << c.name;
+        EXPECT_EQ(readFile(path), text) << c.name;
+    }
+}
+
 // An editor's "Unicode" save. Read as 8-bit text, its settings were not seen, and a save
 // appended 8-bit sections to it.
 TEST_F(SettingsFile, AUtf16FileIsReadAndWrittenBackInItsOwnForm) {
