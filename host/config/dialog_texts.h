@@ -29,6 +29,13 @@ inline constexpr const char* kSettingsUnreadable =
 inline constexpr const char* kSettingsUnreadableAdvice =
     "Check that it is a plain file that you may read and write; the dialog stays open so that "
     "nothing is lost.";
+// Between them the name of the encoding.
+inline constexpr const char* kSettingsEncodingUnreadableBefore = "The settings file is in ";
+inline constexpr const char* kSettingsEncodingUnreadableAfter =
+    ", which cannot be read, so nothing was saved to it";
+inline constexpr const char* kSettingsEncodingUnreadableAdvice =
+    "Save it as UTF-8 or UTF-16 with a text editor; the dialog stays open so that nothing is "
+    "lost.";
 inline constexpr const char* kNotAllShown =
     "The defaults have been restored, but this setting cannot be shown and the controls after "
     "it were left as they were:";

@@ -251,6 +251,40 @@ TEST_F(IniUnreadable, AFileWithoutReadPermissionIsLeftAlone) {
     EXPECT_EQ(readFile(path), "[A]\na=0\nb=0\n");
 }
 
+// Text in a form the host does not read: taken for 8-bit text, it showed no settings, and a
+// write appended 8-bit (or UTF-16) lines to it.
+TEST_F(IniUnreadable, TextInAnEncodingTheHostDoesNotReadIsLeftAlone) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"Utf32LittleEndian", std::string("\xFF\xFE\0\0[\0\0\0A\0\0\0]\0\0\0\n\0\0\0", 20)},
+        {"Utf32BigEndian", std::string("\0\0\xFE\xFF\0\0\0[\0\0\0A\0\0\0]\0\0\0\n", 20)},
+        {"Utf32WithoutAMark", std::string("[\0\0\0A\0\0\0]\0\0\0\n\0\0\0a\0\0\0=\0\0\0", 24)},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, c.bytes);
+        expectLeftAlone(c.name);
+        EXPECT_EQ(readFile(path), c.bytes) << c.name;
+    }
+}
+
+// 8-bit text with a few zero bytes is no UTF-16: it stays readable and writable.
+TEST(IniZeroBytes, EightBitTextWithZeroBytesStaysEightBitText) {
+    TempFolder folder;
+    const std::string path = folder.file("Kaleidon.ini");
+    writeFile(path, std::string("[A]\na=1\0\nn=\0x\n", 14));
+    cInifile ini;
+    ini.Path(path);
+    ini.Section("A");
+    ini.Key("a");
+    EXPECT_EQ(ini.Value(), std::string("1\0", 2));
+    ini.Key("b");
+    ini.Value("2");
+    EXPECT_TRUE(ini.Success());
+    EXPECT_EQ(readFile(path), std::string("[A]\na=1\0\nn=\0x\nb=2\n", 18));
+}
+
 // A file that may not be written is a write that fails: a rename in its folder would replace
 // it all the same.
 class IniReadOnly : public ::testing::Test {
@@ -316,28 +350,38 @@ TEST(IniUtf16, ReadsAndWritesTheFileInItsOwnForm) {
     const struct {
         const char* name;
         ByteOrder order;
+        Mark mark;
         std::u16string fileText;
         const char* key;
         std::string readBefore; // UTF-8
         std::string written;    // UTF-8
         std::u16string fileAfter;
     } cases[] = {
-        {"LittleEndian", ByteOrder::LittleEndian, u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True",
-         "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
-        {"BigEndian", ByteOrder::BigEndian, u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True",
-         "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
-        {"BeyondAscii", ByteOrder::BigEndian, u"[General]\n; für €\nDir=" + kPicture + u"\n", "Dir",
-         "/home/zoë/Bilder 📷", "C:\\Überall 📷", u"[General]\n; für €\nDir=C:\\Überall 📷\n"},
-        {"NewKey", ByteOrder::LittleEndian, u"[General]\r\nx=1\r\n", "Dir", "(none)",
+        {"LittleEndian", ByteOrder::LittleEndian, Mark::With, u"[General]\r\nAA=True\r\n[B]\r\n",
+         "AA", "True", "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"BigEndian", ByteOrder::BigEndian, Mark::With, u"[General]\r\nAA=True\r\n[B]\r\n", "AA",
+         "True", "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"LittleEndianWithoutAMark", ByteOrder::LittleEndian, Mark::Without,
+         u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True", "False",
+         u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"BigEndianWithoutAMark", ByteOrder::BigEndian, Mark::Without, u"[General]\nAA=True\n[B]\n",
+         "AA", "True", "False", u"[General]\nAA=False\n[B]\n"},
+        {"BeyondAsciiWithoutAMark", ByteOrder::LittleEndian, Mark::Without,
+         u"[General]\n; für €\nDir=" + kPicture + u"\n", "Dir", "/home/zoë/Bilder 📷",
+         "C:\\Überall 📷", u"[General]\n; für €\nDir=C:\\Überall 📷\n"},
+        {"BeyondAscii", ByteOrder::BigEndian, Mark::With,
+         u"[General]\n; für €\nDir=" + kPicture + u"\n", "Dir", "/home/zoë/Bilder 📷",
+         "C:\\Überall 📷", u"[General]\n; für €\nDir=C:\\Überall 📷\n"},
+        {"NewKey", ByteOrder::LittleEndian, Mark::With, u"[General]\r\nx=1\r\n", "Dir", "(none)",
          "/home/zoë/Bilder 📷", u"[General]\r\nx=1\r\nDir=" + kPicture + u"\r\n"},
         // Half of a pair is no character, yet the line it stands on is written back as it was.
-        {"UnpairedHalfKept", ByteOrder::LittleEndian, u"[General]\r\nodd=\xD83D!\r\n", "AA",
-         "(none)", "True", u"[General]\r\nodd=\xD83D!\r\nAA=True\r\n"},
+        {"UnpairedHalfKept", ByteOrder::LittleEndian, Mark::With, u"[General]\r\nodd=\xD83D!\r\n",
+         "AA", "(none)", "True", u"[General]\r\nodd=\xD83D!\r\nAA=True\r\n"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
         const std::string path = folder.file("Kaleidon.ini");
-        writeFile(path, utf16Bytes(c.fileText, c.order));
+        writeFile(path, utf16Bytes(c.fileText, c.order, c.mark));
         cInifile ini;
         ini.Path(path);
         ini.Section("General");
@@ -346,7 +390,7 @@ TEST(IniUtf16, ReadsAndWritesTheFileInItsOwnForm) {
         EXPECT_EQ(ini.Value(), c.readBefore) << c.name;
         ini.Value(c.written);
         EXPECT_TRUE(ini.Success()) << c.name;
-        EXPECT_EQ(readFile(path), utf16Bytes(c.fileAfter, c.order)) << c.name;
+        EXPECT_EQ(readFile(path), utf16Bytes(c.fileAfter, c.order, c.mark)) << c.name;
         EXPECT_EQ(ini.Value(), c.written) << c.name;
     }
 }
