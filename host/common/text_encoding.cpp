@@ -10,6 +10,13 @@ constexpr TextEncoding kMarkedEncodings[] = {TextEncoding::Utf8, TextEncoding::U
                                              TextEncoding::Utf32Big, TextEncoding::Utf16Little,
                                              TextEncoding::Utf16Big};
 
+// The characters of Windows-1252's bytes 0x80 to 0x9F; the five bytes that it leaves unused
+// stand for the control characters of the same value, as Windows reads them.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr char32_t kFirstHighSurrogate = 0xD800;
 constexpr char32_t kFirstLowSurrogate = 0xDC00;
@@ -223,4 +230,20 @@ std::string encodeText(std::string_view text, TextEncoding encoding) {
     else
         bytes += text;
     return bytes;
+}
+
+std::string utf8ForShowing(std::string_view text) {
+    bool utf8 = true;
+    for (std::size_t at = 0; utf8 && at < text.size();) {
+        const auto c = utf8CharacterAt(text, at);
+        utf8 = c.has_value();
+        at += c ? c->length : 0;
+    }
+    if (utf8) return std::string(text);
+    std::string shown;
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        appendUtf8(shown, value >= 0x80 && value < 0xA0 ? kWindows1252High[value - 0x80] : value);
+    }
+    return shown;
 }

@@ -39,3 +39,7 @@ DecodedText decodeText(std::string_view bytes);
 // The text in the given readable form, its mark first where it has one. For UTF-16, a byte
 // that does not belong to a UTF-8 character becomes U+FFFD.
 std::string encodeText(std::string_view text, TextEncoding encoding);
+
+// Text for showing: the text itself where it is UTF-8, or else its bytes read as Windows-1252,
+// the 8-bit text of files that come from there.
+std::string utf8ForShowing(std::string_view text);
