@@ -258,9 +258,9 @@ TEST_F(IniUnreadable, TextInAnEncodingTheHostDoesNotReadIsLeftAlone) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"Utf32LittleEndian", std::string("\xFF\xFE\0\0[\0\0\0A\0\0\0]\0\0\0\n\0\0\0", 20)},
-        {"Utf32BigEndian", std::string("\0\0\xFE\xFF\0\0\0[\0\0\0A\0\0\0]\0\0\0\n", 20)},
-        {"Utf32WithoutAMark", std::string("[\0\0\0A\0\0\0]\0\0\0\n\0\0\0a\0\0\0=\0\0\0", 24)},
+        {"Utf32LittleEndian", utf32Bytes(U"[A]\na=1\n", ByteOrder::LittleEndian)},
+        {"Utf32BigEndian", utf32Bytes(U"[A]\na=1\n", ByteOrder::BigEndian)},
+        {"Utf32WithoutAMark", utf32Bytes(U"[A]\na=1\n", ByteOrder::LittleEndian, Mark::Without)},
     };
     for (const auto& c : cases) {
         writeFile(path, c.bytes);

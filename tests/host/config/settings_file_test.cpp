@@ -162,13 +162,14 @@ TEST_F(SettingsFile, AUtf16FileIsReadAndWrittenBackInItsOwnForm) {
 // A text encoding the host does not read: its sections were taken for none, and a save
 // appended sections in another encoding, leaving the file readable in none.
 TEST_F(SettingsFile, AFileInAnEncodingThatCannotBeReadIsNotWrittenAndTheSaveNamesIt) {
+    const std::u32string kText = U"[General]\r\nAA=True\r\n";
     const struct {
         const char* encoding;
         std::string bytes;
     } cases[] = {
-        {"UTF-32 (little-endian)", std::string("\xFF\xFE\0\0[\0\0\0G\0\0\0]\0\0\0\n\0\0\0", 20)},
-        {"UTF-32 (big-endian)", std::string("\0\0\xFE\xFF\0\0\0[\0\0\0G\0\0\0]\0\0\0\n", 20)},
-        {"an unknown encoding", std::string("[\0\0\0G\0\0\0]\0\0\0\n\0\0\0", 16)},
+        {"UTF-32 (little-endian)", utf32Bytes(kText, ByteOrder::LittleEndian)},
+        {"UTF-32 (big-endian)", utf32Bytes(kText, ByteOrder::BigEndian)},
+        {"an unknown encoding", utf32Bytes(kText, ByteOrder::BigEndian, Mark::Without)},
     };
     for (const auto& c : cases) {
         writeSettings(c.bytes);

@@ -5,6 +5,7 @@
 #include "support/file_events.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
+#include "support/utf16_text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -47,7 +48,7 @@ TEST_F(DesktopKeys, TheFileIsReadOnceAndReplacedAtMostOnce) {
 }
 
 TEST_F(DesktopKeys, AFileInAnEncodingThatCannotBeReadIsLeftAlone) {
-    const std::string utf32("\xFF\xFE\0\0[\0\0\0G\0\0\0]\0\0\0\n\0\0\0", 20);
+    const std::string utf32 = utf32Bytes(U"[General]\r\n", ByteOrder::LittleEndian);
     writeFile(path, utf32);
     writeDesktopKeys(path, kMode);
     EXPECT_EQ(readFile(path), utf32);
