@@ -37,15 +37,16 @@ std::optional<std::string> endOfLinks(std::string path) {
     return std::nullopt;
 }
 
-// A file that this process may not write is not replaced through a rename in its folder. Nor
-// is one that nobody may write: its owner made it read-only, and a privileged process, which
-// could write it all the same, leaves it alone too.
-bool mayReplace(const std::string& path, const struct stat& info) {
+// A file that this process may not write is written neither in place nor through a rename in
+// its folder. Nor is one that nobody may write: its owner made it read-only, and a privileged
+// process, which could write it all the same, leaves it alone too.
+bool mayWrite(const std::string& path, const struct stat& info) {
     constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
     return (info.st_mode & kAnyWrite) != 0 &&
            ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// From the given offset, or without one from where the descriptor stands.
 bool writeAll(int fd, const std::string& text, off_t offset = -1) {
     std::size_t written = 0;
     while (written < text.size()) {
@@ -163,7 +164,7 @@ bool saveFileText(const std::string& path, const std::string& text) {
     if (!target) return false;
     struct stat existing {};
     const bool exists = ::stat(target->c_str(), &existing) == 0;
-    if (exists && !mayReplace(*target, existing)) return false;
+    if (exists && !mayWrite(*target, existing)) return false;
     switch (replaceThroughRename(*target, exists ? &existing : nullptr, text)) {
     case Replacement::Done: return true;
     case Replacement::Failed: return false;
