@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -42,6 +43,15 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(kPollStep);
     }
     return true;
+}
+
+bool processEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string status;
+    if (!std::getline(stat, status)) return true;
+    // The state follows the command's name, which is in parentheses and may hold blanks.
+    const std::size_t nameEnd = status.rfind(')');
+    return nameEnd == std::string::npos || status.compare(nameEnd, 3, ") Z") == 0;
 }
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,

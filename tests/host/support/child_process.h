@@ -15,6 +15,10 @@ inline constexpr std::chrono::seconds kPatience{20};
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds patience = kPatience);
 
+// True once the process has ended: it is gone, or it is a zombie that whoever took it over
+// after its parent's end has yet to collect.
+bool processEnded(pid_t pid);
+
 // A program started by a test, with every signal's handling at its default, killed if still
 // running when the object goes.
 class ChildProcess {
