@@ -23,8 +23,9 @@ bool processEnded(pid_t pid);
 // running when the object goes.
 class ChildProcess {
 public:
-    // The environment is the test's, with the variables given set, or removed where none is
-    // given. What the program writes to standard error goes to errorFile when one is named.
+    // A program named without a folder is looked for along PATH. The environment is the
+    // test's, with the variables given set, or removed where none is given. What the program writes
+    // to standard error goes to errorFile when one is named.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::map<std::string, std::optional<std::string>>& environment = {},
                  const std::string& errorFile = {});
