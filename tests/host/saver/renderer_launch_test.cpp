@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,13 +56,16 @@ std::string writeProgramWithoutLoader(const TempFolder& folder) {
     // A 64-bit little-endian ELF file: its program headers, each with its type and offset.
     constexpr unsigned kInterpreterType = 3;
     const std::size_t headers = number(32, 8), headerSize = number(54, 2), count = number(56, 2);
+    bool changed = false;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t header = headers + i * headerSize;
         if (number(header, 4) != kInterpreterType) continue;
         const std::size_t loader = number(header + 8, 8);
         const std::size_t nameStart = image.rfind('/', image.find('\0', loader)) + 1;
         image.at(nameStart) = 'X';
+        changed = true;
     }
+    if (!changed) throw std::runtime_error("/bin/true names no loader");
     const std::string program = folder.file("loaderless.bin");
     writeFile(program, image);
     ::chmod(program.c_str(), 0755);
