@@ -9,6 +9,7 @@
 #include "config/cube_page.h"
 #include "config/dialog_pictures.h"
 #include "config/dialog_texts.h"
+#include "config/free_area_placement.h"
 #include "config/frm_news.h"
 #include "config/general_page.h"
 #include "config/help_page.h"
@@ -135,6 +136,9 @@ void configuration::fitToScreen() {
     tab->updateGeometry();
     setMaximumSize(wanted);
     resize(wanted.boundedTo(room));
+    // Of the free area's size, it fits there only where it lies: not where a window manager
+    // would centre it with a frame larger than the allowance, or place it below other windows.
+    placeWithinFreeArea(this);
 }
 
 void configuration::InitDialog() {
