@@ -58,6 +58,21 @@ QPushButton* button(const char* name, const char* caption) {
     return made;
 }
 
+// What went wrong, the file, and what the user can do about it.
+std::string saveFailure(const SaveResult& result, const std::string& file) {
+    std::string what = texts::kSaveFailed;
+    const char* advice = texts::kSaveFailedAdvice;
+    if (result.outcome == SaveOutcome::FileUnreadable) {
+        what = texts::kSettingsUnreadable;
+        advice = texts::kSettingsUnreadableAdvice;
+    } else if (result.outcome == SaveOutcome::EncodingUnreadable) {
+        what = std::string(texts::kSettingsEncodingUnreadableBefore) +
+               encodingName(result.encoding) + texts::kSettingsEncodingUnreadableAfter;
+        advice = texts::kSettingsEncodingUnreadableAdvice;
+    }
+    return what + "\r\n\r\n" + file + "\r\n\r\n" + advice;
+}
+
 } // namespace
 
 configuration::configuration(std::string settingsFile, ConfigurationServices services,
@@ -161,14 +176,10 @@ bool configuration::ValidateSettings() {
 }
 
 bool configuration::SaveSettings() {
-    const SaveOutcome outcome = store_.save(values_);
-    if (outcome == SaveOutcome::Saved) return true;
-    const bool unreadable = outcome == SaveOutcome::FileUnreadable;
-    services_.messages.showWarning(
-        texts::kConfigurationErrorTitle,
-        std::string(unreadable ? texts::kSettingsUnreadable : texts::kSaveFailed) + "\r\n\r\n" +
-            store_.settingsFile() + "\r\n\r\n" +
-            (unreadable ? texts::kSettingsUnreadableAdvice : texts::kSaveFailedAdvice));
+    const SaveResult result = store_.save(values_);
+    if (result.outcome == SaveOutcome::Saved) return true;
+    services_.messages.showWarning(texts::kConfigurationErrorTitle,
+                                   saveFailure(result, store_.settingsFile()));
     return false;
 }
 
