@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -318,6 +319,21 @@ bool hasText(const std::vector<Got>& got, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// Services a raw peer's endpoint, taking what the session has waiting into got, until a
+// message with the text is among it or the deadline passes; whether it is.
+bool serviceRawUntilText(ENetHost* raw, Session& session, std::vector<Got>& got,
+                         const std::string& text, std::chrono::steady_clock::time_point deadline,
+                         const std::function<void(ENetPeer*, const SessionMessage&)>& onMessage) {
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(session, got);
+            return hasText(got, text) || std::chrono::steady_clock::now() > deadline;
+        },
+        onMessage);
+    return hasText(got, text);
+}
+
 // M, a raw member, tells the host that its links were lost while it still reaches every
 // peer: its link to K (a member with a higher id), to the host, to itself and to a peer
 // that does not exist. One end of a link alone cannot have a peer given up: nobody leaves,
@@ -350,23 +366,9 @@ TEST(SessionLinks, ALinkReportedLostByOneEndAloneDropsNobody) {
     for (uint32_t lost : {kId, 1u, mId, 77u})
         ASSERT_TRUE(sendRaw(m.link, MessageKind::LinkLost, lost));
     ASSERT_TRUE(sendRawText(m.link, m1, host.player, "reported"));
-    serviceRawUntil(
-        raw,
-        [&] {
-            takeWaiting(*host.session, gotAtHost);
-            return hasText(gotAtHost, "reported") || std::chrono::steady_clock::now() > deadline;
-        },
-        asM);
-    ASSERT_TRUE(hasText(gotAtHost, "reported"));
+    ASSERT_TRUE(serviceRawUntilText(raw, *host.session, gotAtHost, "reported", deadline, asM));
     ASSERT_TRUE(sendText(host, k.player, "still in")) << "the host gave K up";
-    serviceRawUntil(
-        raw,
-        [&] {
-            takeWaiting(*k.session, gotAtK);
-            return hasText(gotAtK, "still in") || std::chrono::steady_clock::now() > deadline;
-        },
-        asM);
-    EXPECT_TRUE(hasText(gotAtK, "still in"));
+    EXPECT_TRUE(serviceRawUntilText(raw, *k.session, gotAtK, "still in", deadline, asM));
     const std::vector<uint32_t> all = {host.player, m1, k.player};
     for (const std::vector<Got>* got : {&gotAtHost, &gotAtK})
         EXPECT_FALSE(std::any_of(got->begin(), got->end(), is(SessionEvent::PlayerDestroyed)));
@@ -425,31 +427,14 @@ TEST(SessionLinks, AMemberThatClosesItsLinkToAnotherCannotHaveItDropped) {
         std::vector<Got> atHost, atK;
         takeWaiting(*host.session, atHost);
         takeWaiting(*k.session, atK);
-        atHost.clear();
 
         ASSERT_TRUE(sendRaw(r.link, MessageKind::LinkLost, kId));
         ASSERT_TRUE(sendRawText(r.link, r1, host.player, "reported"));
-        serviceRawUntil(
-            raw,
-            [&] {
-                takeWaiting(*host.session, atHost);
-                return hasText(atHost, "reported") || std::chrono::steady_clock::now() > deadline;
-            },
-            asR);
-        ASSERT_TRUE(hasText(atHost, "reported"));
+        ASSERT_TRUE(serviceRawUntilText(raw, *host.session, atHost, "reported", deadline, asR));
         ASSERT_TRUE(closeRawLink(raw, toK));
         // K's word on the link, if it gave one, goes to the host before this.
         ASSERT_TRUE(sendText(k, host.player, "after"));
-        serviceRawUntil(
-            raw,
-            [&] {
-                takeWaiting(*host.session, atHost);
-                return hasText(atHost, "after") ||
-                       mentions(atHost, SessionEvent::PlayerDestroyed, k.player) ||
-                       std::chrono::steady_clock::now() > deadline;
-            },
-            asR);
-        EXPECT_TRUE(hasText(atHost, "after"));
+        EXPECT_TRUE(serviceRawUntilText(raw, *host.session, atHost, "after", deadline, asR));
         EXPECT_FALSE(std::any_of(atHost.begin(), atHost.end(), is(SessionEvent::PlayerDestroyed)))
             << "the host gave a peer up";
         EXPECT_THAT(idsOf(*host.session), UnorderedElementsAre(host.player, r1, k.player));
