@@ -124,7 +124,7 @@ void PeerSession::reportUnmetMembers(Clock::time_point now) {
 void PeerSession::losePeer(uint32_t peerId) {
     const auto found = peers_.find(peerId);
     if (found == peers_.end()) return;
-    if (found->second.link) dismissLink(found->second.link);
+    if (found->second.link) dismissLink(found->second.link, found->second.admitted);
     peerGone(peerId);
 }
 
@@ -206,6 +206,7 @@ void PeerSession::hostGone() {
 // a member. It leaves as a peer that stops does, so that every other peer sees its players
 // go, and its program is told that the session is lost; nothing more comes.
 void PeerSession::leaveSession() {
+    if (leaving_) return; // its links are closing already, with what it sent last
     std::vector<ENetPeer*> links;
     for (const auto& entry : links_) links.push_back(entry.first);
     for (ENetPeer* link : links) {

@@ -316,11 +316,16 @@ void PeerSession::closeLink(ENetPeer* link) {
     enet_peer_disconnect_now(link, 0);
 }
 
-// The peer is to know that the session has given it up: the disconnection is sent until
-// it is acknowledged (or the link times out), though this peer has done with the link.
-void PeerSession::dismissLink(ENetPeer* link) {
+// The peer is to know that the session has given it up. A member would otherwise go on
+// as if it were in: the disconnection is sent until it is acknowledged (or the link times
+// out), though this peer has done with the link. A joiner's join fails either way, and its
+// slot is free at once.
+void PeerSession::dismissLink(ENetPeer* link, bool member) {
     forgetLink(link);
-    enet_peer_disconnect(link, droppedMark);
+    if (member)
+        enet_peer_disconnect(link, droppedMark);
+    else
+        enet_peer_disconnect_now(link, droppedMark);
 }
 
 // What goes between this peer and another that is still joining as far as it knows is

@@ -128,7 +128,7 @@ private:
     void noticeStrangers(Clock::time_point now);
     void forgetLink(ENetPeer* link);
     void closeLink(ENetPeer* link);
-    void dismissLink(ENetPeer* link);
+    void dismissLink(ENetPeer* link, bool member);
     void closeOverfullLink(uint32_t peerId);
     void timeLink(ENetPeer* link, uint32_t peerId);
 
