@@ -9,8 +9,9 @@
 # the group that a held key selects or a latch chose. Then setxkbmap switches from us to fr
 # to de, and keys typed with xdotool give each layout's characters through WaitKey, GetKey
 # and Input: with Shift and AltGr held, Latin-1 characters, none for a character outside
-# Latin-1 (dead keys are composed_keys_under_xvfb.sh's); the keypad's comma key types the layout's character too;
-# Shift with Tab types Tab and Control with the keypad's operators nothing. Then with us and
+# Latin-1 (composed_keys_under_xvfb.sh types dead keys); the keypad's comma key types the
+# layout's character too; Shift with Tab types Tab and Control with the keypad's operators
+# nothing. Then with us and
 # fr as two groups of one keymap, keys typed through XTEST give the characters of the group
 # that is locked. Then, with the server still there, the input tests' US layout case passes
 # under SDL's dummy video driver: without the window on X the US table decides.
