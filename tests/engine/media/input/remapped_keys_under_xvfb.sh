@@ -15,6 +15,7 @@
 # - under options that move modifiers, characters take each modifier where the options put
 #   it (Control with Alt types nothing, nor does Return then: the End key, which types 2
 #   whatever is held, shows that the line was read);
+# - with caps:ctrl_modifier Caps Lock reads as Left Control and types control characters;
 # - with caps:swapescape Caps Lock reads as Escape and types it, Escape reads as Caps Lock;
 # - Power, Sleep and Wake read as themselves, and with de a dead key pressed right after
 #   Wake (a key that SDL makes no event of) is pressed, as is Wake right after a dead key
@@ -75,6 +76,8 @@ remapped_lines() {
   typed "66" "54" "3"
   keymap -layout us -option ctrl:swapcaps
   typed "66" "54" "3"
+  keymap -layout us -option caps:ctrl_modifier
+  typed "66" "54 38" "3 1"
   keymap -layout us -option ctrl:swap_lalt_lctl
   typed "64" "54" "3"
   typed "37" "54" "99"
@@ -82,6 +85,13 @@ remapped_lines() {
   typed_before_end "37 133" "38" ""
   keymap -layout de -option lv3:ralt_alt,lv3:caps_switch
   typed "66" "24" "64"
+}
+
+# With caps:ctrl_modifier Caps Lock gives its own symbol and acts as Control: it reads as
+# Left Control.
+ctrl_modifier_keys() {
+  keymap -layout us -option caps:ctrl_modifier
+  watched "+66=29 / 29x1" "-66=/ 29x1"
 }
 
 escape_keys() {
@@ -117,6 +127,7 @@ focus_modifiers
 grabbed_keys
 for way in wait get; do focus_lines; done
 for way in wait get; do remapped_lines; done
+ctrl_modifier_keys
 escape_keys
 wake_keys
 xfree86_keys
