@@ -59,7 +59,8 @@ struct GivenPass {
 std::vector<Step> runGivenPass(bool withDebugger, const std::function<GivenPass()>& take);
 
 // Runs, in this process and in the current folder (the scratch folder), a few steps that
-// load what most runs load: a 3D mode, a font, pictures, a sound, a movie. The processes
+// load what most runs load: a 3D mode, a font, pictures, a sound, a MIDI song (the engine
+// keeps its synthesiser, soundfont loaded, for the next song), a movie. The processes
 // forked after it start with all that loaded, each in a fraction of the time; every pass
 // of a campaign and of its replays forks from the same state. Its last step copies C
 // strings until their ring of buffers is one copy short of its end: the few copies of a
