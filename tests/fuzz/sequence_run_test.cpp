@@ -1,6 +1,7 @@
 #include "command_plans.h"
 #include "null_device.h"
 #include "routine_statements.h"
+#include "scratch_folder.h"
 #include "sequence_run.h"
 
 #include "core/values/object_lifetime.h"
@@ -10,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +95,89 @@ TEST(SequenceRun, ReportsOnlyDeadHandlesThatTheEngineShouldRefuse) {
         EXPECT_TRUE(listener.dead.empty()) << c.what;
         EXPECT_TRUE(listener.ended.empty()) << c.what;
     }
+}
+
+// Keeps the indices of the steps that a run started.
+class StartedSteps final : public RunListener {
+public:
+    void runStarts(bool) override {}
+    void stepStarts(int index, const Step&) override { started.push_back(index); }
+    void deadHandleAccepted(const Step&) override {}
+    void programEnded(const Step&, const char* message) override { ADD_FAILURE() << message; }
+    void called(const std::string& name, bool accepted) override {
+        calls.emplace_back(name, accepted);
+    }
+    void slowStep(const Step&, double) override {}
+    [[noreturn]] void stepFaulted(const Step&, const char* message) override {
+        ADD_FAILURE() << message;
+        std::abort();
+    }
+    void runEnds(int) override {}
+
+    std::vector<int> started;
+    std::vector<std::pair<std::string, bool>> calls;
+};
+
+// The steps that a pass with a debugger attached keeps for the pass without one.
+std::vector<Step> keptForThePassWithoutDebugger(const std::vector<Step>& steps,
+                                                StartedSteps& listener) {
+    PassWork work;
+    work.steps = steps;
+    return runGivenPass(true, [&] { return GivenPass{&work, &listener}; });
+}
+
+Argument text(const char* value) {
+    Argument a;
+    a.source = Argument::Source::Text;
+    a.text = value;
+    return a;
+}
+
+struct FreedTwiceCase {
+    const char* free; // the command that frees, given the handle a second time
+    Step make;
+    bool checkedByTheDebugger; // the second free ends in the debugger's error
+};
+
+// Commands that ignore a handle that is not live when no debugger is attached, whether or
+// not the debugger checks it, are given freed handles in the pass without one: a second
+// free that deleted the object again would go unseen otherwise.
+TEST(SequenceRun, FreesThatIgnoreUnknownHandlesGetFreedHandlesWithoutADebugger) {
+    chooseDevice(RunDevice::Null);
+    char name[] = "/tmp/ember-fuzz-frees-XXXXXX";
+    const std::string folder = mkdtemp(name);
+    writeScratchFiles(folder);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const Step mode = step("Graphics3D", {value(160), value(120), value(0), value(2)});
+    const std::vector<FreedTwiceCase> cases = {
+        {"FreeSound", step("LoadSound", {text("sound.wav")}), true},
+        {"FreeFont",
+         step("LoadFont", {text("DejaVu Sans"), value(12), value(0), value(0), value(0)}), true},
+        {"FreeTexture", step("CreateTexture", {value(8), value(8), value(0), value(1)}), true},
+        {"FreeBrush", step("CreateBrush", {value(0), value(0), value(0)}), true},
+        {"FreeImage", step("CreateImage", {value(8), value(8), value(1)}), false},
+        {"CloseMovie", step("OpenMovie", {text("clip.avi")}), false},
+        {"FreeBank", step("CreateBank", {value(16)}), false},
+        {"CloseDir", step("ReadDir", {text(".")}), false},
+        {"FreeTimer", step("CreateTimer", {value(10)}), false},
+    };
+    for (const FreedTwiceCase& c : cases) {
+        const Step again = step(c.free, {result(1, true)});
+        StartedSteps withDebugger;
+        const std::vector<Step> kept = keptForThePassWithoutDebugger(
+            {mode, c.make, step(c.free, {result(1)}), again}, withDebugger);
+        ASSERT_EQ(withDebugger.calls.size(), 4u) << c.free;
+        EXPECT_TRUE(withDebugger.calls[1].second) << c.free << ": made";
+        EXPECT_EQ(withDebugger.calls[3].second, !c.checkedByTheDebugger) << c.free;
+        ASSERT_EQ(kept.size(), 4u) << c.free << ": the second free is kept";
+        EXPECT_EQ(encodeStep(kept[3]), encodeStep(again)) << c.free;
+        StartedSteps withoutDebugger;
+        runSteps(kept, false, withoutDebugger);
+        EXPECT_EQ(withoutDebugger.started, (std::vector<int>{0, 1, 2, 3})) << c.free;
+    }
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(folder);
 }
 
 // Coverage: every step of a run with a debugger is a call, accepted when no error of the
