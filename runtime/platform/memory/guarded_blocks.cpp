@@ -1,0 +1,38 @@
+#include "platform/memory/guarded_blocks.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace {
+
+size_t pageSize() {
+    static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// The pages that hold the block, the guard not counted.
+size_t spanOf(size_t bytes) { return (bytes + pageSize() - 1) / pageSize() * pageSize(); }
+
+} // namespace
+
+void* takeGuardedBlock(size_t bytes) {
+    const size_t span = spanOf(bytes);
+    if (span < bytes || span + pageSize() < span) return nullptr;
+    void* mapped = mmap(nullptr, span + pageSize(), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    auto* base = static_cast<uint8_t*>(mapped);
+    if (mprotect(base + span, pageSize(), PROT_NONE) != 0) {
+        munmap(mapped, span + pageSize());
+        return nullptr;
+    }
+    return base + span - bytes;
+}
+
+void giveBackGuardedBlock(void* block, size_t bytes) {
+    if (!block) return;
+    const size_t span = spanOf(bytes);
+    munmap(static_cast<uint8_t*>(block) + bytes - span, span + pageSize());
+}
