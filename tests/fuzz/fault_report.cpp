@@ -15,7 +15,9 @@
 namespace {
 
 // SIGTRAP among them: a jump to a wild address that lands on a breakpoint byte ends there.
-constexpr int reportedSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
+// SIGABRT too: glibc's heap checks end the process with it, and their message names no
+// place.
+constexpr int reportedSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT};
 
 // The code of one loaded object: where its executable segment lies and where it was
 // loaded (0 for the program itself, which is not position-independent).
@@ -108,10 +110,20 @@ void onUnguardedFault(int signal, siginfo_t* info, void* context) {
         static_cast<unsigned long>(registers.stack), static_cast<unsigned long>(registers.frame),
         thread, tid == getpid() ? "the program's thread" : "another thread");
     if (length > 0) say(line);
-    // Before the unwinder, which may fault itself on a wild frame.
-    sayCodeOnStack(context);
+    // Before the unwinder, which may fault itself on a wild frame. An abort is a call,
+    // whose frames the unwinder follows.
+    if (signal != SIGABRT) sayCodeOnStack(context);
+    // From the frame that was interrupted: the handler's own frames name no place.
     void* frames[48];
-    backtrace_symbols_fd(frames, backtrace(frames, 48), 2);
+    const int count = backtrace(frames, 48);
+    int first = 0;
+    while (first < count && reinterpret_cast<uintptr_t>(frames[first]) != registers.instruction)
+        ++first;
+    // Not found (an unwinder that gives the interrupted frame's return address): the
+    // handler's frame and the signal's return path come first.
+    if (first == count) first = count > 2 ? 2 : 0;
+    say("backtrace:\n");
+    backtrace_symbols_fd(frames + first, count - first, 2);
     // The signal ends the process as it would have: raised again, it waits until the
     // handler returns, since a trap's instruction does not repeat as a fault's does.
     struct sigaction action = {};
