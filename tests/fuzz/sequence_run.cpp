@@ -711,23 +711,26 @@ std::vector<Step> runGivenPass(bool withDebugger, const std::function<GivenPass(
 
 namespace {
 
-// Hears nothing: the warm-up's steps are sound ones.
+// Tells what the warm-up does: its steps are sound ones, and a runtime error that ends
+// the program is a fault in it.
 class WarmUpListener final : public RunListener {
 public:
-    void runStarts(bool) override {}
-    void stepStarts(int, const Step&) override {}
+    explicit WarmUpListener(RunListener& told) : told_(told) {}
+    void runStarts(bool withDebugger) override { told_.runStarts(withDebugger); }
+    void stepStarts(int index, const Step& step) override { told_.stepStarts(index, step); }
     void deadHandleAccepted(const Step&) override {}
     void programEnded(const Step& step, const char* message) override {
-        stepFaulted(step, message);
+        told_.stepFaulted(step, message);
     }
     void called(const std::string&, bool) override {}
     void slowStep(const Step&, double) override {}
     [[noreturn]] void stepFaulted(const Step& step, const char* message) override {
-        std::fprintf(stderr, "ember_fuzz: the warm-up's %s failed: %s\n",
-                     commandPlans()[static_cast<size_t>(step.command)].name.c_str(), message);
-        std::exit(2);
+        told_.stepFaulted(step, message);
     }
-    void runEnds(int) override {}
+    void runEnds(int stepsRun) override { told_.runEnds(stepsRun); }
+
+private:
+    RunListener& told_;
 };
 
 } // namespace
@@ -761,13 +764,13 @@ std::vector<Step> warmUpSteps() {
     return s.steps();
 }
 
-void warmUp() {
+void warmUp(RunListener& told) {
     // The passes are forked from the process that warms up. On the GL device its draw
     // would leave the driver's threads running in that process; a forked pass has none of
     // them and would wait for them for ever in its first draw.
     const RunDevice chosen = deviceChosen();
     chooseDevice(RunDevice::Null);
-    WarmUpListener listener;
+    WarmUpListener listener(told);
     runSteps(warmUpSteps(), false, listener);
     chooseDevice(chosen);
 }
