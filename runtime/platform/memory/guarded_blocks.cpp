@@ -23,16 +23,18 @@ void* takeGuardedBlock(size_t bytes) {
     void* mapped = mmap(nullptr, span + pageSize(), PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
-    auto* base = static_cast<uint8_t*>(mapped);
-    if (mprotect(base + span, pageSize(), PROT_NONE) != 0) {
+    // In addresses, not pointers: a block may take more than half the address space.
+    const uintptr_t guard = reinterpret_cast<uintptr_t>(mapped) + span;
+    if (mprotect(reinterpret_cast<void*>(guard), pageSize(), PROT_NONE) != 0) {
         munmap(mapped, span + pageSize());
         return nullptr;
     }
-    return base + span - bytes;
+    return reinterpret_cast<void*>(guard - bytes);
 }
 
 void giveBackGuardedBlock(void* block, size_t bytes) {
     if (!block) return;
     const size_t span = spanOf(bytes);
-    munmap(static_cast<uint8_t*>(block) + bytes - span, span + pageSize());
+    munmap(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(block) + bytes - span),
+           span + pageSize());
 }
