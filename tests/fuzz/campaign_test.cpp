@@ -255,22 +255,28 @@ TEST(Campaign, EveryPassStartsFromTheSameState) {
     }
 }
 
-// A pass with a debugger draws its steps and a replay is given them: both put the
-// engine's objects in the same places, so that a finding of the pass with a debugger
-// that depends on where they lie (an overrun, a use after free) recurs when its steps
-// run again, and shrinks.
-TEST(Campaign, AFindingOfTheDrawingPassRecursWhenItsStepsRunAgain) {
+// The findings of a campaign of seed 7 with the passes given, all of them shrunk.
+std::vector<Finding> findingsWith(const SequencePasses& passes, long sequences) {
     ScratchFolder folder;
     CampaignSettings settings;
     settings.seed = 7;
-    settings.sequences = 3;
+    settings.sequences = sequences;
     settings.length = 12;
     settings.folder = folder.path();
     std::vector<Finding> found;
     CampaignReports reports;
     reports.note = [](const std::string&) {};
     reports.finding = [&](const Finding& finding) { found.push_back(finding); };
-    runCampaign(settings, drawingPasses(), reports);
+    runCampaign(settings, passes, reports);
+    return found;
+}
+
+// A pass with a debugger draws its steps and a replay is given them: both put the
+// engine's objects in the same places, so that a finding of the pass with a debugger
+// that depends on where they lie (an overrun, a use after free) recurs when its steps
+// run again, and shrinks.
+TEST(Campaign, AFindingOfTheDrawingPassRecursWhenItsStepsRunAgain) {
+    const std::vector<Finding> found = findingsWith(drawingPasses(), 3);
     ASSERT_FALSE(found.empty());
     for (const Finding& finding : found) {
         EXPECT_EQ(finding.shrinking.rfind("the finding does not recur", 0), std::string::npos)
@@ -495,22 +501,6 @@ TEST(Campaign, TheNextPassIsForkedWhileOneRuns) {
     }
 }
 
-// The findings of a campaign of two sequences with the passes given.
-std::vector<Finding> findingsWith(const SequencePasses& passes) {
-    ScratchFolder folder;
-    CampaignSettings settings;
-    settings.seed = 7;
-    settings.sequences = 2;
-    settings.length = 12;
-    settings.folder = folder.path();
-    std::vector<Finding> found;
-    CampaignReports reports;
-    reports.note = [](const std::string&) {};
-    reports.finding = [&](const Finding& finding) { found.push_back(finding); };
-    runCampaign(settings, passes, reports);
-    return found;
-}
-
 // A fault in what every pass starts from is a finding: its report, where it came, the
 // warm-up's steps that ran; and the campaign ends with it, as no pass can run.
 TEST(Campaign, AFaultInTheStartUpIsAFinding) {
@@ -521,7 +511,7 @@ TEST(Campaign, AFaultInTheStartUpIsAFinding) {
         listener.stepStarts(1, fakeStep(poisonedStep, 6));
         failAt(6);
     };
-    const std::vector<Finding> inWarmUp = findingsWith(warmUpFails);
+    const std::vector<Finding> inWarmUp = findingsWith(warmUpFails, 2);
     ASSERT_EQ(inWarmUp.size(), 1u);
     EXPECT_EQ(inWarmUp[0].key, "undefined behaviour at fake_engine.cpp:6: a planted fault");
     EXPECT_EQ(inWarmUp[0].startUp, "the warm-up of the process that forks the passes");
@@ -533,7 +523,7 @@ TEST(Campaign, AFaultInTheStartUpIsAFinding) {
     engineStartFails.started = [](bool, const std::function<GivenPass()>&) -> std::vector<Step> {
         failAt(9);
     };
-    const std::vector<Finding> inEngineStart = findingsWith(engineStartFails);
+    const std::vector<Finding> inEngineStart = findingsWith(engineStartFails, 2);
     ASSERT_EQ(inEngineStart.size(), 1u);
     EXPECT_EQ(inEngineStart[0].key, "undefined behaviour at fake_engine.cpp:9: a planted fault");
     EXPECT_EQ(inEngineStart[0].startUp.rfind("the start of a pass's engine", 0), 0u)

@@ -25,7 +25,7 @@ namespace {
 class RecordingListener final : public RunListener {
 public:
     void runStarts(bool) override {}
-    void stepStarts(int, const Step&) override {}
+    void stepStarts(int index, const Step&) override { started.push_back(index); }
     void deadHandleAccepted(const Step& step) override {
         dead.push_back(commandPlans()[static_cast<size_t>(step.command)].name);
     }
@@ -42,6 +42,7 @@ public:
 
     std::vector<std::string> dead, ended;
     std::vector<std::pair<std::string, bool>> calls;
+    std::vector<int> started; // the steps' indices
 };
 
 Argument value(Word word) {
@@ -97,30 +98,9 @@ TEST(SequenceRun, ReportsOnlyDeadHandlesThatTheEngineShouldRefuse) {
     }
 }
 
-// Keeps the indices of the steps that a run started.
-class StartedSteps final : public RunListener {
-public:
-    void runStarts(bool) override {}
-    void stepStarts(int index, const Step&) override { started.push_back(index); }
-    void deadHandleAccepted(const Step&) override {}
-    void programEnded(const Step&, const char* message) override { ADD_FAILURE() << message; }
-    void called(const std::string& name, bool accepted) override {
-        calls.emplace_back(name, accepted);
-    }
-    void slowStep(const Step&, double) override {}
-    [[noreturn]] void stepFaulted(const Step&, const char* message) override {
-        ADD_FAILURE() << message;
-        std::abort();
-    }
-    void runEnds(int) override {}
-
-    std::vector<int> started;
-    std::vector<std::pair<std::string, bool>> calls;
-};
-
 // The steps that a pass with a debugger attached keeps for the pass without one.
 std::vector<Step> keptForThePassWithoutDebugger(const std::vector<Step>& steps,
-                                                StartedSteps& listener) {
+                                                RecordingListener& listener) {
     PassWork work;
     work.steps = steps;
     return runGivenPass(true, [&] { return GivenPass{&work, &listener}; });
@@ -164,7 +144,7 @@ TEST(SequenceRun, FreesThatIgnoreUnknownHandlesGetFreedHandlesWithoutADebugger) 
     };
     for (const FreedTwiceCase& c : cases) {
         const Step again = step(c.free, {result(1, true)});
-        StartedSteps withDebugger;
+        RecordingListener withDebugger;
         const std::vector<Step> kept = keptForThePassWithoutDebugger(
             {mode, c.make, step(c.free, {result(1)}), again}, withDebugger);
         ASSERT_EQ(withDebugger.calls.size(), 4u) << c.free;
@@ -172,9 +152,10 @@ TEST(SequenceRun, FreesThatIgnoreUnknownHandlesGetFreedHandlesWithoutADebugger) 
         EXPECT_EQ(withDebugger.calls[3].second, !c.checkedByTheDebugger) << c.free;
         ASSERT_EQ(kept.size(), 4u) << c.free << ": the second free is kept";
         EXPECT_EQ(encodeStep(kept[3]), encodeStep(again)) << c.free;
-        StartedSteps withoutDebugger;
+        RecordingListener withoutDebugger;
         runSteps(kept, false, withoutDebugger);
         EXPECT_EQ(withoutDebugger.started, (std::vector<int>{0, 1, 2, 3})) << c.free;
+        EXPECT_TRUE(withDebugger.ended.empty() && withoutDebugger.ended.empty()) << c.free;
     }
     std::filesystem::current_path(here);
     std::filesystem::remove_all(folder);
