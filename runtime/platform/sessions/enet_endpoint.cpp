@@ -1,5 +1,6 @@
 #include "platform/sessions/enet_endpoint.h"
 
+#include "platform/sessions/closed_links.h"
 #include "platform/sessions/session.h"
 
 #include <enet/time.h>
@@ -84,6 +85,12 @@ int dropRequestsBeyondTheAddressShare(ENetHost* endpoint, ENetEvent*) {
     return unvouched >= unvouchedLinksPerAddress ? 1 : 0;
 }
 
+// Every datagram passes here before ENet reads it.
+int readDatagram(ENetHost* endpoint, ENetEvent* event) {
+    noteDisconnection(endpoint);
+    return dropRequestsBeyondTheAddressShare(endpoint, event);
+}
+
 } // namespace
 
 int sessionPort() {
@@ -107,7 +114,8 @@ ENetHost* openEndpoint(uint16_t port, size_t connections) {
     // Where the kernel takes no filter the service loop still drops those datagrams, one
     // service call each.
     dropDatagramsTooLongForEnet(endpoint->socket);
-    endpoint->intercept = dropRequestsBeyondTheAddressShare;
+    forgetClosedLinks(endpoint);
+    endpoint->intercept = readDatagram;
     return endpoint;
 }
 
