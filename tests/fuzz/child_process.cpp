@@ -267,7 +267,7 @@ std::string failureOf(const ChildOutcome& outcome) {
                (place.empty() ? asan.substr(27) : asan.substr(27, asan.find(' ', 27) - 27) + place);
     }
     for (const char* glibc : {"free(): ", "malloc(): ", "double free", "corrupted",
-                              "realloc(): ", "munmap_chunk", "device: draw"}) {
+                              "realloc(): ", "munmap_chunk", "guarded block: ", "device: draw"}) {
         const std::string line = lineWith(outcome.errors, glibc);
         // Under emulation the emulator's word on the abort may follow on the same line.
         if (!line.empty())

@@ -133,8 +133,9 @@ void printFinding(const Finding& finding, const Options& options, uint32_t seed,
     // From the first report of the sanitizer, the heap check or the fault on, past the
     // libraries' chatter.
     size_t first = std::string::npos;
-    for (const char* start : {"runtime error:", "ERROR: AddressSanitizer", "unguarded fault:",
-                              "free(): ", "malloc(): ", "double free", "corrupted", "device: draw"})
+    for (const char* start : {"runtime error:", "ERROR: AddressSanitizer",
+                              "unguarded fault:", "free(): ", "malloc(): ", "double free",
+                              "corrupted", "guarded block: ", "device: draw"})
         first = std::min(first, finding.errors.find(start));
     const size_t line = first == std::string::npos ? first : finding.errors.rfind('\n', first);
     size_t at = line == std::string::npos ? 0 : line + 1;

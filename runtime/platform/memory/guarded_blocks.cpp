@@ -4,8 +4,24 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 
 namespace {
+
+// The blocks taken and not given back, by their start. Blocks may be taken and given back
+// on any thread, and during the process's exit: the record is never destroyed.
+struct LiveBlocks {
+    std::mutex lock;
+    std::set<uintptr_t> starts;
+};
+
+LiveBlocks& liveBlocks() {
+    static LiveBlocks* blocks = new LiveBlocks;
+    return *blocks;
+}
 
 size_t pageSize() {
     static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -29,11 +45,24 @@ void* takeGuardedBlock(size_t bytes) {
         munmap(mapped, span + pageSize());
         return nullptr;
     }
+    LiveBlocks& live = liveBlocks();
+    std::lock_guard<std::mutex> hold(live.lock);
+    live.starts.insert(guard - bytes);
     return reinterpret_cast<void*>(guard - bytes);
 }
 
 void giveBackGuardedBlock(void* block, size_t bytes) {
     if (!block) return;
+    {
+        // Unmapping a block a second time would pass unseen, as a heap's second free does
+        // not: it ends the process as the heap's checks do.
+        LiveBlocks& live = liveBlocks();
+        std::lock_guard<std::mutex> hold(live.lock);
+        if (live.starts.erase(reinterpret_cast<uintptr_t>(block)) == 0) {
+            std::fprintf(stderr, "guarded block: given back twice, or never taken\n");
+            std::abort();
+        }
+    }
     const size_t span = spanOf(bytes);
     munmap(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(block) + bytes - span),
            span + pageSize());

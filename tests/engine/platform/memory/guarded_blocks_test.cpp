@@ -41,6 +41,17 @@ TEST(GuardedBlocks, AWriteOneBytePastABlockFaultsWhateverItsSize) {
     }
 }
 
+// A second free of a heap block ends the process in the heap's checks; a guarded block's
+// second unmapping would pass unseen.
+TEST(GuardedBlocks, ABlockGivenBackTwiceEndsTheProcess) {
+    void* block = takeGuardedBlock(24);
+    ASSERT_NE(block, nullptr);
+    giveBackGuardedBlock(block, 24);
+    EXPECT_DEATH(giveBackGuardedBlock(block, 24), "guarded block: given back twice");
+    int never = 0;
+    EXPECT_DEATH(giveBackGuardedBlock(&never, 4), "guarded block: given back twice");
+}
+
 TEST(GuardedBlocks, ABankEndsAtItsSizeAsItGrowsAndShrinks) {
     ebBank bank(13);
     bank.data[0] = 7;
