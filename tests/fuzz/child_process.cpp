@@ -118,9 +118,8 @@ std::vector<std::string> sanitizerFrames(const std::string& errors) {
 }
 
 // The frames of the backtrace that the fault report gives (backtrace_symbols' lines,
-// "file(symbol+0xoffset) [0xaddress]"), each as its function's name, or as its file and
-// offset where the function is not exported, from the innermost on; the runtimes' own
-// left out.
+// "file(symbol+0xoffset) [0xaddress]"), each as its function's name, from the innermost
+// on; the runtimes' own left out. An abort's are the return addresses on its stack.
 std::vector<std::string> reportedFrames(const std::string& errors) {
     std::vector<std::string> frames;
     const size_t backtrace = errors.find("\nbacktrace:\n");
@@ -136,10 +135,9 @@ std::vector<std::string> reportedFrames(const std::string& errors) {
         const std::string inside = line.substr(open + 1, close - open - 1);
         const size_t plus = inside.rfind('+');
         const std::string symbol = inside.substr(0, plus);
-        if (symbol.empty()) {
-            frames.push_back(object + inside);
-            continue;
-        }
+        // A function that is not exported is told by its offset alone, which a stale
+        // return address left on the stack shares: only named ones count.
+        if (symbol.empty()) continue;
         int status = 0;
         char* demangled = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
         frames.push_back(status == 0 && demangled ? demangled : symbol);
@@ -148,11 +146,14 @@ std::vector<std::string> reportedFrames(const std::string& errors) {
     return frames;
 }
 
-// Where the frames say the fault came from: " in <function> from <caller>"; empty
-// without frames.
+// Where the frames say the fault came from: " in <function> from <caller>", the caller
+// the first other function (a return address read off the stack may be a stale one of
+// the same function); empty without frames.
 std::string placeOfFrames(const std::vector<std::string>& frames) {
     if (frames.empty()) return "";
-    return " in " + frames[0] + (frames.size() > 1 ? " from " + frames[1] : "");
+    for (const std::string& frame : frames)
+        if (frame != frames[0]) return " in " + frames[0] + " from " + frame;
+    return " in " + frames[0];
 }
 
 } // namespace
