@@ -109,7 +109,7 @@ std::vector<std::string> sanitizerFrames(const std::string& errors) {
         const size_t space = line.rfind(' ');
         if (in == std::string::npos || space <= in + 3) continue;
         const std::string location = line.substr(space + 1);
-        if (inRuntimes(location)) continue;
+        if (inRuntimes(location) || location.find("fuzzer_heap") != std::string::npos) continue;
         std::string place = location.substr(location.rfind('/') + 1);
         if (std::count(place.begin(), place.end(), ':') > 1) place.erase(place.rfind(':'));
         frames.push_back(line.substr(in + 4, space - in - 4) + " " + place);
@@ -140,8 +140,11 @@ std::vector<std::string> reportedFrames(const std::string& errors) {
         if (symbol.empty()) continue;
         int status = 0;
         char* demangled = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
-        frames.push_back(status == 0 && demangled ? demangled : symbol);
+        const std::string name = status == 0 && demangled ? demangled : symbol;
         std::free(demangled);
+        // The fuzzer's own operator new and delete (its heap) pass every block on.
+        if (name.rfind("operator new", 0) != 0 && name.rfind("operator delete", 0) != 0)
+            frames.push_back(name);
     }
     return frames;
 }
