@@ -273,9 +273,11 @@ std::string failureOf(const ChildOutcome& outcome) {
     for (const char* glibc : {"free(): ", "malloc(): ", "double free", "corrupted",
                               "realloc(): ", "munmap_chunk", "guarded block: ", "device: draw"}) {
         const std::string line = lineWith(outcome.errors, glibc);
-        // Under emulation the emulator's word on the abort may follow on the same line.
+        // The message may end without a line's end: the emulator's word on the abort, or
+        // the fault report, may follow on the same line.
         if (!line.empty())
-            return "heap check: " + line.substr(0, line.find("qemu: ")) +
+            return "heap check: " +
+                   line.substr(0, std::min(line.find("qemu: "), line.find("unguarded fault:"))) +
                    placeOfFrames(reportedFrames(outcome.errors));
     }
     if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return "";

@@ -66,20 +66,40 @@ FaultRegisters registersOf(const void* context) {
 
 void say(const char* text) { (void)!write(2, text, std::strlen(text)); }
 
+struct StackRange {
+    uintptr_t base = 0, top = 0;
+};
+
+StackRange stackOf(pthread_t thread) {
+    StackRange range;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(thread, &attributes) != 0) return range;
+    void* base = nullptr;
+    size_t size = 0;
+    pthread_attr_getstack(&attributes, &base, &size);
+    pthread_attr_destroy(&attributes);
+    range.base = reinterpret_cast<uintptr_t>(base);
+    range.top = range.base + size;
+    return range;
+}
+
+// The program's thread's stack, found as the reports are set up: finding it reads
+// /proc/self/maps through the heap, whose lock an abort of its checks still holds.
+StackRange programStack;
+
+StackRange stackOfThisThread() {
+    return syscall(SYS_gettid) == getpid() ? programStack : stackOf(pthread_self());
+}
+
 // Every word of the used stack that points into code, outermost last: return addresses
 // among them name the calls that led here even where the unwinder cannot follow (a jump
 // to a wild address leaves no frame it understands). Each is given as its object and the
 // offset into it, for addr2line.
 void sayCodeOnStack(const void* context) {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-    void* base = nullptr;
-    size_t size = 0;
-    pthread_attr_getstack(&attributes, &base, &size);
-    pthread_attr_destroy(&attributes);
-    const uintptr_t top = reinterpret_cast<uintptr_t>(base) + size;
+    const StackRange stack = stackOfThisThread();
+    const uintptr_t top = stack.top;
     uintptr_t at = registersOf(context).stack;
-    if (at < reinterpret_cast<uintptr_t>(base) || at >= top) return;
+    if (at < stack.base || at >= top) return;
     codeRangeCount = 0;
     dl_iterate_phdr(noteCodeRanges, nullptr);
     say("code addresses on the stack:\n");
@@ -123,15 +143,10 @@ bool followsCall(uintptr_t word, const CodeRange& range) {
 // cannot always follow (under qemu-i386 it faults in it); the stack above the
 // interrupted frame holds the return addresses of every call that led to it.
 void sayReturnAddressesOnStack(const void* context) {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-    void* base = nullptr;
-    size_t size = 0;
-    pthread_attr_getstack(&attributes, &base, &size);
-    pthread_attr_destroy(&attributes);
-    const uintptr_t top = reinterpret_cast<uintptr_t>(base) + size;
+    const StackRange stack = stackOfThisThread();
+    const uintptr_t top = stack.top;
     uintptr_t at = registersOf(context).stack;
-    if (at < reinterpret_cast<uintptr_t>(base) || at >= top) return;
+    if (at < stack.base || at >= top) return;
     codeRangeCount = 0;
     dl_iterate_phdr(noteCodeRanges, nullptr);
     int shown = 0;
@@ -163,9 +178,10 @@ void onUnguardedFault(int signal, siginfo_t* info, void* context) {
     const long tid = syscall(SYS_gettid);
     const FaultRegisters registers = registersOf(context);
     char line[320];
+    // On a line of its own: a heap check's message may not end its line.
     const int length = std::snprintf(
         line, sizeof line,
-        "unguarded fault: signal %d at address %p, instruction %#lx (stack %#lx, frame %#lx), "
+        "\nunguarded fault: signal %d at address %p, instruction %#lx (stack %#lx, frame %#lx), "
         "thread \"%s\" (%s)\n",
         signal, info->si_addr, static_cast<unsigned long>(registers.instruction),
         static_cast<unsigned long>(registers.stack), static_cast<unsigned long>(registers.frame),
@@ -203,6 +219,7 @@ void letFaultSignalsThrough() {
 }
 
 void reportUnguardedFaults() {
+    if (syscall(SYS_gettid) == getpid()) programStack = stackOf(pthread_self());
     // The first backtrace loads the unwinder: better here than inside a fault.
     void* frame[1];
     backtrace(frame, 1);
