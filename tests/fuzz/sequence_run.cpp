@@ -750,6 +750,8 @@ std::vector<Step> warmUpSteps() {
     s.add("LoadImage", {text("image.png")});
     s.add("LoadImage", {text("image.bmp")});
     s.add("LoadSound", {text("sound.wav")});
+    s.add("PlayMusic", {text("song.mod")});
+    s.add("PlayMusic", {text("song.mid")});
     const int movie = s.add("OpenMovie", {text("clip.avi")});
     s.add("DrawMovie", {result(movie), integer(0), integer(0), integer(-1), integer(-1)});
     s.add("CloseMovie", {result(movie)});

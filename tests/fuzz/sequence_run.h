@@ -59,12 +59,14 @@ struct GivenPass {
 std::vector<Step> runGivenPass(bool withDebugger, const std::function<GivenPass()>& take);
 
 // Runs, in this process and in the current folder (the scratch folder), a few steps that
-// load what most runs load: a 3D mode, a font, pictures, a sound, a movie. The processes
-// forked after it start with all that loaded, each in a fraction of the time; every pass
-// of a campaign and of its replays forks from the same state. Its last step copies C
-// strings until their ring of buffers is one copy short of its end: the few copies of a
-// pass then use its buffers again, with other texts. The listener hears its steps as a
-// run's; a runtime error that ends the program is a fault of the warm-up.
+// load what most runs load: a 3D mode, a font, pictures, a sound, songs (the module
+// player's tables, which every file that PlayMusic takes for a song starts, and the MIDI
+// synthesiser with its soundfont, which the engine keeps for the next song), a movie. The
+// processes forked after it start with all that loaded, each in a fraction of the time;
+// every pass of a campaign and of its replays forks from the same state. Its last step
+// copies C strings until their ring of buffers is one copy short of its end: the few
+// copies of a pass then use its buffers again, with other texts. The listener hears its
+// steps as a run's; a runtime error that ends the program is a fault of the warm-up.
 void warmUp(RunListener& listener);
 std::vector<Step> warmUpSteps();
 
