@@ -19,7 +19,9 @@ constexpr bool blocksGuarded = false;
 // A zeroed block of that many bytes, or null when there is no memory for it. Its end is
 // aligned to a page: its start to the largest power of two that divides bytes.
 void* takeGuardedBlock(size_t bytes);
-// Frees a block that takeGuardedBlock made with the same size; null is ignored. A block
+// Frees a block that takeGuardedBlock made with the same size; null is ignored. Its pages
+// stay without access for a while (the last 64 MiB given back), so that a use of it after
+// that faults rather than reaching a block made anew at its address. A block
 // given back twice, or never taken, ends the process with a message on standard error
 // ("guarded block: ..."), as the heap's checks end it at a second free.
 void giveBackGuardedBlock(void* block, size_t bytes);

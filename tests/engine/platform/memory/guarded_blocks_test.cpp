@@ -52,6 +52,29 @@ TEST(GuardedBlocks, ABlockGivenBackTwiceEndsTheProcess) {
     EXPECT_DEATH(giveBackGuardedBlock(&never, 4), "guarded block: given back twice");
 }
 
+// The kernel hands a range that was just unmapped out again first: a block given back
+// stays without access, so that a use of it faults instead of writing into its successor.
+TEST(GuardedBlocks, ABlockGivenBackFaultsWhenUsedAfterANewOneIsTaken) {
+    auto* block = static_cast<volatile uint8_t*>(takeGuardedBlock(40));
+    ASSERT_NE(block, nullptr);
+    giveBackGuardedBlock(const_cast<uint8_t*>(block), 40);
+    void* successor = takeGuardedBlock(40);
+    ASSERT_NE(successor, nullptr);
+    EXPECT_DEATH(block[0] = 1, "");
+    giveBackGuardedBlock(successor, 40);
+}
+
+// What is kept without access is bounded: blocks given back over and over never use up a
+// 32-bit address space.
+TEST(GuardedBlocks, BlocksGivenBackOverAndOverLeaveTheAddressSpaceFree) {
+    constexpr size_t bytes = size_t(1) << 20;
+    for (int k = 0; k < 6000; ++k) {
+        void* block = takeGuardedBlock(bytes);
+        ASSERT_NE(block, nullptr) << "block " << k;
+        giveBackGuardedBlock(block, bytes);
+    }
+}
+
 TEST(GuardedBlocks, ABankEndsAtItsSizeAsItGrowsAndShrinks) {
     ebBank bank(13);
     bank.data[0] = 7;
