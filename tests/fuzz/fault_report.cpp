@@ -91,30 +91,44 @@ StackRange stackOfThisThread() {
     return syscall(SYS_gettid) == getpid() ? programStack : stackOf(pthread_self());
 }
 
-// Every word of the used stack that points into code, outermost last: return addresses
-// among them name the calls that led here even where the unwinder cannot follow (a jump
-// to a wild address leaves no frame it understands). Each is given as its object and the
-// offset into it, for addr2line.
-void sayCodeOnStack(const void* context) {
+// Walks the used stack, innermost first, for words that point into code and that keep
+// accepts: says heading (unless null) once the stack is known, then sayWord of each of them,
+// up to limit of them.
+template <typename Keep, typename SayWord> void sayCodeWordsOnStack(const void* context,
+                                                                    const char* heading, int limit,
+                                                                    Keep keep, SayWord sayWord) {
     const StackRange stack = stackOfThisThread();
     const uintptr_t top = stack.top;
     uintptr_t at = registersOf(context).stack;
     if (at < stack.base || at >= top) return;
     codeRangeCount = 0;
     dl_iterate_phdr(noteCodeRanges, nullptr);
-    say("code addresses on the stack:\n");
+    if (heading) say(heading);
     int shown = 0;
-    for (at &= ~uintptr_t(3); at + sizeof(uintptr_t) <= top && shown < 80;
+    for (at &= ~uintptr_t(3); at + sizeof(uintptr_t) <= top && shown < limit;
          at += sizeof(uintptr_t)) {
         const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at);
         const CodeRange* range = codeRangeOf(word);
-        if (!range) continue;
-        char line[256];
-        std::snprintf(line, sizeof line, "  %s %#lx\n", range->file,
-                      static_cast<unsigned long>(word - range->base));
-        say(line);
+        if (!range || !keep(word, *range)) continue;
+        sayWord(word, *range);
         ++shown;
     }
+}
+
+// Every word of the used stack that points into code, outermost last: return addresses
+// among them name the calls that led here even where the unwinder cannot follow (a jump
+// to a wild address leaves no frame it understands). Each is given as its object and the
+// offset into it, for addr2line.
+void sayCodeOnStack(const void* context) {
+    sayCodeWordsOnStack(
+        context, "code addresses on the stack:\n", 80,
+        [](uintptr_t, const CodeRange&) { return true; },
+        [](uintptr_t word, const CodeRange& range) {
+            char line[256];
+            std::snprintf(line, sizeof line, "  %s %#lx\n", range.file,
+                          static_cast<unsigned long>(word - range.base));
+            say(line);
+        });
 }
 
 // The signal ends the process as it would have: raised again, it waits until the handler
@@ -143,33 +157,22 @@ bool followsCall(uintptr_t word, const CodeRange& range) {
 // cannot always follow (under qemu-i386 it faults in it); the stack above the
 // interrupted frame holds the return addresses of every call that led to it.
 void sayReturnAddressesOnStack(const void* context) {
-    const StackRange stack = stackOfThisThread();
-    const uintptr_t top = stack.top;
-    uintptr_t at = registersOf(context).stack;
-    if (at < stack.base || at >= top) return;
-    codeRangeCount = 0;
-    dl_iterate_phdr(noteCodeRanges, nullptr);
-    int shown = 0;
-    for (at &= ~uintptr_t(3); at + sizeof(uintptr_t) <= top && shown < 48;
-         at += sizeof(uintptr_t)) {
-        const uintptr_t word = *reinterpret_cast<const uintptr_t*>(at);
-        const CodeRange* range = codeRangeOf(word);
-        if (!range || !followsCall(word, *range)) continue;
-        Dl_info found = {};
-        dladdr(reinterpret_cast<void*>(word - 1), &found);
-        char line[512];
-        if (found.dli_sname)
-            std::snprintf(
-                line, sizeof line, "%s(%s+%#lx) [%#lx]\n", range->file, found.dli_sname,
-                static_cast<unsigned long>(word - reinterpret_cast<uintptr_t>(found.dli_saddr)),
-                static_cast<unsigned long>(word));
-        else
-            std::snprintf(line, sizeof line, "%s(+%#lx) [%#lx]\n", range->file,
-                          static_cast<unsigned long>(word - range->base),
-                          static_cast<unsigned long>(word));
-        say(line);
-        ++shown;
-    }
+    sayCodeWordsOnStack(
+        context, nullptr, 48, followsCall, [](uintptr_t word, const CodeRange& range) {
+            Dl_info found = {};
+            dladdr(reinterpret_cast<void*>(word - 1), &found);
+            char line[512];
+            if (found.dli_sname)
+                std::snprintf(
+                    line, sizeof line, "%s(%s+%#lx) [%#lx]\n", range.file, found.dli_sname,
+                    static_cast<unsigned long>(word - reinterpret_cast<uintptr_t>(found.dli_saddr)),
+                    static_cast<unsigned long>(word));
+            else
+                std::snprintf(line, sizeof line, "%s(+%#lx) [%#lx]\n", range.file,
+                              static_cast<unsigned long>(word - range.base),
+                              static_cast<unsigned long>(word));
+            say(line);
+        });
 }
 
 void onUnguardedFault(int signal, siginfo_t* info, void* context) {
