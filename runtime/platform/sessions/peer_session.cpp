@@ -9,12 +9,12 @@
 namespace {
 
 constexpr enet_uint32 serviceIntervalMs = 5;
-// A peer that leaves waits this long for its links to close, and longer, up to
-// deliveryDeadline, while one of them still carries something that the other peer has not
-// acknowledged: over a slow or lossy link what it sent last goes again meanwhile. That
-// stays below disownedDeadline, so that a member keeps the link for all of it.
-constexpr auto leaveDeadline = std::chrono::seconds(1);
-constexpr auto deliveryDeadline = std::chrono::seconds(4);
+// A peer that leaves waits up to this long for its links to close. ENet closes a link once
+// the other peer has acknowledged everything sent on it, the disconnection last: over a
+// slow or lossy link what it sent last, and then its disconnection, go again meanwhile,
+// until they arrive. That stays below disownedDeadline, so that a member keeps the link
+// for all of it.
+constexpr auto leaveDeadline = std::chrono::seconds(4);
 // A peer that the host no longer has keeps its link to a member a few seconds more:
 // whatever a peer that left sent before it went arrives first.
 constexpr auto disownedDeadline = std::chrono::seconds(5);
@@ -50,19 +50,14 @@ PeerSession::~PeerSession() {
         enet_host_flush(endpoint_);
         // A connection still being made is dropped at once, without an event. A link
         // waits for the disconnection (DISCONNECT_LATER) until everything sent on it is
-        // acknowledged.
-        const auto linksIn = [this](ENetPeerState state) {
-            return static_cast<size_t>(
-                std::count_if(links_.begin(), links_.end(),
-                              [&](const auto& entry) { return entry.first->state == state; }));
+        // acknowledged, and is disconnected once the disconnection is (DISCONNECTING).
+        const auto allClosed = [this] {
+            return std::all_of(links_.begin(), links_.end(), [](const auto& entry) {
+                return entry.first->state == ENET_PEER_STATE_DISCONNECTED;
+            });
         };
-        const Clock::time_point start = Clock::now();
-        changed_.wait_until(lock, start + leaveDeadline, [&] {
-            return lost_ || linksIn(ENET_PEER_STATE_DISCONNECTED) == links_.size();
-        });
-        changed_.wait_until(lock, start + deliveryDeadline, [&] {
-            return lost_ || linksIn(ENET_PEER_STATE_DISCONNECT_LATER) == 0;
-        });
+        changed_.wait_until(lock, Clock::now() + leaveDeadline,
+                            [&] { return lost_ || allClosed(); });
         stopping_ = true;
         lock.unlock();
         service_.join();

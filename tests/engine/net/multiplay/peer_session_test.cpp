@@ -405,9 +405,9 @@ TEST(PeerSession, ASessionWhoseSocketFailsIsLost) {
     EXPECT_FALSE(host->listPlayers(players));
 }
 
-// A host that is leaving waits up to a second for its links to close. A joiner that
-// comes in that second must not be let in: nothing would tell it later that the game
-// had ended. A link that never answers keeps the host waiting; another shows when the
+// A host that is leaving waits up to 4 seconds for its links to close. A joiner that
+// comes meanwhile must not be let in: nothing would tell it later that the game had
+// ended. A link that never answers keeps the host waiting; another shows when the
 // leaving began.
 TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     const int port = useFreeSessionPort();

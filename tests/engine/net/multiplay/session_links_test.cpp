@@ -180,6 +180,36 @@ TEST(SessionLinks, WhatAPeerSaysAsItLeavesArrivesThoughTheFirstTriesAreLost) {
     EXPECT_THAT(textsOf(got), ElementsAre("bye"));
 }
 
+// Over links with a round trip of 0.2 s the host gives a silent peer up only at its link's
+// time-out, made far longer than the test. K sends the host 30 messages and leaves, while
+// its datagrams to the host come 1.5 s late: the messages are acknowledged after the
+// first second of K's leaving, its disconnection later still. K waits for that too, and
+// the host sees k1 go after every message.
+TEST(SessionLinks, APeerLeavingOverASlowLinkWaitsUntilItsDisconnectionArrives) {
+    SessionLimits patient;
+    patient.hostLinkTimeout = 10min;
+    LimitsForTest limits(patient);
+    LossyLinks links;
+    links.everywhere({0, 100ms});
+    Peer host, k;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(k, host.port, "k1"));
+    ASSERT_TRUE(awaitPlayerCount(*host.session, 2));
+    forgetWaiting(host);
+
+    constexpr int count = 30;
+    for (int number = 0; number < count; ++number)
+        ASSERT_TRUE(sendText(k, host.player, std::to_string(number)));
+    links.path(k.port, host.port, {0, 1500ms});
+    const uint32_t k1 = k.player;
+    k.session.reset();
+
+    const std::vector<Got> got =
+        receiveUntil(*host.session, is(SessionEvent::PlayerDestroyed, k1));
+    ASSERT_FALSE(got.empty()) << "the host never saw k1 go";
+    EXPECT_EQ(textsOf(got).size(), static_cast<size_t>(count));
+}
+
 // The host's datagrams to K come late. J joins and at once sends K's player more than K
 // keeps of a peer that the host has not let in as far as K knows. K cannot take J then,
 // but it does not drop J on its own: like a failed link, it is settled by the host for
