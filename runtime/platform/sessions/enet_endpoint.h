@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sessions/address_share.h"
 #include "platform/sessions/session_protocol.h"
 
 #include <enet/enet.h>
@@ -16,21 +17,12 @@ constexpr enet_uint8 reliableChannel = 0;
 constexpr enet_uint8 unreliableChannel = 1;
 constexpr size_t channelCount = 2;
 
-// The most connections from one IPv4 address that an endpoint holds while none of them is
-// vouched for: connection requests from an address that has as many are dropped unread,
-// so that one client cannot take every slot while it keeps them from saying who they are.
-constexpr size_t unvouchedLinksPerAddress = 8;
-
 // An endpoint bound to every local address at the port (0: the system picks one) with
 // room for the given connections; null when the port is taken or ENet cannot start.
 // Programs started later do not inherit its socket. Datagrams longer than ENet can read
-// never reach it.
+// never reach it, and one address holds only its share of its connections
+// (address_share.h).
 ENetHost* openEndpoint(uint16_t port, size_t connections);
-
-// A connection is vouched for while its owner says so: one the endpoint made itself, or
-// one whose peer it has let in. Only unvouched ones count against their address.
-void vouchFor(ENetPeer* link);
-void withdrawVouch(ENetPeer* link);
 
 // Has the system tell the endpoint when a datagram it sent was refused (nothing listens at
 // that port: ICMP port unreachable) instead of dropping the news. Each refusal fails one

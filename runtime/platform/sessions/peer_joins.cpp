@@ -6,12 +6,16 @@
 void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message) {
     switch (message.kind) {
     case MessageKind::EnumRequest:
+        // A finder that has asked keeps its place until its answer has arrived, and no
+        // longer: the connection closes then.
         if (hosting_) {
             SessionMessage reply;
             reply.kind = MessageKind::EnumReply;
             reply.description = description_;
             reply.description.currentPlayers = static_cast<uint32_t>(players_.size());
             sendMessage(link, reply, true);
+            noteSpoken(link);
+            enet_peer_disconnect_later(link, 0);
         }
         break;
     case MessageKind::JoinRequest:
@@ -235,7 +239,10 @@ void PeerSession::identify(ENetPeer* link, uint32_t peerId, bool admitted) {
     peer.link = link;
     peer.admitted = admitted;
     peer.knowsUs = true;
-    if (admitted) vouchFor(link);
+    if (admitted)
+        vouchFor(link);
+    else
+        noteSpoken(link);
 }
 
 // Tells a peer that has just been identified who we are and which players we have; it

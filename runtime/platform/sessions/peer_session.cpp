@@ -120,6 +120,7 @@ bool PeerSession::serviceBatch(bool& more) {
     for (int call = 0; call < serviceCallsPerBatch; ++call) {
         ENetEvent event;
         const int result = enet_host_service(endpoint_, &event, 0);
+        for (ENetPeer* link : share_.takeDisplaced()) displaced(link);
         if (result == 0) return true;
         if (result > 0)
             handle(event);
@@ -290,7 +291,6 @@ void PeerSession::noticeStrangers(Clock::time_point now) {
         }
         const auto known = strangers_.find(link);
         if (known != strangers_.end() && known->second.connectId == link->connectID) continue;
-        withdrawVouch(link);
         strangers_[link] = Stranger{now, link->connectID};
     }
 }
@@ -300,7 +300,18 @@ void PeerSession::forgetLink(ENetPeer* link) {
     links_.erase(link);
     earlyHellos_.erase(link);
     strangers_.erase(link);
-    withdrawVouch(link);
+    forgetStanding(link);
+}
+
+// ENet has closed a connection whose place a newer one from its address took: one that
+// never said who it was, or whose peer went silent during its join. A joiner that the host
+// lets in no longer counts against its address, and one whose join went on would not
+// have lost its place: that join has failed.
+void PeerSession::displaced(ENetPeer* link) {
+    const auto found = links_.find(link);
+    const uint32_t peerId = found == links_.end() ? 0 : found->second;
+    forgetLink(link);
+    if (peerId != 0) linkClosed(peerId, false);
 }
 
 void PeerSession::closeLink(ENetPeer* link) {

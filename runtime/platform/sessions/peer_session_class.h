@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sessions/address_share.h"
 #include "platform/sessions/join_allowance.h"
 #include "platform/sessions/peer_session.h"
 
@@ -31,8 +32,8 @@ public:
     static constexpr enet_uint32 leavingMark = 1;
 
     PeerSession(ENetHost* endpoint, const SessionDescription& description)
-        : endpoint_(endpoint), description_(description), limits_(sessionLimits()),
-          allowance_(limits_.joinsPerAddress, limits_.joinInterval) {}
+        : endpoint_(endpoint), share_(endpoint), description_(description),
+          limits_(sessionLimits()), allowance_(limits_.joinsPerAddress, limits_.joinInterval) {}
     ~PeerSession() override;
 
     // Starts a hosted session: this peer is 1.
@@ -114,6 +115,7 @@ private:
     void sweep();
     void noticeStrangers(Clock::time_point now);
     void forgetLink(ENetPeer* link);
+    void displaced(ENetPeer* link);
     void closeLink(ENetPeer* link);
     void timeLink(ENetPeer* link, uint32_t peerId);
 
@@ -149,6 +151,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     ENetHost* endpoint_;
+    AddressShare share_;
     std::thread service_;
     std::atomic<bool> stopping_{false};
 

@@ -422,16 +422,13 @@ TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     ASSERT_TRUE(awaitRawEvent(silent, mute, ENET_EVENT_TYPE_CONNECT));
     enet_host_flush(silent); // the host sees it connected; it is never serviced again
 
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder && finder->enumerate(found) && found.size() == 1);
     ENetHost* raw = openEndpoint(0, 2);
     ASSERT_NE(raw, nullptr);
     ENetPeer* watcher = enet_host_connect(raw, &target, channelCount, 0);
     ASSERT_TRUE(awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_CONNECT));
-    SessionMessage request;
-    request.kind = MessageKind::EnumRequest;
-    ASSERT_TRUE(sendMessage(watcher, request, true));
-    SessionMessage reply;
-    ASSERT_TRUE(awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_RECEIVE, &reply));
-    ASSERT_EQ(reply.kind, MessageKind::EnumReply);
 
     std::thread leaving([&] { host.reset(); });
     const bool leavingBegan = awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_DISCONNECT);
@@ -439,8 +436,9 @@ TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     setTimeouts(joiner, 1000, 3000);
     SessionMessage answer;
     if (awaitRawEvent(raw, joiner, ENET_EVENT_TYPE_CONNECT)) {
+        SessionMessage request;
         request.kind = MessageKind::JoinRequest;
-        request.instance = reply.description.instance;
+        request.instance = found[0].instance;
         sendMessage(joiner, request, true);
         awaitRawEvent(raw, joiner, ENET_EVENT_TYPE_RECEIVE, &answer);
     }
