@@ -7,6 +7,7 @@
 #include <linux/errqueue.h>
 #include <linux/filter.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -170,6 +171,12 @@ void capResendIntervals(ENetHost* endpoint) {
             if (ENET_TIME_LESS(due, peer->nextTimeout)) peer->nextTimeout = due;
         }
     }
+}
+
+void waitForDatagrams(const std::vector<ENetHost*>& endpoints, enet_uint32 milliseconds) {
+    std::vector<pollfd> sockets;
+    for (ENetHost* endpoint : endpoints) sockets.push_back({endpoint->socket, POLLIN, 0});
+    poll(sockets.data(), sockets.size(), static_cast<int>(milliseconds));
 }
 
 bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the session and the finder share of ENet: one process-wide start, endpoints with
 // the protocol's limits, addresses, time-outs and sending one message.
@@ -54,6 +55,9 @@ void setTimeouts(ENetPeer* peer, enet_uint32 minimum, enet_uint32 maximum);
 // most this long after its maximum.
 constexpr enet_uint32 resendIntervalCapMs = 3000;
 void capResendIntervals(ENetHost* endpoint);
+
+// Waits up to the milliseconds until a datagram is there for one of the endpoints.
+void waitForDatagrams(const std::vector<ENetHost*>& endpoints, enet_uint32 milliseconds);
 
 // Queues the message to the peer; false when it cannot be encoded or queued.
 bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable);

@@ -5,19 +5,7 @@
 
 void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message) {
     switch (message.kind) {
-    case MessageKind::EnumRequest:
-        // A finder that has asked keeps its place until its answer has arrived, and no
-        // longer: the connection closes then.
-        if (hosting_) {
-            SessionMessage reply;
-            reply.kind = MessageKind::EnumReply;
-            reply.description = description_;
-            reply.description.currentPlayers = static_cast<uint32_t>(players_.size());
-            sendMessage(link, reply, true);
-            noteSpoken(link);
-            enet_peer_disconnect_later(link, 0);
-        }
-        break;
+    case MessageKind::EnumRequest: answerEnumeration(link); break;
     case MessageKind::JoinRequest:
         if (hosting_) answerJoin(link, message);
         break;

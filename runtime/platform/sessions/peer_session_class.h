@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -103,7 +104,13 @@ private:
     };
 
     void serviceLoop();
-    bool serviceBatch(bool& more);
+    bool serviceBatch(ENetHost* endpoint, AddressShare& share, bool& more);
+    std::vector<ENetHost*> endpoints() const;
+    void flush();
+    void wantSessionPort();
+    void takeSessionPort(Clock::time_point now);
+    void closeSessionPort();
+    void answerEnumeration(ENetPeer* link);
     void lose();
     void handle(const ENetEvent& event);
     void connected(ENetPeer* link);
@@ -114,6 +121,7 @@ private:
     void hold(uint32_t peerId, const SessionMessage& message);
     void sweep();
     void noticeStrangers(Clock::time_point now);
+    void noticeStranger(ENetPeer* link, Clock::time_point now);
     void forgetLink(ENetPeer* link);
     void displaced(ENetPeer* link);
     void closeLink(ENetPeer* link);
@@ -152,6 +160,12 @@ private:
     std::condition_variable changed_;
     ENetHost* endpoint_;
     AddressShare share_;
+    // Once the host has changed, this machine's session port where this peer could take it
+    // (peer_session_port.cpp).
+    bool wantsSessionPort_ = false;
+    Clock::time_point nextPortTry_;
+    ENetHost* portEndpoint_ = nullptr;
+    std::unique_ptr<AddressShare> portShare_;
     std::thread service_;
     std::atomic<bool> stopping_{false};
 
