@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     case AfterStartup::EndProgram: return 0;
     case AfterStartup::KeepRunning: return QApplication::exec();
     case AfterStartup::ShowFailure: QApplication::exec(); return kFailureExitCode;
+    case AfterStartup::EndWithFailure: return kFailureExitCode;
     }
     return kFailureExitCode;
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,19 +37,24 @@ std::optional<std::string> endOfLinks(std::string path) {
     return std::nullopt;
 }
 
-// A file that this process may not write is not replaced through a rename in its folder. Nor
-// is one that nobody may write: its owner made it read-only, and a privileged process, which
-// could write it all the same, leaves it alone too.
-bool mayReplace(const std::string& path, const struct stat& info) {
+// A file that this process may not write is written neither in place nor through a rename in
+// its folder. Nor is one that nobody may write: its owner made it read-only, and a privileged
+// process, which could write it all the same, leaves it alone too.
+bool mayWrite(const std::string& path, const struct stat& info) {
     constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
     return (info.st_mode & kAnyWrite) != 0 &&
            ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool writeAll(int fd, const std::string& text) {
+// From the given offset, or without one from where the descriptor stands.
+bool writeAll(int fd, const std::string& text, off_t offset = -1) {
     std::size_t written = 0;
     while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        const char* from = text.data() + written;
+        const std::size_t left = text.size() - written;
+        const ssize_t n = offset < 0
+                              ? ::write(fd, from, left)
+                              : ::pwrite(fd, from, left, offset + static_cast<off_t>(written));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         written += static_cast<std::size_t>(n);
@@ -69,6 +75,76 @@ std::optional<std::string> readAll(int fd) {
     }
 }
 
+// Errors of a folder that may not be written to, or of a file whose owner may not be given.
+bool isRefusal(int error) { return error == EACCES || error == EPERM; }
+
+enum class Replacement { Done, Failed, NotHere };
+
+// NotHere when the folder takes no new file or the new file cannot keep the old one's owner
+// and group: the old file is then as it was, and no temporary file stays behind.
+Replacement replaceThroughRename(const std::string& target, const struct stat* existing,
+                                 const std::string& text) {
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary = folderOf(target) + "/." + name + ".XXXXXX";
+    std::vector<char> pattern(temporary.begin(), temporary.end());
+    pattern.push_back('\0');
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return existing && isRefusal(errno) ? Replacement::NotHere : Replacement::Failed;
+    temporary = pattern.data();
+    const auto giveUp = [&](Replacement outcome) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return outcome;
+    };
+
+    // The owner first: a change of owner takes the set-id bits away again.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return giveUp(Replacement::Failed);
+    if (existing && (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
+        ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
+        return giveUp(isRefusal(errno) ? Replacement::NotHere : Replacement::Failed);
+    const mode_t mode = existing ? existing->st_mode & 07777 : kNewFileMode;
+    // Flushed before the rename: after a crash the name then holds the old text or the whole
+    // new one, never an empty or partial file.
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0)
+        return giveUp(Replacement::Failed);
+    if (::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return Replacement::Failed;
+    }
+    return Replacement::Done;
+}
+
+// Room for the file to grow to the wanted size, taken before anything is written, so that a
+// full disk leaves the old text whole: false, the file at its old size, when there is none.
+bool takeRoom(int fd, off_t size, off_t wanted) {
+    if (wanted <= size || ::posix_fallocate(fd, size, wanted - size) == 0) return true;
+    // Taking room may have lengthened the file before it failed.
+    while (::ftruncate(fd, size) != 0 && errno == EINTR) continue;
+    return false;
+}
+
+bool lockFile(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// The file is locked while it is written, so that two writers in place never mix their texts.
+bool writeInPlace(const std::string& target, const struct stat& existing, const std::string& text) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    const auto size = static_cast<off_t>(text.size());
+    const bool ok = lockFile(fd) && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                    info.st_dev == existing.st_dev && info.st_ino == existing.st_ino &&
+                    takeRoom(fd, info.st_size, size) && writeAll(fd, text, 0) &&
+                    ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 } // namespace
 
 FileText readFileText(const std::string& path) {
@@ -83,29 +159,16 @@ FileText readFileText(const std::string& path) {
     return {FileState::Read, std::move(*text)};
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& text) {
+bool saveFileText(const std::string& path, const std::string& text) {
     const auto target = endOfLinks(path);
     if (!target) return false;
     struct stat existing {};
     const bool exists = ::stat(target->c_str(), &existing) == 0;
-    if (exists && !mayReplace(*target, existing)) return false;
-    const mode_t mode = exists ? existing.st_mode & 07777 : kNewFileMode;
-
-    const std::size_t slash = target->rfind('/');
-    const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
-    std::string temporary = folderOf(*target) + "/." + name + ".XXXXXX";
-    std::vector<char> pattern(temporary.begin(), temporary.end());
-    pattern.push_back('\0');
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    temporary = pattern.data();
-
-    // Flushed before the rename: after a crash the name then holds the old text or the whole
-    // new one, never an empty or partial file.
-    const bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || std::rename(temporary.c_str(), target->c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
+    if (exists && !mayWrite(*target, existing)) return false;
+    switch (replaceThroughRename(*target, exists ? &existing : nullptr, text)) {
+    case Replacement::Done: return true;
+    case Replacement::Failed: return false;
+    case Replacement::NotHere: break;
     }
-    return true;
+    return writeInPlace(*target, existing, text);
 }

@@ -16,8 +16,13 @@ FileText readFileText(const std::string& path);
 
 // Replaces the file's text through a temporary file beside it and a rename, so that a reader
 // (the renderer reads the settings file too) sees the old text or the new one, never a mix.
-// The temporary file is flushed to disk before the rename. A path that is a symbolic link
-// stays one: the file at the end of the links is replaced, in its own folder. A file that this
-// process may not write, or that has no write permission for anyone, is a write that fails:
-// false, and the file stays as it was.
-bool writeFileAtomically(const std::string& path, const std::string& text);
+// The temporary file is flushed to disk before the rename, and takes the file's mode, owner
+// and group. A path that is a symbolic link stays one: the file at the end of the links is
+// written, in its own folder.
+// Where the folder cannot take a new file, or the new file could not keep the owner and group
+// (another user's file, a group's file saved by one of its members), the text is written over
+// the file's own bytes instead, which keeps everything about it; a reader may then see a mix.
+// A file that this process may not write, or that has no write permission for anyone, is a
+// write that fails: false, and the file stays as it was. So is a new text that does not fit
+// on the disk.
+bool saveFileText(const std::string& path, const std::string& text);

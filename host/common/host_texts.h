@@ -18,7 +18,12 @@ inline constexpr const char* kConfigurationTitle = "Kaleidon Configuration";
 inline constexpr const char* kFolderPrompt = "Please select a folder";
 
 inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kRendererNeedsMissing =
+    "Unable to start the renderer: the interpreter or loader that it needs is missing";
 
 inline constexpr const char* kNoDisplay = "Unable to open a window: no display can be reached";
+// With the command line in place of the %s.
+inline constexpr const char* kNoPreviewWindow =
+    "Unable to show the preview: \"%s\" names no window";
 
 } // namespace texts

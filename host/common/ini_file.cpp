@@ -2,7 +2,7 @@
 
 #include "common/file_text.h"
 #include "common/number_text.h"
-#include "common/profile_text.h"
+#include "common/profile_file.h"
 
 #include <algorithm>
 #include <optional>
@@ -31,9 +31,9 @@ std::vector<std::string> piecesBeforeNuls(const std::string& list) {
 
 // The file's text; none when there is no file to read, or it cannot be read.
 std::optional<ProfileText> readProfile(const std::string& path) {
-    const FileText file = readFileText(path);
+    ProfileFile file = readProfileFile(path);
     if (file.state != FileState::Read) return std::nullopt;
-    return ProfileText(file.text);
+    return std::move(file.text);
 }
 
 } // namespace
@@ -41,13 +41,12 @@ std::optional<ProfileText> readProfile(const std::string& path) {
 // A missing file is edited as an empty one. A file that is there but cannot be read is not:
 // writing it would replace every setting in it with the one being written.
 void cInifile::edit(const std::function<bool(ProfileText&)>& change) {
-    const FileText file = readFileText(path_);
+    ProfileFile file = readProfileFile(path_);
     if (file.state == FileState::Unreadable) {
         lastReturnCode_ = 0;
         return;
     }
-    ProfileText text(file.text);
-    lastReturnCode_ = !change(text) || writeFileAtomically(path_, text.content()) ? 1 : 0;
+    lastReturnCode_ = !change(file.text) || saveFileText(path_, file.text.content()) ? 1 : 0;
 }
 
 std::string cInifile::Value() const {

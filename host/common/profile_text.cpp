@@ -64,16 +64,14 @@ ProfileText::ProfileText(std::string_view bytes) : newline_(kDefaultNewline) {
     std::string_view content = decoded.text;
     bool newlineKnown = false;
     while (!content.empty()) {
-        const std::size_t feed = content.find('\n');
-        Line line;
-        if (feed == std::string_view::npos) {
-            line.text = std::string(content);
+        const std::size_t end = content.find_first_of("\r\n");
+        Line line{std::string(content.substr(0, end)), {}};
+        if (end == std::string_view::npos) {
             content = {};
         } else {
-            const bool crlf = feed > 0 && content[feed - 1] == '\r';
-            line.text = std::string(content.substr(0, crlf ? feed - 1 : feed));
-            line.ending = crlf ? "\r\n" : "\n";
-            content.remove_prefix(feed + 1);
+            const bool crlf = content.substr(end, 2) == "\r\n";
+            line.ending = content.substr(end, crlf ? 2 : 1);
+            content.remove_prefix(end + line.ending.size());
             if (!newlineKnown) {
                 newline_ = line.ending;
                 newlineKnown = true;

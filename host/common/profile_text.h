@@ -12,15 +12,19 @@
 // file has always been read by: section and key names match without regard to letter case, the
 // first match wins, blanks around names and values do not count. Edits touch only the lines
 // they concern, so comments, foreign keys and lines that are not understood stay as they were.
-// The file's bytes are read in the form that its byte-order mark names (UTF-8, or UTF-16 in
-// either byte order; without one, 8-bit text as it is), names and values are 8-bit text
-// (UTF-8 from a UTF-16 file), and the content is written in the form the file had.
+// A line ends at CR LF, LF or a lone CR, as other readers of such files take them, and keeps
+// its own end; new lines take the end of the text's first line.
+// The file's bytes are read in the form that decodeText finds (UTF-8, UTF-16 in either byte
+// order, or 8-bit text as it is), names and values are 8-bit text (UTF-8 from a UTF-16
+// file), and the content is written in the form the file had. A text in a form that the host
+// does not read (see isReadable) is held as an empty one and must not be written.
 class ProfileText {
 public:
     explicit ProfileText(std::string_view bytes);
 
     // The file's bytes, in its own form.
     std::string content() const;
+    TextEncoding encoding() const { return encoding_; }
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     // What value() gives for each key, in one pass over the section however long it is.
@@ -47,7 +51,7 @@ public:
 private:
     struct Line {
         std::string text;
-        std::string ending; // "\r\n", "\n", or empty for a last line without one
+        std::string ending; // "\r\n", "\n", "\r", or empty for a last line without one
     };
     struct Range {
         std::size_t header;

@@ -1,11 +1,21 @@
 #include "common/text_encoding.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
-constexpr TextEncoding kMarkedEncodings[] = {TextEncoding::Utf8, TextEncoding::Utf16Little,
+// UTF-32's little-endian mark begins with UTF-16's, and is looked for first.
+constexpr TextEncoding kMarkedEncodings[] = {TextEncoding::Utf8, TextEncoding::Utf32Little,
+                                             TextEncoding::Utf32Big, TextEncoding::Utf16Little,
                                              TextEncoding::Utf16Big};
+
+// The characters of Windows-1252's bytes 0x80 to 0x9F; the five bytes that it leaves unused
+// stand for the control characters of the same value, as Windows reads them.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr char32_t kFirstHighSurrogate = 0xD800;
@@ -19,13 +29,51 @@ std::string_view markOf(TextEncoding encoding) {
     case TextEncoding::Utf8: return "\xEF\xBB\xBF";
     case TextEncoding::Utf16Little: return "\xFF\xFE";
     case TextEncoding::Utf16Big: return "\xFE\xFF";
-    case TextEncoding::Bytes: break;
+    case TextEncoding::Utf32Little: return std::string_view("\xFF\xFE\0\0", 4);
+    case TextEncoding::Utf32Big: return std::string_view("\0\0\xFE\xFF", 4);
+    case TextEncoding::Bytes:
+    case TextEncoding::Utf16LittleUnmarked:
+    case TextEncoding::Utf16BigUnmarked:
+    case TextEncoding::Unknown: break;
     }
     return {};
 }
 
 bool isUtf16(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf16Little || encoding == TextEncoding::Utf16Big;
+    return encoding == TextEncoding::Utf16Little || encoding == TextEncoding::Utf16Big ||
+           encoding == TextEncoding::Utf16LittleUnmarked ||
+           encoding == TextEncoding::Utf16BigUnmarked;
+}
+
+bool isBigEndian(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf16Big || encoding == TextEncoding::Utf16BigUnmarked;
+}
+
+// The form of a text without a mark, as its zero bytes show it.
+TextEncoding unmarkedEncoding(std::string_view bytes) {
+    const auto zeros = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    if (zeros == 0) return TextEncoding::Bytes;
+    if (bytes.size() % 2 == 0) {
+        std::size_t lowFirst = 0;  // a character, then a zero byte
+        std::size_t highFirst = 0; // a zero byte, then a character
+        std::size_t zeroUnits = 0;
+        for (std::size_t at = 0; at < bytes.size(); at += 2) {
+            const bool firstZero = bytes[at] == '\0';
+            const bool secondZero = bytes[at + 1] == '\0';
+            if (firstZero && secondZero)
+                ++zeroUnits;
+            else if (secondZero)
+                ++lowFirst;
+            else if (firstZero)
+                ++highFirst;
+        }
+        const std::size_t units = bytes.size() / 2;
+        if (zeroUnits * 4 < units) {
+            if (lowFirst * 2 >= units) return TextEncoding::Utf16LittleUnmarked;
+            if (highFirst * 2 >= units) return TextEncoding::Utf16BigUnmarked;
+        }
+    }
+    return zeros * 2 >= bytes.size() ? TextEncoding::Unknown : TextEncoding::Bytes;
 }
 
 bool isHighSurrogate(char32_t unit) {
@@ -134,24 +182,68 @@ void appendUtf16(std::string& bytes, std::string_view text, bool bigEndian) {
     }
 }
 
-} // namespace
-
-DecodedText decodeText(std::string_view bytes) {
+// The form named by the text's mark, which is taken off; none when the text has no mark.
+std::optional<TextEncoding> takeMark(std::string_view& bytes) {
     for (const TextEncoding encoding : kMarkedEncodings) {
         const std::string_view mark = markOf(encoding);
         if (bytes.substr(0, mark.size()) != mark) continue;
         bytes.remove_prefix(mark.size());
-        if (!isUtf16(encoding)) return {encoding, std::string(bytes)};
-        return {encoding, utf16ToUtf8(bytes, encoding == TextEncoding::Utf16Big)};
+        return encoding;
     }
-    return {TextEncoding::Bytes, std::string(bytes)};
+    return std::nullopt;
+}
+
+} // namespace
+
+bool isReadable(TextEncoding encoding) {
+    return encoding != TextEncoding::Utf32Little && encoding != TextEncoding::Utf32Big &&
+           encoding != TextEncoding::Unknown;
+}
+
+const char* encodingName(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Bytes: return "8-bit text";
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf16Little:
+    case TextEncoding::Utf16LittleUnmarked: return "UTF-16 (little-endian)";
+    case TextEncoding::Utf16Big:
+    case TextEncoding::Utf16BigUnmarked: return "UTF-16 (big-endian)";
+    case TextEncoding::Utf32Little: return "UTF-32 (little-endian)";
+    case TextEncoding::Utf32Big: return "UTF-32 (big-endian)";
+    case TextEncoding::Unknown: break;
+    }
+    return "an unknown encoding";
+}
+
+DecodedText decodeText(std::string_view bytes) {
+    const auto marked = takeMark(bytes);
+    const TextEncoding encoding = marked ? *marked : unmarkedEncoding(bytes);
+    if (!isReadable(encoding)) return {encoding, {}};
+    if (!isUtf16(encoding)) return {encoding, std::string(bytes)};
+    return {encoding, utf16ToUtf8(bytes, isBigEndian(encoding))};
 }
 
 std::string encodeText(std::string_view text, TextEncoding encoding) {
     std::string bytes(markOf(encoding));
     if (isUtf16(encoding))
-        appendUtf16(bytes, text, encoding == TextEncoding::Utf16Big);
+        appendUtf16(bytes, text, isBigEndian(encoding));
     else
         bytes += text;
     return bytes;
+}
+
+std::string utf8ForShowing(std::string_view text) {
+    bool utf8 = true;
+    for (std::size_t at = 0; utf8 && at < text.size();) {
+        const auto c = utf8CharacterAt(text, at);
+        utf8 = c.has_value();
+        at += c ? c->length : 0;
+    }
+    if (utf8) return std::string(text);
+    std::string shown;
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        appendUtf8(shown, value >= 0x80 && value < 0xA0 ? kWindows1252High[value - 0x80] : value);
+    }
+    return shown;
 }

@@ -181,7 +181,9 @@ ClockPage::ClockPage(PageContext& context) : ConfigurationPage(context) {
 }
 
 // Every change is stored as it is typed. A line break, which a paste can bring in, would end
-// the value in the settings file: it is taken out of the box and the setting alike.
+// the value in the settings file: it is taken out of the box and the setting alike. While the
+// box holds the setting as textShown shows it, the setting keeps its own bytes: they may be
+// 8-bit text that UTF-8 would not give back.
 void ClockPage::txtClock_SyncServer_Change() {
     QString server = txtClock_SyncServer->text();
     server.remove('\r').remove('\n');
@@ -189,5 +191,6 @@ void ClockPage::txtClock_SyncServer_Change() {
         txtClock_SyncServer->setText(server);
         return;
     }
-    binding_.text(Section::Clock, "SyncServer") = server.toStdString();
+    std::string& setting = binding_.text(Section::Clock, "SyncServer");
+    if (server != textShown(setting)) setting = server.toStdString();
 }

@@ -9,6 +9,7 @@
 #include "config/cube_page.h"
 #include "config/dialog_pictures.h"
 #include "config/dialog_texts.h"
+#include "config/free_area_placement.h"
 #include "config/frm_news.h"
 #include "config/general_page.h"
 #include "config/help_page.h"
@@ -55,6 +56,21 @@ QPushButton* button(const char* name, const char* caption) {
     auto* made = new QPushButton(caption);
     made->setObjectName(name);
     return made;
+}
+
+// What went wrong, the file, and what the user can do about it.
+std::string saveFailure(const SaveResult& result, const std::string& file) {
+    std::string what = texts::kSaveFailed;
+    const char* advice = texts::kSaveFailedAdvice;
+    if (result.outcome == SaveOutcome::FileUnreadable) {
+        what = texts::kSettingsUnreadable;
+        advice = texts::kSettingsUnreadableAdvice;
+    } else if (result.outcome == SaveOutcome::EncodingUnreadable) {
+        what = std::string(texts::kSettingsEncodingUnreadableBefore) +
+               encodingName(result.encoding) + texts::kSettingsEncodingUnreadableAfter;
+        advice = texts::kSettingsEncodingUnreadableAdvice;
+    }
+    return what + "\r\n\r\n" + file + "\r\n\r\n" + advice;
 }
 
 } // namespace
@@ -120,6 +136,9 @@ void configuration::fitToScreen() {
     tab->updateGeometry();
     setMaximumSize(wanted);
     resize(wanted.boundedTo(room));
+    // Of the free area's size, it fits there only where it lies: not where a window manager
+    // would centre it with a frame larger than the allowance, or place it below other windows.
+    placeWithinFreeArea(this);
 }
 
 void configuration::InitDialog() {
@@ -157,14 +176,10 @@ bool configuration::ValidateSettings() {
 }
 
 bool configuration::SaveSettings() {
-    const SaveOutcome outcome = store_.save(values_);
-    if (outcome == SaveOutcome::Saved) return true;
-    const bool unreadable = outcome == SaveOutcome::FileUnreadable;
-    services_.messages.showWarning(
-        texts::kConfigurationErrorTitle,
-        std::string(unreadable ? texts::kSettingsUnreadable : texts::kSaveFailed) + "\r\n\r\n" +
-            store_.settingsFile() + "\r\n\r\n" +
-            (unreadable ? texts::kSettingsUnreadableAdvice : texts::kSaveFailedAdvice));
+    const SaveResult result = store_.save(values_);
+    if (result.outcome == SaveOutcome::Saved) return true;
+    services_.messages.showWarning(texts::kConfigurationErrorTitle,
+                                   saveFailure(result, store_.settingsFile()));
     return false;
 }
 

@@ -22,13 +22,20 @@ inline constexpr const char* kMinimumAboveMaximum =
 
 inline constexpr const char* kSaveFailed = "The settings could not be saved to the file";
 inline constexpr const char* kSaveFailedAdvice =
-    "Check that the file and its folder can be written to and that the disk is not full; the "
-    "dialog stays open so that nothing is lost.";
+    "Check that the file can be written to and that the disk is not full; the dialog stays "
+    "open so that nothing is lost.";
 inline constexpr const char* kSettingsUnreadable =
     "The settings file cannot be read, so nothing was saved to it";
 inline constexpr const char* kSettingsUnreadableAdvice =
     "Check that it is a plain file that you may read and write; the dialog stays open so that "
     "nothing is lost.";
+// Between them the name of the encoding.
+inline constexpr const char* kSettingsEncodingUnreadableBefore = "The settings file is in ";
+inline constexpr const char* kSettingsEncodingUnreadableAfter =
+    ", which cannot be read, so nothing was saved to it";
+inline constexpr const char* kSettingsEncodingUnreadableAdvice =
+    "Save it as UTF-8 or UTF-16 with a text editor; the dialog stays open so that nothing is "
+    "lost.";
 inline constexpr const char* kNotAllShown =
     "The defaults have been restored, but this setting cannot be shown and the controls after "
     "it were left as they were:";

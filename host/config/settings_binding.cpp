@@ -1,5 +1,6 @@
 #include "config/settings_binding.h"
 
+#include "common/text_encoding.h"
 #include "config/controls/caption_frame.h"
 #include "config/controls/colour_swatch.h"
 #include "config/controls/slider.h"
@@ -24,6 +25,8 @@ std::optional<std::size_t> settingNamed(std::string_view name) {
         if (settingName(keys[i].section, keys[i].name) == name) return i;
     return std::nullopt;
 }
+
+QString textShown(const std::string& text) { return QString::fromStdString(utf8ForShowing(text)); }
 
 void showInSlider(Slider* slider, const std::string& text, const std::string& name,
                   std::optional<std::int32_t> (*rounding)(std::string_view)) {
@@ -84,7 +87,7 @@ void SettingsBinding::slider(Slider* slider, settings::Section section, std::str
 
 void SettingsBinding::textBox(QLineEdit* box, settings::Section section, std::string_view key) {
     const std::string* member = &text(section, key);
-    steps_.push_back([box, member] { box->setText(QString::fromStdString(*member)); });
+    steps_.push_back([box, member] { box->setText(textShown(*member)); });
 }
 
 void SettingsBinding::colourSwatch(ColourSwatch* swatch, settings::Section section,

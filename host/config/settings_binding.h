@@ -17,6 +17,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QString;
 class SettingsValues;
 class Slider;
 
@@ -38,6 +39,9 @@ std::string settingName(settings::Section section, std::string_view key);
 // The place in settings::settingKeys() of the key that settingName named; none for a name it
 // does not give.
 std::optional<std::size_t> settingNamed(std::string_view name);
+
+// A setting's text as a text box shows it: bytes that are not UTF-8 show as Windows-1252.
+QString textShown(const std::string& text);
 
 // Puts a setting's text into a slider by the rule of SettingsBinding::slider, for pages whose
 // sliders edit one key or another depending on what the page shows. The rounding reads the
@@ -69,7 +73,7 @@ public:
     // any) accepts it.
     void slider(Slider* slider, settings::Section section, std::string_view key,
                 std::function<bool(int)> stores = {});
-    // Shows the text unchanged; storing is the page's business.
+    // Shows the text as textShown gives it; storing is the page's business.
     void textBox(QLineEdit* box, settings::Section section, std::string_view key);
     // Fills with the colour of the three component keys; storing is the page's business.
     void colourSwatch(ColourSwatch* swatch, settings::Section section, std::string_view red,

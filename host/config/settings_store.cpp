@@ -1,7 +1,6 @@
 #include "config/settings_store.h"
 
-#include "common/file_text.h"
-#include "common/profile_text.h"
+#include "common/profile_file.h"
 #include "common/settings_keys.h"
 #include "config/settings_values.h"
 
@@ -11,8 +10,8 @@ SettingsStore::SettingsStore(std::string settingsFile) : settingsFile_(std::move
 
 // A file that is missing or cannot be read gives every key its default.
 void SettingsStore::load(SettingsValues& values) {
-    const FileText file = readFileText(settingsFile_);
-    const ProfileText text(file.state == FileState::Read ? file.text : std::string());
+    const ProfileFile file = readProfileFile(settingsFile_);
+    const ProfileText& text = file.text;
     const auto& keys = settings::settingKeys();
     for (const settings::Section section : settings::kSections) {
         std::vector<std::size_t> places;
@@ -30,10 +29,11 @@ void SettingsStore::load(SettingsValues& values) {
 
 // Section by section in file order, the keys of each in the order of a save: a file that lacks
 // them gets them in that order.
-SaveOutcome SettingsStore::save(const SettingsValues& values) {
-    const FileText file = readFileText(settingsFile_);
-    if (file.state == FileState::Unreadable) return SaveOutcome::FileUnreadable;
-    ProfileText text(file.text);
+SaveResult SettingsStore::save(const SettingsValues& values) {
+    ProfileFile file = readProfileFile(settingsFile_);
+    ProfileText& text = file.text;
+    if (!isReadable(text.encoding())) return {SaveOutcome::EncodingUnreadable, text.encoding()};
+    if (file.state == FileState::Unreadable) return {SaveOutcome::FileUnreadable, text.encoding()};
     const auto& keys = settings::settingKeys();
     const std::vector<std::size_t> order = settings::saveOrder();
     for (const settings::Section section : settings::kSections) {
@@ -42,6 +42,7 @@ SaveOutcome SettingsStore::save(const SettingsValues& values) {
             if (keys[i].section == section) entries.push_back({keys[i].savedAs, values[i]});
         text.setValues(settings::sectionName(section), entries);
     }
-    return writeFileAtomically(settingsFile_, text.content()) ? SaveOutcome::Saved
-                                                              : SaveOutcome::NotWritten;
+    return {saveFileText(settingsFile_, text.content()) ? SaveOutcome::Saved
+                                                        : SaveOutcome::NotWritten,
+            text.encoding()};
 }

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "common/text_encoding.h"
+
 #include <string>
 
 class SettingsValues;
 
-enum class SaveOutcome { Saved, FileUnreadable, NotWritten };
+enum class SaveOutcome { Saved, FileUnreadable, EncodingUnreadable, NotWritten };
+
+struct SaveResult {
+    SaveOutcome outcome;
+    TextEncoding encoding; // the file's, as the save read it
+};
 
 // Moves every setting between the settings file and the dialog's texts. A load reads the file
 // once; a save reads it once and replaces it once, whatever its size.
@@ -17,10 +24,12 @@ public:
     // Writes every key, changed or not, into the file as it is at the time of the save; keys
     // the dialog does not know, comments and the file's layout stay as they are.
     // FileUnreadable, writing nothing, when the file is there but cannot be read (the load
-    // then saw only defaults, and the file holds settings that a save would lose).
-    // NotWritten when the file could not be written (the file or its folder read-only, the
-    // disk full): the file is then as it was.
-    SaveOutcome save(const SettingsValues& values);
+    // then saw only defaults, and the file holds settings that a save would lose);
+    // EncodingUnreadable, writing nothing, when its text is in a form that the host does not
+    // read (UTF-32, for one).
+    // NotWritten when the file could not be written (the file read-only, the disk full): the
+    // file is then as it was.
+    SaveResult save(const SettingsValues& values);
 
     const std::string& settingsFile() const { return settingsFile_; }
 

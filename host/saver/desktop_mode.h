@@ -10,5 +10,6 @@ struct DesktopMode {
     std::int32_t bitsPerPixel = 0;
 };
 
-// Writes the mode into the settings file's General section, each number with its sign place.
+// Writes the mode into the settings file's General section, each number with its sign place;
+// a file that holds it already, or that cannot be read, is left as it is.
 void writeDesktopKeys(const std::string& settingsFile, const DesktopMode& mode);

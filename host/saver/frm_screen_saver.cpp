@@ -3,10 +3,8 @@
 #include "saver/command_line.h"
 #include "saver/preview_pictures.h"
 #include "saver/run_mode.h"
-#include "saver/x11_screen_saver.h"
 #include "saver/x11_window_watch.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,7 +82,6 @@ void frmScreenSaver::watchPreviewWindow() {
 void frmScreenSaver::endPreview() {
     Timer1.stop();
     previewWindowNews_->setEnabled(false);
-    switchScreenSaverOn();
     QCoreApplication::exit(0);
 }
 
@@ -105,10 +102,4 @@ void frmScreenSaver::mouseMoveEvent(QMouseEvent* event) {
     if (inputRules_.closesOnMouseMove(static_cast<float>(position.x()),
                                       static_cast<float>(position.y())))
         close();
-}
-
-// The unload procedure of every mode: the system's screensaver is on again afterwards.
-void frmScreenSaver::closeEvent(QCloseEvent* event) {
-    switchScreenSaverOn();
-    event->accept();
 }

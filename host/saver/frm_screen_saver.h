@@ -17,6 +17,8 @@ struct DesktopMode;
 
 // The host's start-up form: hidden during a run, embedded in the preview window during a
 // preview, and shown on its own only after a failed start, closing on the user's first input.
+// It leaves the X screensaver alone in every mode: the run alone switches it off, and gives
+// back what it found before the form can show (see runRenderer).
 class frmScreenSaver : public QWidget {
     Q_OBJECT
 
@@ -33,7 +35,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void animatePreview();

@@ -15,6 +15,8 @@ public:
 // every 100 ms and lets the host handle its events in between, at least once, so the wait never
 // spins and never freezes the host. Throws LaunchError when the program cannot be started.
 // Once stopRequested (if given) says so, the program is not started, or is asked to end
-// (SIGTERM, and SIGKILL when it has not ended a few seconds later) and waited for.
+// (SIGTERM, and SIGKILL when it has not ended a few seconds later) and waited for. The program
+// does not outlive the thread that started it, however that ends: killed outright, the host
+// takes its program along.
 void shellAndWait(const std::string& program, const std::function<void()>& handleEvents,
                   const std::function<bool()>& stopRequested = {});

@@ -10,6 +10,7 @@
 #include "saver/x11_desktop_mode.h"
 
 #include <QCursor>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -33,8 +34,10 @@ AfterStartup carryOut(HostRequest request, frmScreenSaver& form, const std::stri
         const QPoint cursor = QCursor::pos();
         const bool previewing = form.setupPreviewMode(commandLine);
         QCursor::setPos(cursor);
-        // Without a window to show it in there is no preview to keep running for.
-        return previewing ? AfterStartup::KeepRunning : AfterStartup::EndProgram;
+        if (previewing) return AfterStartup::KeepRunning;
+        std::fprintf(stderr, texts::kNoPreviewWindow, commandLine.c_str());
+        std::fputc('\n', stderr);
+        return AfterStartup::EndWithFailure;
     }
     case HostRequest::Configure: openConfiguration(); return AfterStartup::EndProgram;
     case HostRequest::Nothing: break;

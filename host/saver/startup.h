@@ -8,8 +8,10 @@ class frmScreenSaver;
 
 // KeepRunning: a preview, which ends the program when its window goes. ShowFailure: a failed
 // start whose message has been shown; the start-up form stays until it closes, and the
-// program then ends with a failure code.
-enum class AfterStartup { EndProgram, KeepRunning, ShowFailure };
+// program then ends with a failure code. EndWithFailure: a failed start with no window to
+// show its message in (a preview whose window is not there), which has said it on standard
+// error; the program ends at once with a failure code.
+enum class AfterStartup { EndProgram, KeepRunning, ShowFailure, EndWithFailure };
 
 // Shows the configuration dialog modally and returns when it has closed. The program's entry
 // hands it in, so that the start-up knows nothing of the dialog.

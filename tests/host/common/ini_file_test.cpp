@@ -1,14 +1,12 @@
 #include "common/ini_file.h"
 
+#include "support/other_user.h"
 #include "support/temp_folder.h"
 #include "support/utf16_text.h"
 
 #include <filesystem>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -66,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BlanksTrimmed", "  [ S ]  \n  k  =  a b  \n", "S", "k", "", "a b"},
         ReadCase{"ValueKeepsLaterEquals", "[S]\nk=a=b\n", "S", "k", "", "a=b"},
         ReadCase{"CrLfLines", "[S]\r\nk=v\r\nj=w\r\n", "S", "j", "", "w"},
+        ReadCase{"LoneCrLines", "[S]\rk=v\rj=w\r", "S", "j", "", "w"},
+        ReadCase{"LoneCrEndsTheLineBeforeACrLf", "[S]\r\nk=v\rj=w\r\n", "S", "k", "", "v"},
         ReadCase{"LastLineWithoutEnding", "[S]\nk=v", "S", "k", "", "v"},
         ReadCase{"KeyOfAnotherSection", "[A]\nk=1\n[B]\nj=2\n", "B", "k", "d", "d"},
         ReadCase{"KeyBeforeAnySection", "k=1\n[S]\n", "S", "k", "d", "d"},
@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "[A]\na=1\nc=3\n\n[B]\nb=2\n"},
         WriteCase{"NewSectionEndsFile", "[A]\na=1", "B", "b", "2", "[A]\na=1\n[B]\nb=2\n"},
         WriteCase{"LineEndingOfTheFile", "[A]\na=1\n", "A", "b", "2", "[A]\na=1\nb=2\n"},
+        WriteCase{"LoneCrEndsALine", "[General]\r\nAA=True\rDithering=False\r\n", "General",
+                  "Dithering", "True", "[General]\r\nAA=True\rDithering=True\r\n"},
+        WriteCase{"LoneCrFile", "[A]\ra=1\r[B]\rb=2\r", "A", "c", "3", "[A]\ra=1\rc=3\r[B]\rb=2\r"},
+        WriteCase{"EachLineKeepsItsEnd", "[A]\na=1\r\nb=2\rc=3\n", "A", "b", "4",
+                  "[A]\na=1\r\nb=4\rc=3\n"},
         WriteCase{"ForeignLinesSurvive", "; note\njunk\n[A]\nnot a key\nx=1\n[Other]\no=1\n", "A",
                   "y", "2", "; note\njunk\n[A]\nnot a key\nx=1\ny=2\n[Other]\no=1\n"},
         WriteCase{"EmptyValueStored", "[A]\na=1\n", "A", "a", "", "[A]\na=\n"},
@@ -246,32 +251,59 @@ TEST_F(IniUnreadable, AFileWithoutReadPermissionIsLeftAlone) {
     EXPECT_EQ(readFile(path), "[A]\na=0\nb=0\n");
 }
 
+// Text in a form the host does not read: taken for 8-bit text, it showed no settings, and a
+// write appended 8-bit (or UTF-16) lines to it.
+TEST_F(IniUnreadable, TextInAnEncodingTheHostDoesNotReadIsLeftAlone) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"Utf32LittleEndian", utf32Bytes(U"[A]\na=1\n", ByteOrder::LittleEndian)},
+        {"Utf32BigEndian", utf32Bytes(U"[A]\na=1\n", ByteOrder::BigEndian)},
+        {"Utf32WithoutAMark", utf32Bytes(U"[A]\na=1\n", ByteOrder::LittleEndian, Mark::Without)},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, c.bytes);
+        expectLeftAlone(c.name);
+        EXPECT_EQ(readFile(path), c.bytes) << c.name;
+    }
+}
+
+// 8-bit text with a few zero bytes is no UTF-16: it stays readable and writable.
+TEST(IniZeroBytes, EightBitTextWithZeroBytesStaysEightBitText) {
+    TempFolder folder;
+    const std::string path = folder.file("Kaleidon.ini");
+    writeFile(path, std::string("[A]\na=1\0\nn=\0x\n", 14));
+    cInifile ini;
+    ini.Path(path);
+    ini.Section("A");
+    ini.Key("a");
+    EXPECT_EQ(ini.Value(), std::string("1\0", 2));
+    ini.Key("b");
+    ini.Value("2");
+    EXPECT_TRUE(ini.Success());
+    EXPECT_EQ(readFile(path), std::string("[A]\na=1\0\nn=\0x\nb=2\n", 18));
+}
+
 // A file that may not be written is a write that fails: a rename in its folder would replace
 // it all the same.
 class IniReadOnly : public ::testing::Test {
 protected:
     void SetUp() override { writeFile(path, kText); }
 
-    // Writes a key as the given user (none: as this process is) and says how it ended: 0
+    // Writes a key as the given user (kRootUser: as this process is) and says how it ended: 0
     // written, 1 refused, 2 the user could not be taken on or could not read the file (a
     // refusal must come from the file's write permission alone).
-    int writeAs(std::optional<uid_t> user) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (user && (::setgroups(0, nullptr) != 0 || ::setresgid(*user, *user, *user) != 0 ||
-                         ::setresuid(*user, *user, *user) != 0))
-                ::_exit(2);
+    int writeAs(uid_t user) {
+        return runAsUser(user, {}, [this] {
             cInifile ini;
             ini.Path(path);
             ini.Section("A");
             ini.Key("a");
             if (ini.Value() != "1") ::_exit(2);
             ini.Value("2");
-            ::_exit(ini.Success() ? 0 : 1);
-        }
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
+            return ini.Success();
+        });
     }
 
     void expectUnchanged() {
@@ -296,7 +328,7 @@ protected:
 TEST_F(IniReadOnly, AFileNobodyMayWriteStaysAsItWas) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    EXPECT_EQ(writeAs(std::nullopt), 1);
+    EXPECT_EQ(writeAs(kRootUser), 1);
     expectUnchanged();
 }
 
@@ -318,28 +350,38 @@ TEST(IniUtf16, ReadsAndWritesTheFileInItsOwnForm) {
     const struct {
         const char* name;
         ByteOrder order;
+        Mark mark;
         std::u16string fileText;
         const char* key;
         std::string readBefore; // UTF-8
         std::string written;    // UTF-8
         std::u16string fileAfter;
     } cases[] = {
-        {"LittleEndian", ByteOrder::LittleEndian, u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True",
-         "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
-        {"BigEndian", ByteOrder::BigEndian, u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True",
-         "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
-        {"BeyondAscii", ByteOrder::BigEndian, u"[General]\n; für €\nDir=" + kPicture + u"\n", "Dir",
-         "/home/zoë/Bilder 📷", "C:\\Überall 📷", u"[General]\n; für €\nDir=C:\\Überall 📷\n"},
-        {"NewKey", ByteOrder::LittleEndian, u"[General]\r\nx=1\r\n", "Dir", "(none)",
+        {"LittleEndian", ByteOrder::LittleEndian, Mark::With, u"[General]\r\nAA=True\r\n[B]\r\n",
+         "AA", "True", "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"BigEndian", ByteOrder::BigEndian, Mark::With, u"[General]\r\nAA=True\r\n[B]\r\n", "AA",
+         "True", "False", u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"LittleEndianWithoutAMark", ByteOrder::LittleEndian, Mark::Without,
+         u"[General]\r\nAA=True\r\n[B]\r\n", "AA", "True", "False",
+         u"[General]\r\nAA=False\r\n[B]\r\n"},
+        {"BigEndianWithoutAMark", ByteOrder::BigEndian, Mark::Without, u"[General]\nAA=True\n[B]\n",
+         "AA", "True", "False", u"[General]\nAA=False\n[B]\n"},
+        {"BeyondAsciiWithoutAMark", ByteOrder::LittleEndian, Mark::Without,
+         u"[General]\n; für €\nDir=" + kPicture + u"\n", "Dir", "/home/zoë/Bilder 📷",
+         "C:\\Überall 📷", u"[General]\n; für €\nDir=C:\\Überall 📷\n"},
+        {"BeyondAscii", ByteOrder::BigEndian, Mark::With,
+         u"[General]\n; für €\nDir=" + kPicture + u"\n", "Dir", "/home/zoë/Bilder 📷",
+         "C:\\Überall 📷", u"[General]\n; für €\nDir=C:\\Überall 📷\n"},
+        {"NewKey", ByteOrder::LittleEndian, Mark::With, u"[General]\r\nx=1\r\n", "Dir", "(none)",
          "/home/zoë/Bilder 📷", u"[General]\r\nx=1\r\nDir=" + kPicture + u"\r\n"},
         // Half of a pair is no character, yet the line it stands on is written back as it was.
-        {"UnpairedHalfKept", ByteOrder::LittleEndian, u"[General]\r\nodd=\xD83D!\r\n", "AA",
-         "(none)", "True", u"[General]\r\nodd=\xD83D!\r\nAA=True\r\n"},
+        {"UnpairedHalfKept", ByteOrder::LittleEndian, Mark::With, u"[General]\r\nodd=\xD83D!\r\n",
+         "AA", "(none)", "True", u"[General]\r\nodd=\xD83D!\r\nAA=True\r\n"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
         const std::string path = folder.file("Kaleidon.ini");
-        writeFile(path, utf16Bytes(c.fileText, c.order));
+        writeFile(path, utf16Bytes(c.fileText, c.order, c.mark));
         cInifile ini;
         ini.Path(path);
         ini.Section("General");
@@ -348,7 +390,7 @@ TEST(IniUtf16, ReadsAndWritesTheFileInItsOwnForm) {
         EXPECT_EQ(ini.Value(), c.readBefore) << c.name;
         ini.Value(c.written);
         EXPECT_TRUE(ini.Success()) << c.name;
-        EXPECT_EQ(readFile(path), utf16Bytes(c.fileAfter, c.order)) << c.name;
+        EXPECT_EQ(readFile(path), utf16Bytes(c.fileAfter, c.order, c.mark)) << c.name;
         EXPECT_EQ(ini.Value(), c.written) << c.name;
     }
 }

@@ -239,6 +239,27 @@ TEST_F(ClockPage, TheTimeServerIsStoredAsTypedWithoutLineBreaks) {
     EXPECT_EQ(saved("Clock", "SyncServer"), "time.example.or");
 }
 
+// A file carried over from Windows holds 8-bit text. Read through UTF-8 into the box and
+// stored back when the dialog opened, the server's name took U+FFFD in place of its letter.
+TEST_F(ClockPage, AnEightBitTimeServerIsShownAsWindows1252AndKeptUntilChanged) {
+    const std::string server = "zeit.b\xFC"
+                               "cher\x80.de";
+    writeSettings("[Clock]\r\nSyncServer=" + server + "\r\n");
+    open();
+    auto* box = control<QLineEdit>("txtClock_SyncServer");
+    EXPECT_EQ(box->text(), QString::fromUtf8("zeit.bücher€.de"));
+    click("cmdOK");
+    EXPECT_EQ(saved("Clock", "SyncServer"), server);
+
+    open();
+    box = control<QLineEdit>("txtClock_SyncServer");
+    box->setText(QString::fromUtf8("zeit.bücher.at"));
+    click("cmdOK");
+    EXPECT_EQ(saved("Clock", "SyncServer"), "zeit.b\xC3\xBC"
+                                            "cher.at");
+    EXPECT_TRUE(messages.titles.empty());
+}
+
 TEST_F(ClockPage, SwitchesAndColoursWriteTheirKeysAndNoControlGreysAnother) {
     open();
     const std::pair<const char*, const char*> boxes[] = {

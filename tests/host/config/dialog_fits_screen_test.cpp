@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kFramePatienceMs = 20000;
+
 QRect onScreen(const QWidget* widget) {
     return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
 }
@@ -50,8 +52,16 @@ TEST_F(DialogOnTheScreen, FitsItsFreeAreaAndEveryButtonAndControlComesIntoSight)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     const QRect room = dialog->screen()->availableGeometry();
     SCOPED_TRACE(QString("free area %1 x %2").arg(room.width()).arg(room.height()).toStdString());
-    EXPECT_TRUE(room.contains(dialog->frameGeometry()))
-        << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height();
+    // A window manager frames the dialog in its own time, and the dialog then fits its frame.
+    if (!qEnvironmentVariableIsEmpty("KALEIDON_TEST_WINDOW_MANAGER")) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); },
+                                    kFramePatienceMs))
+            << "no frame round the dialog";
+    }
+    const auto frameFits = [&] { return room.contains(dialog->frameGeometry()); };
+    EXPECT_TRUE(QTest::qWaitFor(frameFits, kFramePatienceMs))
+        << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height() << " at "
+        << dialog->frameGeometry().x() << ", " << dialog->frameGeometry().y();
     for (const char* name : {"cmdRestoreDefaults", "btnNews", "cmdOK", "cmdApply", "cmdCancel"}) {
         const auto* button = control<QPushButton>(name);
         EXPECT_TRUE(button->isVisible() && shownPart(button) == onScreen(button) &&

@@ -83,14 +83,47 @@ TEST_F(SettingsFile, OpeningReadsTheFileOnceAndASaveReadsAndReplacesItOnce) {
     EXPECT_EQ(keyCount(ProfileText(saved)), settings::kKeyCount + kNoteCount);
 }
 
-// An editor's "Unicode" save. Read as 8-bit text, its settings were not seen, and a save
-// appended 8-bit sections to it.
+// A file of every key whose lines end in a lone CR, or in each of the three ends in turn: read
+// as lines ended by LF alone, its settings were not seen, its keys ran together, and OK
+// appended a second copy of every section.
+TEST_F(SettingsFile, EveryLineEndIsReadAndAnOkThatChangesNothingLeavesTheFileAsItWas) {
+    open();
+    control<QCheckBox>("chkGeneral_AA")->click();
+    click("cmdOK");
+    const std::string withCrLf = readFile(path);
+    ASSERT_NE(withCrLf.find("AA=True\r\n"), std::string::npos);
+    const struct {
+        const char* name;
+        std::vector<const char*> ends; // taken by the lines in turn
+    } cases[] = {{"lone CR", {"\r"}}, {"every end in turn", {"\r", "\n", "\r\n"}}};
+    for (const auto& c : cases) {
+        std::string text;
+        std::size_t line = 0;
+        for (std::size_t at = 0, end = 0; (end = withCrLf.find("\r\n", at)) != std::string::npos;
+             at = end + 2)
+            text += withCrLf.substr(at, end - at) + c.ends[line++ % c.ends.size()];
+        writeSettings(text);
+        open();
+        EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked()) << c.name;
+        click("cmdOK");
+        EXPECT_TRUE(messages.titles.empty()) << c.name;
+        EXPECT_EQ(readFile(path), text) << c.name;
+    }
+}
+
+// An editor's "Unicode" save, with a byte-order mark or without. Read as 8-bit text, its
+// settings were not seen, and a save appended 8-bit sections to it.
 TEST_F(SettingsFile, AUtf16FileIsReadAndWrittenBackInItsOwnForm) {
-    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
-        const char* name = order == ByteOrder::BigEndian ? "big-endian" : "little-endian";
+    for (const auto& [order, mark] : {std::pair{ByteOrder::LittleEndian, Mark::With},
+                                      std::pair{ByteOrder::BigEndian, Mark::With},
+                                      std::pair{ByteOrder::LittleEndian, Mark::Without},
+                                      std::pair{ByteOrder::BigEndian, Mark::Without}}) {
+        const std::string name =
+            std::string(order == ByteOrder::BigEndian ? "big-endian" : "little-endian") +
+            (mark == Mark::With ? " with a mark" : " without a mark");
         writeSettings(utf16Bytes(u"[General]\r\nAA=True\r\nScreenshotsDir=/home/zoë/Bilder 📷\r\n"
                                  u"[Notes]\r\nwho=Zoë\r\n",
-                                 order));
+                                 order, mark));
         open();
         EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked()) << name;
         EXPECT_EQ(control<QLineEdit>("txtGenral_ScreenshotsDir")->text(),
@@ -102,9 +135,11 @@ TEST_F(SettingsFile, AUtf16FileIsReadAndWrittenBackInItsOwnForm) {
 
         const std::string saved = readFile(path);
         ASSERT_EQ(saved.size() % 2, 0u) << name;
-        ASSERT_EQ(saved.substr(0, 2), utf16Bytes(u"", order)) << name;
+        const std::size_t markSize = utf16Bytes(u"", order, mark).size();
+        ASSERT_EQ(saved.substr(0, markSize), utf16Bytes(u"", order, mark)) << name;
+        ASSERT_EQ(saved.substr(markSize, 2), utf16Bytes(u"[", order, Mark::Without)) << name;
         std::u16string units;
-        for (std::size_t at = 2; at < saved.size(); at += 2) {
+        for (std::size_t at = markSize; at < saved.size(); at += 2) {
             const auto first = static_cast<unsigned char>(saved[at]);
             const auto second = static_cast<unsigned char>(saved[at + 1]);
             units += static_cast<char16_t>(order == ByteOrder::BigEndian ? first << 8 | second
@@ -121,6 +156,39 @@ TEST_F(SettingsFile, AUtf16FileIsReadAndWrittenBackInItsOwnForm) {
         EXPECT_EQ(text.value("General", "Fade"), "False") << name;
         EXPECT_EQ(text.value("General", "ScreenshotsDir"), "/home/zoë/Bilder 📷") << name;
         EXPECT_EQ(text.value("Notes", "who"), "Zoë") << name;
+    }
+}
+
+// A text encoding the host does not read: its sections were taken for none, and a save
+// appended sections in another encoding, leaving the file readable in none.
+TEST_F(SettingsFile, AFileInAnEncodingThatCannotBeReadIsNotWrittenAndTheSaveNamesIt) {
+    const std::u32string kText = U"[General]\r\nAA=True\r\n";
+    const struct {
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-32 (little-endian)", utf32Bytes(kText, ByteOrder::LittleEndian)},
+        {"UTF-32 (big-endian)", utf32Bytes(kText, ByteOrder::BigEndian)},
+        {"an unknown encoding", utf32Bytes(kText, ByteOrder::BigEndian, Mark::Without)},
+    };
+    for (const auto& c : cases) {
+        writeSettings(c.bytes);
+        messages.titles.clear();
+        messages.texts.clear();
+        open();
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        click("cmdOK");
+        EXPECT_EQ(finished.count(), 0) << c.encoding;
+        ASSERT_EQ(messages.titles, std::vector<std::string>{kErrorTitle}) << c.encoding;
+        EXPECT_EQ(messages.texts[0].rfind(std::string("The settings file is in ") + c.encoding +
+                                              ", which cannot be read, so nothing was saved to "
+                                              "it\r\n\r\n" +
+                                              path + "\r\n\r\n",
+                                          0),
+                  0u)
+            << messages.texts[0];
+        EXPECT_EQ(readFile(path), c.bytes) << c.encoding;
+        EXPECT_EQ(filesIn(folder.path()), 1u) << c.encoding;
     }
 }
 

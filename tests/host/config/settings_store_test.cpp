@@ -28,7 +28,9 @@ protected:
         SettingsStore(path).load(values);
         return values;
     }
-    SaveOutcome save(const SettingsValues& values) { return SettingsStore(path).save(values); }
+    SaveOutcome save(const SettingsValues& values) {
+        return SettingsStore(path).save(values).outcome;
+    }
 
     TempFolder folder;
     const std::string path = folder.file("Kaleidon.ini");
@@ -127,7 +129,7 @@ TEST_F(SettingsStoreTest, SecondSaveLeavesTheFileAsItWas) {
 
 TEST_F(SettingsStoreTest, ASaveReportsWhetherTheFileCouldBeWritten) {
     EXPECT_EQ(save(allDefaults()), SaveOutcome::Saved);
-    EXPECT_EQ(SettingsStore(folder.file("missing/Kaleidon.ini")).save(allDefaults()),
+    EXPECT_EQ(SettingsStore(folder.file("missing/Kaleidon.ini")).save(allDefaults()).outcome,
               SaveOutcome::NotWritten);
 }
 
@@ -137,7 +139,7 @@ TEST_F(SettingsStoreTest, ASaveIntoAFileThatCannotBeReadWritesNothing) {
     const std::string folderFile = folder.file("folder.ini");
     fs::create_directory(folderFile);
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    EXPECT_EQ(SettingsStore(folderFile).save(allDefaults()), SaveOutcome::FileUnreadable);
+    EXPECT_EQ(SettingsStore(folderFile).save(allDefaults()).outcome, SaveOutcome::FileUnreadable);
     EXPECT_EQ(save(allDefaults()), SaveOutcome::FileUnreadable);
     EXPECT_TRUE(fs::is_directory(folderFile));
     EXPECT_TRUE(fs::is_fifo(path));

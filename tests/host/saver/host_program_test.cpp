@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -46,11 +47,14 @@ done
         ::chmod(folder.file("kaleidon.bin").c_str(), 0755);
     }
 
-    ChildProcess startHost(const std::vector<std::string>& arguments) {
+    // What the host says on standard error goes to errorFile when one is named.
+    ChildProcess startHost(const std::vector<std::string>& arguments,
+                           const std::string& errorFile = {}) {
         return ChildProcess(host, arguments,
                             {{"DISPLAY", server.display()},
                              {"QT_QPA_PLATFORM", "xcb"},
-                             {"XDG_RUNTIME_DIR", runtimeFolder}});
+                             {"XDG_RUNTIME_DIR", runtimeFolder}},
+                            errorFile);
     }
 
     // The process ids of the stand-in renderers started so far, in order.
@@ -136,15 +140,22 @@ TEST_F(HostProgram, AStopSignalEndsTheRendererAndPutsTheTimeoutBack) {
 }
 
 // The message (which names the renderer's file) is shown, then the start-up form; once they are
-// closed the host ends with a failure code.
+// closed the host ends with a failure code, and the screensaver is as the user had it, on or
+// off.
 TEST_F(HostProgram, ARunWhoseRendererCannotStartEndsWithAFailureCode) {
     const std::string renderer = folder.file("kaleidon.bin");
-    for (const bool missing : {false, true}) {
-        SCOPED_TRACE(missing ? "no renderer" : "a renderer that is not executable");
-        if (missing)
+    const struct {
+        bool missing;
+        int timeout;
+    } cases[] = {{false, 0}, {false, 300}, {true, 0}, {true, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.missing ? "no renderer" : "a renderer that is not executable") +
+                     ", timeout " + std::to_string(c.timeout));
+        if (c.missing)
             fs::remove(renderer);
         else
             ::chmod(renderer.c_str(), 0644);
+        client.setScreenSaverTimeout(c.timeout);
         ChildProcess hostProcess = startHost({"/s"});
         ASSERT_TRUE(waitUntil([&] { return !client.shownWindowsNamed("Kaleidon").empty(); }))
             << "no message";
@@ -153,8 +164,22 @@ TEST_F(HostProgram, ARunWhoseRendererCannotStartEndsWithAFailureCode) {
             return hostProcess.ended();
         }));
         EXPECT_EQ(hostProcess.waitForExit(), 1);
+        EXPECT_EQ(client.screenSaverTimeout(), c.timeout);
     }
     EXPECT_FALSE(fileExists(folder.file("running")));
+}
+
+// However the host ends, its renderer does not outlive it: the next run would start a second.
+TEST_F(HostProgram, TheRendererEndsWithAHostKilledOutright) {
+    ChildProcess hostProcess = startHost({"/s"});
+    ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }));
+    const pid_t renderer = renderers()[0];
+
+    ::kill(hostProcess.pid(), SIGKILL);
+    EXPECT_EQ(hostProcess.waitForSignalledEnd(), SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return processEnded(renderer); })) << "the renderer runs on";
+    EXPECT_FALSE(fileExists(folder.file("finished." + std::to_string(renderer))))
+        << "the renderer ran to its own end";
 }
 
 // Qt would abort, offering to reinstall the program.
@@ -199,37 +224,68 @@ TEST_F(HostProgram, OtherSwitchesEndWithoutDoingAnything) {
     EXPECT_FALSE(fileExists(settingsFile));
 }
 
+// The preview shows in a window of the display settings, where the user may set the
+// screensaver meanwhile: it leaves the setting alone, off or on.
 TEST_F(HostProgram, PreviewLivesInTheGivenWindowUntilItIsDestroyed) {
     constexpr int kWidth = 152, kHeight = 112;
-    const XWindow previewWindow = client.createWindow(kWidth, kHeight);
-    ChildProcess hostProcess = startHost({"/p", std::to_string(previewWindow)});
+    const struct {
+        int before;
+        std::optional<int> setDuring;
+        int after;
+    } cases[] = {{0, std::nullopt, 0}, {300, std::nullopt, 300}, {300, 450, 450}, {0, 450, 450}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("timeout " + std::to_string(c.before) + ", set during the preview to " +
+                     (c.setDuring ? std::to_string(*c.setDuring) : "nothing"));
+        client.setScreenSaverTimeout(c.before);
+        const XWindow previewWindow = client.createWindow(kWidth, kHeight);
+        ChildProcess hostProcess = startHost({"/p", std::to_string(previewWindow)});
 
-    XWindow form = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        form = client.firstChild(previewWindow);
-        return form != 0 && client.isViewable(form, kWidth, kHeight);
-    })) << "no child of the preview window at its size";
+        XWindow form = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            form = client.firstChild(previewWindow);
+            return form != 0 && client.isViewable(form, kWidth, kHeight);
+        })) << "no child of the preview window at its size";
 
-    // The pictures are shown and they move.
-    const std::vector<unsigned long> background(kWidth * kHeight, 0xC0C0C0);
-    std::vector<unsigned long> first;
-    ASSERT_TRUE(waitUntil([&] {
-        first = client.pixels(form, kWidth, kHeight);
-        return !first.empty() && first != background;
-    })) << "no picture shown";
-    EXPECT_TRUE(waitUntil([&] { return client.pixels(form, kWidth, kHeight) != first; }))
-        << "the picture does not change";
+        // The pictures are shown and they move.
+        const std::vector<unsigned long> background(kWidth * kHeight, 0xC0C0C0);
+        std::vector<unsigned long> first;
+        ASSERT_TRUE(waitUntil([&] {
+            first = client.pixels(form, kWidth, kHeight);
+            return !first.empty() && first != background;
+        })) << "no picture shown";
+        EXPECT_TRUE(waitUntil([&] { return client.pixels(form, kWidth, kHeight) != first; }))
+            << "the picture does not change";
+        EXPECT_EQ(client.screenSaverTimeout(), c.before) << "changed by the preview";
+        if (c.setDuring) client.setScreenSaverTimeout(*c.setDuring);
 
-    client.destroyWindow(previewWindow);
-    EXPECT_EQ(hostProcess.waitForExit(), 0);
+        client.destroyWindow(previewWindow);
+        EXPECT_EQ(hostProcess.waitForExit(), 0);
+        EXPECT_EQ(client.screenSaverTimeout(), c.after);
+    }
 }
 
-TEST_F(HostProgram, PreviewWithoutAWindowEnds) {
+// Whoever asked for it is told on standard error, naming what was asked, as for every other
+// start that fails.
+TEST_F(HostProgram, PreviewNamingNoWindowSaysSoAndEndsWithCodeOne) {
     const XWindow gone = client.createWindow(10, 10);
     client.destroyWindow(gone);
-    for (const std::string& argument : {std::string("/p"), "/p:" + std::to_string(gone)}) {
-        ChildProcess hostProcess = startHost({argument});
-        EXPECT_EQ(hostProcess.waitForExit(), 0) << argument;
+    const std::string errors = folder.file("errors");
+    const std::vector<std::string> requests[] = {{"/p"},
+                                                 {"/P", "12345"},
+                                                 {"/p", "abc"},
+                                                 {"/p:" + std::to_string(gone)},
+                                                 {"/p", std::to_string(gone)},
+                                                 {"/p", "-5"},
+                                                 {"/p", "4294967295"}};
+    for (const std::vector<std::string>& request : requests) {
+        std::string commandLine;
+        for (const std::string& argument : request)
+            commandLine += (commandLine.empty() ? "" : " ") + argument;
+        SCOPED_TRACE(commandLine);
+        ChildProcess hostProcess = startHost(request, errors);
+        EXPECT_EQ(hostProcess.waitForExit(), 1);
+        EXPECT_EQ(readFile(errors),
+                  "Unable to show the preview: \"" + commandLine + "\" names no window\n");
     }
 }
 

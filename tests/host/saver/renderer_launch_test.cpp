@@ -1,10 +1,15 @@
 #include "saver/renderer_launch.h"
 
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 #include <csignal>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,17 +43,53 @@ TEST(ShellAndWait, HandlesEventsOnceForAProgramThatEndsAtOnce) {
     EXPECT_GE(eventRounds, 1);
 }
 
+// A copy of a program of this machine whose loader (the ELF interpreter) names a file that
+// does not exist.
+std::string writeProgramWithoutLoader(const TempFolder& folder) {
+    std::string image = readFile("/bin/true");
+    const auto number = [&image](std::size_t offset, std::size_t size) {
+        std::uint64_t value = 0;
+        for (std::size_t i = size; i-- > 0;)
+            value = value << 8 | static_cast<unsigned char>(image.at(offset + i));
+        return static_cast<std::size_t>(value);
+    };
+    // A 64-bit little-endian ELF file: its program headers, each with its type and offset.
+    constexpr unsigned kInterpreterType = 3;
+    const std::size_t headers = number(32, 8), headerSize = number(54, 2), count = number(56, 2);
+    bool changed = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t header = headers + i * headerSize;
+        if (number(header, 4) != kInterpreterType) continue;
+        const std::size_t loader = number(header + 8, 8);
+        const std::size_t nameStart = image.rfind('/', image.find('\0', loader)) + 1;
+        image.at(nameStart) = 'X';
+        changed = true;
+    }
+    if (!changed) throw std::runtime_error("/bin/true names no loader");
+    const std::string program = folder.file("loaderless.bin");
+    writeFile(program, image);
+    ::chmod(program.c_str(), 0755);
+    return program;
+}
+
 // The description names the program's file after the reason, and nothing has run.
 TEST(ShellAndWait, AProgramThatCannotStartIsReportedWithItsFile) {
     TempFolder folder;
     const std::string notExecutable = folder.file("plain.bin");
     writeFile(notExecutable, "not executable");
     ::chmod(notExecutable.c_str(), 0644);
+    const std::string interpreterMissing = folder.file("script.bin");
+    writeFile(interpreterMissing, "#!/nonexistent/interpreter\nexit 0\n");
+    ::chmod(interpreterMissing.c_str(), 0755);
+    const char* const kNeedsMissing =
+        "Unable to start the renderer: the interpreter or loader that it needs is missing";
     const struct {
         std::string program;
         const char* reason;
     } cases[] = {{folder.file("kaleidon.bin"), "File not found"},
-                 {notExecutable, "Permission denied"}};
+                 {notExecutable, "Permission denied"},
+                 {interpreterMissing, kNeedsMissing},
+                 {writeProgramWithoutLoader(folder), kNeedsMissing}};
     for (const auto& c : cases) {
         int eventRounds = 0;
         try {
@@ -59,6 +100,30 @@ TEST(ShellAndWait, AProgramThatCannotStartIsReportedWithItsFile) {
         }
         EXPECT_EQ(eventRounds, 0) << c.program;
     }
+}
+
+// However the process that started the program ends (here killed outright, when it can end
+// nothing itself), the program ends with it.
+TEST(ShellAndWait, TheProgramEndsWithTheProcessThatWaitsForIt) {
+    TempFolder folder;
+    const std::string program = folder.file("renderer");
+    const std::string mark = folder.file("pid");
+    writeFile(program, "#!/bin/sh\necho $$ > '" + mark + ".new'\nmv '" + mark + ".new' '" + mark +
+                           "'\nexec sleep 600\n");
+    ::chmod(program.c_str(), 0755);
+
+    const pid_t host = ::fork();
+    ASSERT_NE(host, -1);
+    if (host == 0) {
+        shellAndWait(program, [] {});
+        ::_exit(0);
+    }
+    ASSERT_TRUE(waitUntil([&] { return fileExists(mark); }));
+    const pid_t pid = std::stoi(readFile(mark));
+    ::kill(host, SIGKILL);
+    ASSERT_EQ(::waitpid(host, nullptr, 0), host);
+    EXPECT_TRUE(waitUntil([&] { return processEnded(pid); })) << "the program runs on";
+    ::kill(pid, SIGKILL);
 }
 
 // Asked to stop, the wait ends the program and returns once it has gone; asked before the

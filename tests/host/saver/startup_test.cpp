@@ -41,6 +41,14 @@ TEST_F(Startup, ADialogThatFailsToOpenIsReported) {
     EXPECT_TRUE(form.isVisible());
 }
 
+// Nothing asks for a box where the preview was to be: the failure is said on standard error.
+TEST_F(Startup, APreviewWithoutItsWindowEndsWithAFailureShowingNothing) {
+    for (const char* commandLine : {"/p", "/p 12345", "/p abc"})
+        EXPECT_EQ(dispatch(commandLine), AfterStartup::EndWithFailure) << commandLine;
+    EXPECT_TRUE(messages.titles.empty());
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(Startup, DeleteThemesAsksAndEndsOnNo) {
     EXPECT_EQ(dispatch(" /DelThemes now"), AfterStartup::EndProgram);
     EXPECT_EQ(messages.kinds, std::vector<MessageKind>{MessageKind::Question});

@@ -1,5 +1,4 @@
 #include "saver/x11_desktop_mode.h"
-#include "saver/x11_screen_saver.h"
 #include "saver/x11_screen_saver_pause.h"
 #include "saver/x11_window_watch.h"
 
@@ -103,21 +102,6 @@ TEST_F(X11Layer, TheRunAfterOneThatWasKilledPutsTheUsersTimeoutBack) {
     }
 }
 
-TEST_F(X11Layer, SwitchingOnGivesAnOffScreenSaverTheServerDefault) {
-    client.setScreenSaverTimeout(-1);
-    const int serverDefault = client.screenSaverTimeout();
-    ASSERT_GT(serverDefault, 0);
-    client.setScreenSaverTimeout(0);
-    switchScreenSaverOn();
-    EXPECT_EQ(client.screenSaverTimeout(), serverDefault);
-}
-
-TEST_F(X11Layer, SwitchingOnKeepsTheUsersTimeout) {
-    client.setScreenSaverTimeout(300);
-    switchScreenSaverOn();
-    EXPECT_EQ(client.screenSaverTimeout(), 300);
-}
-
 TEST_F(X11Layer, WindowWatchSeesSizeAndDestruction) {
     const XWindow window = client.createWindow(200, 150);
     X11WindowWatch watch(window);
@@ -143,9 +127,7 @@ TEST(X11LayerWithoutServer, GivesNothingAndChangesNothing) {
     const DesktopMode mode = readDesktopMode();
     EXPECT_EQ(mode.width, 0);
     EXPECT_EQ(mode.bitsPerPixel, 0);
-    EXPECT_FALSE(currentScreenSaver().has_value());
     const ScreenSaverPause pause;
-    switchScreenSaverOn();
     EXPECT_TRUE(X11WindowWatch(1).windowGone());
 }
 

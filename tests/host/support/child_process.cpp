@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -44,6 +45,15 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
+bool processEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string status;
+    if (!std::getline(stat, status)) return true;
+    // The state follows the command's name, which is in parentheses and may hold blanks.
+    const std::size_t nameEnd = status.rfind(')');
+    return nameEnd == std::string::npos || status.compare(nameEnd, 3, ") Z") == 0;
+}
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::map<std::string, std::optional<std::string>>& environment,
                            const std::string& errorFile) {
@@ -66,7 +76,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int error =
-        ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+        ::posix_spawnp(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) throw std::runtime_error("cannot start " + program);

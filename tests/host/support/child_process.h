@@ -15,12 +15,17 @@ inline constexpr std::chrono::seconds kPatience{20};
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds patience = kPatience);
 
+// True once the process has ended: it is gone, or it is a zombie that whoever took it over
+// after its parent's end has yet to collect.
+bool processEnded(pid_t pid);
+
 // A program started by a test, with every signal's handling at its default, killed if still
 // running when the object goes.
 class ChildProcess {
 public:
-    // The environment is the test's, with the variables given set, or removed where none is
-    // given. What the program writes to standard error goes to errorFile when one is named.
+    // A program named without a folder is looked for along PATH. The environment is the
+    // test's, with the variables given set, or removed where none is given. What the program writes
+    // to standard error goes to errorFile when one is named.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::map<std::string, std::optional<std::string>>& environment = {},
                  const std::string& errorFile = {});

@@ -1,0 +1,220 @@
+// Saves of files that belong to other users or lie in folders that take no new file. The
+// fixtures are made as root and each save runs in a child process as the user of its case,
+// so every test here is skipped where the tests do not run as root.
+#include "common/file_text.h"
+
+#include "support/other_user.h"
+#include "support/temp_folder.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct stat statOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+std::size_t entriesIn(const std::string& folder) {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+class FileSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != kRootUser) GTEST_SKIP() << "the fixtures need other users' files";
+        // The test's own folder must be reachable by the other users.
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(store.c_str(), 0755), 0);
+    }
+
+    TempFolder folder;
+    const std::string store = folder.file("store");
+    const std::string file = store + "/Kaleidon.ini";
+};
+
+// The saved file keeps who may read it. Where the folder takes a new file that can keep the
+// owner and group, the file is still replaced whole; elsewhere it is written in place.
+TEST_F(FileSave, KeepsTheOwnerGroupAndModeAndWritesInPlaceOnlyWhereItMust) {
+    const struct {
+        const char* name;
+        FileOwner folderOwner;
+        mode_t folderMode;
+        FileOwner fileOwner;
+        mode_t fileMode;
+        uid_t writer;
+        std::vector<gid_t> writerGroups;
+        bool linked; // saved through a link in a folder of the writer's own
+        bool replaced;
+    } cases[] = {
+        {"RootSavesAUsersPrivateFile",
+         {kUser, kUser},
+         0755,
+         {kUser, kUser},
+         0600,
+         kRootUser,
+         {},
+         false,
+         true},
+        {"AMemberSavesItsGroupsFile",
+         {kRootUser, kSharedGroup},
+         02775,
+         {kRootUser, kSharedGroup},
+         0660,
+         kUser,
+         {kSharedGroup},
+         false,
+         false},
+        {"AUserSavesItsFileOfAGroupItBelongsTo",
+         {kUser, kUser},
+         0755,
+         {kUser, kSharedGroup},
+         0640,
+         kUser,
+         {kSharedGroup},
+         false,
+         true},
+        {"AUserSavesItsFileInAFolderOfRoot",
+         {kRootUser, kRootUser},
+         0755,
+         {kUser, kUser},
+         0644,
+         kUser,
+         {},
+         false,
+         false},
+        {"AUserSavesAnothersSharedFileInASharedFolder",
+         {kRootUser, kRootUser},
+         01777,
+         {kOtherUser, kOtherUser},
+         0666,
+         kUser,
+         {},
+         false,
+         false},
+        {"AUserSavesThroughALinkIntoAFolderOfRoot",
+         {kRootUser, kRootUser},
+         0755,
+         {kUser, kUser},
+         0644,
+         kUser,
+         {},
+         true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.file("own"));
+        ASSERT_EQ(::chmod(store.c_str(), 0755), 0);
+        fs::remove(file);
+        writeFile(file, "[A]\r\na=1\r\n");
+        ASSERT_TRUE(makeOwned(file, c.fileOwner, c.fileMode));
+        ASSERT_TRUE(makeOwned(store, c.folderOwner, c.folderMode));
+        std::string saved = file;
+        if (c.linked) {
+            ASSERT_EQ(::mkdir(folder.file("own").c_str(), 0755), 0);
+            ASSERT_TRUE(makeOwned(folder.file("own"), {c.writer, c.writer}, 0755));
+            saved = folder.file("own/Kaleidon.ini");
+            fs::create_symlink(file, saved);
+        }
+        const struct stat before = statOf(file);
+
+        EXPECT_EQ(runAsUser(c.writer, c.writerGroups,
+                            [&] { return saveFileText(saved, "[A]\r\na=2\r\n"); }),
+                  0);
+        const struct stat after = statOf(file);
+        EXPECT_EQ(readFile(file), "[A]\r\na=2\r\n");
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(entriesIn(store), 1u) << "a temporary file stays behind";
+        EXPECT_EQ(fs::is_symlink(saved), c.linked);
+    }
+}
+
+// Written in place, a text longer than the old one that the disk has no room for leaves the
+// old one whole; a shorter one takes the file's end off. The file size limit stands in for
+// the full disk.
+TEST_F(FileSave, InPlaceATextTheDiskHasNoRoomForLeavesTheOldOne) {
+    const std::string old = "[A]\r\na=1\r\nb=2\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool saved;
+    } cases[] = {
+        {"Longer", "[A]\r\na=9\r\nb=2\r\nc=3\r\n", false},
+        {"Shorter", "[A]\r\na=1\r\n", true},
+    };
+    ASSERT_TRUE(makeOwned(store, {kRootUser, kRootUser}, 0755));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, old);
+        ASSERT_TRUE(makeOwned(file, {kUser, kUser}, 0644));
+        const int exit = runAsUser(kUser, {}, [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{old.size(), old.size()};
+            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && saveFileText(file, c.text);
+        });
+        EXPECT_EQ(exit, c.saved ? 0 : 1);
+        EXPECT_EQ(readFile(file), c.saved ? c.text : old);
+    }
+}
+
+// The file's text as a reader sees it between two writes in place: a writer holds the file's
+// lock from its first byte until the file has its new length.
+std::string readBetweenWrites(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_SH) != 0) return "<not read>";
+    std::string text = readFile(path);
+    ::close(fd);
+    return text;
+}
+
+// Two dialogs saving at once in place: each save leaves the whole text of one of them, never
+// the end of a longer text behind a shorter one.
+TEST_F(FileSave, InPlaceTwoWritersAtOnceLeaveOneWholeText) {
+    const std::string shortText = "[A]\r\na=1\r\n";
+    const std::string longText = "[A]\r\na=1\r\n" + std::string(4000, ';') + "\r\n";
+    ASSERT_TRUE(makeOwned(store, {kRootUser, kRootUser}, 0755));
+    writeFile(file, shortText);
+    ASSERT_TRUE(makeOwned(file, {kUser, kUser}, 0644));
+    constexpr int kSaves = 500;
+    std::vector<pid_t> writers;
+    for (const std::string* text : {&shortText, &longText}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(runAsUser(kUser, {}, [&] {
+                for (int save = 0; save < kSaves; ++save) {
+                    if (!saveFileText(file, *text)) return false;
+                    const std::string seen = readBetweenWrites(file);
+                    if (seen != shortText && seen != longText) return false;
+                }
+                return true;
+            }));
+        }
+        writers.push_back(child);
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string text = readFile(file);
+    EXPECT_TRUE(text == shortText || text == longText);
+}
+
+} // namespace
