@@ -293,7 +293,10 @@ TEST(PeerSession, AFinderPointedAtAMemberIsSentOnToTheHost) {
     std::unique_ptr<Session> newcomer = joinAt(memberPort);
     ASSERT_NE(newcomer, nullptr) << "the member did not send the finder on";
     EXPECT_THAT(idsOf(*newcomer), ElementsAre(h1));
-    EXPECT_TRUE(awaitPlayerCount(*host, 1));
+    uint32_t n1 = 0;
+    ASSERT_TRUE(newcomer->createPlayer("n", n1));
+    EXPECT_TRUE(awaitPlayerCount(*host, 2));
+    EXPECT_TRUE(awaitPlayerCount(*member, 2));
 }
 
 // A raw peer that speaks the protocol itself: it joins properly, then writes payloads
