@@ -1,5 +1,6 @@
 #include "platform/input/keyboard_layout.h"
 
+#include "platform/input/key_composer.h"
 #include "platform/input/server_keymap.h"
 #include "platform/input/us_layout.h"
 
@@ -45,12 +46,20 @@ int eightBitCharacter(char32_t character) {
     return character < 128 || (character >= 160 && character <= 255) ? int(character) : 0;
 }
 
+// A dead key or the Compose key goes on acting at the next key asked for, as typing goes on.
+KeyComposer& serverKeyComposer() {
+    static KeyComposer composer(composeLocale());
+    return composer;
+}
+
 KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, KeyModifiers modifiers,
                                     int pressGroup) {
     std::vector<int> held;
     for (const ModifierKey& modifier : modifierKeys)
         if (modifiers.*modifier.held) held.push_back(modifier.code);
-    return keymap.character(code, held, unsigned(pressGroup));
+    KeymapCharacter typed = keymap.character(code, held, unsigned(pressGroup));
+    typed.character = serverKeyComposer().typed(typed.symbol, typed.character);
+    return typed;
 }
 
 KeymapCharacter throughUsLayout(int code, KeyModifiers modifiers) {

@@ -21,6 +21,9 @@ struct KeyModifiers {
 // that the key's press chose beyond the locked one (a latched group, or one that a held
 // key selects), as the key's message carried it. Elsewhere the US layout does. Alt alone
 // changes nothing, Control with Alt types nothing, and Control turns a few characters into
-// control codes (letters into 1 to 26); a dead key types nothing and does not combine with
-// the next key.
+// control codes (letters into 1 to 26). Each call stands for a press of the key: on an X
+// server dead keys and Compose sequences combine the presses asked for one after the other
+// (see KeyComposer), as the user's compose tables say; a dead key or the Compose key types
+// nothing, the key that ends the sequence types its character (a dead key's accent after
+// Space), and a key that cannot go on with the sequence types nothing.
 int characterOfKey(int code, KeyModifiers modifiers, int pressGroup);

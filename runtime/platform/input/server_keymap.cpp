@@ -142,7 +142,8 @@ KeymapCharacter ServerKeymap::character(int code, const std::vector<int>& heldCo
                           xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED), 0, pressGroup,
                           lockedGroup());
     KeymapCharacter result;
-    result.character = characterOfSymbol(xkb_state_key_get_one_sym(state, key));
+    result.symbol = xkb_state_key_get_one_sym(state, key);
+    result.character = characterOfSymbol(result.symbol);
     result.control = inEffectBeyondSymbol(state, key, XKB_MOD_NAME_CTRL);
     result.alt = inEffectBeyondSymbol(state, key, XKB_MOD_NAME_ALT);
     xkb_state_unref(state);

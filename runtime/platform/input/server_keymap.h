@@ -2,6 +2,7 @@
 
 #include "platform/input/keymap_key_codes.h"
 
+#include <cstdint>
 #include <vector>
 
 struct xcb_connection_t;
@@ -9,10 +10,11 @@ struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 
-// What a key gives through a keymap with some keys held: the Unicode character of the
-// symbol that the held keys choose (0 for a symbol without one, such as a dead key), and
-// whether Control and Alt are in effect beyond choosing it.
+// What a key gives through a keymap with some keys held: the symbol that the held keys
+// choose (an X key symbol, 0 for none), its Unicode character (0 for a symbol without one,
+// such as a dead key), and whether Control and Alt are in effect beyond choosing it.
 struct KeymapCharacter {
+    uint32_t symbol = 0;
     char32_t character = 0;
     bool control = false;
     bool alt = false;

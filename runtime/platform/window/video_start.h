@@ -4,8 +4,9 @@
 // SDL opens the X input method as it starts, and the input method filters key events: it
 // takes the press of a dead key and of the key after it to compose them, and SDL then
 // passes neither X event on. The engine reads keys from the X events and makes characters
-// itself (a dead key types nothing and does not combine), so the input method is opened so
-// that it takes nothing: no input method server, whatever XMODIFIERS names, and no compose
-// sequences. The environment is the caller's again when this returns, for the programs
-// that the engine starts.
+// itself, dead keys and Compose sequences too (see KeyComposer, which reads the user's
+// compose table once this has returned), so the input method is opened so that it takes
+// nothing: no input method server, whatever XMODIFIERS names, and no compose sequences.
+// The environment is the caller's again when this returns, for the programs that the
+// engine starts and for the engine's own compose table.
 bool startVideo();

@@ -15,9 +15,10 @@ keymap() {
 }
 
 # start_layout_keys COMMAND...: runs the program and gives its window the focus once it is
-# ready.
+# ready. Its dead keys and Compose sequences come from the locale's table, not from one
+# that the user running the tests keeps.
 start_layout_keys() {
-  start_program "$@"
+  start_program env -u XCOMPOSEFILE HOME=/nonexistent XDG_CONFIG_HOME=/nonexistent "$@"
   await_caption "ready"
   xdotool windowfocus --sync "$window" || fail "could not focus the window"
 }

@@ -8,9 +8,10 @@
 # while the keys that the options make modifiers read as those modifiers; characters follow
 # the group that a held key selects or a latch chose. Then setxkbmap switches from us to fr
 # to de, and keys typed with xdotool give each layout's characters through WaitKey, GetKey
-# and Input: with Shift and AltGr held, Latin-1 characters, none for a dead key or a
-# character outside Latin-1; the keypad's comma key types the layout's character too;
-# Shift with Tab types Tab and Control with the keypad's operators nothing. Then with us and
+# and Input: with Shift and AltGr held, Latin-1 characters, none for a character outside
+# Latin-1 (composed_keys_under_xvfb.sh types dead keys); the keypad's comma key types the
+# layout's character too; Shift with Tab types Tab and Control with the keypad's operators
+# nothing. Then with us and
 # fr as two groups of one keymap, keys typed through XTEST give the characters of the group
 # that is locked. Then, with the server still there, the input tests' US layout case passes
 # under SDL's dummy video driver: without the window on X the US table decides.
@@ -63,8 +64,6 @@ fr_lines() {
   # AltGr with e is the euro sign, outside Latin-1: nothing.
   typed "$altgr_key" "11 26 19 24 47" "126 64 230 181"
   typed "$shift_key $altgr_key" "24" "198"
-  # The dead circumflex gives nothing and leaves the e after it alone.
-  typed "" "34 26" "101"
   typed_by_key "$control_key" "24" "1"
 }
 
@@ -72,8 +71,6 @@ de_lines() {
   typed "" "29 52 20 34" "122 121 223 252"
   typed "$shift_key" "12 11 34" "167 34 220"
   typed "$altgr_key" "24 16 58 26 11" "64 123 181 178"
-  # Dead acute and dead circumflex.
-  typed "" "21 49 26" "101"
   typed_by_key "$control_key" "29" "26"
   typed_by_key "$shift_key" "23" "9"
   typed_by_key "$control_key" "106 63 82 86" ""

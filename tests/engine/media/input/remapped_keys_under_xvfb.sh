@@ -15,8 +15,8 @@
 # - Power, Sleep and Wake read as themselves, and with de a dead key pressed right after
 #   Wake (a key that SDL makes no event of) is pressed, as is Wake right after a dead key
 #   (where the input method would take it to compose the two), and a dead key pressed
-#   twice in a row counts twice; a dead key types nothing and the key after it its own
-#   character;
+#   twice in a row counts twice; a dead key types nothing and combines with the key after
+#   it, also when pressed with Wake held, and Wake after a dead key breaks its sequence;
 # - under the xfree86 key codes, as X servers of other systems number keys, the arrows,
 #   Pause and Menu read as themselves, and the arrows type their own codes.
 runtime=$1; server_keys=$2; shift 2
@@ -87,8 +87,9 @@ wake_keys() {
   # of a key pressed again within 2 ms, taking the press for an auto-repeat).
   watched "+151 49 -151=/ 41x1 227x1" "+151 49 -151=/ 41x2 227x2" "21 151=/ 41x2 227x3" \
     "49 49=/ 41x4 227x3"
-  # A dead key types nothing and leaves the key after it alone.
-  for way in wait get input; do typed "" "21 26 49 151 38" "101 97"; done
+  # Dead acute with e; dead circumflex, pressed with Wake held, with e; dead circumflex
+  # with Wake, which does not combine, and the a after them.
+  for way in wait get input; do typed "" "21 26 +151 49 -151 26 49 151 38" "233 234 97"; done
 }
 
 xfree86_keys() {
