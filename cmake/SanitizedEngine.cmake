@@ -116,6 +116,9 @@ function(sanitized_copy_of target)
     set_property(TARGET ${target}_sanitized PROPERTY ${_property} ${_mapped})
   endforeach()
   target_compile_options(${target}_sanitized PRIVATE ${EMBER_SANITIZER_FLAGS})
+  # Banks, pixels and vertices in guarded blocks (runtime/platform/memory/guarded_blocks.h),
+  # for the copy and for everything built against it, which sees the same classes.
+  target_compile_definitions(${target}_sanitized PUBLIC EMBER_GUARDED_BLOCKS)
 endfunction()
 
 # add_sanitized_engine_test(NAME name SOURCES files... [LINKS project libraries...])

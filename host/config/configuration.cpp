@@ -20,6 +20,7 @@
 #include "config/tunnel_page.h"
 #include "config/validation.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -106,16 +107,23 @@ configuration::configuration(std::string settingsFile, ConfigurationServices ser
             &configuration::cmdRestoreDefaults_Click);
     connect(btnNews, &QPushButton::clicked, this, [this] { frmNews_->open(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdRestoreDefaults);
-    buttons->addWidget(btnNews);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    // The settings' buttons at the left, the closing ones at the right; on a screen too narrow
+    // for one row, the closing ones go below the others.
+    auto* settingsButtons = new QHBoxLayout;
+    settingsButtons->addWidget(cmdRestoreDefaults);
+    settingsButtons->addWidget(btnNews);
+    settingsButtons->addStretch();
+    auto* closingButtons = new QHBoxLayout;
+    closingButtons->addStretch();
+    closingButtons->addWidget(cmdOK);
+    closingButtons->addWidget(cmdApply);
+    closingButtons->addWidget(cmdCancel);
+    buttonRows_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    buttonRows_->addLayout(settingsButtons);
+    buttonRows_->addLayout(closingButtons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tab);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRows_);
 
     InitDialog();
     fitToScreen();
@@ -134,8 +142,11 @@ void configuration::fitToScreen() {
     tab->setUsesScrollButtons(true);
     // The layout still holds the smallest size of the whole row of tabs.
     tab->updateGeometry();
-    setMaximumSize(wanted);
-    resize(wanted.boundedTo(room));
+    if (minimumSizeHint().width() > room.width())
+        buttonRows_->setDirection(QBoxLayout::TopToBottom);
+    const QSize full = sizeHint();
+    setMaximumSize(full);
+    resize(full.boundedTo(room));
     // Of the free area's size, it fits there only where it lies: not where a window manager
     // would centre it with a frame larger than the allowance, or place it below other windows.
     placeWithinFreeArea(this);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+class QBoxLayout;
 class QTabWidget;
 class frmNews;
 
@@ -41,6 +42,8 @@ private:
     std::int32_t chosenColour_ = 0;
     PageContext context_;
     QTabWidget* tab;
+    // One row, or two on a narrow screen.
+    QBoxLayout* buttonRows_;
     // By tab.
     std::array<ConfigurationPage*, settings::kPageCount> pages_{};
     // None without a browser to show the news in.

@@ -16,7 +16,7 @@ public:
 // spins and never freezes the host. Throws LaunchError when the program cannot be started.
 // Once stopRequested (if given) says so, the program is not started, or is asked to end
 // (SIGTERM, and SIGKILL when it has not ended a few seconds later) and waited for. The program
-// does not outlive the thread that started it, however that ends: killed outright, the host
-// takes its program along.
+// runs in a process group of its own, and neither it nor whatever it starts outlives the wait
+// or the thread that started it, however that ends: killed outright, the host takes them along.
 void shellAndWait(const std::string& program, const std::function<void()>& handleEvents,
                   const std::function<bool()>& stopRequested = {});

@@ -8,6 +8,8 @@
 // that the host was started with ignored stays ignored. One lives at a time.
 class StopSignals {
 public:
+    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+
     StopSignals();
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
@@ -23,6 +25,5 @@ public:
 private:
     void restore();
 
-    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
     std::array<struct sigaction, kSignals.size()> previous_{};
 };

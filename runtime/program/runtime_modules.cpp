@@ -19,6 +19,7 @@
 #include "net/multiplay/multiplay_module.h"
 #include "net/sockets/sockets_module.h"
 #include "platform/faults/guarded_call.h"
+#include "platform/window/display_loss.h"
 #include "program/builtin_debugger.h"
 #include "program/fpu_mode.h"
 #include "scene3d/world/ember3d.h"
@@ -73,6 +74,12 @@ const char* faultMessage(ProcessorFault fault) {
 constexpr int faultInLoadedCodeExitCode = 1;
 const FaultEndInLoadedCode faultEnd{errorBoxCaption, faultMessage, writeOutOpenFileStreams,
                                     faultInLoadedCodeExitCode};
+
+// The display can go away in any call that reaches it (the X server ended, or another
+// program destroyed the window), and nothing that still needs it can run after that: the
+// process ends at once, as after a fault in loaded code.
+const DisplayLossEnd displayLossEnd{errorBoxCaption, "The connection to the display was lost",
+                                    writeOutOpenFileStreams, faultInLoadedCodeExitCode};
 
 struct ProgramRun {
     gxRuntime* runtime;
@@ -130,6 +137,7 @@ const char* runProgram(gxRuntime* runtime, void (*entry)(), bool debug) {
 
     ProgramRun run{runtime, entry};
     const CommandStackLimit stackLimit;
+    endProcessOnDisplayLoss(&displayLossEnd);
     const GuardedOutcome outcome = runGuarded(runBody, &run, &faultEnd);
     const char* result = run.message;
     if (outcome.left) {
@@ -141,5 +149,6 @@ const char* runProgram(gxRuntime* runtime, void (*entry)(), bool debug) {
         }
     }
     destroyRuntimeModules();
+    endProcessOnDisplayLoss(nullptr);
     return result;
 }

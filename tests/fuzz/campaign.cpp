@@ -65,6 +65,22 @@ struct Hearing {
 // well within this.
 constexpr int replayQuietSeconds = 30;
 
+// A start-up failure as a finding: its steps are the warm-up's that ran.
+Finding startUpFinding(const StartUpFailure& failure) {
+    Finding finding;
+    finding.key = passFailure(failure.outcome);
+    finding.startUp = failure.inWarmUp ? "the warm-up of the process that forks the passes"
+                      : failure.withDebugger
+                          ? "the start of a pass's engine, with a debugger attached"
+                          : "the start of a pass's engine, without a debugger";
+    finding.withDebugger = !failure.inWarmUp && failure.withDebugger;
+    finding.steps = failure.steps;
+    finding.originalLength = failure.steps.size();
+    finding.shrinking = "not shrunk: every campaign runs its start-up whole";
+    finding.errors = failure.outcome.errors;
+    return finding;
+}
+
 } // namespace
 
 uint32_t sequenceSeed(uint32_t seed, long sequence) {
@@ -94,12 +110,15 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
         }
     };
     for (long s = settings.from;
-         (lastSequence < 0 || s < lastSequence) && Clock::now() < settings.end; ++s) {
+         !processes.startUpFailure() && (lastSequence < 0 || s < lastSequence) &&
+         Clock::now() < settings.end;
+         ++s) {
         // Each pass in a process of its own: the one without a debugger is given the steps
         // that the one with a debugger let through, as its process told them.
         hearing.kept.clear();
         ChildOutcome outcome =
             processes.generate(sequenceSeed(settings.seed, s), settings.length, onLine);
+        if (processes.startUpFailure()) break;
         std::string key = passFailure(outcome);
         Finding finding;
         if (!key.empty()) {
@@ -107,6 +126,7 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
         } else {
             const std::vector<Step> kept = std::move(hearing.kept);
             outcome = processes.replay(kept, false, onLine);
+            if (processes.startUpFailure()) break;
             key = passFailure(outcome);
             finding.withDebugger = false;
             // Up to the step it failed in: the steps it left out as dead ran as little then.
@@ -140,5 +160,7 @@ CampaignFigures runCampaign(const CampaignSettings& settings, const SequencePass
         finding.shrinking = shrunk.how;
         reports.finding(finding);
     }
+    // No pass runs after it: the campaign ends with it.
+    if (processes.startUpFailure()) reports.finding(startUpFinding(*processes.startUpFailure()));
     return hearing.figures;
 }

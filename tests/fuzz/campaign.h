@@ -31,6 +31,9 @@ struct CampaignSettings {
 
 struct Finding {
     std::string key;
+    // Where in the campaign's start-up, before any sequence, it failed ("the warm-up",
+    // say); empty for a sequence's finding.
+    std::string startUp;
     long sequence = 0;
     bool withDebugger = true;
     size_t originalLength = 0; // the steps of the run that failed, up to the failing one

@@ -89,7 +89,7 @@ void runFake(const std::vector<Step>& steps, bool withDebugger, RunListener& lis
 
 SequencePasses fakePasses(const Rules& rules) {
     SequencePasses passes;
-    passes.warmUp = [] { heapMark = static_cast<char*>(std::malloc(100000)); };
+    passes.warmUp = [](RunListener&) { heapMark = static_cast<char*>(std::malloc(100000)); };
     passes.generate = [rules](uint32_t seed, int length, RunListener& listener) {
         std::vector<Step> steps;
         for (int k = 0; k < length; ++k) {
@@ -131,7 +131,7 @@ void runDrawn(int length, const std::function<void(int k, Step& drawn)>& draw, b
 
 SequencePasses drawingPasses() {
     SequencePasses passes;
-    passes.warmUp = [] { heapMark = static_cast<char*>(std::malloc(100000)); };
+    passes.warmUp = [](RunListener&) { heapMark = static_cast<char*>(std::malloc(100000)); };
     passes.generate = [](uint32_t seed, int length, RunListener& listener) {
         std::vector<std::string> notes; // what drawing keeps as it goes
         std::vector<Step> ran;
@@ -255,22 +255,28 @@ TEST(Campaign, EveryPassStartsFromTheSameState) {
     }
 }
 
-// A pass with a debugger draws its steps and a replay is given them: both put the
-// engine's objects in the same places, so that a finding of the pass with a debugger
-// that depends on where they lie (an overrun, a use after free) recurs when its steps
-// run again, and shrinks.
-TEST(Campaign, AFindingOfTheDrawingPassRecursWhenItsStepsRunAgain) {
+// The findings of a campaign of seed 7 with the passes given, all of them shrunk.
+std::vector<Finding> findingsWith(const SequencePasses& passes, long sequences) {
     ScratchFolder folder;
     CampaignSettings settings;
     settings.seed = 7;
-    settings.sequences = 3;
+    settings.sequences = sequences;
     settings.length = 12;
     settings.folder = folder.path();
     std::vector<Finding> found;
     CampaignReports reports;
     reports.note = [](const std::string&) {};
     reports.finding = [&](const Finding& finding) { found.push_back(finding); };
-    runCampaign(settings, drawingPasses(), reports);
+    runCampaign(settings, passes, reports);
+    return found;
+}
+
+// A pass with a debugger draws its steps and a replay is given them: both put the
+// engine's objects in the same places, so that a finding of the pass with a debugger
+// that depends on where they lie (an overrun, a use after free) recurs when its steps
+// run again, and shrinks.
+TEST(Campaign, AFindingOfTheDrawingPassRecursWhenItsStepsRunAgain) {
+    const std::vector<Finding> found = findingsWith(drawingPasses(), 3);
     ASSERT_FALSE(found.empty());
     for (const Finding& finding : found) {
         EXPECT_EQ(finding.shrinking.rfind("the finding does not recur", 0), std::string::npos)
@@ -493,6 +499,35 @@ TEST(Campaign, TheNextPassIsForkedWhileOneRuns) {
         waiting = outcome.errors.substr(beside + 7, outcome.errors.find('\n') - beside - 7);
         ASSERT_NE(waiting, "") << "pass " << k << ": no pass waits beside it: " << outcome.errors;
     }
+}
+
+// A fault in what every pass starts from is a finding: its report, where it came, the
+// warm-up's steps that ran; and the campaign ends with it, as no pass can run.
+TEST(Campaign, AFaultInTheStartUpIsAFinding) {
+    SequencePasses warmUpFails = fakePasses(Rules());
+    warmUpFails.warmUp = [](RunListener& listener) {
+        listener.runStarts(false);
+        listener.stepStarts(0, fakeStep(plainStep, 5));
+        listener.stepStarts(1, fakeStep(poisonedStep, 6));
+        failAt(6);
+    };
+    const std::vector<Finding> inWarmUp = findingsWith(warmUpFails, 2);
+    ASSERT_EQ(inWarmUp.size(), 1u);
+    EXPECT_EQ(inWarmUp[0].key, "undefined behaviour at fake_engine.cpp:6: a planted fault");
+    EXPECT_EQ(inWarmUp[0].startUp, "the warm-up of the process that forks the passes");
+    ASSERT_EQ(inWarmUp[0].steps.size(), 2u);
+    EXPECT_EQ(encodeStep(inWarmUp[0].steps[1]), encodeStep(fakeStep(poisonedStep, 6)));
+    EXPECT_NE(inWarmUp[0].errors.find("runtime error: a planted fault"), std::string::npos);
+
+    SequencePasses engineStartFails = fakePasses(Rules());
+    engineStartFails.started = [](bool, const std::function<GivenPass()>&) -> std::vector<Step> {
+        failAt(9);
+    };
+    const std::vector<Finding> inEngineStart = findingsWith(engineStartFails, 2);
+    ASSERT_EQ(inEngineStart.size(), 1u);
+    EXPECT_EQ(inEngineStart[0].key, "undefined behaviour at fake_engine.cpp:9: a planted fault");
+    EXPECT_EQ(inEngineStart[0].startUp.rfind("the start of a pass's engine", 0), 0u)
+        << inEngineStart[0].startUp;
 }
 
 // A hang is named by the command it hung in, not by its place: the replays of its steps,

@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -72,6 +76,87 @@ std::string lineWith(const std::string& text, const std::string& part) {
                        end == std::string::npos
                            ? std::string::npos
                            : end - (start == std::string::npos ? 0 : start + 1));
+}
+
+// Whether code of the file (a path, or an object with its offset) belongs to the C and C++
+// runtimes or the sanitizers: abort, the heap's checks, operator delete, memcpy's
+// interceptor. A fault passes through them on its way to a report and is not theirs.
+bool inRuntimes(const std::string& file) {
+    static const char* const runtimes[] = {"libc.so",  "libc_malloc_debug", "libstdc++",
+                                           "libgcc_s", "libubsan",          "libasan",
+                                           "ld-linux", "linux-gate",        "libsanitizer"};
+    for (const char* name : runtimes)
+        if (file.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// The frames of the first stack of an AddressSanitizer report ("    #1 0x8123456 in
+// FreeBank /path/bank_commands.cpp:79:5"), each as its function and its file's name and
+// line, from the innermost on; the runtimes' own left out.
+std::vector<std::string> sanitizerFrames(const std::string& errors) {
+    std::vector<std::string> frames;
+    std::istringstream lines(
+        errors.substr(std::min(errors.size(), errors.find("ERROR: AddressSanitizer"))));
+    bool inStack = false;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t hash = line.find_first_not_of(' ');
+        if (hash == std::string::npos || line[hash] != '#') {
+            if (inStack) break;
+            continue;
+        }
+        inStack = true;
+        const size_t in = line.find(" in ");
+        const size_t space = line.rfind(' ');
+        if (in == std::string::npos || space <= in + 3) continue;
+        const std::string location = line.substr(space + 1);
+        if (inRuntimes(location) || location.find("fuzzer_heap") != std::string::npos) continue;
+        std::string place = location.substr(location.rfind('/') + 1);
+        if (std::count(place.begin(), place.end(), ':') > 1) place.erase(place.rfind(':'));
+        frames.push_back(line.substr(in + 4, space - in - 4) + " " + place);
+    }
+    return frames;
+}
+
+// The frames of the backtrace that the fault report gives (backtrace_symbols' lines,
+// "file(symbol+0xoffset) [0xaddress]"), each as its function's name, from the innermost
+// on; the runtimes' own left out. An abort's are the return addresses on its stack.
+std::vector<std::string> reportedFrames(const std::string& errors) {
+    std::vector<std::string> frames;
+    const size_t backtrace = errors.find("\nbacktrace:\n");
+    if (backtrace == std::string::npos) return frames;
+    std::istringstream lines(errors.substr(backtrace + 12));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t open = line.find('('), close = line.find(')');
+        if (line.empty() || line[0] == '[') continue; // an address in no object
+        if (open == std::string::npos || close == std::string::npos || close < open) break;
+        const std::string file = line.substr(0, open);
+        const std::string object = file.substr(file.rfind('/') + 1);
+        if (inRuntimes(object)) continue;
+        const std::string inside = line.substr(open + 1, close - open - 1);
+        const size_t plus = inside.rfind('+');
+        const std::string symbol = inside.substr(0, plus);
+        // A function that is not exported is told by its offset alone, which a stale
+        // return address left on the stack shares: only named ones count.
+        if (symbol.empty()) continue;
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
+        const std::string name = status == 0 && demangled ? demangled : symbol;
+        std::free(demangled);
+        // The fuzzer's own operator new and delete (its heap) pass every block on.
+        if (name.rfind("operator new", 0) != 0 && name.rfind("operator delete", 0) != 0)
+            frames.push_back(name);
+    }
+    return frames;
+}
+
+// Where the frames say the fault came from: " in <function> from <caller>", the caller
+// the first other function (a return address read off the stack may be a stale one of
+// the same function); empty without frames.
+std::string placeOfFrames(const std::vector<std::string>& frames) {
+    if (frames.empty()) return "";
+    for (const std::string& frame : frames)
+        if (frame != frames[0]) return " in " + frames[0] + " from " + frame;
+    return " in " + frames[0];
 }
 
 } // namespace
@@ -136,6 +221,7 @@ ChildOutcome watchChild(pid_t pid, int linesFd, const std::string& errorsPath, i
         }
     }
     close(linesFd);
+    outcome.started = started;
     outcome.status = exiting ? 0 : reap();
     outcome.errors = readWhole(errorsPath);
     unlink(errorsPath.c_str());
@@ -176,13 +262,23 @@ std::string failureOf(const ChildOutcome& outcome) {
         return "undefined behaviour at " + placeOf(ubsan) + ": " +
                withoutNumbers(ubsan.substr(what + 15)).substr(0, 60);
     }
+    // The summary's place is often the sanitizer's own (memcpy's interceptor, operator
+    // delete): the stack says whose call it was.
     const std::string asan = lineWith(outcome.errors, "SUMMARY: AddressSanitizer:");
-    if (!asan.empty()) return "address sanitizer: " + asan.substr(27);
+    if (!asan.empty()) {
+        const std::string place = placeOfFrames(sanitizerFrames(outcome.errors));
+        return "address sanitizer: " +
+               (place.empty() ? asan.substr(27) : asan.substr(27, asan.find(' ', 27) - 27) + place);
+    }
     for (const char* glibc : {"free(): ", "malloc(): ", "double free", "corrupted",
-                              "realloc(): ", "munmap_chunk", "device: draw"}) {
+                              "realloc(): ", "munmap_chunk", "guarded block: ", "device: draw"}) {
         const std::string line = lineWith(outcome.errors, glibc);
-        // Under emulation the emulator's word on the abort may follow on the same line.
-        if (!line.empty()) return "heap check: " + line.substr(0, line.find("qemu: "));
+        // The message may end without a line's end: the emulator's word on the abort, or
+        // the fault report, may follow on the same line.
+        if (!line.empty())
+            return "heap check: " +
+                   line.substr(0, std::min(line.find("qemu: "), line.find("unguarded fault:"))) +
+                   placeOfFrames(reportedFrames(outcome.errors));
     }
     if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) return "";
     if (!outcome.lastFault.empty()) return outcome.lastFault.substr(6);
@@ -197,7 +293,8 @@ std::string failureOf(const ChildOutcome& outcome) {
         const std::string report = lineWith(outcome.errors, "unguarded fault:");
         const size_t thread = report.find(", thread ");
         return "signal " + std::to_string(WTERMSIG(outcome.status)) +
-               (thread == std::string::npos ? "" : " on" + report.substr(thread + 1));
+               (thread == std::string::npos ? "" : " on" + report.substr(thread + 1)) +
+               placeOfFrames(reportedFrames(outcome.errors));
     }
     return "exit " + std::to_string(WEXITSTATUS(outcome.status));
 }

@@ -14,6 +14,7 @@ struct ChildOutcome {
     std::string lastFault; // its last "fault ..." line
     int status = 0;        // as waitpid gives it
     bool hung = false;     // said nothing for too long and was killed
+    bool started = false;  // said its first line: it had begun its work
     std::string errors;    // what it wrote to standard error
 };
 

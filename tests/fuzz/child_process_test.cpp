@@ -6,8 +6,24 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+// Two heap faults of one kind in two places. Outside the unnamed namespace, and the test
+// exports its functions: a backtrace names them, as the fuzzer's names the engine's.
+__attribute__((noipa)) void freedTwiceHere(char* block) {
+    char* volatile again = block;
+    std::free(block);
+    std::free(again);
+}
+
+__attribute__((noipa)) void freedTwiceThere(char* block) {
+    char* volatile again = block;
+    block[0] = 1;
+    std::free(block);
+    std::free(again);
+}
 
 namespace {
 
@@ -65,6 +81,64 @@ TEST(ChildProcess, AHeapChecksKeyLeavesOutTheEmulatorsWord) {
         keys.push_back(failureOf(outcome));
     }
     EXPECT_EQ(keys, std::vector<std::string>(3, "heap check: free(): invalid pointer"));
+}
+
+std::string keyOfHeapFault(void (*fault)(char*)) {
+    return failureOf(runChild(
+        [&](int) {
+            fault(static_cast<char*>(std::malloc(24)));
+            _exit(0);
+        },
+        60, nullptr));
+}
+
+// glibc's heap checks say what they found and not where: the key names the functions
+// that the backtrace of the abort passes through, so that two faults are two findings
+// and one fault is the same finding each time.
+TEST(ChildProcess, HeapFaultsAreToldApartByTheirPlace) {
+    const std::string here = keyOfHeapFault(freedTwiceHere);
+    EXPECT_EQ(here.rfind("heap check: free(): ", 0), 0u) << here;
+    EXPECT_NE(here.find(" in freedTwiceHere("), std::string::npos) << here;
+    EXPECT_EQ(keyOfHeapFault(freedTwiceHere), here);
+    const std::string there = keyOfHeapFault(freedTwiceThere);
+    EXPECT_NE(there.find(" in freedTwiceThere("), std::string::npos) << there;
+}
+
+std::string keyOfReport(const std::string& report) {
+    return failureOf(runChild(
+        [&](int) {
+            std::fprintf(stderr, "%s", report.c_str());
+            std::fflush(stderr);
+            _exit(1);
+        },
+        60, nullptr));
+}
+
+// An AddressSanitizer report whose summary names the sanitizer's own code (operator
+// delete, memcpy's interceptor) is known by the first frames of its stack outside it.
+TEST(ChildProcess, AnAddressSanitizerReportIsToldByItsStackPastTheSanitizer) {
+    const auto report = [](const char* address, const char* caller) {
+        return std::string("==1==ERROR: AddressSanitizer: attempting double-free on ") + address +
+               " in thread T0:\n"
+               "    #0 0xf7a8c0f4 in operator delete(void*, unsigned int) "
+               "../../../../src/libsanitizer/asan/asan_new_delete.cpp:164\n"
+               "    #1 0x8123456 in " +
+               caller +
+               "\n"
+               "    #2 0x8123999 in routine<FreeBank> /w/runtime/core/boundary/routine.h:30:7\n"
+               "\nfreed by thread T0 here:\n"
+               "    #0 0xf7a8c0f4 in operator delete(void*, unsigned int) "
+               "../../../../src/libsanitizer/asan/asan_new_delete.cpp:164\n"
+               "SUMMARY: AddressSanitizer: double-free "
+               "../../../../src/libsanitizer/asan/asan_new_delete.cpp:164 in operator "
+               "delete(void*, unsigned int)\n";
+    };
+    const std::string bank =
+        keyOfReport(report("0xf5a00010", "FreeBank /w/bank_commands.cpp:79:5"));
+    EXPECT_EQ(bank, "address sanitizer: double-free in FreeBank bank_commands.cpp:79 from "
+                    "routine<FreeBank> routine.h:30");
+    EXPECT_EQ(keyOfReport(report("0xf5b00020", "FreeBank /w/bank_commands.cpp:79:5")), bank);
+    EXPECT_NE(keyOfReport(report("0xf5a00010", "CloseDir /w/gx_file_system.cpp:77:9")), bank);
 }
 
 // What a sanitizer's report says of values and addresses comes from whatever the memory

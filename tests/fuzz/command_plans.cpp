@@ -123,8 +123,9 @@ const std::map<std::string, EntityClass> preferredClasses = {
 // What the commands do with handles that are not live, where it is not the debugger's
 // check: channels, movies and surfaces are used unchecked (a channel of 0 is none); the
 // fast pixel commands, DeltaYaw, DeltaPitch and AlignToVector use theirs unchecked too,
-// and EmitSound its sound. Folders, timers and banks that are freed are looked up in the
-// engine's sets and ignored.
+// and EmitSound its sound. Folders, timers, banks, images and movies that are freed are
+// looked up in the engine's sets and ignored; so are sounds, fonts, textures and brushes
+// when no debugger is attached.
 const std::map<HandleKind, HandleChecks> kindChecks = {
     {HandleKind::Channel, HandleChecks::ZeroOnly},
     {HandleKind::Movie, HandleChecks::Never},
@@ -144,7 +145,13 @@ const std::map<std::string, HandleChecks> parameterChecks = {
     {"EmitSound sound", HandleChecks::ZeroOnly},
     {"FreeBank bank", HandleChecks::Always},
     {"CloseDir dir", HandleChecks::Always},
-    {"FreeTimer timer", HandleChecks::Always}};
+    {"FreeTimer timer", HandleChecks::Always},
+    {"FreeImage image", HandleChecks::Always},
+    {"CloseMovie movie", HandleChecks::Always},
+    {"FreeSound sound", HandleChecks::IgnoredWithoutDebugger},
+    {"FreeFont font", HandleChecks::IgnoredWithoutDebugger},
+    {"FreeTexture texture", HandleChecks::IgnoredWithoutDebugger},
+    {"FreeBrush brush", HandleChecks::IgnoredWithoutDebugger}};
 
 // What the handle of a parameter must have for its command to get anywhere.
 const std::map<std::string, HandleNeed> parameterNeeds = {

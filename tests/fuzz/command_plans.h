@@ -80,6 +80,9 @@ enum class ValueDomain {
 enum class HandleChecks {
     Debugger, // a debugger's check raises its error; without one it is used unchecked
     Always,   // looked up in the engine's own set and ignored when missing, debugger or not
+    // A debugger's check raises its error; without one the handle is looked up in the
+    // engine's own set and ignored when missing (frees of a single handle)
+    IgnoredWithoutDebugger,
     ZeroOnly, // 0 stands for none; any other is used unchecked, debugger or not
     Never,    // used unchecked, debugger or not: only live ones are passed
 };
@@ -139,6 +142,12 @@ struct ParameterPlan {
 
     // Only live handles: never 0 nor a dead one.
     bool trusted() const { return checks == HandleChecks::Never; }
+    // Whether the command looks the handle up itself, in a run with a debugger attached
+    // or without one: any handle may be passed then.
+    bool looksUp(bool withDebugger) const {
+        return checks == HandleChecks::Always ||
+               (checks == HandleChecks::IgnoredWithoutDebugger && !withDebugger);
+    }
 };
 
 struct CommandPlan {

@@ -27,6 +27,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,8 +103,19 @@ const char* deviceName(RunDevice device) {
     return device == RunDevice::Gl ? "the GL device" : "the null device";
 }
 
-void printFinding(const Finding& finding, const Options& options, uint32_t seed, int number) {
-    std::printf("\nFINDING %d: %s\n", number, finding.key.c_str());
+// Where a finding came from and how to run it again.
+void printOrigin(const Finding& finding, const Options& options, uint32_t seed) {
+    const char* const device = options.device == RunDevice::Gl ? " --device gl" : "";
+    if (!finding.startUp.empty()) {
+        std::printf("  in the campaign's start-up, before any sequence: %s",
+                    finding.startUp.c_str());
+        if (!finding.steps.empty())
+            std::printf(
+                ", in its step %zu (%s)", finding.steps.size() - 1,
+                commandPlans()[static_cast<size_t>(finding.steps.back().command)].name.c_str());
+        std::printf("\n  every campaign starts so: scripts/fuzz --sequences 1%s\n", device);
+        return;
+    }
     std::printf("  seed %u, sequence %ld, %s, 3D on %s; %zu steps shrunk to %zu\n", seed,
                 finding.sequence,
                 finding.withDebugger ? "with a debugger attached" : "without a debugger",
@@ -111,23 +123,24 @@ void printFinding(const Finding& finding, const Options& options, uint32_t seed,
     std::printf("  shrinking: %s\n", finding.shrinking.c_str());
     std::printf(
         "  its sequence again: scripts/fuzz --seed %u --from %ld --sequences 1 --length %d%s\n",
-        seed, finding.sequence, options.length,
-        options.device == RunDevice::Gl ? " --device gl" : "");
+        seed, finding.sequence, options.length, device);
+}
+
+void printFinding(const Finding& finding, const Options& options, uint32_t seed, int number) {
+    std::printf("\nFINDING %d: %s\n", number, finding.key.c_str());
+    printOrigin(finding, options, seed);
     std::printf("  what the process said:\n");
-    // From the report of the sanitizer or the heap check on, past the libraries' chatter.
-    size_t at = 0;
+    // From the first report of the sanitizer, the heap check or the fault on, past the
+    // libraries' chatter.
+    size_t first = std::string::npos;
     for (const char* start : {"runtime error:", "ERROR: AddressSanitizer",
                               "unguarded fault:", "free(): ", "malloc(): ", "double free",
-                              "corrupted", "device: draw"}) {
-        const size_t found = finding.errors.find(start);
-        if (found != std::string::npos) {
-            const size_t line = finding.errors.rfind('\n', found);
-            at = line == std::string::npos ? 0 : line + 1;
-            break;
-        }
-    }
+                              "corrupted", "guarded block: ", "device: draw"})
+        first = std::min(first, finding.errors.find(start));
+    const size_t line = first == std::string::npos ? first : finding.errors.rfind('\n', first);
+    size_t at = line == std::string::npos ? 0 : line + 1;
     size_t shown = 0;
-    while (shown < 20 && at < finding.errors.size()) {
+    while (shown < 24 && at < finding.errors.size()) {
         const size_t end = finding.errors.find('\n', at);
         std::printf("    %s\n", finding.errors.substr(at, end - at).c_str());
         ++shown;

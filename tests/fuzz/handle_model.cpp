@@ -80,8 +80,8 @@ std::set<uint32_t> liveSurfaces(const std::set<uint32_t>& entities) {
     return surfaces;
 }
 
-// The kinds whose handles the engine checks, with a debugger or always (folders and
-// timers): only these ever get a dead handle on purpose.
+// The kinds whose handles the engine checks, with a debugger or always (folders, timers
+// and movies): only these ever get a dead handle on purpose.
 bool keepsDead(HandleKind kind) {
     switch (kind) {
     case HandleKind::Entity:
@@ -94,6 +94,7 @@ bool keepsDead(HandleKind kind) {
     case HandleKind::Stream:
     case HandleKind::Directory:
     case HandleKind::Sound:
+    case HandleKind::Movie:
     case HandleKind::Timer: return true;
     default: return false;
     }

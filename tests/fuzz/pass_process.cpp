@@ -7,6 +7,7 @@
 #include "scratch_files.h"
 #include "scratch_folder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -57,7 +58,8 @@ bool sendDescriptors(int socket, bool withDebugger, const int (&fds)[passDescrip
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof fds);
     std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-    return sendmsg(socket, &sent.message, 0) == 1;
+    // A spare that ended in its start has closed its end: no SIGPIPE for the forking process.
+    return sendmsg(socket, &sent.message, MSG_NOSIGNAL) == 1;
 }
 
 // Takes no memory from the heap: the forking process must stay as its warm-up left it.
@@ -234,17 +236,30 @@ private:
     int count_ = 0;
 };
 
-// The forking process: the warm-up, then a pass for each set of descriptors, its process
-// id sent back, and the status of the last pass when asked; it ends when the campaign
-// closes the socket. Each pass is the spare forked before it; the next spare is forked
-// once the pass has its descriptors and this process has closed its copies of them (a
-// spare that kept the end of a pass's lines would keep the campaign waiting for their
-// end). A pass that said it exits is reaped later: the next one starts while its exit
-// frees its memory.
-[[noreturn]] void forkPasses(int control, const std::string& folder, const SequencePasses& passes) {
+// The forking process: the warm-up, told on lines as a pass tells its run, with its
+// standard error to warmUpErrors; then a pass for each set of descriptors, its process id
+// sent back (-1 and the status of the pass that could not take them when it had ended),
+// and the status of the last pass when asked; it ends when the campaign closes the
+// socket. The passes write to startErrors until they have their own. Each pass is the
+// spare forked before it; the next spare is forked once the pass has its descriptors and
+// this process has closed its copies of them (a spare that kept the end of a pass's lines
+// would keep the campaign waiting for their end). A pass that said it exits is reaped
+// later: the next one starts while its exit frees its memory.
+[[noreturn]] void forkPasses(int control, int lines, int warmUpErrors, int startErrors,
+                             const std::string& folder, const SequencePasses& passes) {
+    enterChild(lines, warmUpErrors);
+    close(warmUpErrors);
     writeScratchFiles(folder);
     if (chdir(folder.c_str()) != 0) _exit(98);
-    if (passes.warmUp) passes.warmUp();
+    if (passes.warmUp) {
+        PipeListener listener(lines);
+        passes.warmUp(listener);
+    }
+    // The warm-up is done: the campaign hears nothing more of this process.
+    sayExiting(lines);
+    close(lines);
+    dup2(startErrors, 2);
+    close(startErrors);
     // [0]: without a debugger, [1]: with one.
     Spare spares[2];
     spares[0] = forkSpare(control, -1, false, folder, passes);
@@ -279,8 +294,9 @@ private:
             last = pass.pid;
             if (!sendWord(control, pass.pid)) _exit(0);
         } else {
-            if (pass.pid > 0) waitpid(pass.pid, nullptr, 0);
-            if (!sendWord(control, -1)) _exit(0);
+            int status = 0;
+            if (pass.pid > 0) waitpid(pass.pid, &status, 0);
+            if (!sendWord(control, -1) || !sendWord(control, status)) _exit(0);
         }
     }
 }
@@ -295,25 +311,49 @@ private:
 PassProcesses::PassProcesses(const std::string& folder, const SequencePasses& passes) {
     // Made here: the forking process takes them as they are, without making them again.
     scratchFiles();
-    int sockets[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0) forkerGone();
+    int sockets[2], lines[2];
+    char warmUpErrors[] = "/tmp/ember-fuzz-errors-XXXXXX";
+    char startErrors[] = "/tmp/ember-fuzz-start-XXXXXX";
+    const int warmUpErrorsFd = mkstemp(warmUpErrors), startErrorsFd = mkstemp(startErrors);
+    if (warmUpErrorsFd < 0 || startErrorsFd < 0 ||
+        socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0 || pipe(lines) != 0)
+        forkerGone();
+    startErrorsPath_ = startErrors;
     std::fflush(stdout);
     std::fflush(stderr);
     forker_ = fork();
     if (forker_ == 0) {
         close(sockets[0]);
-        forkPasses(sockets[1], folder, passes);
+        close(lines[0]);
+        forkPasses(sockets[1], lines[1], warmUpErrorsFd, startErrorsFd, folder, passes);
     }
     close(sockets[1]);
+    close(lines[1]);
+    close(warmUpErrorsFd);
+    close(startErrorsFd);
     control_ = sockets[0];
     // A pass that ends before it has read its work must not end the campaign. Set here,
     // after the fork: the passes run the engine as a program runs, with the signal as it was.
     signal(SIGPIPE, SIG_IGN);
+    std::vector<Step> steps;
+    const ChildOutcome warmUp = watchChild(
+        forker_, lines[0], warmUpErrors, campaignQuietSeconds,
+        [&](const std::string& line) {
+            if (line.rfind("step ", 0) == 0)
+                steps.push_back(decodeStep(line.substr(line.find(' ', 5) + 1)));
+        },
+        [this] {
+            int status = 0;
+            waitpid(forker_, &status, 0);
+            return status;
+        });
+    if (!passFailure(warmUp).empty()) startUpFailure_ = StartUpFailure{warmUp, true, false, steps};
 }
 
 PassProcesses::~PassProcesses() {
     close(control_);
     waitpid(forker_, nullptr, 0);
+    unlink(startErrorsPath_.c_str());
 }
 
 ChildOutcome PassProcesses::generate(uint32_t seed, int length, const LineHandler& onLine) {
@@ -330,6 +370,7 @@ ChildOutcome PassProcesses::replay(const std::vector<Step>& steps, bool withDebu
 
 ChildOutcome PassProcesses::run(const std::string& work, bool withDebugger,
                                 const LineHandler& onLine, int quietSeconds) {
+    if (startUpFailure_) return {};
     int lines[2], workPipe[2];
     char errorsPath[] = "/tmp/ember-fuzz-errors-XXXXXX";
     const int errorsFd = mkstemp(errorsPath);
@@ -347,15 +388,33 @@ ChildOutcome PassProcesses::run(const std::string& work, bool withDebugger,
     int pid = -1;
     if (!receiveWord(control_, pid)) forkerGone();
     if (pid < 0) {
+        // The pass ended before it was handed its work: in its engine's start, or the
+        // fork failed.
         close(lines[0]);
         unlink(errorsPath);
-        forkerGone();
+        ChildOutcome start;
+        if (!receiveWord(control_, start.status)) forkerGone();
+        return endedInItsStart(start, withDebugger);
     }
-    return watchChild(pid, lines[0], errorsPath, quietSeconds, onLine, [this] {
+    ChildOutcome outcome = watchChild(pid, lines[0], errorsPath, quietSeconds, onLine, [this] {
         int status = 0;
         if (!sendStatusRequest(control_) || !receiveWord(control_, status)) forkerGone();
         return status;
     });
+    // Handed its work, it ended before it took it: in its engine's start.
+    if (!outcome.started && !outcome.hung) return endedInItsStart(outcome, withDebugger);
+    return outcome;
+}
+
+ChildOutcome PassProcesses::endedInItsStart(ChildOutcome outcome, bool withDebugger) {
+    const int startErrors = open(startErrorsPath_.c_str(), O_RDONLY);
+    if (startErrors >= 0) {
+        outcome.errors += readAll(startErrors);
+        close(startErrors);
+    }
+    if (failureOf(outcome).empty()) forkerGone();
+    startUpFailure_ = StartUpFailure{outcome, false, withDebugger, {}};
+    return {};
 }
 
 std::string passFailure(const ChildOutcome& outcome) {

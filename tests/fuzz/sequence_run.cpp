@@ -74,9 +74,6 @@ bool endsProgram(const std::string& message) {
     return true;
 }
 
-// Commands that ignore a handle they do not know, with a debugger attached or without one.
-const std::set<std::string> ignoresUnknownHandles = {"FreeImage"};
-
 struct StepCall {
     const CommandPlan* plan;
     const Step* step;
@@ -188,7 +185,7 @@ private:
             if (a.source != Argument::Source::Result) continue;
             const ParameterPlan& parameter = plan.parameters[k];
             // Whatever the handle is now, the command looks it up.
-            if (parameter.checks == HandleChecks::Always) continue;
+            if (parameter.looksUp(withDebugger_)) continue;
             if (a.dead) {
                 if (!withDebugger_) return false;
                 continue;
@@ -203,17 +200,23 @@ private:
                 return false;
             }
         }
-        return !passesCheckedDeadHandle(step) || withDebugger_;
+        return withDebugger_ || !passesCheckedDeadHandle(step, false);
     }
 
-    // A dead handle that the debugger's check must refuse: those of the commands that look
-    // their handles up always are ignored there and may run without one too.
-    static bool passesCheckedDeadHandle(const Step& step) {
+    // A dead handle that the command does not look up itself in a run with a debugger
+    // attached or without one: with one, the debugger's check must refuse it; without one,
+    // it must not be passed.
+    static bool passesCheckedDeadHandle(const Step& step, bool withDebugger) {
         const CommandPlan& plan = commandPlans()[static_cast<size_t>(step.command)];
         for (size_t k = 0; k < step.arguments.size(); ++k)
-            if (step.arguments[k].dead && plan.parameters[k].checks != HandleChecks::Always)
-                return true;
+            if (step.arguments[k].dead && !plan.parameters[k].looksUp(withDebugger)) return true;
         return false;
+    }
+
+    // A dead handle that the debugger's check refuses and that the command ignores without
+    // a debugger: the run without one takes the step, whatever the debugger made of it.
+    static bool passesDeadHandleIgnoredWithoutDebugger(const Step& step) {
+        return passesCheckedDeadHandle(step, true) && !passesCheckedDeadHandle(step, false);
     }
 
     // Returns false when the step ended the program.
@@ -259,16 +262,17 @@ private:
         if (withDebugger_)
             for (const auto& [routine, returned] : routineCalls())
                 listener_->called(routine, returned);
+        const bool keptWithoutDebugger = passesDeadHandleIgnoredWithoutDebugger(step);
         if (outcome.left) {
-            rejected_.insert(index);
+            if (!keptWithoutDebugger) rejected_.insert(index);
             if (!outcome.message) return false;
             if (!endsProgram(outcome.message)) return true;
             listener_->programEnded(step, outcome.message);
             return false;
         }
-        if (passesCheckedDeadHandle(step)) {
+        if (passesCheckedDeadHandle(step, withDebugger_)) {
             if (passesDead) listener_->deadHandleAccepted(step);
-            rejected_.insert(index);
+            if (!keptWithoutDebugger) rejected_.insert(index);
         }
         noteEffects(plan, call);
         return true;
@@ -276,9 +280,8 @@ private:
 
     // Whether a handle that the step passes on purpose is still dead as the step starts:
     // its memory may have gone to a newer object that no step gave (a child of a loaded
-    // model), and commands that ignore a handle they do not know accept every dead one.
+    // model).
     bool passesDeadHandle(const CommandPlan& plan, const Step& step, const StepCall& call) const {
-        if (ignoresUnknownHandles.count(plan.name)) return false;
         for (size_t k = 0; k < step.arguments.size(); ++k)
             if (step.arguments[k].dead &&
                 !model_.engineKnowsValue(plan.parameters[k].kind, call.words[k]))
@@ -486,7 +489,7 @@ private:
         if (followingArgument(parameter, a)) return a;
         const unsigned draw = random_() % 100;
         const bool takesDead =
-            parameter.checks == HandleChecks::Debugger || parameter.checks == HandleChecks::Always;
+            parameter.checks != HandleChecks::ZeroOnly && parameter.checks != HandleChecks::Never;
         if (takesDead && draw < 4) return deadHandle(parameter);
         if (!parameter.trusted() && draw < 12) return a; // 0
         const HandleRecord* record = nullptr;
@@ -708,23 +711,26 @@ std::vector<Step> runGivenPass(bool withDebugger, const std::function<GivenPass(
 
 namespace {
 
-// Hears nothing: the warm-up's steps are sound ones.
+// Tells what the warm-up does: its steps are sound ones, and a runtime error that ends
+// the program is a fault in it.
 class WarmUpListener final : public RunListener {
 public:
-    void runStarts(bool) override {}
-    void stepStarts(int, const Step&) override {}
+    explicit WarmUpListener(RunListener& told) : told_(told) {}
+    void runStarts(bool withDebugger) override { told_.runStarts(withDebugger); }
+    void stepStarts(int index, const Step& step) override { told_.stepStarts(index, step); }
     void deadHandleAccepted(const Step&) override {}
     void programEnded(const Step& step, const char* message) override {
-        stepFaulted(step, message);
+        told_.stepFaulted(step, message);
     }
     void called(const std::string&, bool) override {}
     void slowStep(const Step&, double) override {}
     [[noreturn]] void stepFaulted(const Step& step, const char* message) override {
-        std::fprintf(stderr, "ember_fuzz: the warm-up's %s failed: %s\n",
-                     commandPlans()[static_cast<size_t>(step.command)].name.c_str(), message);
-        std::exit(2);
+        told_.stepFaulted(step, message);
     }
-    void runEnds(int) override {}
+    void runEnds(int stepsRun) override { told_.runEnds(stepsRun); }
+
+private:
+    RunListener& told_;
 };
 
 } // namespace
@@ -744,6 +750,8 @@ std::vector<Step> warmUpSteps() {
     s.add("LoadImage", {text("image.png")});
     s.add("LoadImage", {text("image.bmp")});
     s.add("LoadSound", {text("sound.wav")});
+    s.add("PlayMusic", {text("song.mod")});
+    s.add("PlayMusic", {text("song.mid")});
     const int movie = s.add("OpenMovie", {text("clip.avi")});
     s.add("DrawMovie", {result(movie), integer(0), integer(0), integer(-1), integer(-1)});
     s.add("CloseMovie", {result(movie)});
@@ -758,13 +766,13 @@ std::vector<Step> warmUpSteps() {
     return s.steps();
 }
 
-void warmUp() {
+void warmUp(RunListener& told) {
     // The passes are forked from the process that warms up. On the GL device its draw
     // would leave the driver's threads running in that process; a forked pass has none of
     // them and would wait for them for ever in its first draw.
     const RunDevice chosen = deviceChosen();
     chooseDevice(RunDevice::Null);
-    WarmUpListener listener;
+    WarmUpListener listener(told);
     runSteps(warmUpSteps(), false, listener);
     chooseDevice(chosen);
 }

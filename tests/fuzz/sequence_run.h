@@ -59,12 +59,15 @@ struct GivenPass {
 std::vector<Step> runGivenPass(bool withDebugger, const std::function<GivenPass()>& take);
 
 // Runs, in this process and in the current folder (the scratch folder), a few steps that
-// load what most runs load: a 3D mode, a font, pictures, a sound, a movie. The processes
-// forked after it start with all that loaded, each in a fraction of the time; every pass
-// of a campaign and of its replays forks from the same state. Its last step copies C
-// strings until their ring of buffers is one copy short of its end: the few copies of a
-// pass then use its buffers again, with other texts.
-void warmUp();
+// load what most runs load: a 3D mode, a font, pictures, a sound, songs (the module
+// player's tables, which every file that PlayMusic takes for a song starts, and the MIDI
+// synthesiser with its soundfont, which the engine keeps for the next song), a movie. The
+// processes forked after it start with all that loaded, each in a fraction of the time;
+// every pass of a campaign and of its replays forks from the same state. Its last step
+// copies C strings until their ring of buffers is one copy short of its end: the few
+// copies of a pass then use its buffers again, with other texts. The listener hears its
+// steps as a run's; a runtime error that ends the program is a fault of the warm-up.
+void warmUp(RunListener& listener);
 std::vector<Step> warmUpSteps();
 
 // The C strings that the engine copies for libraries go to a ring of this many buffers.
@@ -73,7 +76,7 @@ constexpr int cStringRingSize = 256;
 // The work of a sequence's two passes as a campaign runs them: the engine's (the three
 // functions above), or stand-ins in the fuzzer's own tests.
 struct SequencePasses {
-    std::function<void()> warmUp; // none: nothing to load first
+    std::function<void(RunListener& listener)> warmUp; // none: nothing to load first
     std::function<std::vector<Step>(uint32_t seed, int length, RunListener& listener)> generate;
     std::function<void(const std::vector<Step>& steps, bool withDebugger, RunListener& listener)>
         replay;

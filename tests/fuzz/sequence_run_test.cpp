@@ -1,6 +1,7 @@
 #include "command_plans.h"
 #include "null_device.h"
 #include "routine_statements.h"
+#include "scratch_folder.h"
 #include "sequence_run.h"
 
 #include "core/values/object_lifetime.h"
@@ -10,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +25,7 @@ namespace {
 class RecordingListener final : public RunListener {
 public:
     void runStarts(bool) override {}
-    void stepStarts(int, const Step&) override {}
+    void stepStarts(int index, const Step&) override { started.push_back(index); }
     void deadHandleAccepted(const Step& step) override {
         dead.push_back(commandPlans()[static_cast<size_t>(step.command)].name);
     }
@@ -37,6 +42,7 @@ public:
 
     std::vector<std::string> dead, ended;
     std::vector<std::pair<std::string, bool>> calls;
+    std::vector<int> started; // the steps' indices
 };
 
 Argument value(Word word) {
@@ -90,6 +96,69 @@ TEST(SequenceRun, ReportsOnlyDeadHandlesThatTheEngineShouldRefuse) {
         EXPECT_TRUE(listener.dead.empty()) << c.what;
         EXPECT_TRUE(listener.ended.empty()) << c.what;
     }
+}
+
+// The steps that a pass with a debugger attached keeps for the pass without one.
+std::vector<Step> keptForThePassWithoutDebugger(const std::vector<Step>& steps,
+                                                RecordingListener& listener) {
+    PassWork work;
+    work.steps = steps;
+    return runGivenPass(true, [&] { return GivenPass{&work, &listener}; });
+}
+
+Argument text(const char* value) {
+    Argument a;
+    a.source = Argument::Source::Text;
+    a.text = value;
+    return a;
+}
+
+struct FreedTwiceCase {
+    const char* free; // the command that frees, given the handle a second time
+    Step make;
+    bool checkedByTheDebugger; // the second free ends in the debugger's error
+};
+
+// Commands that ignore a handle that is not live when no debugger is attached, whether or
+// not the debugger checks it, are given freed handles in the pass without one: a second
+// free that deleted the object again would go unseen otherwise.
+TEST(SequenceRun, FreesThatIgnoreUnknownHandlesGetFreedHandlesWithoutADebugger) {
+    chooseDevice(RunDevice::Null);
+    char name[] = "/tmp/ember-fuzz-frees-XXXXXX";
+    const std::string folder = mkdtemp(name);
+    writeScratchFiles(folder);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const Step mode = step("Graphics3D", {value(160), value(120), value(0), value(2)});
+    const std::vector<FreedTwiceCase> cases = {
+        {"FreeSound", step("LoadSound", {text("sound.wav")}), true},
+        {"FreeFont",
+         step("LoadFont", {text("DejaVu Sans"), value(12), value(0), value(0), value(0)}), true},
+        {"FreeTexture", step("CreateTexture", {value(8), value(8), value(0), value(1)}), true},
+        {"FreeBrush", step("CreateBrush", {value(0), value(0), value(0)}), true},
+        {"FreeImage", step("CreateImage", {value(8), value(8), value(1)}), false},
+        {"CloseMovie", step("OpenMovie", {text("clip.avi")}), false},
+        {"FreeBank", step("CreateBank", {value(16)}), false},
+        {"CloseDir", step("ReadDir", {text(".")}), false},
+        {"FreeTimer", step("CreateTimer", {value(10)}), false},
+    };
+    for (const FreedTwiceCase& c : cases) {
+        const Step again = step(c.free, {result(1, true)});
+        RecordingListener withDebugger;
+        const std::vector<Step> kept = keptForThePassWithoutDebugger(
+            {mode, c.make, step(c.free, {result(1)}), again}, withDebugger);
+        ASSERT_EQ(withDebugger.calls.size(), 4u) << c.free;
+        EXPECT_TRUE(withDebugger.calls[1].second) << c.free << ": made";
+        EXPECT_EQ(withDebugger.calls[3].second, !c.checkedByTheDebugger) << c.free;
+        ASSERT_EQ(kept.size(), 4u) << c.free << ": the second free is kept";
+        EXPECT_EQ(encodeStep(kept[3]), encodeStep(again)) << c.free;
+        RecordingListener withoutDebugger;
+        runSteps(kept, false, withoutDebugger);
+        EXPECT_EQ(withoutDebugger.started, (std::vector<int>{0, 1, 2, 3})) << c.free;
+        EXPECT_TRUE(withDebugger.ended.empty() && withoutDebugger.ended.empty()) << c.free;
+    }
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(folder);
 }
 
 // Coverage: every step of a run with a debugger is a call, accepted when no error of the

@@ -8,33 +8,36 @@ namespace {
 
 constexpr std::ios_base::openmode bothWays = std::ios_base::in | std::ios_base::out;
 
-// The open file streams, newest first, as a fault handler walks them: each change of the
-// walk is one store, made after the stream it adds is whole and before the stream it
-// takes out goes, and the fences keep the compiler from moving stores across it. The
-// links back are only for taking streams out.
+// The open file streams from the oldest to the newest, as a fault handler walks them:
+// each change of the walk is one store, made after the stream it adds is whole and before
+// the stream it takes out goes, and the fences keep the compiler from moving stores across
+// it. The newest end and the links back are only for adding and taking out streams.
+FileStream* oldestOpenFile = nullptr;
 FileStream* newestOpenFile = nullptr;
 
 void keepStoreOrder() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 } // namespace
 
-FileStream::FileStream(FileBuffer* buffer) : buffer_(buffer), next_(newestOpenFile) {
-    if (next_) next_->previous_ = this;
+FileStream::FileStream(FileBuffer* buffer) : buffer_(buffer), previous_(newestOpenFile) {
     keepStoreOrder();
+    (previous_ ? previous_->next_ : oldestOpenFile) = this;
     newestOpenFile = this;
 }
 
 // Out of the walk before its buffer goes to the file, so that a fault while the buffer is
 // being written and closed cannot write its bytes twice.
 FileStream::~FileStream() {
-    (previous_ ? previous_->next_ : newestOpenFile) = next_;
+    (previous_ ? previous_->next_ : oldestOpenFile) = next_;
     keepStoreOrder();
-    if (next_) next_->previous_ = previous_;
+    (next_ ? next_->previous_ : newestOpenFile) = previous_;
     delete buffer_;
 }
 
+FileStream* oldestOpenFileStream() { return oldestOpenFile; }
+
 void writeOutOpenFileStreams() noexcept {
-    for (FileStream* stream = newestOpenFile; stream; stream = stream->next_)
+    for (FileStream* stream = oldestOpenFile; stream; stream = stream->next_)
         stream->buffer_->writeOutPending();
 }
 

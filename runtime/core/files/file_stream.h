@@ -30,13 +30,17 @@ private:
     friend void writeOutOpenFileStreams() noexcept;
 
     FileBuffer* buffer_;
-    // The list of open file streams, newest first.
+    // The list of open file streams, oldest first.
     FileStream* next_ = nullptr;
     FileStream* previous_ = nullptr;
 };
 
+// The open file stream opened first, or null when none is open.
+FileStream* oldestOpenFileStream();
+
 // Writes out what every open file stream holds in its buffer and has not written to its
-// file, with nothing but write(2), and leaves the streams of no further use: for the
-// fault handler that ends the process, on the program's thread, wherever that thread was
-// stopped (opening or closing a stream included).
+// file, oldest first as a closing of them all goes, with nothing but write(2), and leaves
+// the streams of no further use: for the fault handler that ends the process, on the
+// program's thread, wherever that thread was stopped (opening or closing a stream
+// included).
 void writeOutOpenFileStreams() noexcept;

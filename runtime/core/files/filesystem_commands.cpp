@@ -110,11 +110,12 @@ bool filesystem_create() {
     return true;
 }
 
+// Oldest first, as a fault writes them out: two streams on one file leave it as the one
+// opened last wrote it, however the program ends.
 bool filesystem_destroy() {
-    while (!fileSet.empty()) {
-        FileStream* lowest = *fileSet.begin();
-        fileSet.erase(fileSet.begin());
-        delete lowest;
+    while (FileStream* oldest = oldestOpenFileStream()) {
+        fileSet.erase(oldest);
+        delete oldest;
     }
     delete fileSystem;
     fileSystem = nullptr;

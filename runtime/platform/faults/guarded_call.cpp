@@ -1,5 +1,7 @@
 #include "platform/faults/guarded_call.h"
 
+#include "platform/faults/process_end.h"
+
 #include <csetjmp>
 #include <csignal>
 #include <cstdint>
@@ -72,30 +74,8 @@ bool inLoadedObject(uintptr_t address) {
     return _dl_find_object(reinterpret_cast<void*>(address), &found) == 0;
 }
 
-// One write for the whole line where it fits, so that it is not torn by other output.
-void writeFaultLine(const char* caption, const char* text) {
-    char line[512];
-    size_t length = 0;
-    const auto append = [&](const char* part) {
-        while (*part && length < sizeof line - 1) line[length++] = *part++;
-    };
-    if (*caption) {
-        append(caption);
-        append(": ");
-    }
-    append(text);
-    line[length++] = '\n';
-    for (size_t written = 0; written < length;) {
-        const ssize_t wrote = write(STDERR_FILENO, line + written, length - written);
-        if (wrote <= 0) return;
-        written += static_cast<size_t>(wrote);
-    }
-}
-
 [[noreturn]] void endProcess(const FaultEndInLoadedCode& end, ProcessorFault fault) {
-    writeFaultLine(end.caption, end.textOf(fault));
-    if (end.saveBeforeEnd) end.saveBeforeEnd();
-    _exit(end.exitCode);
+    endProcessFromHandler(end.caption, end.textOf(fault), end.saveBeforeEnd, end.exitCode);
 }
 
 void onFault(int signal, siginfo_t* info, void* context) {

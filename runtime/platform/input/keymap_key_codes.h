@@ -5,9 +5,11 @@
 struct xkb_keymap;
 
 // What each key of a keyboard map reads as, by X key code: the engine key code of its place
-// (see keyPlaces), unless the map makes it a key whose part matters more than its place,
-// by the first symbol that it gives (Shift, Control, Alt, AltGr, a Windows key, Caps Lock
-// or Escape): then it reads as that key, wherever the map puts it.
+// (see keyPlaces), unless the map makes it a key whose part matters more than its place:
+// by the first symbol that it gives, a modifier key (Shift, Control, Alt, AltGr, a Windows
+// key); else by the modifier that it holds down while held, the left Control, Shift or Alt
+// key (a Caps Lock key that also acts as Control); else by that symbol, Caps Lock or
+// Escape. Then it reads as that key, wherever the map puts it.
 class KeymapKeyCodes {
 public:
     // Reads the codes of a map's keys; none without a map.

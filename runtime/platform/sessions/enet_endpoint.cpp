@@ -1,5 +1,6 @@
 #include "platform/sessions/enet_endpoint.h"
 
+#include "platform/sessions/closed_links.h"
 #include "platform/sessions/session.h"
 
 #include <enet/time.h>
@@ -65,6 +66,12 @@ bool dropDatagramsTooLongForEnet(ENetSocket socket) {
     return setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
 }
 
+// Every datagram passes here before ENet reads it.
+int readDatagram(ENetHost* endpoint, ENetEvent* event) {
+    noteDisconnection(endpoint);
+    return admitWithinAddressShare(endpoint, event);
+}
+
 } // namespace
 
 int sessionPort() {
@@ -88,7 +95,8 @@ ENetHost* openEndpoint(uint16_t port, size_t connections) {
     // Where the kernel takes no filter the service loop still drops those datagrams, one
     // service call each.
     dropDatagramsTooLongForEnet(endpoint->socket);
-    endpoint->intercept = admitWithinAddressShare;
+    forgetClosedLinks(endpoint);
+    endpoint->intercept = readDatagram;
     return endpoint;
 }
 

@@ -69,9 +69,8 @@ void PeerSession::fromHost(const SessionMessage& message) {
     }
 }
 
-// A peer that says more than that before this one hears of its admission fails its link.
-// As for any failed link the host decides which of the two goes, for every peer: one that
-// dropped the other on its own would go on without it while the host shows both.
+// A peer that says more than that before this one hears of its admission fails its link
+// (see closeOverfullLink).
 void PeerSession::hold(uint32_t peerId, const SessionMessage& message) {
     Peer& peer = peers_[peerId];
     const size_t bytes = messageHeaderSize + message.name.size() + message.data.size();
@@ -80,10 +79,7 @@ void PeerSession::hold(uint32_t peerId, const SessionMessage& message) {
         peer.held.push_back(message);
         return;
     }
-    ENetPeer* link = peer.link;
-    if (!link) return;
-    closeLink(link);
-    linkClosed(peerId, false);
+    closeOverfullLink(peerId);
 }
 
 // The joiner's key goes to the joiner alone; every other peer learns only the proof that
@@ -119,11 +115,16 @@ void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     sendWithOwnPlayers(link, answer);
 }
 
-// Ids given back come first; otherwise the next never given.
+// Ids given back come first; otherwise the next never given. A joiner ranks after every
+// peer that was in the session before it (a link between two members that fails costs
+// the younger its place, and the oldest hosts next), and ids tell the rank: an id given
+// back goes again only where it is above every peer's id in the session.
 bool PeerSession::takePeerId(uint32_t& peerId) {
-    if (!returnedPeerIds_.empty()) {
-        peerId = *returnedPeerIds_.begin();
-        returnedPeerIds_.erase(returnedPeerIds_.begin());
+    const uint32_t highest = peers_.empty() ? selfId_ : std::max(selfId_, peers_.rbegin()->first);
+    const auto returned = returnedPeerIds_.upper_bound(highest);
+    if (returned != returnedPeerIds_.end()) {
+        peerId = *returned;
+        returnedPeerIds_.erase(returned);
         return true;
     }
     if (nextPeerId_ >= limits_.peerIdLimit) return false;
@@ -155,6 +156,10 @@ void PeerSession::admit(uint32_t peerId) {
 // What the peer said while it waited counts now, in the order it came.
 void PeerSession::letIn(uint32_t peerId) {
     Peer& peer = peers_[peerId];
+    if (peer.closedByUs) {
+        leaveSession();
+        return;
+    }
     peer.admitted = true;
     if (peer.link) vouchFor(peer.link);
     const std::vector<SessionMessage> held = std::move(peer.held);

@@ -1,39 +1,62 @@
+#include "platform/sessions/closed_links.h"
 #include "platform/sessions/enet_endpoint.h"
 #include "platform/sessions/peer_session_class.h"
 
 #include <algorithm>
 
+// ENet tells of a link that timed out as of one that the other end closed with the data
+// 0: only the disconnection that the other end sent tells them apart.
 void PeerSession::disconnected(ENetPeer* link, enet_uint32 data) {
+    const bool closedByIt = takeClosedByOtherEnd(link) || data != 0;
     const auto found = links_.find(link);
     if (found == links_.end()) return;
     const uint32_t peerId = found->second;
     forgetLink(link);
     if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
-    if (peerId != 0) linkClosed(peerId, data == leavingMark);
+    if (peerId == 0) return;
+    if (!closedByIt)
+        linkClosed(peerId, LinkEnd::Failed);
+    else if (data == leavingMark)
+        linkClosed(peerId, LinkEnd::Left);
+    else
+        linkClosed(peerId, data == droppedMark ? LinkEnd::Dropped : LinkEnd::ClosedByIt);
 }
 
 // The host speaks for the session: where this peer hosts, where the link was to the host,
 // and where the host has already said that the peer is gone, the peer goes now; so does a
 // member that left, and a member that a joiner has to be welcomed by (the join fails).
+// A host that closes the link saying that the session gave this peer up has it leave.
 // Otherwise the peer stays until the host's word. A joiner that left before the host's
 // word that it is in came may yet be let in: what it said counts then, and it goes right
 // after. A link that failed is reported to the host, which gives up one of the two peers:
-// no two members each go on without the other while the host shows both.
-void PeerSession::linkClosed(uint32_t peerId, bool leaving) {
+// no two members each go on without the other while the host shows both. A member that
+// closed its link itself has left the mesh, or is at fault: nothing is reported, for no
+// peer can have another dropped by closing their link (a joiner's is reported: it ends
+// the join).
+void PeerSession::linkClosed(uint32_t peerId, LinkEnd end) {
     const auto found = peers_.find(peerId);
     if (found == peers_.end()) return;
     Peer& peer = found->second;
     peer.link = nullptr;
+    if (end == LinkEnd::Dropped && !hosting_) {
+        if (peerId == hostId_) {
+            leaveSession();
+            return;
+        }
+        droppedBy_.insert(peerId);
+    }
     const bool awaited = joinState_ == JoinState::Joining && awaited_.count(peerId);
     if (hosting_ || peerId == hostId_ || disowned_.count(peerId) || awaited ||
-        (leaving && peer.admitted)) {
+        (end == LinkEnd::Left && peer.admitted)) {
         peerGone(peerId);
         return;
     }
-    if (leaving)
+    if (end == LinkEnd::Left)
         peer.left = true;
-    else
+    else if (end == LinkEnd::Failed || !peer.admitted)
         reportLost(peerId);
+    else
+        peer.closedLink = true;
 }
 
 void PeerSession::reportLost(uint32_t peerId) {
@@ -50,22 +73,27 @@ void PeerSession::reportLost(uint32_t peerId) {
 // of two joiners or two members the younger, the one with the higher id. Only a link that
 // both ends report counts: a path that really broke fails the link at both, since the
 // acknowledgements stop too (the end that sent nothing notices once the other has given
-// the link up), while a peer alone cannot have one that it still reaches dropped. One
-// that the host cannot reach either, the host gives up itself.
+// the link up), while a peer alone cannot have one that it still reaches dropped. A
+// member's word alone ends a join, as its not welcoming the joiner would. One that the
+// host cannot reach either, the host gives up itself.
 void PeerSession::settleLostLink(uint32_t reporter, uint32_t lost) {
     const auto one = peers_.find(reporter);
     const auto other = peers_.find(lost);
     if (one == peers_.end() || other == peers_.end() || lost == reporter) return;
+    const bool reporterIn = one->second.admitted;
+    const bool otherIn = other->second.admitted;
+    if (reporterIn && !otherIn) {
+        losePeer(lost);
+        return;
+    }
     if (!lostLinks_.erase({lost, reporter})) {
         lostLinks_.insert({reporter, lost});
         return;
     }
-    const bool reporterIn = one->second.admitted;
-    const bool otherIn = other->second.admitted;
     if (reporterIn == otherIn)
         losePeer(std::max(reporter, lost));
     else
-        losePeer(reporterIn ? lost : reporter);
+        losePeer(reporter);
 }
 
 // A member that the host let in and that has not greeted this peer while a link between
@@ -91,11 +119,12 @@ void PeerSession::reportUnmetMembers(Clock::time_point now) {
     }
 }
 
-// Closes the link to the peer and lets it go.
+// Closes the link to the peer, telling it that the session has given it up, and lets it
+// go.
 void PeerSession::losePeer(uint32_t peerId) {
     const auto found = peers_.find(peerId);
     if (found == peers_.end()) return;
-    if (found->second.link) closeLink(found->second.link);
+    if (found->second.link) dismissLink(found->second.link, found->second.admitted);
     peerGone(peerId);
 }
 
@@ -150,6 +179,10 @@ void PeerSession::hostGone() {
     for (uint32_t peerId : joining) losePeer(peerId);
     hostId_ = selfId_;
     for (const auto& entry : peers_) hostId_ = std::min(hostId_, entry.first);
+    if (droppedBy_.count(hostId_)) {
+        leaveSession();
+        return;
+    }
     if (hostId_ != selfId_ && !peers_[hostId_].link) {
         peerGone(hostId_);
         return;
@@ -166,7 +199,28 @@ void PeerSession::hostGone() {
     for (uint32_t peerId : unreachable) {
         if (hosting_)
             losePeer(peerId);
-        else
+        else if (!peers_[peerId].closedLink)
             reportLost(peerId);
     }
+}
+
+// This peer cannot go on in the session: the session gave it up, or it closed the link of
+// a member. It leaves as a peer that stops does, so that every other peer sees its players
+// go, and its program is told that the session is lost; nothing more comes.
+void PeerSession::leaveSession() {
+    if (leaving_) return; // its links are closing already, with what it sent last
+    std::vector<ENetPeer*> links;
+    for (const auto& entry : links_) links.push_back(entry.first);
+    for (ENetPeer* link : links) {
+        forgetLink(link);
+        enet_peer_disconnect(link, leavingMark);
+    }
+    for (auto& entry : peers_) entry.second.link = nullptr;
+    announced_.clear();
+    disowned_.clear();
+    lost_ = true;
+    if (joinState_ == JoinState::Joining)
+        joinState_ = JoinState::Failed;
+    else
+        post(SessionEvent::SessionLost, 0);
 }

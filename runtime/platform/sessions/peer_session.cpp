@@ -1,5 +1,6 @@
 #include "platform/sessions/peer_session.h"
 
+#include "platform/sessions/closed_links.h"
 #include "platform/sessions/enet_endpoint.h"
 #include "platform/sessions/peer_session_class.h"
 
@@ -160,10 +161,11 @@ void PeerSession::handle(const ENetEvent& event) {
 }
 
 void PeerSession::connected(ENetPeer* link) {
-    // Whoever connects while this peer leaves would be welcomed into a game that nothing
-    // tells it has ended (our own connections still being made were dropped when the
-    // leaving began, so this is always someone else).
-    if (leaving_) {
+    takeClosedByOtherEnd(link); // of a connection that had the slot before
+    // Whoever connects while this peer leaves, or once it has left the session, would be
+    // welcomed into a game that nothing tells it has ended (our own connections still
+    // being made were dropped when the leaving began, so this is always someone else).
+    if (leaving_ || lost_) {
         enet_peer_disconnect_now(link, 0);
         return;
     }
@@ -310,6 +312,7 @@ void PeerSession::forgetLink(ENetPeer* link) {
     earlyHellos_.erase(link);
     strangers_.erase(link);
     forgetStanding(link);
+    takeClosedByOtherEnd(link);
 }
 
 // ENet has closed a connection whose place a newer one from its address took: one that
@@ -320,12 +323,46 @@ void PeerSession::displaced(ENetPeer* link) {
     const auto found = links_.find(link);
     const uint32_t peerId = found == links_.end() ? 0 : found->second;
     forgetLink(link);
-    if (peerId != 0) linkClosed(peerId, false);
+    if (peerId != 0) linkClosed(peerId, LinkEnd::Failed);
 }
 
 void PeerSession::closeLink(ENetPeer* link) {
     forgetLink(link);
     enet_peer_disconnect_now(link, 0);
+}
+
+// The peer is to know that the session has given it up. A member would otherwise go on
+// as if it were in: the disconnection is sent until it is acknowledged (or the link times
+// out), though this peer has done with the link. A joiner's join fails either way, and its
+// slot is free at once.
+void PeerSession::dismissLink(ENetPeer* link, bool member) {
+    forgetLink(link);
+    if (member)
+        enet_peer_disconnect(link, droppedMark);
+    else
+        enet_peer_disconnect_now(link, droppedMark);
+}
+
+// What goes between this peer and another that is still joining as far as it knows is
+// more than it keeps: it closes the link. That is its own doing and cannot cost the other
+// its place. The host gives a joiner up; another peer reports it to the host, which ends
+// the join, or, where the other has been let in (or is let in later), leaves the session
+// itself.
+void PeerSession::closeOverfullLink(uint32_t peerId) {
+    Peer& peer = peers_[peerId];
+    if (!peer.link) return;
+    if (hosting_ || disowned_.count(peerId)) {
+        losePeer(peerId);
+        return;
+    }
+    closeLink(peer.link);
+    peer.link = nullptr;
+    if (peer.admitted || peerId == hostId_) {
+        leaveSession();
+        return;
+    }
+    peer.closedByUs = true;
+    reportLost(peerId);
 }
 
 // A link with the host gives up a silent peer sooner than one between two other peers:
@@ -364,9 +401,7 @@ bool PeerSession::sendToPeer(uint32_t peerId, const SessionMessage& message, boo
         peer.unsent.push_back(message);
         return true;
     }
-    ENetPeer* link = peer.link;
-    closeLink(link);
-    linkClosed(peerId, false);
+    closeOverfullLink(peerId);
     return false;
 }
 

@@ -28,9 +28,11 @@ class PeerSession final : public Session {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // The data of the ENet disconnection with which a peer that leaves closes its links: a
-    // link closed with anything else, or that timed out, failed.
+    // The data of the ENet disconnection with which a peer that leaves closes its links,
+    // and of the one with which a peer closes the link of a peer that the session has
+    // given up (the host as it gives it up, a member once the host has said so).
     static constexpr enet_uint32 leavingMark = 1;
+    static constexpr enet_uint32 droppedMark = 2;
 
     PeerSession(ENetHost* endpoint, const SessionDescription& description)
         : endpoint_(endpoint), share_(endpoint), description_(description),
@@ -51,6 +53,10 @@ public:
 private:
     enum class JoinState { Joining, Joined, Failed };
 
+    // How a link to a peer closed: it failed (it timed out), or the peer closed it itself,
+    // as it left, saying that the session has given this peer up, or otherwise.
+    enum class LinkEnd { Failed, Left, Dropped, ClosedByIt };
+
     struct Peer {
         // Null once the link has closed while the host still has the peer: the host's
         // word decides what follows.
@@ -70,6 +76,13 @@ private:
         size_t unsentBytes = 0;
         // Its link closed as it left, before the host's word that it was let in came.
         bool left = false;
+        // It closed its link to this peer itself while it was in: nothing for the host to
+        // settle, whoever hosts.
+        bool closedLink = false;
+        // This peer closed the link, as it could not keep what went between them while the
+        // other was still joining: should the host let the other in, this peer cannot
+        // show it as every other peer does.
+        bool closedByUs = false;
     };
 
     // A join under way at the host.
@@ -125,6 +138,8 @@ private:
     void forgetLink(ENetPeer* link);
     void displaced(ENetPeer* link);
     void closeLink(ENetPeer* link);
+    void dismissLink(ENetPeer* link, bool member);
+    void closeOverfullLink(uint32_t peerId);
     void timeLink(ENetPeer* link, uint32_t peerId);
 
     void answerJoin(ENetPeer* link, const SessionMessage& request);
@@ -141,13 +156,14 @@ private:
     void checkJoined();
 
     void disconnected(ENetPeer* link, enet_uint32 data);
-    void linkClosed(uint32_t peerId, bool leaving);
+    void linkClosed(uint32_t peerId, LinkEnd end);
     void reportLost(uint32_t peerId);
     void settleLostLink(uint32_t reporter, uint32_t lost);
     void reportUnmetMembers(Clock::time_point now);
     void losePeer(uint32_t peerId);
     void peerGone(uint32_t peerId);
     void hostGone();
+    void leaveSession();
 
     void addPlayer(uint32_t id, const std::string& name, uint32_t owner);
     bool isLocal(uint32_t playerId) const;
@@ -202,4 +218,7 @@ private:
     // Peers that the host no longer has and whose links are still open, with the time the
     // host said so.
     std::map<uint32_t, Clock::time_point> disowned_;
+    // Members that closed their links to this peer saying that the session gave it up:
+    // should one of them come to host, that is the session's word.
+    std::set<uint32_t> droppedBy_;
 };

@@ -49,7 +49,7 @@ void PeerSession::closeSessionPort() {
         if (entry.first->host == portEndpoint_) closing.push_back(entry);
     for (const auto& link : closing) {
         forgetLink(link.first);
-        if (link.second != 0) linkClosed(link.second, false);
+        if (link.second != 0) linkClosed(link.second, LinkEnd::Failed);
     }
     for (auto stranger = strangers_.begin(); stranger != strangers_.end();)
         stranger = stranger->first->host == portEndpoint_ ? strangers_.erase(stranger)

@@ -23,7 +23,8 @@ enum class SessionEvent {
     PlayerCreated,   // from: the new remote player, name: its name
     PlayerDestroyed, // from: the remote player that left (also when its peer vanished)
     BecameHost,      // this peer hosts the session now
-    SessionLost,     // the session cannot go on: nothing more arrives
+    SessionLost,     // the session cannot go on (its socket failed, or it gave this peer
+                     // up): nothing more arrives
 };
 
 struct SessionReceipt {

@@ -1,5 +1,7 @@
 #include "platform/sound/ffmpeg_feed.h"
 
+#include "platform/sound/float_samples.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -38,6 +40,7 @@ struct FfmpegDecoder {
     AVFrame* frame = nullptr;
     int stream = -1;
     int channelCount = 0;
+    std::vector<float> converted; // the converter's output, before it becomes 16-bit
     std::vector<int16_t> pending; // converted samples not yet read
     size_t pendingAt = 0;
     bool draining = false; // the source is read to its end; the decoder gives what it holds
@@ -128,7 +131,7 @@ bool FfmpegDecoder::openConverter() {
         av_channel_layout_copy(&in, &codec->ch_layout);
     av_channel_layout_default(&out, channelCount);
     const bool made =
-        swr_alloc_set_opts2(&converter, &out, AV_SAMPLE_FMT_S16, codec->sample_rate, &in,
+        swr_alloc_set_opts2(&converter, &out, AV_SAMPLE_FMT_FLT, codec->sample_rate, &in,
                             codec->sample_fmt, codec->sample_rate, 0, nullptr) >= 0 &&
         swr_init(converter) >= 0;
     av_channel_layout_uninit(&in);
@@ -136,19 +139,23 @@ bool FfmpegDecoder::openConverter() {
     return made;
 }
 
+// Through floats, which become 16-bit as the samples of loaded sounds do: the converter's
+// own conversion takes a float source's NaNs and infinities for full-scale negative samples.
 void FfmpegDecoder::convert(const AVFrame* source) {
     const int inFrames = source ? source->nb_samples : 0;
     const int room = swr_get_out_samples(converter, inFrames);
-    pending.resize(static_cast<size_t>(std::max(room, 0)) * channelCount);
-    pendingAt = 0;
-    auto* out = reinterpret_cast<uint8_t*>(pending.data());
+    converted.resize(static_cast<size_t>(std::max(room, 0)) * channelCount);
+    auto* out = reinterpret_cast<uint8_t*>(converted.data());
     const int made =
         room > 0
             ? swr_convert(converter, &out, room,
                           source ? const_cast<const uint8_t**>(source->extended_data) : nullptr,
                           inFrames)
             : 0;
-    pending.resize(static_cast<size_t>(std::max(made, 0)) * channelCount);
+    const auto end = converted.begin() + std::max(made, 0) * channelCount;
+    pending.resize(static_cast<size_t>(end - converted.begin()));
+    std::transform(converted.begin(), end, pending.begin(), sampleFromFloat);
+    pendingAt = 0;
 }
 
 bool FfmpegDecoder::decodeMore() {

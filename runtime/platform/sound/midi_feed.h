@@ -6,13 +6,17 @@
 #include <memory>
 #include <vector>
 
+class MidiSynth;
+
 // A MIDI file played by FluidSynth with the system's default soundfont, in stereo at
 // the output's rate, once. It ends when its last event has played and its notes have
 // sounded out, half a second after that event at the latest.
 class MidiFeed final : public PcmFeed {
 public:
     static bool isMidi(const std::vector<uint8_t>& bytes);
-    // Null when no soundfont is installed or the synthesiser cannot start.
+    // Null when no soundfont is installed, the synthesiser cannot start, or the bytes are
+    // no song that plays (one that FluidSynth's player cannot read, or with nothing to play
+    // after its start).
     static std::unique_ptr<MidiFeed> open(std::vector<uint8_t> bytes, int rate);
     ~MidiFeed() override;
 
@@ -22,11 +26,11 @@ public:
     bool rewind() override;
 
 private:
-    struct Synth;
-    MidiFeed(std::unique_ptr<Synth> synth, std::vector<uint8_t> bytes, int rate);
+    MidiFeed(std::unique_ptr<MidiSynth> synth, std::vector<uint8_t> bytes, int rate);
     bool startPlayer();
+    bool songPlays();
 
-    std::unique_ptr<Synth> synth_;
+    std::unique_ptr<MidiSynth> synth_;
     const std::vector<uint8_t> bytes_;
     const int rate_;
     // Since the player started: it loads the song as it renders its first part, and

@@ -1,5 +1,7 @@
 #include "platform/sound/sound_decoders.h"
 
+#include "platform/sound/float_samples.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -43,13 +45,6 @@ sf_count_t memoryWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t memoryTell(void* file) { return static_cast<MemoryFile*>(file)->position; }
 
-// A float sample of -1 to 1 as a 16-bit one. A float file may hold louder samples, which
-// clip, and NaNs, which are silence.
-int16_t sampleOf(float value) {
-    if (std::isnan(value)) return 0;
-    return static_cast<int16_t>(std::lrint(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
-}
-
 } // namespace
 
 bool decodeWithSndfile(const std::vector<uint8_t>& bytes, DecodedSound& sound) {
@@ -74,7 +69,7 @@ bool decodeWithSndfile(const std::vector<uint8_t>& bytes, DecodedSound& sound) {
         const auto partEnd = part.begin() + got * info.channels;
         sound.samples.resize(static_cast<size_t>((frames + got) * info.channels));
         std::transform(part.begin(), partEnd, sound.samples.begin() + frames * info.channels,
-                       sampleOf);
+                       sampleFromFloat);
         frames += got;
     }
     return sf_error(file.get()) == SF_ERR_NO_ERROR && frames > 0 && frames >= info.frames &&

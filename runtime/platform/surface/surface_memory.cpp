@@ -1,5 +1,7 @@
 #include "platform/surface/surface_memory.h"
 
+#include "platform/memory/guarded_blocks.h"
+
 // Kept blocks are poisoned for AddressSanitizer (the macros do nothing without it), so
 // that a surface's memory read after the surface is gone still shows.
 #include <sanitizer/asan_interface.h>
@@ -51,6 +53,7 @@ uint8_t* takeKept(size_t bytes) {
 } // namespace
 
 uint8_t* takeSurfaceMemory(size_t bytes) {
+    if constexpr (blocksGuarded) return static_cast<uint8_t*>(takeGuardedBlock(bytes));
     if (bytes >= smallestKept) {
         if (uint8_t* block = takeKept(bytes)) {
             ASAN_UNPOISON_MEMORY_REGION(block, bytes);
@@ -62,6 +65,7 @@ uint8_t* takeSurfaceMemory(size_t bytes) {
 }
 
 void giveBackSurfaceMemory(uint8_t* block, size_t bytes) {
+    if constexpr (blocksGuarded) return giveBackGuardedBlock(block, bytes);
     if (!block) return;
     if (bytes < smallestKept || bytes > mostKept) {
         std::free(block);

@@ -91,16 +91,18 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage
 
 // SDL queues the X server's own event before the events that it makes of it. An input
 // method's key event of its own (key code 0) stands for no key. The server tells the keys
-// held as the window gains the focus right after telling the focus; SDL, handling either
-// notice, reports the modifiers held then as pressed, and may let up keys that it had
-// down (a mark follows the second notice, see markServerKeyEventEnd).
+// held right after every gain of the focus, whatever its mode (a grab of the keyboard
+// ending is one), and as the pointer enters; SDL, handling the focus or that notice,
+// reports the modifiers held then as pressed, and lets up the keys that it had down and
+// the server has up (a mark follows the second notice, see markServerKeyEventEnd).
 void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
     const SDL_SysWMmsg* message = event.syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& xEvent = message->msg.x11.event;
     sdlCatchingUp_ = xEvent.type == FocusIn || xEvent.type == KeymapNotify;
     if (xEvent.type == KeymapNotify) {
-        heldKeys_.heldOnFocus(heldKeysOf(xEvent.xkeymap));
+        for (const int code : heldKeys_.heldOnServer(heldKeysOf(xEvent.xkeymap)))
+            sendKey({code, KeyChange::up}, false, 0, out);
         return;
     }
     if ((xEvent.type != KeyPress && xEvent.type != KeyRelease) || !xEvent.xkey.keycode) return;
@@ -140,11 +142,12 @@ void EventTranslator::translateWindowEvent(const SDL_Event& event, std::deque<Wi
 }
 
 void EventTranslator::translateKey(const SDL_Event& event, std::deque<WindowMessage>& out) {
-    // SDL's account of the keys held as the focus comes: the server's own notice tells
-    // them, and they are held since before the focus came.
-    if (sdlCatchingUp_) return;
     const SDL_KeyboardEvent& key = event.key;
     const int code = engineCode(scanCodeOfKey(key.keysym.scancode));
+    // SDL's account of the keys held as the server tells them: the server's own notice
+    // tells them, the keys held then are held since before the focus came, and those let
+    // up by it are let up already; only SDL knows the presses that reached its events alone.
+    if (sdlCatchingUp_ && !(event.type == SDL_KEYUP && heldKeys_.heldThroughSdl(code))) return;
     const KeyChange change = event.type == SDL_KEYDOWN ? heldKeys_.pressKey(code, key.repeat)
                                                        : heldKeys_.releaseKey(code);
     sendKey(change, isSystemKey(key), 0, out);

@@ -17,7 +17,9 @@ union SDL_Event;
 // the key and its state. SDL's key events count only where no X key event stands behind
 // them: without an X server, and for presses that an X input method took (those reach SDL
 // alone). A key already held when the window gains the focus is not pressed (see HeldKeys),
-// not even a modifier, which SDL reports as pressed then.
+// not even a modifier, which SDL reports as pressed then; a key down for the window that
+// the server shows up then (released while a window manager held the keyboard, say) is
+// let up once, as SDL lets up its own.
 class EventTranslator {
 public:
     // Appends the messages that the event stands for (none for events the window does

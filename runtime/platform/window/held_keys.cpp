@@ -1,6 +1,7 @@
 #include "platform/window/held_keys.h"
 
 #include <algorithm>
+#include <bitset>
 #include <utility>
 
 HeldKeys::HeldKeys() { serverKeyCodes_.fill(notHeld); }
@@ -59,10 +60,26 @@ std::vector<int> HeldKeys::releaseAll() {
     return codes;
 }
 
-void HeldKeys::heldOnFocus(const std::bitset<256>& held) {
+std::vector<int> HeldKeys::heldOnServer(const std::bitset<256>& held) {
+    std::bitset<codeCount> released;
     for (std::size_t key = 0; key < serverKeyCodes_.size(); ++key) {
         int& heldAs = serverKeyCodes_[key];
-        if (held[key] && heldAs == notHeld) heldAs = heldUnpressed;
-        if (!held[key] && heldAs == heldUnpressed) heldAs = notHeld;
+        if (held[key]) {
+            if (heldAs == notHeld) heldAs = heldUnpressed;
+            continue;
+        }
+        if (heldAs >= 0) {
+            released[heldAs] = true;
+            letUpSeen_[heldAs] = true;
+        }
+        heldAs = notHeld;
     }
+    std::vector<int> codes;
+    for (int code = 0; code < codeCount; ++code)
+        if (released[code] && !isDown(code)) codes.push_back(code);
+    return codes;
+}
+
+bool HeldKeys::heldThroughSdl(int code) const {
+    return code >= 0 && code < codeCount && heldBySdl_[code];
 }

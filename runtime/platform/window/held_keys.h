@@ -39,10 +39,17 @@ public:
     KeyChange releaseKey(int code);
     // Lets everything up, as when the window loses the focus; the codes that were down.
     std::vector<int> releaseAll();
-    // The physical keys that the server finds held as the window gains the focus (or the
-    // pointer enters it), by X key code. A key held that did not go down for the window is
-    // held since before the focus came; one that was so and is up now is forgotten.
-    void heldOnFocus(const std::bitset<256>& held);
+    // The physical keys that the server finds held, by X key code, as it tells them when the
+    // window gains the focus (from another window, or back from a grab of the keyboard such
+    // as a window manager's switcher) or the pointer enters it. A key that went down for the
+    // window and is up now was released where the window could not hear it: it is let up
+    // (the codes let up; a code that SDL's events brought down too stays down until they
+    // let it up).
+    // A key held that did not go down for the window is held since before the focus came;
+    // one that was so and is up now is forgotten. A key still held stays as it is.
+    std::vector<int> heldOnServer(const std::bitset<256>& held);
+    // Whether SDL's key events brought the code down (and have not let it up).
+    bool heldThroughSdl(int code) const;
 
 private:
     static constexpr int notHeld = -1;

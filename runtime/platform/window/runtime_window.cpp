@@ -1,5 +1,6 @@
 #include "platform/window/runtime_window.h"
 
+#include "platform/window/display_loss.h"
 #include "platform/window/video_start.h"
 
 #include <SDL.h>
@@ -18,9 +19,11 @@ RuntimeWindow::RuntimeWindow() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     startVideo();
     window_ = SDL_CreateWindow(" ", 0, 0, 0, 0, SDL_WINDOW_HIDDEN);
+    noteEngineWindow(nativeId());
 }
 
 RuntimeWindow::~RuntimeWindow() {
+    noteEngineWindow(0);
     if (captured_) SDL_CaptureMouse(SDL_FALSE);
     SDL_FreeSurface(staging_);
     SDL_FreeSurface(view_);

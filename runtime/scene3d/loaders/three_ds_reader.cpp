@@ -124,7 +124,8 @@ struct Face {
     int material; // index into the mesh's brushes
 };
 
-// An entity that a keyframer node has placed, and its level in the tree (the root's is 1).
+// An entity that a keyframer node has placed, and its level in the file: 1 for a node
+// without a parent, 0 for the root that the reader makes above them.
 struct PlacedNode {
     Entity* entity;
     int depth;
@@ -396,7 +397,7 @@ void ThreeDSLoad::readNode(const Chunk& node) {
         default: break;
         }
     });
-    PlacedNode parent{root_, 1};
+    PlacedNode parent{root_, 0};
     if (parentId != noNode) {
         const auto found = nodes_.find(parentId);
         if (found == nodes_.end()) return;

@@ -82,7 +82,8 @@ private:
         return conversion_.converting ? conversion_.tform.matrix.transformVector(v) : v;
     }
 
-    // level: the frame's level in the model's tree, the root being the first.
+    // level: the frame's level in the file, a top-level frame's being 1 (the root that the
+    // reader makes above them is no level of the file).
     Mesh* readFrame(const XDataObject& frame, int level);
     void readFrameTransform(const XDataObject& matrix, Mesh& frame);
     void readMesh(const XDataObject& object, Mesh* target);
@@ -103,7 +104,7 @@ Mesh* XLoad::read(const XFile& file) {
     Mesh* root = new Mesh;
     for (const XDataObject* object : file.objects()) {
         if (isA(*object, xTemplates::Mesh) && !skipMeshes_) readMesh(*object, root);
-        if (isA(*object, xTemplates::Frame)) readFrame(*object, 2)->setParent(root);
+        if (isA(*object, xTemplates::Frame)) readFrame(*object, 1)->setParent(root);
         if (isA(*object, xTemplates::AnimationSet) && !skipAnimation_) readAnimationSet(*object);
     }
     if (tooDeep_) {

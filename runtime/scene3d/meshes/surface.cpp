@@ -36,6 +36,11 @@ void Surface::setBrush(const Brush& brush) {
 
 void Surface::geometryChanged() { ++owner_->geometryCounter; }
 
+bool Surface::writableVertex(int index) {
+    if constexpr (blocksGuarded) vertices_.shrink_to_fit();
+    return hasVertex(index);
+}
+
 void Surface::touchVertex(int index) { verticesValid_ = std::min(verticesValid_, index); }
 
 void Surface::clear(bool clearVertices, bool clearTriangles) {
@@ -83,7 +88,7 @@ void Surface::reserve(int vertices, int triangles) {
 }
 
 void Surface::setCoords(int index, const Vector& position) {
-    if (!hasVertex(index)) return;
+    if (!writableVertex(index)) return;
     float* coords = vertices_[index].coords;
     coords[0] = position.x;
     coords[1] = position.y;
@@ -93,7 +98,7 @@ void Surface::setCoords(int index, const Vector& position) {
 }
 
 void Surface::setNormal(int index, const Vector& normal) {
-    if (!hasVertex(index)) return;
+    if (!writableVertex(index)) return;
     float* n = vertices_[index].normal;
     n[0] = normal.x;
     n[1] = normal.y;
@@ -102,13 +107,13 @@ void Surface::setNormal(int index, const Vector& normal) {
 }
 
 void Surface::setColor(int index, std::uint32_t argb) {
-    if (!hasVertex(index)) return;
+    if (!writableVertex(index)) return;
     vertices_[index].color = argb;
     touchVertex(index);
 }
 
 void Surface::setTexCoords(int index, int set, float u, float v) {
-    if (!hasVertex(index) || set < 0 || set > 1) return;
+    if (!writableVertex(index) || set < 0 || set > 1) return;
     vertices_[index].texCoords[set][0] = u;
     vertices_[index].texCoords[set][1] = v;
     touchVertex(index);

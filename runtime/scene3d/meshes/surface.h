@@ -4,7 +4,11 @@
 #include "scene3d/geometry/vector.h"
 #include "scene3d/materials/brush.h"
 
+#include "platform/memory/guarded_blocks.h"
+
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 struct MeshRep;
@@ -101,6 +105,10 @@ public:
     int meshTriangleCapacity() const { return meshTriangleCapacity_; }
 
 private:
+    // The sanitized engine keeps the vertices in a guarded block: growing leaves room
+    // after the last vertex, which a setter gives back before it writes, so that a write
+    // one vertex past the end faults. Elsewhere the same as hasVertex.
+    bool writableVertex(int index);
     void touchVertex(int index);
     void geometryChanged();
     // The gxMesh, made (or remade with room to grow when too small) to hold the given
@@ -111,7 +119,9 @@ private:
 
     Brush brush_;
     gxMesh* mesh_ = nullptr;
-    std::vector<Vertex> vertices_;
+    std::vector<Vertex,
+                std::conditional_t<blocksGuarded, GuardedAllocator<Vertex>, std::allocator<Vertex>>>
+        vertices_;
     std::vector<Triangle> triangles_;
     int meshVertexCapacity_ = 0, meshTriangleCapacity_ = 0;
     int verticesValid_ = 0, trianglesValid_ = 0;

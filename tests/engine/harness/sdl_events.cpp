@@ -37,9 +37,13 @@ void pushServerKey(unsigned keyCode, bool press, unsigned state) {
     pushServerEvent(xEvent);
 }
 
-void pushServerFocusIn() {
+void pushServerFocusIn(FocusMode mode) {
+    static constexpr int serverModes[] = {NotifyNormal, NotifyGrab, NotifyUngrab,
+                                          NotifyWhileGrabbed};
     XEvent xEvent{};
     xEvent.xfocus.type = FocusIn;
+    xEvent.xfocus.mode = serverModes[int(mode)];
+    xEvent.xfocus.detail = NotifyNonlinear;
     pushServerEvent(xEvent);
 }
 

@@ -10,8 +10,12 @@ void pushKey(SDL_Scancode key, bool down, bool repeat = false, Uint16 modifiers 
 // events: the key by its X key code, and the state before the event (modifiers, and the
 // layout group in bits 13 and 14).
 void pushServerKey(unsigned keyCode, bool press, unsigned state = 0);
+// The modes of a change of the focus: a plain one, one that a grab of the keyboard by
+// another client (a window manager's switcher, say) makes as it begins or ends, and one
+// made while such a grab lasts.
+enum class FocusMode { normal, grab, ungrab, whileGrabbed };
 // The X server's notice that the window gained the focus.
-void pushServerFocusIn();
+void pushServerFocusIn(FocusMode mode = FocusMode::normal);
 // The X server's notice of the keys held, by X key code, which follows each gain of the
 // focus.
 void pushServerHeldKeys(std::initializer_list<unsigned> keyCodes);

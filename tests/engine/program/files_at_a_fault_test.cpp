@@ -95,6 +95,8 @@ TEST(FilesAtAFault, WhatTheProgramWroteToOpenFilesIsInThemHoweverTheRunEnds) {
         {"bytes.bin", bankBytes()},
         {"large.bin", largeFileBytes()},
         {"update.bin", update.substr(0, 4) + "XY\r\n" + update.substr(8)},
+        // Each stream's bytes go to the file as it closes, the one opened first first.
+        {"twice.txt", std::string("\x02\0\0\0XYcdefgh", 12)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);

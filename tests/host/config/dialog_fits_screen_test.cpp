@@ -44,31 +44,47 @@ void goTo(QWidget* widget) {
     QCoreApplication::processEvents();
 }
 
-using DialogOnTheScreen = DialogTest;
-
-TEST_F(DialogOnTheScreen, FitsItsFreeAreaAndEveryButtonAndControlComesIntoSight) {
-    open();
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    const QRect room = dialog->screen()->availableGeometry();
-    SCOPED_TRACE(QString("free area %1 x %2").arg(room.width()).arg(room.height()).toStdString());
-    // A window manager frames the dialog in its own time, and the dialog then fits its frame.
-    if (!qEnvironmentVariableIsEmpty("KALEIDON_TEST_WINDOW_MANAGER")) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); },
-                                    kFramePatienceMs))
-            << "no frame round the dialog";
+class DialogOnTheScreen : public DialogTest {
+protected:
+    // The dialog shown, framed where a window manager frames it, and fitted into the free area.
+    void showFitted() {
+        open();
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        // A window manager frames the dialog in its own time, and the dialog then fits its frame.
+        if (!qEnvironmentVariableIsEmpty("KALEIDON_TEST_WINDOW_MANAGER")) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return dialog->frameGeometry() != dialog->geometry(); }, kFramePatienceMs))
+                << "no frame round the dialog";
+        }
+        const auto frameFits = [&] { return room().contains(dialog->frameGeometry()); };
+        EXPECT_TRUE(QTest::qWaitFor(frameFits, kFramePatienceMs))
+            << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height()
+            << " at " << dialog->frameGeometry().x() << ", " << dialog->frameGeometry().y();
     }
-    const auto frameFits = [&] { return room.contains(dialog->frameGeometry()); };
-    EXPECT_TRUE(QTest::qWaitFor(frameFits, kFramePatienceMs))
-        << dialog->frameGeometry().width() << " x " << dialog->frameGeometry().height() << " at "
-        << dialog->frameGeometry().x() << ", " << dialog->frameGeometry().y();
+
+    QRect room() const { return dialog->screen()->availableGeometry(); }
+
+    std::string roomText() const {
+        return QString("free area %1 x %2").arg(room().width()).arg(room().height()).toStdString();
+    }
+};
+
+TEST_F(DialogOnTheScreen, FitsItsFreeAreaWithEveryButton) {
+    ASSERT_NO_FATAL_FAILURE(showFitted());
+    SCOPED_TRACE(roomText());
     for (const char* name : {"cmdRestoreDefaults", "btnNews", "cmdOK", "cmdApply", "cmdCancel"}) {
         const auto* button = control<QPushButton>(name);
         EXPECT_TRUE(button->isVisible() && shownPart(button) == onScreen(button) &&
-                    room.contains(onScreen(button)))
+                    room().contains(onScreen(button)))
             << name;
     }
+}
 
+TEST_F(DialogOnTheScreen, EveryControlComesIntoSight) {
+    ASSERT_NO_FATAL_FAILURE(showFitted());
+    SCOPED_TRACE(roomText());
+    const QRect room = this->room();
     auto* tab = control<QTabWidget>("tab");
     for (int index = 0; index < tab->count(); ++index) {
         tab->setCurrentIndex(index);

@@ -1,8 +1,10 @@
 #include "saver/renderer_launch.h"
 
+#include "saver/stop_signals.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -102,28 +104,57 @@ TEST(ShellAndWait, AProgramThatCannotStartIsReportedWithItsFile) {
     }
 }
 
-// However the process that started the program ends (here killed outright, when it can end
-// nothing itself), the program ends with it.
+// However the process that started the program ends, the program ends with it, and so does
+// whatever the program started: killed outright (when it can end nothing itself), stopped by a
+// signal, or returning after the program's own end. A return leaves no process behind.
 TEST(ShellAndWait, TheProgramEndsWithTheProcessThatWaitsForIt) {
-    TempFolder folder;
-    const std::string program = folder.file("renderer");
-    const std::string mark = folder.file("pid");
-    writeFile(program, "#!/bin/sh\necho $$ > '" + mark + ".new'\nmv '" + mark + ".new' '" + mark +
-                           "'\nexec sleep 600\n");
-    ::chmod(program.c_str(), 0755);
+    enum class HostEnd { killed, stopped, returns };
+    const struct {
+        const char* what;
+        // Starts the process to look at, named by its pid in "$pid".
+        const char* start;
+        // What the program does after that.
+        const char* then;
+        HostEnd end;
+    } cases[] = {
+        {"the program, killed", "pid=$$", "exec sleep 600", HostEnd::killed},
+        {"the program, stopped", "pid=$$", "exec sleep 600", HostEnd::stopped},
+        {"a child of the program, killed", "sleep 600 & pid=$!", "wait", HostEnd::killed},
+        {"a child of the program, stopped", "sleep 600 & pid=$!", "wait", HostEnd::stopped},
+        {"a child left by the program's end", "sleep 600 & pid=$!", "exit 0", HostEnd::returns},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string program = folder.file("renderer");
+        const std::string mark = folder.file("pid");
+        writeFile(program, std::string("#!/bin/sh\n") + c.start + "\necho $pid > '" + mark +
+                               ".new'\nmv '" + mark + ".new' '" + mark + "'\n" + c.then + "\n");
+        ::chmod(program.c_str(), 0755);
 
-    const pid_t host = ::fork();
-    ASSERT_NE(host, -1);
-    if (host == 0) {
-        shellAndWait(program, [] {});
-        ::_exit(0);
+        const pid_t host = ::fork();
+        ASSERT_NE(host, -1);
+        if (host == 0) {
+            StopSignals stopSignals;
+            shellAndWait(
+                program, [] {}, StopSignals::received);
+            const bool childLeft = ::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD;
+            ::_exit(childLeft ? 1 : 0);
+        }
+        if (c.end != HostEnd::returns) {
+            ASSERT_TRUE(waitUntil([&] { return fileExists(mark); }));
+            ::kill(host, c.end == HostEnd::killed ? SIGKILL : SIGTERM);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(host, &status, 0), host);
+        if (c.end == HostEnd::killed)
+            EXPECT_TRUE(WIFSIGNALED(status));
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process was left";
+        const pid_t pid = std::stoi(readFile(mark));
+        EXPECT_TRUE(waitUntil([&] { return processEnded(pid); })) << "it runs on";
+        ::kill(pid, SIGKILL);
     }
-    ASSERT_TRUE(waitUntil([&] { return fileExists(mark); }));
-    const pid_t pid = std::stoi(readFile(mark));
-    ::kill(host, SIGKILL);
-    ASSERT_EQ(::waitpid(host, nullptr, 0), host);
-    EXPECT_TRUE(waitUntil([&] { return processEnded(pid); })) << "the program runs on";
-    ::kill(pid, SIGKILL);
 }
 
 // Asked to stop, the wait ends the program and returns once it has gone; asked before the

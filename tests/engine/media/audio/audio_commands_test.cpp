@@ -22,6 +22,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using ::testing::Contains;
@@ -496,6 +498,107 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"OggCutInItsPages", "an OGG cut in its pages",
                    [](const Bytes&, const Bytes& ogg) { return head(ogg, ogg.size() / 2); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// MIDI files that are no song that plays give no channel, as a file that does not open,
+// and nothing is kept under their name: once the name holds a song, it plays.
+TEST_F(SoundCommands, MidiFilesThatPlayNoSongGiveNoChannel) {
+    ASSERT_TRUE(writeShortMidi(folder.file("song.mid")));
+    const Bytes song = readBytes(folder.file("song.mid"));
+    // The song's header: "MThd", its length, format, track count (at 10), division (at
+    // 12); then "MTrk" and the track's length (at 18).
+    const auto changed = [&](size_t at, const Bytes& bytes) {
+        Bytes file = song;
+        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(at));
+        return file;
+    };
+    Bytes noise = {'M', 'T', 'h', 'd'};
+    for (uint32_t i = 1; noise.size() < 200; ++i)
+        noise.push_back(static_cast<uint8_t>(i * 7919 >> 5));
+    Bytes noTracks = changed(10, {0, 0});
+    noTracks.resize(14);
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } files[] = {
+        {"its header, then noise", noise},
+        {"cut short", head(song, song.size() - 4)},
+        {"a track 0x7fffffff bytes long", changed(18, {0x7F, 0xFF, 0xFF, 0xFF})},
+        {"no tracks", noTracks},
+        {"SMPTE time (25 frames a second)", changed(12, {0xE7, 0x28})},
+    };
+    run([&] {
+        for (size_t k = 0; k < std::size(files); ++k) {
+            const std::string file = folder.file("broken" + std::to_string(k) + ".mid");
+            ASSERT_TRUE(writeBytes(file, files[k].bytes));
+            EXPECT_EQ(playMusic(file), 0) << files[k].what;
+            ASSERT_TRUE(writeBytes(file, song));
+            const int channel = playMusic(file);
+            EXPECT_NE(channel, 0) << "the name holds a song now: " << files[k].what;
+            EXPECT_FALSE(silent(listen(4096))) << "the song plays: " << files[k].what;
+            call("StopChannel", channel);
+            settle();
+        }
+    });
+}
+
+// A float WAV whose middle third holds values that no 16-bit sample has, one value in
+// each half: loaded and streamed alike, NaNs are silence and other values clip with their
+// sign.
+struct OddFloats {
+    const char* name;
+    double first, second; // the halves
+};
+
+class OddFloatSamples : public SoundCommands,
+                        public ::testing::WithParamInterface<std::tuple<OddFloats, int>> {};
+
+TEST_P(OddFloatSamples, PlayAsSilenceOrClipWithTheirSignLoadedAndStreamed) {
+    const OddFloats odd = std::get<0>(GetParam());
+    const int bits = std::get<1>(GetParam());
+    constexpr int third = 8820, half = third / 2, margin = half / 8;
+    std::vector<double> samples(3 * third, 0.25);
+    std::fill(samples.begin() + third, samples.begin() + third + half, odd.first);
+    std::fill(samples.begin() + third + half, samples.begin() + 2 * third, odd.second);
+    const std::string file = folder.file("odd.wav");
+    ASSERT_TRUE(writeFloatWav(file, samples, bits));
+    // The left side's samples that a half plays, inside the margins, that are not as
+    // its value says.
+    const auto wrongSamples = [&](const std::vector<int16_t>& heard, int start, double value) {
+        int wrong = 0;
+        for (int frame = start + margin; frame < start + half - margin; ++frame) {
+            const int sample = heard[2 * static_cast<size_t>(frame)];
+            const bool right =
+                std::isnan(value) ? std::abs(sample) <= 2 : (value > 0 ? sample : -sample) > 16000;
+            if (!right) ++wrong;
+        }
+        return wrong;
+    };
+    run([&] {
+        const int sound = load(file);
+        ASSERT_NE(sound, 0);
+        call<int>("PlaySound", sound);
+        const std::vector<int16_t> loaded = listen(3 * third);
+        settle();
+        ASSERT_NE(playMusic(file), 0);
+        const std::vector<int16_t> streamed = listen(3 * third);
+        for (const auto& [heard, way] :
+             {std::pair(&loaded, "loaded"), std::pair(&streamed, "streamed")}) {
+            EXPECT_EQ(wrongSamples(*heard, third, odd.first), 0) << way << ", the first half";
+            EXPECT_EQ(wrongSamples(*heard, third + half, odd.second), 0)
+                << way << ", the second half";
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InFloatWavs, OddFloatSamples,
+    ::testing::Combine(::testing::Values(OddFloats{"NotANumber", std::nan(""), std::nan("")},
+                                         OddFloats{"Infinities", HUGE_VAL, -HUGE_VAL},
+                                         OddFloats{"BeyondOne", 3.0, -3.0}),
+                       ::testing::Values(32, 64)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::to_string(std::get<1>(info.param));
+    });
 
 // MP3 streams, alone and in WAV files.
 

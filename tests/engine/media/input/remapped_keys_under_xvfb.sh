@@ -8,9 +8,14 @@
 #   auto-repeats after the focus came (which server_keys waits for) are no presses; nor are
 #   modifiers held as the focus comes pressed (SDL reports them as pressed then), and
 #   they change no character;
+# - keys released while another client holds the keyboard (as a window manager's switcher
+#   holds it for Alt with Tab, and Control with Alt with Tab) are let up once it lets go; a
+#   key held throughout stays down and is not pressed again; the keys count when pressed
+#   again, and type as they should;
 # - under options that move modifiers, characters take each modifier where the options put
 #   it (Control with Alt types nothing, nor does Return then: the End key, which types 2
 #   whatever is held, shows that the line was read);
+# - with caps:ctrl_modifier Caps Lock reads as Left Control and types control characters;
 # - with caps:swapescape Caps Lock reads as Escape and types it, Escape reads as Caps Lock;
 # - Power, Sleep and Wake read as themselves, and with de a dead key pressed right after
 #   Wake (a key that SDL makes no event of) is pressed, as is Wake right after a dead key
@@ -28,6 +33,13 @@ harness=$(dirname "$0")/../../harness
 focus_keys() {
   watched "+38=30 / 30x1" "f0=/ 30x1" "f$window w38 -38 +91=83 / 30x1 83x1" "-91=/ 30x1 83x1"
   watched "f0 +38 f$window w38 -38 +91=83 / 83x1" "-91=/ 83x1"
+}
+
+grabbed_keys() {
+  watched "+38 +64=30 56 / 30x1 56x1" "G 23 -38 -64 U=/ 30x1 56x1" "64=/ 30x1 56x2"
+  watched "+38 +64 G 23 -64 U=30 / 30x1 56x1" "-38=/ 30x1 56x1" "64=/ 30x1 56x2"
+  watched "+37 +64 G 23 -64 -37 U=/ 29x1 56x1" "+37 +64=29 56 / 29x2 56x2" "-37 -64=/ 29x2 56x2"
+  for way in wait get; do typed "" "38 56" "97 98"; done
 }
 
 # Shift, Control, Alt, AltGr and Windows held as the focus comes, and Caps Lock acting as
@@ -64,6 +76,8 @@ remapped_lines() {
   typed "66" "54" "3"
   keymap -layout us -option ctrl:swapcaps
   typed "66" "54" "3"
+  keymap -layout us -option caps:ctrl_modifier
+  typed "66" "54 38" "3 1"
   keymap -layout us -option ctrl:swap_lalt_lctl
   typed "64" "54" "3"
   typed "37" "54" "99"
@@ -71,6 +85,13 @@ remapped_lines() {
   typed_before_end "37 133" "38" ""
   keymap -layout de -option lv3:ralt_alt,lv3:caps_switch
   typed "66" "24" "64"
+}
+
+# With caps:ctrl_modifier Caps Lock gives its own symbol and acts as Control: it reads as
+# Left Control.
+ctrl_modifier_keys() {
+  keymap -layout us -option caps:ctrl_modifier
+  watched "+66=29 / 29x1" "-66=/ 29x1"
 }
 
 escape_keys() {
@@ -104,8 +125,10 @@ start_layout_keys env LC_ALL=C.UTF-8 $emulator "$runtime"
 through_xtest=1
 focus_keys
 focus_modifiers
+grabbed_keys
 for way in wait get; do focus_lines; done
 for way in wait get; do remapped_lines; done
+ctrl_modifier_keys
 escape_keys
 wake_keys
 xfree86_keys

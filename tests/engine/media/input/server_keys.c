@@ -5,7 +5,9 @@
    as a one-shot layout switch does), +K presses the key with X key code K, -K releases
    it, and K alone presses and releases it; fW gives the focus to the window with id W (to
    none for 0), and wK waits until the window with the focus receives a press of key K (an
-   auto-repeat of a key held, say). */
+   auto-repeat of a key held, say). G takes the keyboard for this client, as a window
+   manager takes it for its switcher: the keys that follow go to it, until U lets go (or
+   this client ends). */
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -26,8 +28,15 @@ static int awaitPress(Display* display, unsigned key) {
     return 1;
 }
 
+static int grabKeyboard(Display* display) {
+    return XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                         CurrentTime) == GrabSuccess;
+}
+
 static int act(Display* display, const char* action) {
     switch (action[0]) {
+    case 'G': return grabKeyboard(display);
+    case 'U': return XUngrabKeyboard(display, CurrentTime);
     case 'f':
         return XSetInputFocus(display, strtoul(action + 1, NULL, 0), RevertToNone, CurrentTime);
     case 'w': return awaitPress(display, strtoul(action + 1, NULL, 0));

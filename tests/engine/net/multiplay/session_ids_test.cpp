@@ -87,6 +87,33 @@ TEST(SessionIds, NoIdIsGivenTwiceWhoeverHosts) {
     EXPECT_GT(peerIdOf(*joiner), 3u) << "an id that a peer joined with, given again";
 }
 
+// A join takes 2 and never completes; meanwhile K joins as 3. When the join ends and gives
+// 2 back, the next joiner still gets 4: with 2 it would rank before K, which was in the
+// session before it. Once nobody in the session has a higher id, 2 is given again.
+TEST(SessionIds, AnIdGivenBackGoesOnlyToAJoinerThatRanksAfterEveryPeer) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetHost* raw = openEndpoint(0, 2);
+    ASSERT_NE(raw, nullptr);
+    const RawJoin unfinished = joinRaw(raw, port);
+    ASSERT_EQ(unfinished.accept.peerId, 2u);
+    std::unique_ptr<Session> k = joinAt(port);
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(peerIdOf(*k), 3u);
+    ASSERT_TRUE(closeRawLink(raw, unfinished.link));
+
+    const RawJoin newcomer = joinRaw(raw, port);
+    EXPECT_EQ(newcomer.accept.peerId, 4u) << "a newcomer ranks before K";
+    ASSERT_TRUE(closeRawLink(raw, newcomer.link));
+    enet_host_destroy(raw);
+    k.reset();
+    ASSERT_TRUE(awaitPlayerCount(*host, 0));
+    std::unique_ptr<Session> later = joinAt(port);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(peerIdOf(*later), 2u) << "the id given back";
+}
+
 // A client at 127.0.0.2 joins completely and leaves again, as fast as it can, for ten
 // seconds, in a session with room for twelve joiners' ids. The host completes two of its
 // joins at once and then one every two seconds, so a joiner from another address still

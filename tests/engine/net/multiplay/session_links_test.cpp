@@ -6,6 +6,7 @@
 #include "platform/sessions/enet_endpoint.h"
 #include "platform/sessions/peer_session.h"
 #include "platform/sessions/session.h"
+#include "program_messages.h"
 #include "raw_peer.h"
 #include "session_waits.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -235,10 +237,11 @@ TEST(SessionLinks, AJoinerTakesThePlaceOfAJoinFromItsAddressThatWentSilent) {
 }
 
 // The host's datagrams to K come late. J joins and at once sends K's player more than K
-// keeps of a peer that the host has not let in as far as K knows. K cannot take J then,
-// but it does not drop J on its own: like a failed link, it is settled by the host for
-// every peer. J, the younger, leaves the session; K and the host go on together.
-TEST(SessionLinks, AJoinerThatSaysTooMuchBeforeItsAdmissionIsSettledByTheHost) {
+// keeps of a peer that the host has not let in as far as K knows. K cannot take J then and
+// closes its link, which is its own doing: it does not cost J its place. Once K hears that
+// J is in, K, which cannot show J as the others do, leaves the session, and its program is
+// told that the session is lost; the host and J go on together.
+TEST(SessionLinks, AMemberThatClosesTheLinkOfAJoinerThatSaysTooMuchLeavesOnceItIsIn) {
     LossyLinks links;
     Peer host, k, j;
     ASSERT_TRUE(hostGame(host, "h1"));
@@ -251,17 +254,20 @@ TEST(SessionLinks, AJoinerThatSaysTooMuchBeforeItsAdmissionIsSettledByTheHost) {
     for (size_t sent = 0; sent <= heldBytesLimit; sent += chunk.size())
         ASSERT_TRUE(j.session->send(j.player, k.player, chunk.data(), chunk.size(), true));
 
-    EXPECT_FALSE(receiveUntil(*host.session, is(SessionEvent::PlayerDestroyed, j.player)).empty());
-    EXPECT_FALSE(receiveUntil(*j.session, is(SessionEvent::BecameHost)).empty());
-    EXPECT_FALSE(receiveUntil(*k.session, is(SessionEvent::PlayerDestroyed, j.player)).empty());
-    for (Peer* peer : {&host, &k})
-        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(host.player, k.player));
+    EXPECT_FALSE(receiveUntil(*host.session, is(SessionEvent::PlayerDestroyed, k.player)).empty());
+    const std::vector<Got> atK = receiveUntil(*k.session, is(SessionEvent::SessionLost));
+    EXPECT_FALSE(atK.empty());
+    EXPECT_FALSE(std::any_of(atK.begin(), atK.end(), is(SessionEvent::BecameHost)));
+    EXPECT_FALSE(receiveUntil(*j.session, is(SessionEvent::PlayerDestroyed, k.player)).empty());
+    for (Peer* peer : {&host, &j})
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(host.player, j.player));
 }
 
 // K and J cannot reach each other, for longer than a link between members waits: both
 // ways, or one way only (then the end that only receives notices only once the other
 // has given the link up). The session does not keep both: J, the younger, leaves it for
-// every peer, and K and the host go on together; J is left alone and hosts itself.
+// every peer, and K and the host go on together; J is told that the session is lost (it
+// does not take itself for the host of a session of its own).
 TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
     SessionLimits quick;
     quick.memberLinkTimeout = 3s;
@@ -286,9 +292,31 @@ TEST(SessionLinks, MembersThatCannotReachEachOtherAreNotBothKept) {
         EXPECT_FALSE(receiveUntil(*game.k.session, is(SessionEvent::PlayerDestroyed, game.j.player))
                          .empty());
         EXPECT_THAT(idsOf(*game.k.session), UnorderedElementsAre(game.host.player, game.k.player));
-        EXPECT_FALSE(receiveUntil(*game.j.session, is(SessionEvent::BecameHost)).empty());
-        EXPECT_THAT(idsOf(*game.j.session), ElementsAre(game.j.player));
+        const std::vector<Got> atJ = receiveUntil(*game.j.session, is(SessionEvent::SessionLost));
+        EXPECT_FALSE(atJ.empty()) << "J was not told";
+        EXPECT_FALSE(std::any_of(atJ.begin(), atJ.end(), is(SessionEvent::BecameHost)));
     }
+}
+
+// Every datagram from J to the host is lost, for good: the host gives J up and tells K,
+// which closes its link to J saying so. J's own link to the host fails too, and K, which
+// comes to host for J, has said that the session gave J up: J's program is told that the
+// session is lost, not that it hosts. The host and K go on together.
+TEST(SessionLinks, APeerThatTheHostHasGivenUpIsToldSoByAMember) {
+    LossyLinks links;
+    ThreePeers game;
+    ASSERT_TRUE(game.start());
+    links.path(game.j.port, game.host.port, {1.0});
+
+    for (Peer* peer : {&game.host, &game.k}) {
+        SCOPED_TRACE(peer == &game.host ? "at the host" : "at K");
+        EXPECT_FALSE(
+            receiveUntil(*peer->session, is(SessionEvent::PlayerDestroyed, game.j.player)).empty());
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(game.host.player, game.k.player));
+    }
+    const std::vector<Got> atJ = receiveUntil(*game.j.session, is(SessionEvent::SessionLost));
+    EXPECT_FALSE(atJ.empty()) << "J was not told";
+    EXPECT_FALSE(std::any_of(atJ.begin(), atJ.end(), is(SessionEvent::BecameHost)));
 }
 
 // Services a raw peer's endpoint until the session shows that many players, or the deadline
@@ -345,6 +373,21 @@ bool hasText(const std::vector<Got>& got, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// Services a raw peer's endpoint, taking what the session has waiting into got, until a
+// message with the text is among it or the deadline passes; whether it is.
+bool serviceRawUntilText(ENetHost* raw, Session& session, std::vector<Got>& got,
+                         const std::string& text, std::chrono::steady_clock::time_point deadline,
+                         const std::function<void(ENetPeer*, const SessionMessage&)>& onMessage) {
+    serviceRawUntil(
+        raw,
+        [&] {
+            takeWaiting(session, got);
+            return hasText(got, text) || std::chrono::steady_clock::now() > deadline;
+        },
+        onMessage);
+    return hasText(got, text);
+}
+
 // M, a raw member, tells the host that its links were lost while it still reaches every
 // peer: its link to K (a member with a higher id), to the host, to itself and to a peer
 // that does not exist. One end of a link alone cannot have a peer given up: nobody leaves,
@@ -377,29 +420,87 @@ TEST(SessionLinks, ALinkReportedLostByOneEndAloneDropsNobody) {
     for (uint32_t lost : {kId, 1u, mId, 77u})
         ASSERT_TRUE(sendRaw(m.link, MessageKind::LinkLost, lost));
     ASSERT_TRUE(sendRawText(m.link, m1, host.player, "reported"));
-    serviceRawUntil(
-        raw,
-        [&] {
-            takeWaiting(*host.session, gotAtHost);
-            return hasText(gotAtHost, "reported") || std::chrono::steady_clock::now() > deadline;
-        },
-        asM);
-    ASSERT_TRUE(hasText(gotAtHost, "reported"));
+    ASSERT_TRUE(serviceRawUntilText(raw, *host.session, gotAtHost, "reported", deadline, asM));
     ASSERT_TRUE(sendText(host, k.player, "still in")) << "the host gave K up";
-    serviceRawUntil(
-        raw,
-        [&] {
-            takeWaiting(*k.session, gotAtK);
-            return hasText(gotAtK, "still in") || std::chrono::steady_clock::now() > deadline;
-        },
-        asM);
-    EXPECT_TRUE(hasText(gotAtK, "still in"));
+    EXPECT_TRUE(serviceRawUntilText(raw, *k.session, gotAtK, "still in", deadline, asM));
     const std::vector<uint32_t> all = {host.player, m1, k.player};
     for (const std::vector<Got>* got : {&gotAtHost, &gotAtK})
         EXPECT_FALSE(std::any_of(got->begin(), got->end(), is(SessionEvent::PlayerDestroyed)));
     EXPECT_THAT(idsOf(*host.session), ::testing::UnorderedElementsAreArray(all));
     EXPECT_THAT(idsOf(*k.session), ::testing::UnorderedElementsAreArray(all));
     enet_host_destroy(raw);
+}
+
+// R, a raw member, closes its link to K, an engine member, on purpose (with the ENet
+// disconnection data 0, as ENet tells of a link that timed out) and tells the host that
+// the link was lost. R is older than K, or younger though it joined when an unfinished
+// join had given its id back. K does not report a link that R closed itself: nobody
+// leaves, and K stays in.
+TEST(SessionLinks, AMemberThatClosesItsLinkToAnotherCannotHaveItDropped) {
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "R older than K" : "R younger, after an unfinished join");
+        Peer host, k;
+        ASSERT_TRUE(hostGame(host, "h1"));
+        ENetHost* raw = openEndpoint(0, 8);
+        ASSERT_NE(raw, nullptr);
+        RawJoin r;
+        uint32_t r1 = 0;
+        ENetPeer* toK = nullptr;
+        const auto asR = [&](ENetPeer* link, const SessionMessage& message) {
+            if (message.kind != MessageKind::Hello) return;
+            toK = link;
+            welcomeAs(raw, link, r.accept.peerId, r1);
+        };
+        if (older) {
+            r = joinRawFully(raw, host.port);
+            r1 = r.accept.peerId << 16 | 1;
+            ASSERT_NE(r.accept.peerId, 0u);
+            serviceRawWhile(
+                raw, [&] { joinGame(k, host.port, "k1"); }, asR);
+        } else {
+            ENetHost* unfinished = openEndpoint(0, 1);
+            ASSERT_NE(unfinished, nullptr);
+            const RawJoin held = joinRaw(unfinished, host.port);
+            ASSERT_NE(held.accept.peerId, 0u);
+            ASSERT_TRUE(joinGame(k, host.port, "k1"));
+            ASSERT_TRUE(closeRawLink(unfinished, held.link));
+            enet_host_destroy(unfinished);
+            r = joinRawFully(raw, host.port);
+            ASSERT_NE(r.accept.peerId, 0u);
+            r1 = r.accept.peerId << 16 | 1;
+            toK = r.peerLinks[k.player >> 16];
+            ASSERT_NE(toK, nullptr);
+            ASSERT_TRUE(sendRawPlayer(toK, r1, "raw"));
+        }
+        ASSERT_NE(k.player, 0u) << "K did not get in";
+        const uint32_t kId = k.player >> 16;
+        ASSERT_TRUE(sendRawPlayer(r.link, r1, "raw"));
+        const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+        for (Peer* peer : {&host, &k})
+            ASSERT_TRUE(serviceRawUntilPlayers(raw, *peer->session, 3, deadline, asR));
+        std::vector<Got> atHost, atK;
+        takeWaiting(*host.session, atHost);
+        takeWaiting(*k.session, atK);
+
+        ASSERT_TRUE(sendRaw(r.link, MessageKind::LinkLost, kId));
+        ASSERT_TRUE(sendRawText(r.link, r1, host.player, "reported"));
+        ASSERT_TRUE(serviceRawUntilText(raw, *host.session, atHost, "reported", deadline, asR));
+        ASSERT_TRUE(closeRawLink(raw, toK));
+        // K's word on the link, if it gave one, goes to the host before this.
+        ASSERT_TRUE(sendText(k, host.player, "after"));
+        EXPECT_TRUE(serviceRawUntilText(raw, *host.session, atHost, "after", deadline, asR));
+        EXPECT_FALSE(std::any_of(atHost.begin(), atHost.end(), is(SessionEvent::PlayerDestroyed)))
+            << "the host gave a peer up";
+        EXPECT_THAT(idsOf(*host.session), UnorderedElementsAre(host.player, r1, k.player));
+        takeWaiting(*k.session, atK);
+        for (SessionEvent event :
+             {SessionEvent::PlayerDestroyed, SessionEvent::BecameHost, SessionEvent::SessionLost})
+            EXPECT_FALSE(std::any_of(atK.begin(), atK.end(), is(event)));
+        if (!older) {
+            EXPECT_GT(r.accept.peerId, kId) << "R ranks before K";
+        }
+        enet_host_destroy(raw);
+    }
 }
 
 // J, a raw joiner, is let in without ever greeting R, a member (the host takes its word
@@ -458,6 +559,84 @@ TEST(SessionLinks, AMemberThatAJoinerNeverReachedSaysSoToTheHost) {
     for (Peer* peer : {&host, &r})
         EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(host.player, r.player));
     enet_host_destroy(raw);
+}
+
+// K is this test's program, which joins after J: the younger of the two. The path between
+// K and J breaks for good, and the host gives K up. K's program is told that the session
+// was lost (200), not that it hosts (102).
+TEST(SessionLinks, TheProgramOfAPeerThatTheSessionGaveUpIsToldTheSessionWasLost) {
+    SessionLimits quick;
+    quick.memberLinkTimeout = 3s;
+    LimitsForTest limits(quick);
+    LossyLinks links;
+    Peer host, j;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(j, host.port, "j1"));
+    bool joined = false, lost = false;
+    int k1 = 0;
+    std::vector<Msg> seen;
+    runAsProgram([&] {
+        const std::set<int> before = boundUdpPorts();
+        joined = call<int>("JoinNetGame", text("Game"), text(address(host.port))) == 1;
+        const int kPort = newUdpPort(before);
+        if (!joined || kPort == 0) return;
+        k1 = call<int>("CreateNetPlayer", text("k1"));
+        for (int player = 0; player < 2; ++player) awaitMessage(ofType(100), seen);
+        links.between(kPort, j.port, {1.0});
+        lost = awaitMessage(ofType(200), seen);
+        call("StopNetGame");
+    });
+    ASSERT_TRUE(joined);
+    EXPECT_TRUE(lost) << "the program was not told";
+    EXPECT_FALSE(std::any_of(seen.begin(), seen.end(), ofType(102)));
+    EXPECT_FALSE(
+        receiveUntil(*host.session, is(SessionEvent::PlayerDestroyed, static_cast<uint32_t>(k1)))
+            .empty());
+    EXPECT_THAT(idsOf(*host.session), UnorderedElementsAre(host.player, j.player));
+}
+
+// Every datagram comes 100 ms late, give or take 50 ms, and 5% of them are lost; four
+// peers play, and the path between K and J breaks for good. The session settles it the
+// same everywhere: J, the younger, is given up by every other peer and told that the
+// session is lost; the host, K and L go on, and what each of them sends reaches the others.
+TEST(SessionLinks, APathThatBreaksBetweenSlowLossyLinksIsSettledTheSameEverywhere) {
+    SessionLimits quicker;
+    quicker.memberLinkTimeout = 8s;
+    LimitsForTest limits(quicker);
+    LossyLinks links;
+    links.everywhere({0.05, 100ms, 50ms});
+    Peer host, k, j, l;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(k, host.port, "k1"));
+    ASSERT_TRUE(joinGame(j, host.port, "j1"));
+    ASSERT_TRUE(joinGame(l, host.port, "l1"));
+    for (Peer* peer : {&host, &k, &j, &l}) ASSERT_TRUE(awaitPlayerCount(*peer->session, 4));
+    for (Peer* peer : {&host, &k, &j, &l}) forgetWaiting(*peer);
+    links.between(k.port, j.port, {1.0});
+
+    const std::vector<Peer*> staying = {&host, &k, &l};
+    for (Peer* peer : staying) {
+        EXPECT_FALSE(
+            receiveUntil(*peer->session, is(SessionEvent::PlayerDestroyed, j.player)).empty());
+        EXPECT_THAT(idsOf(*peer->session), UnorderedElementsAre(host.player, k.player, l.player));
+    }
+    const std::vector<Got> atJ = receiveUntil(*j.session, is(SessionEvent::SessionLost));
+    EXPECT_FALSE(atJ.empty()) << "J was not told";
+    EXPECT_FALSE(std::any_of(atJ.begin(), atJ.end(), is(SessionEvent::BecameHost)));
+
+    for (Peer* peer : staying) ASSERT_TRUE(sendText(*peer, 0, "after"));
+    for (Peer* peer : staying) {
+        std::vector<Got> got;
+        const auto twoArrived = [&](const Got& g) {
+            got.push_back(g);
+            return std::count_if(got.begin(), got.end(), [](const Got& m) {
+                       return m.event == SessionEvent::Message;
+                   }) == 2;
+        };
+        EXPECT_FALSE(receiveUntil(*peer->session, twoArrived).empty());
+        EXPECT_THAT(textsOf(got), ElementsAre("after", "after"));
+        EXPECT_EQ(got.size(), 2u) << "more than the messages came";
+    }
 }
 
 // J vanishes: from now on every datagram to or from it is lost. The longer wait of links

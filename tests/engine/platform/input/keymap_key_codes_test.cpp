@@ -87,6 +87,9 @@ TEST_F(Keymaps, KeysReadAsTheKeysTheyActAs) {
     } keymaps[] = {
         {"us", "ctrl:nocaps", {{66, 29}, {37, 29}}},
         {"us", "ctrl:swapcaps", {{66, 29}, {37, 58}}},
+        {"us", "caps:ctrl_modifier", {{66, 29}, {37, 29}}},
+        {"us", "caps:shiftlock", {{66, 58}, {50, 42}}},
+        {"us", "ctrl:lctrl_meta", {{37, 56}, {64, 56}}},
         {"us", "ctrl:swap_lalt_lctl", {{64, 29}, {37, 56}}},
         {"us", "altwin:swap_alt_win", {{64, 219}, {133, 56}}},
         {"us", "caps:swapescape", {{66, 1}, {9, 58}}},
@@ -109,6 +112,7 @@ TEST_F(Keymaps, ACodeStandsForAKeyThatReadsAsIt) {
         {"caps:swapescape", {{1, 66}, {58, 9}, {30, 38}}},
         {"ctrl:nocaps", {{29, 37}, {58, 0}, {30, 38}}},
         {"ctrl:swapcaps", {{29, 66}, {58, 37}, {30, 38}}},
+        {"caps:ctrl_modifier", {{29, 37}, {58, 0}, {30, 38}}},
     };
     for (const auto& keymap : keymaps) {
         SCOPED_TRACE(keymap.options);

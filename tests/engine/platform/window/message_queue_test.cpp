@@ -56,6 +56,11 @@ public:
         if (sdlDown_[sdlKey]) pushKey(sdlKey, false);
         sdlDown_[sdlKey] = false;
     }
+    // SDL lets up a scancode that it has down when the server shows its key up.
+    void sdlCatchesUp(SDL_Scancode sdlKey) {
+        pushKey(sdlKey, false);
+        sdlDown_[sdlKey] = false;
+    }
 
 private:
     bool sdlDown_[SDL_NUM_SCANCODES] = {};
@@ -233,6 +238,49 @@ TEST_F(MessagePump, AKeyHeldWhenTheFocusComesIsNotPressedAgain) {
     afterFocus.press(keyA, SDL_SCANCODE_A);
     afterFocus.release(keyA, SDL_SCANCODE_A);
     EXPECT_EQ(drain(), (std::vector<Msg>{down(0x1E), up(0x1E)})) << "let up before the focus";
+}
+
+// A window manager takes the keyboard for its switcher (Alt with Tab, say), and the keys
+// released meanwhile are released to it. As it lets go, the window gains the focus in the
+// grab's mode (or in any other where the switcher moved the focus), and the server's notice
+// of the keys held shows them up: they are let up once (SDL lets up its own too), a key
+// still held stays down without being pressed again, and a press after that counts.
+TEST_F(MessagePump, KeysReleasedWhileAnotherClientHeldTheKeyboardAreLetUpAsItLetsGo) {
+    constexpr unsigned leftAlt = 64, leftControl = 37;
+    const FocusMode modes[] = {FocusMode::ungrab, FocusMode::grab, FocusMode::whileGrabbed,
+                               FocusMode::normal};
+    for (const FocusMode mode : modes) {
+        SCOPED_TRACE(int(mode));
+        ServerKeys keys;
+        keys.press(keyA, SDL_SCANCODE_A);
+        keys.press(leftControl, SDL_SCANCODE_LCTRL);
+        keys.press(leftAlt, SDL_SCANCODE_LALT);
+        pushServerFocusIn(mode);
+        pushServerHeldKeys({keyA});
+        keys.sdlCatchesUp(SDL_SCANCODE_LCTRL);
+        keys.sdlCatchesUp(SDL_SCANCODE_LALT);
+        keys.press(keyA, SDL_SCANCODE_A);
+        keys.release(keyA, SDL_SCANCODE_A);
+        keys.press(leftAlt, SDL_SCANCODE_LALT);
+        keys.release(leftAlt, SDL_SCANCODE_LALT);
+        const std::vector<Msg> expected = {down(0x1E), down(0x1D), down(0x38),
+                                           up(0x1D),   up(0x38),   down(0x1E, false, true),
+                                           up(0x1E),   down(0x38), up(0x38)};
+        EXPECT_EQ(drain(), expected);
+    }
+}
+
+// A press that reached SDL's events alone (one that an input method took) is SDL's to let
+// up: the server's notice names keys, not what they went down as.
+TEST_F(MessagePump, APressThatOnlySdlReportedIsLetUpAsSdlCatchesUp) {
+    pushKey(SDL_SCANCODE_E, true);
+    pushServerFocusIn(FocusMode::ungrab);
+    pushServerHeldKeys({});
+    pushKey(SDL_SCANCODE_E, false);
+    ServerKeys keys;
+    keys.press(keyE, SDL_SCANCODE_E);
+    keys.release(keyE, SDL_SCANCODE_E);
+    EXPECT_EQ(drain(), (std::vector<Msg>{down(0x12), up(0x12), down(0x12), up(0x12)}));
 }
 
 // Handling the server's notice of the focus, and again that of the keys held, which comes

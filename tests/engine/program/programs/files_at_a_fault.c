@@ -5,7 +5,9 @@
      lines.txt   three lines
      bytes.bin   100 bytes of a bank
      large.bin   the integers 0 to 2999, more than a file's buffer holds
-     update.bin  an existing file: four bytes read, then a line written after them */
+     update.bin  an existing file: four bytes read, then a line written after them
+     twice.txt   two streams on one file: "abcdefgh" through the first, "XY" through the
+                 second, which the file keeps over the first one's start */
 #include "ember_commands.h"
 
 typedef int(__attribute__((stdcall)) * Fault)(int value);
@@ -24,9 +26,15 @@ static const struct __attribute__((packed)) {
     void** divisionSlot;
     char endOfLibrary;
     char endOfTable;
-} __LIBS = {"faulting.dll",  "WriteThroughNull", &writeThroughNull,
-            "RecurseForEver", &recurseForEver,   "DivideByZero",
-            &divideByZero,    0,                 0};
+} __LIBS = {"faulting.dll",
+            "WriteThroughNull",
+            &writeThroughNull,
+            "RecurseForEver",
+            &recurseForEver,
+            "DivideByZero",
+            &divideByZero,
+            0,
+            0};
 
 static void writeLines(void) {
     const int file = WriteFile(_ebStrConst("lines.txt"));
@@ -53,12 +61,20 @@ static void updateExisting(void) {
     WriteLine(file, _ebStrConst("XY"));
 }
 
+static void writeTwice(void) {
+    const int first = WriteFile(_ebStrConst("twice.txt"));
+    WriteString(first, _ebStrConst("abcdefgh"));
+    const int second = WriteFile(_ebStrConst("twice.txt"));
+    WriteString(second, _ebStrConst("XY"));
+}
+
 void __MAIN(void) {
     _ebLoadLibs((const char*)&__LIBS);
     writeLines();
     writeBytes();
     writeLarge();
     updateExisting();
+    writeTwice();
     switch (Asc(CommandLine())) {
     case 'e': End(); break;
     case 'c': PeekByte(16, 0); break;

@@ -1,6 +1,7 @@
 // Choosing a reader by extension, the conversions of the extensions, and the model
 // loading commands' checks and failures.
 
+#include "byte_writer.h"
 #include "command_test_support.h"
 #include "core/boundary/command_stack.h"
 #include "model_writers/eb3d_writer.h"
@@ -10,6 +11,7 @@
 #include "scene3d/loaders/model_loading.h"
 #include "scratch_folder.h"
 #include "stack_depth.h"
+#include "x_files.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +96,9 @@ TEST(ModelLoading, LoadsCheckTheModeAndTheParentWithADebugger) {
     }
 }
 
-// Models of one chain of entities, the given number of levels deep: in EB3D each node
+// Model files of one chain of entities, the given number of levels deep: in EB3D each node
 // inside the one before, in .3ds each keyframer node naming the one before as its parent,
-// in .x each frame inside the one before (below the root, which the .3ds and .x readers
-// make).
+// in .x each frame inside the one before.
 std::vector<uint8_t> nestedE3D(int levels) {
     eb3d::Eb3dChunkBuilder out;
     out.begin("EB3D");
@@ -113,13 +114,13 @@ std::vector<uint8_t> nestedE3D(int levels) {
 
 std::vector<uint8_t> chained3DS(int levels) {
     three_ds::Keyframer keyframer;
-    for (int level = 2; level <= levels; ++level) {
+    for (int level = 1; level <= levels; ++level) {
         three_ds::KeyframerNode dummy;
         dummy.name = "$$$DUMMY";
         dummy.instanceName = "n";
         // Two numbers are enough: a node's number is taken again once its child has named it.
         dummy.nodeId = static_cast<uint16_t>(level % 2);
-        if (level > 2) dummy.parentId = static_cast<uint16_t>((level - 1) % 2);
+        if (level > 1) dummy.parentId = static_cast<uint16_t>((level - 1) % 2);
         keyframer.nodes.push_back(dummy);
     }
     three_ds::Model model;
@@ -128,17 +129,52 @@ std::vector<uint8_t> chained3DS(int levels) {
 }
 
 // The deepest frame holds a textured triangle, whose mesh, material list, material and
-// texture name nest four data objects deeper than the frames.
-std::vector<uint8_t> nestedX(int levels) {
-    std::string text = "xof 0303txt 0032\n";
-    for (int level = 2; level <= levels; ++level) text += "Frame n {\n";
-    text += "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
-            " MeshMaterialList { 1; 1; 0;;\n"
-            "  Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;;\n"
-            "   TextureFilename { \"missing.bmp\"; } } } }\n";
-    for (int level = 2; level <= levels; ++level) text += "}\n";
-    return std::vector<uint8_t>(text.begin(), text.end());
+// texture name nest four data objects deeper than the frames. The fixture writer gives the
+// triangle's file; the frames' own tokens go around its objects, after its header.
+std::vector<uint8_t> nestedFrames(int levels, bool binary) {
+    const XObjectSpec triangle =
+        xMesh("", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}},
+              {xMeshMaterialList(1, {0},
+                                 {xMaterial("", {1, 1, 1, 1}, 0, {0, 0, 0}, {0, 0, 0},
+                                            {xTextureFilename("missing.bmp")})})});
+    const XFileSpec inner{{}, {triangle}};
+    const std::vector<uint8_t> file = binary ? xBinaryFile(inner) : xTextFile(inner);
+    constexpr long headerSize = 16; // "xof 0302txt 0032"
+    std::vector<uint8_t> open, close;
+    if (binary) {
+        for (const std::string name : {"Frame", "n"}) {
+            put16(open, 1); // a name token
+            put32(open, static_cast<uint32_t>(name.size()));
+            open.insert(open.end(), name.begin(), name.end());
+        }
+        put16(open, 10);  // {
+        put16(close, 11); // }
+    } else {
+        const std::string frame = "Frame n {\n", end = "}\n";
+        open.assign(frame.begin(), frame.end());
+        close.assign(end.begin(), end.end());
+    }
+    std::vector<uint8_t> out(file.begin(), file.begin() + headerSize);
+    for (int level = 1; level <= levels; ++level) out.insert(out.end(), open.begin(), open.end());
+    out.insert(out.end(), file.begin() + headerSize, file.end());
+    for (int level = 1; level <= levels; ++level) out.insert(out.end(), close.begin(), close.end());
+    return out;
 }
+
+std::vector<uint8_t> nestedTextX(int levels) { return nestedFrames(levels, false); }
+std::vector<uint8_t> nestedBinaryX(int levels) { return nestedFrames(levels, true); }
+
+// A format of those chains and the file it is written to; the .3ds and .x readers make a
+// root above the file's entities.
+struct ChainFormat {
+    const char* file;
+    std::vector<uint8_t> (*chain)(int levels);
+    int readerRoots;
+};
+const ChainFormat chainFormats[] = {{"chain.e3d", nestedE3D, 0},
+                                    {"chain.3ds", chained3DS, 1},
+                                    {"chain.x", nestedTextX, 1},
+                                    {"binary.x", nestedBinaryX, 1}};
 
 int rootCount() {
     int count = 0;
@@ -152,7 +188,8 @@ int levelsOf(Entity* entity) {
     return levels;
 }
 
-// Loads a chain of the given levels both ways, copies, updates, draws and frees it.
+// Loads a chain whose tree has the given levels both ways, copies, updates, draws and
+// frees it.
 void loadWalkAndFree(const std::string& path, int levels) {
     const int before = rootCount();
     const int animated = call<int>("LoadAnimMesh", text(path), 0);
@@ -173,40 +210,30 @@ void loadWalkAndFree(const std::string& path, int levels) {
 // nested deeper than a model may be is refused whole, as other unreadable files are.
 TEST(ModelLoading, ModelsUpToTheDeepestTreeLoadAndDeeperOnesAreRefusedWhole) {
     struct Case {
-        const char* extension;
-        std::vector<uint8_t> (*chain)(int levels);
-        int levels;
+        int levels; // of the file
         bool loads;
     };
-    const Case cases[] = {
-        {"e3d", nestedE3D, maxModelDepth, true},
-        {"e3d", nestedE3D, maxModelDepth + 1, false},
-        {"e3d", nestedE3D, 100000, false},
-        {"3ds", chained3DS, maxModelDepth, true},
-        {"3ds", chained3DS, maxModelDepth + 1, false},
-        {"3ds", chained3DS, 100000, false},
-        {"x", nestedX, maxModelDepth, true},
-        {"x", nestedX, maxModelDepth + 1, false},
-        {"x", nestedX, 100000, false},
-    };
+    const Case cases[] = {{maxModelDepth, true}, {maxModelDepth + 1, false}, {100000, false}};
     ScratchFolder folder;
     withAndWithoutDebugger([&](bool) {
         open3DModeWithMeshes();
         call<int>("CreateCamera", 0);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.extension) + ", " + std::to_string(c.levels) + " levels");
-            const std::string path = folder.file(std::string("chain.") + c.extension);
-            ASSERT_TRUE(saveBytes(path, c.chain(c.levels)));
-            if (c.loads) {
-                loadWalkAndFree(path, c.levels);
-                continue;
+        for (const ChainFormat& format : chainFormats)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(format.file) + ", " + std::to_string(c.levels) +
+                             " levels");
+                const std::string path = folder.file(format.file);
+                ASSERT_TRUE(saveBytes(path, format.chain(c.levels)));
+                if (c.loads) {
+                    loadWalkAndFree(path, format.readerRoots + c.levels);
+                    continue;
+                }
+                const int before = rootCount();
+                EXPECT_EQ(call<int>("LoadAnimMesh", text(path), 0), 0);
+                EXPECT_EQ(call<int>("LoadMesh", text(path), 0), 0);
+                EXPECT_EQ(MeshLoader::openBuilds(), 0);
+                EXPECT_EQ(rootCount(), before) << "nothing of the model is left";
             }
-            const int before = rootCount();
-            EXPECT_EQ(call<int>("LoadAnimMesh", text(path), 0), 0);
-            EXPECT_EQ(call<int>("LoadMesh", text(path), 0), 0);
-            EXPECT_EQ(MeshLoader::openBuilds(), 0);
-            EXPECT_EQ(rootCount(), before) << "nothing of the model is left";
-        }
     });
 }
 
@@ -216,20 +243,17 @@ TEST(ModelLoading, ModelsUpToTheDeepestTreeLoadAndDeeperOnesAreRefusedWhole) {
 // run ends with the error.
 TEST(ModelLoading, TheDeepestModelsLoadWithTheCommandHeadroomLeftAndAreRefusedWithLess) {
     ScratchFolder folder;
-    const std::string e3d = folder.file("chain.e3d");
-    const std::string threeDS = folder.file("chain.3ds");
-    const std::string x = folder.file("chain.x");
-    ASSERT_TRUE(saveBytes(e3d, nestedE3D(maxModelDepth)));
-    ASSERT_TRUE(saveBytes(threeDS, chained3DS(maxModelDepth)));
-    ASSERT_TRUE(saveBytes(x, nestedX(maxModelDepth)));
+    for (const ChainFormat& format : chainFormats)
+        ASSERT_TRUE(saveBytes(folder.file(format.file), format.chain(maxModelDepth)));
     const auto runWithStackLeft = [&](size_t left) {
         return runBody(
             [&] {
                 open3DModeWithMeshes();
                 call<int>("CreateCamera", 0);
                 callWithStackLeft(left, [&] {
-                    for (const std::string& path : {e3d, threeDS, x})
-                        loadWalkAndFree(path, maxModelDepth);
+                    for (const ChainFormat& format : chainFormats)
+                        loadWalkAndFree(folder.file(format.file),
+                                        format.readerRoots + maxModelDepth);
                 });
             },
             true);
