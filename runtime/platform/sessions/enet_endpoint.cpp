@@ -8,6 +8,7 @@
 #include <linux/errqueue.h>
 #include <linux/filter.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -65,30 +66,10 @@ bool dropDatagramsTooLongForEnet(ENetSocket socket) {
     return setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
 }
 
-// What a vouched-for link carries in its data.
-char vouchedMark;
-
-// Called by ENet with every datagram before it reads it. A connection request is the one
-// datagram addressed to no peer; it is dropped when its address already holds its share
-// of unvouched connections. Its sender tries again later, as for a request lost on the way.
-int dropRequestsBeyondTheAddressShare(ENetHost* endpoint, ENetEvent*) {
-    if (endpoint->receivedDataLength < 2) return 0;
-    const uint16_t peerId =
-        static_cast<uint16_t>(endpoint->receivedData[0] << 8 | endpoint->receivedData[1]) &
-        ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
-    if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
-    size_t unvouched = 0;
-    for (const ENetPeer* link = endpoint->peers; link < endpoint->peers + endpoint->peerCount;
-         ++link)
-        unvouched += link->state != ENET_PEER_STATE_DISCONNECTED && link->data != &vouchedMark &&
-                     link->address.host == endpoint->receivedAddress.host;
-    return unvouched >= unvouchedLinksPerAddress ? 1 : 0;
-}
-
 // Every datagram passes here before ENet reads it.
 int readDatagram(ENetHost* endpoint, ENetEvent* event) {
     noteDisconnection(endpoint);
-    return dropRequestsBeyondTheAddressShare(endpoint, event);
+    return admitWithinAddressShare(endpoint, event);
 }
 
 } // namespace
@@ -118,10 +99,6 @@ ENetHost* openEndpoint(uint16_t port, size_t connections) {
     endpoint->intercept = readDatagram;
     return endpoint;
 }
-
-void vouchFor(ENetPeer* link) { link->data = &vouchedMark; }
-
-void withdrawVouch(ENetPeer* link) { link->data = nullptr; }
 
 void reportRefusals(ENetHost* endpoint) {
     const int on = 1;
@@ -202,6 +179,12 @@ void capResendIntervals(ENetHost* endpoint) {
             if (ENET_TIME_LESS(due, peer->nextTimeout)) peer->nextTimeout = due;
         }
     }
+}
+
+void waitForDatagrams(const std::vector<ENetHost*>& endpoints, enet_uint32 milliseconds) {
+    std::vector<pollfd> sockets;
+    for (ENetHost* endpoint : endpoints) sockets.push_back({endpoint->socket, POLLIN, 0});
+    poll(sockets.data(), sockets.size(), static_cast<int>(milliseconds));
 }
 
 bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/sessions/address_share.h"
 #include "platform/sessions/session_protocol.h"
 
 #include <enet/enet.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the session and the finder share of ENet: one process-wide start, endpoints with
 // the protocol's limits, addresses, time-outs and sending one message.
@@ -16,21 +18,12 @@ constexpr enet_uint8 reliableChannel = 0;
 constexpr enet_uint8 unreliableChannel = 1;
 constexpr size_t channelCount = 2;
 
-// The most connections from one IPv4 address that an endpoint holds while none of them is
-// vouched for: connection requests from an address that has as many are dropped unread,
-// so that one client cannot take every slot while it keeps them from saying who they are.
-constexpr size_t unvouchedLinksPerAddress = 8;
-
 // An endpoint bound to every local address at the port (0: the system picks one) with
 // room for the given connections; null when the port is taken or ENet cannot start.
 // Programs started later do not inherit its socket. Datagrams longer than ENet can read
-// never reach it.
+// never reach it, and one address holds only its share of its connections
+// (address_share.h).
 ENetHost* openEndpoint(uint16_t port, size_t connections);
-
-// A connection is vouched for while its owner says so: one the endpoint made itself, or
-// one whose peer it has let in. Only unvouched ones count against their address.
-void vouchFor(ENetPeer* link);
-void withdrawVouch(ENetPeer* link);
 
 // Has the system tell the endpoint when a datagram it sent was refused (nothing listens at
 // that port: ICMP port unreachable) instead of dropping the news. Each refusal fails one
@@ -62,6 +55,9 @@ void setTimeouts(ENetPeer* peer, enet_uint32 minimum, enet_uint32 maximum);
 // most this long after its maximum.
 constexpr enet_uint32 resendIntervalCapMs = 3000;
 void capResendIntervals(ENetHost* endpoint);
+
+// Waits up to the milliseconds until a datagram is there for one of the endpoints.
+void waitForDatagrams(const std::vector<ENetHost*>& endpoints, enet_uint32 milliseconds);
 
 // Queues the message to the peer; false when it cannot be encoded or queued.
 bool sendMessage(ENetPeer* peer, const SessionMessage& message, bool reliable);

@@ -5,15 +5,7 @@
 
 void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message) {
     switch (message.kind) {
-    case MessageKind::EnumRequest:
-        if (hosting_) {
-            SessionMessage reply;
-            reply.kind = MessageKind::EnumReply;
-            reply.description = description_;
-            reply.description.currentPlayers = static_cast<uint32_t>(players_.size());
-            sendMessage(link, reply, true);
-        }
-        break;
+    case MessageKind::EnumRequest: answerEnumeration(link); break;
     case MessageKind::JoinRequest:
         if (hosting_) answerJoin(link, message);
         break;
@@ -240,7 +232,10 @@ void PeerSession::identify(ENetPeer* link, uint32_t peerId, bool admitted) {
     peer.link = link;
     peer.admitted = admitted;
     peer.knowsUs = true;
-    if (admitted) vouchFor(link);
+    if (admitted)
+        vouchFor(link);
+    else
+        noteSpoken(link);
 }
 
 // Tells a peer that has just been identified who we are and which players we have; it

@@ -161,7 +161,8 @@ void PeerSession::peerGone(uint32_t peerId) {
 }
 
 // Joins that the old host let begin end with it: only it could have let them in; members
-// that it announced and that have not greeted this peer yet may still do so. The peer
+// that it announced and that have not greeted this peer yet may still do so. The session
+// port that the old host may have held is to be taken (peer_session_port.cpp). The peer
 // left with the lowest id hosts now, and links with it give up a silent peer as links
 // with a host do. Links that failed while the old host had not yet decided are the new
 // host's to decide: a new host that this peer cannot reach is gone as a host that
@@ -190,6 +191,7 @@ void PeerSession::hostGone() {
         hosting_ = true;
         if (joinState_ == JoinState::Joined) post(SessionEvent::BecameHost, 0);
     }
+    wantSessionPort();
     for (const auto& entry : links_) timeLink(entry.first, entry.second);
     std::vector<uint32_t> unreachable;
     for (const auto& entry : peers_)

@@ -10,12 +10,12 @@
 namespace {
 
 constexpr enet_uint32 serviceIntervalMs = 5;
-// A peer that leaves waits this long for its links to close, and longer, up to
-// deliveryDeadline, while one of them still carries something that the other peer has not
-// acknowledged: over a slow or lossy link what it sent last goes again meanwhile. That
-// stays below disownedDeadline, so that a member keeps the link for all of it.
-constexpr auto leaveDeadline = std::chrono::seconds(1);
-constexpr auto deliveryDeadline = std::chrono::seconds(4);
+// A peer that leaves waits up to this long for its links to close. ENet closes a link once
+// the other peer has acknowledged everything sent on it, the disconnection last: over a
+// slow or lossy link what it sent last, and then its disconnection, go again meanwhile,
+// until they arrive. That stays below disownedDeadline, so that a member keeps the link
+// for all of it.
+constexpr auto leaveDeadline = std::chrono::seconds(4);
 // A peer that the host no longer has keeps its link to a member a few seconds more:
 // whatever a peer that left sent before it went arrives first.
 constexpr auto disownedDeadline = std::chrono::seconds(5);
@@ -48,26 +48,22 @@ PeerSession::~PeerSession() {
         std::unique_lock<std::mutex> lock(mutex_);
         leaving_ = true;
         for (const auto& entry : links_) enet_peer_disconnect_later(entry.first, leavingMark);
-        enet_host_flush(endpoint_);
+        flush();
         // A connection still being made is dropped at once, without an event. A link
         // waits for the disconnection (DISCONNECT_LATER) until everything sent on it is
-        // acknowledged.
-        const auto linksIn = [this](ENetPeerState state) {
-            return static_cast<size_t>(
-                std::count_if(links_.begin(), links_.end(),
-                              [&](const auto& entry) { return entry.first->state == state; }));
+        // acknowledged, and is disconnected once the disconnection is (DISCONNECTING).
+        const auto allClosed = [this] {
+            return std::all_of(links_.begin(), links_.end(), [](const auto& entry) {
+                return entry.first->state == ENET_PEER_STATE_DISCONNECTED;
+            });
         };
-        const Clock::time_point start = Clock::now();
-        changed_.wait_until(lock, start + leaveDeadline, [&] {
-            return lost_ || linksIn(ENET_PEER_STATE_DISCONNECTED) == links_.size();
-        });
-        changed_.wait_until(lock, start + deliveryDeadline, [&] {
-            return lost_ || linksIn(ENET_PEER_STATE_DISCONNECT_LATER) == 0;
-        });
+        changed_.wait_until(lock, Clock::now() + leaveDeadline,
+                            [&] { return lost_ || allClosed(); });
         stopping_ = true;
         lock.unlock();
         service_.join();
     }
+    if (portEndpoint_) enet_host_destroy(portEndpoint_);
     enet_host_destroy(endpoint_);
 }
 
@@ -99,20 +95,24 @@ bool PeerSession::join(const ENetAddress& host) {
 void PeerSession::serviceLoop() {
     while (!stopping_) {
         bool more = false;
+        std::vector<ENetHost*> serviced;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!serviceBatch(more)) {
+            if (!serviceBatch(endpoint_, share_, more)) {
                 lose();
                 return;
             }
-            capResendIntervals(endpoint_);
+            if (portEndpoint_ && !serviceBatch(portEndpoint_, *portShare_, more))
+                closeSessionPort();
+            serviced = endpoints();
+            for (ENetHost* endpoint : serviced) capResendIntervals(endpoint);
             sweep();
             // A leaving peer waits for links to change state, which no event tells.
             if (leaving_) changed_.notify_all();
         }
         // With a batch cut short, only a gap for the program's calls before the next.
-        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
-        enet_socket_wait(endpoint_->socket, &condition, more ? 0 : serviceIntervalMs);
+        // Only this thread opens and closes endpoints while the session lasts.
+        waitForDatagrams(serviced, more ? 0 : serviceIntervalMs);
     }
 }
 
@@ -122,14 +122,15 @@ void PeerSession::serviceLoop() {
 // gives up with the peer: the next call goes on either way. Whatever anyone sends to the
 // port, only a socket that fails itself ends the session: false then. more is set when
 // the batch ended before everything waiting was taken.
-bool PeerSession::serviceBatch(bool& more) {
+bool PeerSession::serviceBatch(ENetHost* endpoint, AddressShare& share, bool& more) {
     for (int call = 0; call < serviceCallsPerBatch; ++call) {
         ENetEvent event;
-        const int result = enet_host_service(endpoint_, &event, 0);
+        const int result = enet_host_service(endpoint, &event, 0);
+        for (ENetPeer* link : share.takeDisplaced()) displaced(link);
         if (result == 0) return true;
         if (result > 0)
             handle(event);
-        else if (endpointSocketFailed(endpoint_))
+        else if (endpointSocketFailed(endpoint))
             return false;
     }
     more = true;
@@ -283,23 +284,26 @@ void PeerSession::sweep() {
     for (uint32_t peerId : overdue) losePeer(peerId);
     for (uint32_t peerId : waiting) admitWhenAllowed(peerId, now);
     reportUnmetMembers(now);
+    takeSessionPort(now);
 }
 
 // A connection takes a slot from the first packet of its request on, before it completes
 // (and ENet tells of it) or even if it never does: it is a stranger from then.
 void PeerSession::noticeStrangers(Clock::time_point now) {
-    for (ENetPeer* link = endpoint_->peers; link < endpoint_->peers + endpoint_->peerCount;
-         ++link) {
-        if (links_.count(link)) continue;
-        if (link->state == ENET_PEER_STATE_DISCONNECTED) {
-            strangers_.erase(link); // ENet gave up a request that never completed
-            continue;
-        }
-        const auto known = strangers_.find(link);
-        if (known != strangers_.end() && known->second.connectId == link->connectID) continue;
-        withdrawVouch(link);
-        strangers_[link] = Stranger{now, link->connectID};
+    for (ENetHost* endpoint : endpoints())
+        for (ENetPeer* link = endpoint->peers; link < endpoint->peers + endpoint->peerCount; ++link)
+            noticeStranger(link, now);
+}
+
+void PeerSession::noticeStranger(ENetPeer* link, Clock::time_point now) {
+    if (links_.count(link)) return;
+    if (link->state == ENET_PEER_STATE_DISCONNECTED) {
+        strangers_.erase(link); // ENet gave up a request that never completed
+        return;
     }
+    const auto known = strangers_.find(link);
+    if (known != strangers_.end() && known->second.connectId == link->connectID) return;
+    strangers_[link] = Stranger{now, link->connectID};
 }
 
 // Everything this peer keeps of the link, which is gone or about to go.
@@ -307,8 +311,19 @@ void PeerSession::forgetLink(ENetPeer* link) {
     links_.erase(link);
     earlyHellos_.erase(link);
     strangers_.erase(link);
-    withdrawVouch(link);
+    forgetStanding(link);
     takeClosedByOtherEnd(link);
+}
+
+// ENet has closed a connection whose place a newer one from its address took: one that
+// never said who it was, or whose peer went silent during its join. A joiner that the host
+// lets in no longer counts against its address, and one whose join went on would not
+// have lost its place: that join has failed.
+void PeerSession::displaced(ENetPeer* link) {
+    const auto found = links_.find(link);
+    const uint32_t peerId = found == links_.end() ? 0 : found->second;
+    forgetLink(link);
+    if (peerId != 0) linkClosed(peerId, LinkEnd::Failed);
 }
 
 void PeerSession::closeLink(ENetPeer* link) {
@@ -415,7 +430,7 @@ bool PeerSession::createPlayer(const std::string& name, uint32_t& id) {
     created.playerId = id;
     created.name = name;
     sendToPeers(created, true);
-    enet_host_flush(endpoint_);
+    flush();
     return true;
 }
 
@@ -430,7 +445,7 @@ bool PeerSession::destroyPlayer(uint32_t id) {
     destroyed.kind = MessageKind::PlayerDestroyed;
     destroyed.playerId = id;
     sendToPeers(destroyed, true);
-    enet_host_flush(endpoint_);
+    flush();
     return true;
 }
 
@@ -459,7 +474,7 @@ bool PeerSession::send(uint32_t from, uint32_t to, const uint8_t* data, size_t s
         if (!peers_.count(player->owner) || !sendToPeer(player->owner, message, reliable))
             return false;
     }
-    enet_host_flush(endpoint_);
+    flush();
     return true;
 }
 

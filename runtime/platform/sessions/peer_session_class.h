@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sessions/address_share.h"
 #include "platform/sessions/join_allowance.h"
 #include "platform/sessions/peer_session.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -33,8 +35,8 @@ public:
     static constexpr enet_uint32 droppedMark = 2;
 
     PeerSession(ENetHost* endpoint, const SessionDescription& description)
-        : endpoint_(endpoint), description_(description), limits_(sessionLimits()),
-          allowance_(limits_.joinsPerAddress, limits_.joinInterval) {}
+        : endpoint_(endpoint), share_(endpoint), description_(description),
+          limits_(sessionLimits()), allowance_(limits_.joinsPerAddress, limits_.joinInterval) {}
     ~PeerSession() override;
 
     // Starts a hosted session: this peer is 1.
@@ -115,7 +117,13 @@ private:
     };
 
     void serviceLoop();
-    bool serviceBatch(bool& more);
+    bool serviceBatch(ENetHost* endpoint, AddressShare& share, bool& more);
+    std::vector<ENetHost*> endpoints() const;
+    void flush();
+    void wantSessionPort();
+    void takeSessionPort(Clock::time_point now);
+    void closeSessionPort();
+    void answerEnumeration(ENetPeer* link);
     void lose();
     void handle(const ENetEvent& event);
     void connected(ENetPeer* link);
@@ -126,7 +134,9 @@ private:
     void hold(uint32_t peerId, const SessionMessage& message);
     void sweep();
     void noticeStrangers(Clock::time_point now);
+    void noticeStranger(ENetPeer* link, Clock::time_point now);
     void forgetLink(ENetPeer* link);
+    void displaced(ENetPeer* link);
     void closeLink(ENetPeer* link);
     void dismissLink(ENetPeer* link, bool member);
     void closeOverfullLink(uint32_t peerId);
@@ -165,6 +175,13 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     ENetHost* endpoint_;
+    AddressShare share_;
+    // Once the host has changed, this machine's session port where this peer could take it
+    // (peer_session_port.cpp).
+    bool wantsSessionPort_ = false;
+    Clock::time_point nextPortTry_;
+    ENetHost* portEndpoint_ = nullptr;
+    std::unique_ptr<AddressShare> portShare_;
     std::thread service_;
     std::atomic<bool> stopping_{false};
 

@@ -37,9 +37,8 @@ struct SessionReceipt {
 
 enum class ReceiveResult { Received, NothingWaiting, BufferTooSmall, Failed };
 
-// One open session, joined or created. Only leaving waits: a second for the other peers
-// to take what is still on its way to them, and up to 4 seconds while a slow or lossy
-// link still carries some of it.
+// One open session, joined or created. Only leaving waits: until the other peers have
+// taken what is still on its way to them and that it leaves, at most 4 seconds.
 class Session {
 public:
     virtual ~Session() = default; // leaves the session: the other peers see its players go

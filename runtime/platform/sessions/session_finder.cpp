@@ -21,13 +21,22 @@ constexpr auto replyDeadline = std::chrono::seconds(30);
 constexpr auto queryTimeoutMs =
     static_cast<enet_uint32>(std::chrono::milliseconds(enumerationDeadline).count());
 constexpr enet_uint32 waitStepMs = 10;
+// A member that answers in place of its host names where the host is; one enumeration
+// follows that a few times at most (a host that moved again meanwhile is followed too).
+constexpr int maxHostMoves = 4;
+
+// An address on the loopback network as a member names it means the machine that member
+// is on: the one that the finder asked.
+bool onLoopback(uint32_t ip) { return ip >> 24 == 127; }
 
 // Asks the host at one address for its session: a short connection that carries one
-// EnumRequest and its EnumReply.
+// EnumRequest and its EnumReply. Where a member of the session answers (HostAddress) in
+// place of a host that has moved, the host is asked where the member says it is, and
+// joined there.
 class EnetSessionFinder final : public SessionFinder {
 public:
-    EnetSessionFinder(ENetHost* endpoint, const ENetAddress& target)
-        : endpoint_(endpoint), target_(target) {}
+    EnetSessionFinder(ENetHost* endpoint, const ENetAddress& asked)
+        : endpoint_(endpoint), asked_(asked), target_(asked), answeredBy_(asked) {}
     ~EnetSessionFinder() override {
         endQuery();
         enet_host_destroy(endpoint_);
@@ -35,14 +44,14 @@ public:
 
     bool refresh(std::vector<SessionDescription>& found) override {
         if (!pump(0)) return false;
-        if (!query_ && !startQuery()) return false;
+        if (!query_ && !startEnumeration()) return false;
         found = latest_;
         return true;
     }
 
     bool enumerate(std::vector<SessionDescription>& found) override {
         endQuery();
-        if (!startQuery()) return false;
+        if (!startEnumeration()) return false;
         auto deadline = Clock::now() + enumerationDeadline;
         bool answered = false;
         while (query_ && Clock::now() < deadline) {
@@ -63,7 +72,7 @@ public:
         for (const SessionDescription& known : latest_)
             if (known.instance == instance) description = known;
         endQuery();
-        return joinPeerSession(target_, description);
+        return joinPeerSession(answeredBy_, description);
     }
 
     std::unique_ptr<Session> create(const std::string& name) override {
@@ -71,6 +80,12 @@ public:
     }
 
 private:
+    bool startEnumeration() {
+        target_ = asked_;
+        hostMoves_ = 0;
+        return startQuery();
+    }
+
     bool startQuery() {
         query_ = enet_host_connect(endpoint_, &target_, channelCount, 0);
         if (!query_) return false;
@@ -115,10 +130,10 @@ private:
         }
         case ENET_EVENT_TYPE_RECEIVE: {
             SessionMessage reply;
-            const bool valid = decodeMessage(event.packet->data, event.packet->dataLength, reply) &&
-                               reply.kind == MessageKind::EnumReply;
+            const bool valid = decodeMessage(event.packet->data, event.packet->dataLength, reply);
             enet_packet_destroy(event.packet);
-            if (valid) finish({reply.description});
+            if (valid && reply.kind == MessageKind::EnumReply) finish({reply.description});
+            if (valid && reply.kind == MessageKind::HostAddress) follow(reply.host);
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT: // nobody there, or the host went away
@@ -131,12 +146,29 @@ private:
 
     void finish(std::vector<SessionDescription> found) {
         latest_ = std::move(found);
+        answeredBy_ = target_;
         enet_peer_disconnect_now(query_, 0);
         query_ = nullptr;
     }
 
+    void follow(const PeerAddress& host) {
+        if (hostMoves_ == maxHostMoves) {
+            finish({});
+            return;
+        }
+        ++hostMoves_;
+        enet_peer_disconnect_now(query_, 0);
+        query_ = nullptr;
+        if (!onLoopback(host.ip)) target_.host = ENET_HOST_TO_NET_32(host.ip);
+        target_.port = host.port;
+        startQuery();
+    }
+
     ENetHost* endpoint_;
-    ENetAddress target_;
+    ENetAddress asked_;      // where the finder was pointed
+    ENetAddress target_;     // where it asks now
+    ENetAddress answeredBy_; // the host whose answer latest_ holds
+    int hostMoves_ = 0;
     ENetPeer* query_ = nullptr;
     std::vector<SessionDescription> latest_;
 };

@@ -142,6 +142,10 @@ void writeBody(Writer& out, const SessionMessage& message) {
         out.u32(message.to);
         out.raw(message.data.data(), message.data.size());
         break;
+    case MessageKind::HostAddress:
+        out.u32(message.host.ip);
+        out.u16(message.host.port);
+        break;
     }
 }
 
@@ -183,13 +187,14 @@ bool readBody(Reader& in, SessionMessage& message) {
     case MessageKind::LinkLost: return in.u32(message.peerId);
     case MessageKind::Payload:
         return in.u32(message.from) && in.u32(message.to) && in.rest(message.data);
+    case MessageKind::HostAddress: return in.u32(message.host.ip) && in.u16(message.host.port);
     }
     return false;
 }
 
 bool knownKind(uint8_t kind) {
     return kind >= static_cast<uint8_t>(MessageKind::EnumRequest) &&
-           kind <= static_cast<uint8_t>(MessageKind::LinkLost);
+           kind <= static_cast<uint8_t>(MessageKind::HostAddress);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ enum class MessageKind : uint8_t {
     PeerAdmitted = 13,
     PeerGone = 14,
     LinkLost = 15,
+    HostAddress = 16,
 };
 
 // 16 random bytes that tell one session from every other.
@@ -95,6 +96,7 @@ struct SessionMessage {
     uint32_t nextPeerId = 0;        // JoinAccept: the lowest id the session never gave
     uint32_t playerCount = 0;       // JoinAccept (the host's players), Welcome
     std::vector<PeerAddress> peers; // JoinAccept: the other peers to connect to
+    PeerAddress host;               // HostAddress: where the host is (ip and port)
     uint32_t playerId = 0;          // PlayerCreated, PlayerDestroyed
     std::string name;               // PlayerCreated
     uint32_t from = 0;              // Payload

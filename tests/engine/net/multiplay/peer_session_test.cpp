@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -237,6 +239,66 @@ TEST(PeerSession, TheOldestSurvivorTakesOverFromALeavingHost) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), b2), 0);
 }
 
+// Waits until this process has a UDP socket bound to the port; false at the deadline.
+bool awaitPortBound(int port) {
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    while (!boundUdpPorts().count(port)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A creates the game at the session port and B and C join it; A leaves and B hosts. The
+// session port, free again, is taken by B or C: a newcomer who looks for the game where A
+// created it finds it, at B or through C, and joins it.
+TEST(PeerSession, AGameIsFoundAtItsAddressAfterItsCreatorLeft) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> a = createSession("Game");
+    ASSERT_NE(a, nullptr);
+    std::unique_ptr<Session> b = joinAt(port);
+    ASSERT_NE(b, nullptr);
+    uint32_t b1 = 0;
+    ASSERT_TRUE(b->createPlayer("b", b1));
+    std::unique_ptr<Session> c = joinAt(port);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(awaitPlayerCount(*c, 1));
+
+    a.reset();
+    ASSERT_FALSE(receiveUntil(*b, is(SessionEvent::BecameHost)).empty());
+    ASSERT_TRUE(awaitPortBound(port)) << "nobody took the session port";
+    std::unique_ptr<Session> newcomer = joinAt(port);
+    ASSERT_NE(newcomer, nullptr) << "the game was not found at its address";
+    EXPECT_THAT(idsOf(*newcomer), ElementsAre(b1));
+    uint32_t n1 = 0;
+    ASSERT_TRUE(newcomer->createPlayer("n", n1));
+    EXPECT_TRUE(awaitPlayerCount(*b, 2));
+    EXPECT_TRUE(awaitPlayerCount(*c, 2));
+}
+
+// A finder pointed at a member, not at the host, is told by the member where the host is,
+// and joins the game there.
+TEST(PeerSession, AFinderPointedAtAMemberIsSentOnToTheHost) {
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    uint32_t h1 = 0;
+    ASSERT_TRUE(host->createPlayer("h", h1));
+    const std::set<int> before = boundUdpPorts();
+    std::unique_ptr<Session> member = joinAt(port);
+    const int memberPort = newUdpPort(before);
+    ASSERT_NE(member, nullptr);
+    ASSERT_NE(memberPort, 0);
+
+    std::unique_ptr<Session> newcomer = joinAt(memberPort);
+    ASSERT_NE(newcomer, nullptr) << "the member did not send the finder on";
+    EXPECT_THAT(idsOf(*newcomer), ElementsAre(h1));
+    uint32_t n1 = 0;
+    ASSERT_TRUE(newcomer->createPlayer("n", n1));
+    EXPECT_TRUE(awaitPlayerCount(*host, 2));
+    EXPECT_TRUE(awaitPlayerCount(*member, 2));
+}
+
 // A raw peer that speaks the protocol itself: it joins properly, then writes payloads
 // in other players' names, announces a player that is not its own, and sends one
 // genuine message.
@@ -405,9 +467,9 @@ TEST(PeerSession, ASessionWhoseSocketFailsIsLost) {
     EXPECT_FALSE(host->listPlayers(players));
 }
 
-// A host that is leaving waits up to a second for its links to close. A joiner that
-// comes in that second must not be let in: nothing would tell it later that the game
-// had ended. A link that never answers keeps the host waiting; another shows when the
+// A host that is leaving waits up to 4 seconds for its links to close. A joiner that
+// comes meanwhile must not be let in: nothing would tell it later that the game had
+// ended. A link that never answers keeps the host waiting; another shows when the
 // leaving began.
 TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     const int port = useFreeSessionPort();
@@ -422,16 +484,13 @@ TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     ASSERT_TRUE(awaitRawEvent(silent, mute, ENET_EVENT_TYPE_CONNECT));
     enet_host_flush(silent); // the host sees it connected; it is never serviced again
 
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+    std::vector<SessionDescription> found;
+    ASSERT_TRUE(finder && finder->enumerate(found) && found.size() == 1);
     ENetHost* raw = openEndpoint(0, 2);
     ASSERT_NE(raw, nullptr);
     ENetPeer* watcher = enet_host_connect(raw, &target, channelCount, 0);
     ASSERT_TRUE(awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_CONNECT));
-    SessionMessage request;
-    request.kind = MessageKind::EnumRequest;
-    ASSERT_TRUE(sendMessage(watcher, request, true));
-    SessionMessage reply;
-    ASSERT_TRUE(awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_RECEIVE, &reply));
-    ASSERT_EQ(reply.kind, MessageKind::EnumReply);
 
     std::thread leaving([&] { host.reset(); });
     const bool leavingBegan = awaitRawEvent(raw, watcher, ENET_EVENT_TYPE_DISCONNECT);
@@ -439,8 +498,9 @@ TEST(PeerSession, ALeavingHostLetsNoJoinerIn) {
     setTimeouts(joiner, 1000, 3000);
     SessionMessage answer;
     if (awaitRawEvent(raw, joiner, ENET_EVENT_TYPE_CONNECT)) {
+        SessionMessage request;
         request.kind = MessageKind::JoinRequest;
-        request.instance = reply.description.instance;
+        request.instance = found[0].instance;
         sendMessage(joiner, request, true);
         awaitRawEvent(raw, joiner, ENET_EVENT_TYPE_RECEIVE, &answer);
     }

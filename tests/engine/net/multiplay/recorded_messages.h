@@ -8,7 +8,7 @@
 // One message of every kind, with fields that use every byte of their width.
 inline std::vector<SessionMessage> sampleMessages() {
     std::vector<SessionMessage> messages;
-    messages.reserve(16); // add gives references into it
+    messages.reserve(17); // add gives references into it
     auto add = [&](MessageKind kind) -> SessionMessage& {
         messages.emplace_back();
         messages.back().kind = kind;
@@ -55,5 +55,8 @@ inline std::vector<SessionMessage> sampleMessages() {
     add(MessageKind::PeerAdmitted).peerId = 0x7FFF;
     add(MessageKind::PeerGone).peerId = 0xFFFFFFFF;
     add(MessageKind::LinkLost).peerId = 0x00010002;
+    SessionMessage& host = add(MessageKind::HostAddress);
+    host.host.ip = 0xC0A80102;
+    host.host.port = 0xFFFE;
     return messages;
 }

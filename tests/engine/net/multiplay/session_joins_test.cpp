@@ -16,9 +16,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -212,20 +214,17 @@ TEST(SessionJoins, WhatAJoinerSaidBeforeItWasLetInCountsOnceItIs) {
 enum class Crowd {
     Unanswered, // connection requests whose answers it never takes
     Silent,     // connections that it completes and then says nothing on
+    Reopened,   // as Silent, and each one that the host closes is opened again at once
     Joining,    // connections that it completes and asks to join on, and no more
 };
 
-struct CrowdCount {
-    size_t connected = 0;
-    size_t accepted = 0;
-};
-
 // Services the crowd's links, asking to join on each that connects when it is a joining
-// crowd, until stop is set; settled is set once every link has connected or failed.
+// crowd and opening another to the target for each that closes when it is a reopening
+// one, until stop is set; settled is set once every one of the links given has connected
+// or closed. Counts the host's JoinAccepts.
 void serviceCrowd(ENetHost* raw, Crowd crowd, const SessionInstance& instance,
-                  const std::set<ENetPeer*>& links, CrowdCount& count, std::atomic<bool>& settled,
-                  const std::atomic<bool>& stop) {
-    std::set<ENetPeer*> ended;
+                  const ENetAddress& target, std::set<ENetPeer*> links, size_t& accepted,
+                  std::atomic<bool>& settled, const std::atomic<bool>& stop) {
     ENetEvent event;
     while (!stop) {
         if (enet_host_service(raw, &event, 10) <= 0) continue;
@@ -233,20 +232,19 @@ void serviceCrowd(ENetHost* raw, Crowd crowd, const SessionInstance& instance,
             SessionMessage message;
             if (decodeMessage(event.packet->data, event.packet->dataLength, message) &&
                 message.kind == MessageKind::JoinAccept)
-                ++count.accepted;
+                ++accepted;
             enet_packet_destroy(event.packet);
         }
-        if (!links.count(event.peer) || !ended.insert(event.peer).second) continue;
-        if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            ++count.connected;
-            if (crowd == Crowd::Joining) {
-                SessionMessage request;
-                request.kind = MessageKind::JoinRequest;
-                request.instance = instance;
-                sendMessage(event.peer, request, true);
-            }
+        if (event.type == ENET_EVENT_TYPE_CONNECT && crowd == Crowd::Joining) {
+            SessionMessage request;
+            request.kind = MessageKind::JoinRequest;
+            request.instance = instance;
+            sendMessage(event.peer, request, true);
         }
-        if (ended.size() == links.size()) settled = true;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT && crowd == Crowd::Reopened)
+            enet_host_connect(raw, &target, channelCount, 0);
+        if (event.type != ENET_EVENT_TYPE_RECEIVE) links.erase(event.peer);
+        if (links.empty()) settled = true;
     }
 }
 
@@ -258,9 +256,61 @@ bool awaitSettled(const std::atomic<bool>& settled) {
     return settled;
 }
 
+// A crowd of connections from one client to the host at the port, serviced on a thread of
+// its own (an unanswered crowd is not serviced at all) until it is stopped.
+class ClientCrowd {
+public:
+    ClientCrowd(Crowd crowd, const char* ip, int port, size_t size) {
+        std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+        std::vector<SessionDescription> found;
+        if (!finder || !finder->enumerate(found) || found.size() != 1 ||
+            !parseSessionAddress(address(port), target_))
+            return;
+        raw_ = openEndpointAt(ip, size);
+        if (!raw_) return;
+        std::set<ENetPeer*> links;
+        for (size_t i = 0; i < size; ++i) {
+            ENetPeer* link = enet_host_connect(raw_, &target_, channelCount, 0);
+            if (!link) return;
+            setTimeouts(link, 1000, 3000);
+            links.insert(link);
+        }
+        if (crowd == Crowd::Unanswered) {
+            enet_host_flush(raw_); // and never again: no answer is taken
+            settled_ = true;
+        } else {
+            servicing_ = std::thread(serviceCrowd, raw_, crowd, found[0].instance, target_, links,
+                                     std::ref(accepted_), std::ref(settled_), std::cref(stop_));
+        }
+    }
+    ~ClientCrowd() { stop(); }
+    ClientCrowd(const ClientCrowd&) = delete;
+    ClientCrowd& operator=(const ClientCrowd&) = delete;
+
+    // Whether the crowd was made and every one of its first links has connected or closed.
+    bool settled() const { return raw_ && awaitSettled(settled_); }
+
+    // Stops servicing and closes the endpoint without a word to the host; the count of
+    // JoinAccepts that came.
+    size_t stop() {
+        stop_ = true;
+        if (servicing_.joinable()) servicing_.join();
+        if (raw_) enet_host_destroy(raw_);
+        raw_ = nullptr;
+        return accepted_;
+    }
+
+private:
+    ENetAddress target_{};
+    ENetHost* raw_ = nullptr;
+    size_t accepted_ = 0;
+    std::atomic<bool> settled_{false}, stop_{false};
+    std::thread servicing_;
+};
+
 // One client at 127.0.0.2 makes more connections to the host than it has room for, of each
 // kind in turn. Nothing of them times out during the test, yet a joiner from 127.0.0.1
-// gets in: the client holds only a few of the slots.
+// gets in: the client holds only a few of the slots, and has only a few joins under way.
 TEST(SessionJoins, OneAddressHoldsOnlyAFewOfTheSlots) {
     SessionLimits patient;
     patient.joinDeadline = std::chrono::minutes(10);
@@ -271,72 +321,63 @@ TEST(SessionJoins, OneAddressHoldsOnlyAFewOfTheSlots) {
         const int port = useFreeSessionPort();
         std::unique_ptr<Session> host = createSession("Game");
         ASSERT_NE(host, nullptr);
-        std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
-        std::vector<SessionDescription> found;
-        ASSERT_TRUE(finder && finder->enumerate(found) && found.size() == 1);
-        ENetAddress target{};
-        ASSERT_TRUE(parseSessionAddress(address(port), target));
-
-        const size_t crowdSize = endpointConnections + 8;
-        ENetHost* raw = openEndpointAt("127.0.0.2", crowdSize);
-        ASSERT_NE(raw, nullptr);
-        std::set<ENetPeer*> links;
-        for (size_t i = 0; i < crowdSize; ++i) {
-            ENetPeer* link = enet_host_connect(raw, &target, channelCount, 0);
-            ASSERT_NE(link, nullptr);
-            setTimeouts(link, 1000, 3000);
-            links.insert(link);
-        }
-        CrowdCount count;
-        std::atomic<bool> settled{false}, stop{false};
-        std::thread servicing;
-        if (crowd == Crowd::Unanswered) {
-            enet_host_flush(raw); // and never again: no answer is taken
-            settled = true;
-        } else {
-            servicing = std::thread(serviceCrowd, raw, crowd, found[0].instance, std::cref(links),
-                                    std::ref(count), std::ref(settled), std::cref(stop));
-        }
-        EXPECT_TRUE(awaitSettled(settled));
+        ClientCrowd client(crowd, "127.0.0.2", port, endpointConnections + 8);
+        EXPECT_TRUE(client.settled());
 
         EXPECT_NE(joinAt(port), nullptr) << "the joiner from another address was locked out";
-        stop = true;
-        if (servicing.joinable()) servicing.join();
-        enet_host_destroy(raw);
-        EXPECT_LE(count.connected, unvouchedLinksPerAddress);
-        EXPECT_LE(count.accepted, unvouchedLinksPerAddress);
+        EXPECT_LE(client.stop(), unvouchedLinksPerAddress);
     }
 }
 
-// Connections from 127.0.0.1 that never say who they are hold every place that one
-// address has at the host, until the stranger deadline closes them. A joiner from the same
-// address that comes meanwhile waits for a place, and gets in.
-TEST(SessionJoins, AJoinerFromAnAddressAtItsShareWaitsForAPlace) {
-    SessionLimits slow;
-    slow.strangerDeadline = std::chrono::seconds(6);
-    LimitsForTest limits(slow);
-    const int port = useFreeSessionPort();
-    std::unique_ptr<Session> host = createSession("Game");
-    ASSERT_NE(host, nullptr);
-    ENetAddress target{};
-    ASSERT_TRUE(parseSessionAddress(address(port), target));
-    ENetHost* raw = openEndpoint(0, unvouchedLinksPerAddress);
-    ASSERT_NE(raw, nullptr);
-    std::set<ENetPeer*> links;
-    for (size_t i = 0; i < unvouchedLinksPerAddress; ++i)
-        links.insert(enet_host_connect(raw, &target, channelCount, 0));
-    CrowdCount count;
-    std::atomic<bool> settled{false}, stop{false};
-    std::thread servicing(serviceCrowd, raw, Crowd::Silent, SessionInstance{}, std::cref(links),
-                          std::ref(count), std::ref(settled), std::cref(stop));
-    EXPECT_TRUE(awaitSettled(settled));
+// How a client at 127.0.0.1 holds every place that its address has at the host.
+enum class Holder {
+    SilentConnections,   // connections that never say who they are
+    ReopenedConnections, // the same, each opened again the moment the host closes it
+    HalfOpenRequests,    // a burst of connection requests whose answers it never takes
+};
 
-    std::unique_ptr<Session> joiner = joinAt(port);
-    stop = true;
-    servicing.join();
-    enet_host_destroy(raw);
-    ASSERT_EQ(count.connected, unvouchedLinksPerAddress);
-    EXPECT_NE(joiner, nullptr) << "the joiner did not wait for a place";
+// Has a client at 127.0.0.1 hold its address's places at the host on the port, as the
+// holder says, until the returned crowd is stopped (requests: until the end).
+std::unique_ptr<ClientCrowd> holdPlaces(Holder holder, int port) {
+    constexpr size_t burst = 80;
+    switch (holder) {
+    case Holder::SilentConnections:
+    case Holder::ReopenedConnections:
+        return std::make_unique<ClientCrowd>(holder == Holder::SilentConnections ? Crowd::Silent
+                                                                                 : Crowd::Reopened,
+                                             "127.0.0.1", port, unvouchedLinksPerAddress);
+    case Holder::HalfOpenRequests:
+        for (uint32_t request = 1; request <= burst; ++request)
+            sendDatagram(INADDR_LOOPBACK, static_cast<uint16_t>(port), connectionRequest(request));
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// A client at 127.0.0.1 holds every place that one address has at the host, in each of the
+// ways above, and nothing of it times out during the test. A joiner from 127.0.0.1 gets in
+// all the same: each of its connections takes the place of the client's oldest one, which
+// never said who it was, and then says who it is. (Joins that went silent: in
+// session_links_test.cpp, where links are slow enough that they do not time out soon.)
+TEST(SessionJoins, AJoinerTakesThePlaceOfAConnectionFromItsAddressThatSaysNothing) {
+    SessionLimits patient;
+    patient.joinDeadline = std::chrono::minutes(10);
+    patient.strangerDeadline = std::chrono::minutes(10);
+    patient.hostLinkTimeout = std::chrono::minutes(10);
+    LimitsForTest limits(patient);
+    for (Holder holder :
+         {Holder::SilentConnections, Holder::ReopenedConnections, Holder::HalfOpenRequests}) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        const int port = useFreeSessionPort();
+        std::unique_ptr<Session> host = createSession("Game");
+        ASSERT_NE(host, nullptr);
+        std::unique_ptr<ClientCrowd> client = holdPlaces(holder, port);
+        if (client) {
+            EXPECT_TRUE(client->settled());
+        }
+
+        EXPECT_NE(joinAt(port), nullptr) << "the joiner was locked out";
+    }
 }
 
 // A connection request whose answer is never acknowledged takes a slot of the host's as

@@ -182,6 +182,60 @@ TEST(SessionLinks, WhatAPeerSaysAsItLeavesArrivesThoughTheFirstTriesAreLost) {
     EXPECT_THAT(textsOf(got), ElementsAre("bye"));
 }
 
+// Over links with a round trip of 0.2 s the host gives a silent peer up only at its link's
+// time-out, made far longer than the test. K sends the host 30 messages and leaves, while
+// its datagrams to the host come 1.5 s late: the messages are acknowledged after the
+// first second of K's leaving, its disconnection later still. K waits for that too, and
+// the host sees k1 go after every message.
+TEST(SessionLinks, APeerLeavingOverASlowLinkWaitsUntilItsDisconnectionArrives) {
+    SessionLimits patient;
+    patient.hostLinkTimeout = 10min;
+    LimitsForTest limits(patient);
+    LossyLinks links;
+    links.everywhere({0, 100ms});
+    Peer host, k;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ASSERT_TRUE(joinGame(k, host.port, "k1"));
+    ASSERT_TRUE(awaitPlayerCount(*host.session, 2));
+    forgetWaiting(host);
+
+    constexpr int count = 30;
+    for (int number = 0; number < count; ++number)
+        ASSERT_TRUE(sendText(k, host.player, std::to_string(number)));
+    links.path(k.port, host.port, {0, 1500ms});
+    const uint32_t k1 = k.player;
+    k.session.reset();
+
+    const std::vector<Got> got = receiveUntil(*host.session, is(SessionEvent::PlayerDestroyed, k1));
+    ASSERT_FALSE(got.empty()) << "the host never saw k1 go";
+    EXPECT_EQ(textsOf(got).size(), static_cast<size_t>(count));
+}
+
+// Over links with a round trip of 0.2 s the host gives a silent peer up only at its link's
+// time-out, made far longer than the test. A client at 127.0.0.1 has as many joins
+// accepted as one address may have under way, and then says nothing more, without closing
+// anything. A joiner from 127.0.0.1 gets in all the same: it takes the place of one of
+// the joins that went silent.
+TEST(SessionLinks, AJoinerTakesThePlaceOfAJoinFromItsAddressThatWentSilent) {
+    SessionLimits patient;
+    patient.joinDeadline = 10min;
+    patient.strangerDeadline = 10min;
+    patient.hostLinkTimeout = 10min;
+    LimitsForTest limits(patient);
+    LossyLinks links;
+    links.everywhere({0, 100ms});
+    Peer host;
+    ASSERT_TRUE(hostGame(host, "h1"));
+    ENetHost* raw = openEndpoint(0, unvouchedLinksPerAddress);
+    ASSERT_NE(raw, nullptr);
+    for (size_t join = 0; join < unvouchedLinksPerAddress; ++join)
+        ASSERT_NE(joinRaw(raw, host.port).accept.peerId, 0u);
+    enet_host_destroy(raw); // without a word to the host
+
+    Peer joiner;
+    EXPECT_TRUE(joinGame(joiner, host.port, "j1")) << "the joiner was locked out";
+}
+
 // The host's datagrams to K come late. J joins and at once sends K's player more than K
 // keeps of a peer that the host has not let in as far as K knows. K cannot take J then and
 // closes its link, which is its own doing: it does not cost J its place. Once K hears that

@@ -72,6 +72,13 @@ TEST(SessionProtocol, WritesEveryFieldLittleEndian) {
     SessionMessage joined;
     joined.kind = MessageKind::Joined;
     EXPECT_EQ(encodeMessage(joined), header(MessageKind::Joined));
+
+    SessionMessage host;
+    host.kind = MessageKind::HostAddress;
+    host.host.ip = 0x7F000002;
+    host.host.port = 0x1234;
+    const Bytes hostBody = {2, 0, 0, 0x7F, 0x34, 0x12};
+    EXPECT_EQ(encodeMessage(host), header(MessageKind::HostAddress) + hostBody);
 }
 
 TEST(SessionProtocol, EveryKindComesBackAsItWasSent) {
@@ -106,7 +113,7 @@ TEST(SessionProtocol, RefusesWhatIsNotExactlyOneMessage) {
         {"the third version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 3, 0, 1, 0}},
         {"a later version", std::vector<uint8_t>{'E', 'M', 'S', 'P', 5, 0, 1, 0}},
         {"kind 0", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 0, 0}},
-        {"kind 16", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 16, 0}},
+        {"kind 17", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 17, 0}},
         {"reserved byte set", std::vector<uint8_t>{'E', 'M', 'S', 'P', 4, 0, 1, 1}},
         {"a byte left over", request + std::vector<uint8_t>{0}},
         {"a name longer than its message",

@@ -1,0 +1,114 @@
+#include "platform/sessions/address_share.h"
+
+#include <enet/time.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+// Orders connections by the moment they were first seen, across every endpoint.
+std::atomic<uint64_t> lastSeen{0};
+
+// The standing of the connection that the slot holds now: a connection not seen before
+// (another connection id, or a slot given up since) starts as a stranger.
+AddressShare::Standing* standingOf(ENetPeer* link) {
+    auto* standing = static_cast<AddressShare::Standing*>(link->data);
+    if (standing && (standing->seen == 0 || standing->connectId != link->connectID)) {
+        standing->kind = AddressShare::Kind::Stranger;
+        standing->connectId = link->connectID;
+        standing->seen = ++lastSeen;
+    }
+    return standing;
+}
+
+void setKind(ENetPeer* link, AddressShare::Kind kind) {
+    if (AddressShare::Standing* standing = standingOf(link)) standing->kind = kind;
+}
+
+enum class Request { None, Unreadable, Connect };
+
+// A connection request is the one datagram addressed to no peer; its first command says
+// which connection it asks for.
+Request readRequest(const ENetHost* endpoint, enet_uint32& connectId) {
+    const enet_uint8* data = endpoint->receivedData;
+    const size_t size = endpoint->receivedDataLength;
+    if (size < 2) return Request::None;
+    const auto header = static_cast<uint16_t>(data[0] << 8 | data[1]);
+    const uint16_t peerId =
+        header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return Request::None;
+    if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return Request::Unreadable;
+    size_t at = header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
+    if (endpoint->checksum) at += sizeof(enet_uint32);
+    ENetProtocolConnect connect;
+    if (size < at + sizeof connect) return Request::Unreadable;
+    std::memcpy(&connect, data + at, sizeof connect);
+    if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
+        return Request::Unreadable;
+    connectId = connect.connectID;
+    return Request::Connect;
+}
+
+bool displaceable(const ENetPeer* link, const AddressShare::Standing* standing, enet_uint32 now) {
+    if (!standing) return false;
+    return standing->kind == AddressShare::Kind::Stranger ||
+           (standing->kind == AddressShare::Kind::Spoken &&
+            ENET_TIME_DIFFERENCE(now, link->lastReceiveTime) >= silentLinkMs);
+}
+
+} // namespace
+
+AddressShare::AddressShare(ENetHost* endpoint) : standings_(endpoint->peerCount) {
+    for (size_t slot = 0; slot < endpoint->peerCount; ++slot) {
+        standings_[slot].share = this;
+        endpoint->peers[slot].data = &standings_[slot];
+    }
+}
+
+std::vector<ENetPeer*> AddressShare::takeDisplaced() {
+    std::vector<ENetPeer*> displaced;
+    displaced.swap(displaced_);
+    return displaced;
+}
+
+// A request sent again for a connection that has its slot already is ignored by ENet, and
+// takes no other connection's place.
+int admitWithinAddressShare(ENetHost* endpoint, ENetEvent*) {
+    enet_uint32 connectId = 0;
+    const Request request = readRequest(endpoint, connectId);
+    if (request == Request::None) return 0;
+    const ENetAddress& from = endpoint->receivedAddress;
+    size_t held = 0;
+    ENetPeer* oldest = nullptr;
+    AddressShare::Standing* oldestStanding = nullptr;
+    for (ENetPeer* link = endpoint->peers; link < endpoint->peers + endpoint->peerCount; ++link) {
+        if (link->state == ENET_PEER_STATE_DISCONNECTED || link->address.host != from.host)
+            continue;
+        if (request == Request::Connect && link->state != ENET_PEER_STATE_CONNECTING &&
+            link->address.port == from.port && link->connectID == connectId)
+            return 0;
+        AddressShare::Standing* standing = standingOf(link);
+        if (standing && standing->kind == AddressShare::Kind::Vouched) continue;
+        ++held;
+        if (request == Request::Connect && displaceable(link, standing, endpoint->serviceTime) &&
+            (!oldest || standing->seen < oldestStanding->seen)) {
+            oldest = link;
+            oldestStanding = standing;
+        }
+    }
+    if (held < unvouchedLinksPerAddress) return 0;
+    if (!oldest) return 1;
+    oldestStanding->share->displaced_.push_back(oldest);
+    oldestStanding->seen = 0;
+    enet_peer_disconnect_now(oldest, 0);
+    return 0;
+}
+
+void noteSpoken(ENetPeer* link) { setKind(link, AddressShare::Kind::Spoken); }
+
+void vouchFor(ENetPeer* link) { setKind(link, AddressShare::Kind::Vouched); }
+
+void forgetStanding(ENetPeer* link) {
+    if (auto* standing = static_cast<AddressShare::Standing*>(link->data)) standing->seen = 0;
+}
