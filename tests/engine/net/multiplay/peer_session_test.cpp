@@ -239,6 +239,16 @@ TEST(PeerSession, TheOldestSurvivorTakesOverFromALeavingHost) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), b2), 0);
 }
 
+// A newcomer is in the game of two peers that have one player between them: it sees that
+// player, and both peers see the newcomer's own.
+void expectInTheGameOf(Session& newcomer, uint32_t player, Session& peer, Session& other) {
+    EXPECT_THAT(idsOf(newcomer), ElementsAre(player));
+    uint32_t own = 0;
+    ASSERT_TRUE(newcomer.createPlayer("n", own));
+    EXPECT_TRUE(awaitPlayerCount(peer, 2));
+    EXPECT_TRUE(awaitPlayerCount(other, 2));
+}
+
 // Waits until this process has a UDP socket bound to the port; false at the deadline.
 bool awaitPortBound(int port) {
     const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
@@ -269,11 +279,7 @@ TEST(PeerSession, AGameIsFoundAtItsAddressAfterItsCreatorLeft) {
     ASSERT_TRUE(awaitPortBound(port)) << "nobody took the session port";
     std::unique_ptr<Session> newcomer = joinAt(port);
     ASSERT_NE(newcomer, nullptr) << "the game was not found at its address";
-    EXPECT_THAT(idsOf(*newcomer), ElementsAre(b1));
-    uint32_t n1 = 0;
-    ASSERT_TRUE(newcomer->createPlayer("n", n1));
-    EXPECT_TRUE(awaitPlayerCount(*b, 2));
-    EXPECT_TRUE(awaitPlayerCount(*c, 2));
+    expectInTheGameOf(*newcomer, b1, *b, *c);
 }
 
 // A finder pointed at a member, not at the host, is told by the member where the host is,
@@ -292,11 +298,7 @@ TEST(PeerSession, AFinderPointedAtAMemberIsSentOnToTheHost) {
 
     std::unique_ptr<Session> newcomer = joinAt(memberPort);
     ASSERT_NE(newcomer, nullptr) << "the member did not send the finder on";
-    EXPECT_THAT(idsOf(*newcomer), ElementsAre(h1));
-    uint32_t n1 = 0;
-    ASSERT_TRUE(newcomer->createPlayer("n", n1));
-    EXPECT_TRUE(awaitPlayerCount(*host, 2));
-    EXPECT_TRUE(awaitPlayerCount(*member, 2));
+    expectInTheGameOf(*newcomer, h1, *host, *member);
 }
 
 // A raw peer that speaks the protocol itself: it joins properly, then writes payloads
