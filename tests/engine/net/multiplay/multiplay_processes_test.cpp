@@ -139,7 +139,10 @@ TEST(TwoProcesses, AHostThatStopsJoinsItsGameAgainAtOnceAtItsAddress) {
         hosted = call<int>("HostNetGame", text("Ember Game"));
         if (hosted != 2 || !call<int>("CreateNetPlayer", text("host one"))) return;
         peer = std::make_unique<EngineProcess>("multiplay_peer", "join");
-        peerIn = awaitMessage(ofType(100), seen);
+        // An engine that starts under qemu-i386 on a busy machine may take its time.
+        do {
+            peerIn = awaitMessage(ofType(100), seen);
+        } while (!peerIn && peer->state() == "running");
         if (!peerIn) return;
         call("StopNetGame");
         again = call<int>("JoinNetGame", text("Ember Game"), text("127.0.0.1"));
