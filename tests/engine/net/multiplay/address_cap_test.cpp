@@ -50,6 +50,8 @@ const LinkConditions slowLink{0, 150ms};
 const LinkConditions slowLossyLink{0.02, 300ms, 50ms};
 const LinkConditions badLink{0.2, 300ms};
 
+constexpr size_t halfOpenBurst = 80;
+
 // The disconnection data of a peer that leaves the session.
 constexpr enet_uint32 leavingMark = 1;
 
@@ -138,7 +140,7 @@ public:
         case Client::ReopenedConnections:
             crowd(Crowd::Reopened, hostPort, unvouchedLinksPerAddress);
             break;
-        case Client::HalfOpenBurst: crowd(Crowd::Unanswered, hostPort, 80); break;
+        case Client::HalfOpenBurst: crowd(Crowd::Unanswered, hostPort, halfOpenBurst); break;
         case Client::SilentJoins: ready_ = haveJoinsAcceptedAndVanish(hostPort); break;
         case Client::StoppedJoins:
             ready_ = completeJoinsAndVanish(hostPort, unvouchedLinksPerAddress,

@@ -107,11 +107,14 @@ inline bool awaitSettled(const std::atomic<bool>& settled) {
 class ClientCrowd {
 public:
     ClientCrowd(Crowd crowd, const char* ip, int port, size_t size) : crowd_(crowd) {
-        std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
-        std::vector<SessionDescription> found;
-        if (!finder || !finder->enumerate(found) || found.size() != 1 ||
-            !parseSessionAddress(address(port), target_))
-            return;
+        // Only a joining crowd asks for the session's instance: a finder's connection from
+        // the crowd's address could still hold a place there as the crowd comes.
+        std::vector<SessionDescription> found(1);
+        if (crowd == Crowd::Joining) {
+            std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+            if (!finder || !finder->enumerate(found) || found.size() != 1) return;
+        }
+        if (!parseSessionAddress(address(port), target_)) return;
         raw_ = openEndpointAt(ip, size);
         if (!raw_) return;
         std::set<ENetPeer*> links;
