@@ -1,5 +1,7 @@
 #include "common/file_text.h"
 
+#include "common/file_lock.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -125,24 +127,22 @@ bool takeRoom(int fd, off_t size, off_t wanted) {
     return false;
 }
 
-bool lockFile(int fd) {
-    for (;;) {
-        if (::flock(fd, LOCK_EX) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
-
 // The file is locked while it is written, so that two writers in place never mix their texts.
-bool writeInPlace(const std::string& target, const struct stat& existing, const std::string& text) {
+// The lock is let go before the flush: the other writer waits for the bytes, not for the disk.
+FileWrite writeInPlace(const std::string& target, const struct stat& existing,
+                       const std::string& text, const std::function<bool()>& stopWaiting) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return FileWrite::Failed;
+    const LockTaking lock = lockForWriting(fd, stopWaiting);
     struct stat info {};
     const auto size = static_cast<off_t>(text.size());
-    const bool ok = lockFile(fd) && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+    const bool ok = lock == LockTaking::Taken && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
                     info.st_dev == existing.st_dev && info.st_ino == existing.st_ino &&
                     takeRoom(fd, info.st_size, size) && writeAll(fd, text, 0) &&
-                    ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+                    ::ftruncate(fd, size) == 0 && ::flock(fd, LOCK_UN) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok)
+        return lock == LockTaking::Busy ? FileWrite::Locked : FileWrite::Failed;
+    return FileWrite::Done;
 }
 
 } // namespace
@@ -159,16 +159,17 @@ FileText readFileText(const std::string& path) {
     return {FileState::Read, std::move(*text)};
 }
 
-bool saveFileText(const std::string& path, const std::string& text) {
+FileWrite saveFileText(const std::string& path, const std::string& text,
+                       const std::function<bool()>& stopWaiting) {
     const auto target = endOfLinks(path);
-    if (!target) return false;
+    if (!target) return FileWrite::Failed;
     struct stat existing {};
     const bool exists = ::stat(target->c_str(), &existing) == 0;
-    if (exists && !mayWrite(*target, existing)) return false;
+    if (exists && !mayWrite(*target, existing)) return FileWrite::Failed;
     switch (replaceThroughRename(*target, exists ? &existing : nullptr, text)) {
-    case Replacement::Done: return true;
-    case Replacement::Failed: return false;
+    case Replacement::Done: return FileWrite::Done;
+    case Replacement::Failed: return FileWrite::Failed;
     case Replacement::NotHere: break;
     }
-    return writeInPlace(*target, existing, text);
+    return writeInPlace(*target, existing, text, stopWaiting);
 }

@@ -46,7 +46,8 @@ void cInifile::edit(const std::function<bool(ProfileText&)>& change) {
         lastReturnCode_ = 0;
         return;
     }
-    lastReturnCode_ = !change(file.text) || saveFileText(path_, file.text.content()) ? 1 : 0;
+    lastReturnCode_ =
+        !change(file.text) || saveFileText(path_, file.text.content()) == FileWrite::Done ? 1 : 0;
 }
 
 std::string cInifile::Value() const {

@@ -42,7 +42,10 @@ SaveResult SettingsStore::save(const SettingsValues& values) {
             if (keys[i].section == section) entries.push_back({keys[i].savedAs, values[i]});
         text.setValues(settings::sectionName(section), entries);
     }
-    return {saveFileText(settingsFile_, text.content()) ? SaveOutcome::Saved
-                                                        : SaveOutcome::NotWritten,
-            text.encoding()};
+    switch (saveFileText(settingsFile_, text.content())) {
+    case FileWrite::Done: return {SaveOutcome::Saved, text.encoding()};
+    case FileWrite::Locked: return {SaveOutcome::Locked, text.encoding()};
+    case FileWrite::Failed: break;
+    }
+    return {SaveOutcome::NotWritten, text.encoding()};
 }

@@ -6,7 +6,7 @@
 
 class SettingsValues;
 
-enum class SaveOutcome { Saved, FileUnreadable, EncodingUnreadable, NotWritten };
+enum class SaveOutcome { Saved, FileUnreadable, EncodingUnreadable, Locked, NotWritten };
 
 struct SaveResult {
     SaveOutcome outcome;
@@ -27,8 +27,9 @@ public:
     // then saw only defaults, and the file holds settings that a save would lose);
     // EncodingUnreadable, writing nothing, when its text is in a form that the host does not
     // read (UTF-32, for one).
-    // NotWritten when the file could not be written (the file read-only, the disk full): the
-    // file is then as it was.
+    // Locked when the file must be written in place and another program holds its lock (see
+    // saveFileText), NotWritten when it could not be written (the file read-only, the disk
+    // full): the file is then as it was.
     SaveResult save(const SettingsValues& values);
 
     const std::string& settingsFile() const { return settingsFile_; }

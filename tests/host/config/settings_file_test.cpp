@@ -3,14 +3,18 @@
 
 #include "common/settings_keys.h"
 #include "support/file_events.h"
+#include "support/other_user.h"
 #include "support/utf16_text.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QString>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -190,6 +194,46 @@ TEST_F(SettingsFile, AFileInAnEncodingThatCannotBeReadIsNotWrittenAndTheSaveName
         EXPECT_EQ(readFile(path), c.bytes) << c.encoding;
         EXPECT_EQ(filesIn(folder.path()), 1u) << c.encoding;
     }
+}
+
+// Written in place (the user's file in a folder of root's), the save waited for another
+// program's lock on the file for as long as it was kept, and the dialog froze. The save is
+// reported as one that wrote nothing, and the dialog stays open for another try.
+TEST_F(SettingsFile, AFileAnotherProgramKeepsLockedIsReportedAndNotWritten) {
+    if (::geteuid() != kRootUser) GTEST_SKIP() << "the fixture saves as another user";
+    const std::string text = "[General]\r\nAA=True\r\n";
+    writeSettings(text);
+    ASSERT_TRUE(makeOwned(folder.path(), {kRootUser, kRootUser}, 0755));
+    ASSERT_TRUE(makeOwned(path, {kUser, kUser}, 0644));
+    const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+
+    open();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    {
+        const ActingAs user(kUser);
+        ASSERT_TRUE(user.acting());
+        click("cmdOK");
+    }
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_EQ(messages.titles, std::vector<std::string>{kErrorTitle});
+    EXPECT_EQ(messages.texts[0].rfind("Another program holds a lock on the settings file, so "
+                                      "nothing was saved to it\r\n\r\n" +
+                                          path + "\r\n\r\n",
+                                      0),
+              0u)
+        << messages.texts[0];
+    EXPECT_EQ(readFile(path), text);
+
+    ::close(holder);
+    {
+        const ActingAs user(kUser);
+        click("cmdOK");
+    }
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(messages.titles.size(), 1u);
+    EXPECT_EQ(keyCount(ProfileText(readFile(path))), settings::kKeyCount);
 }
 
 } // namespace
