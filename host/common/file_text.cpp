@@ -1,5 +1,6 @@
 #include "common/file_text.h"
 
+#include "common/file_attributes.h"
 #include "common/file_lock.h"
 
 #include <cerrno>
@@ -82,8 +83,23 @@ bool isRefusal(int error) { return error == EACCES || error == EPERM; }
 
 enum class Replacement { Done, Failed, NotHere };
 
-// NotHere when the folder takes no new file or the new file cannot keep the old one's owner
-// and group: the old file is then as it was, and no temporary file stays behind.
+// The old file's owner, group, mode, ACL and attributes; NotHere when one of them cannot be
+// given.
+Replacement takeOver(int fd, const std::string& target, const struct stat& existing) {
+    // The owner first: a change of owner takes the set-id bits and file capabilities away.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return Replacement::Failed;
+    if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+        ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+        return isRefusal(errno) ? Replacement::NotHere : Replacement::Failed;
+    // With an ACL, the group bits of the mode are its mask: the ACL's own group entry comes
+    // back with the ACL, and without it the group would get the mask's permissions.
+    if (::fchmod(fd, existing.st_mode & 07777) != 0) return Replacement::Failed;
+    return carryAttributes(target, fd) ? Replacement::Done : Replacement::NotHere;
+}
+
+// NotHere when the folder takes no new file or the new file cannot take over what the old one
+// has: the old file is then as it was, and no temporary file stays behind.
 Replacement replaceThroughRename(const std::string& target, const struct stat* existing,
                                  const std::string& text) {
     const std::size_t slash = target.rfind('/');
@@ -99,18 +115,15 @@ Replacement replaceThroughRename(const std::string& target, const struct stat* e
         ::unlink(temporary.c_str());
         return outcome;
     };
-
-    // The owner first: a change of owner takes the set-id bits away again.
-    struct stat made {};
-    if (::fstat(fd, &made) != 0) return giveUp(Replacement::Failed);
-    if (existing && (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
-        ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
-        return giveUp(isRefusal(errno) ? Replacement::NotHere : Replacement::Failed);
-    const mode_t mode = existing ? existing->st_mode & 07777 : kNewFileMode;
+    if (existing) {
+        const Replacement takenOver = takeOver(fd, target, *existing);
+        if (takenOver != Replacement::Done) return giveUp(takenOver);
+    } else if (::fchmod(fd, kNewFileMode) != 0) {
+        return giveUp(Replacement::Failed);
+    }
     // Flushed before the rename: after a crash the name then holds the old text or the whole
     // new one, never an empty or partial file.
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0)
-        return giveUp(Replacement::Failed);
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) return giveUp(Replacement::Failed);
     if (::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return Replacement::Failed;
