@@ -8,14 +8,22 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0644;
+// What the temporary file is made with. The kernel takes the umask (or the folder's default
+// ACL) off a new file's; a replacement gets the old file's mode afterwards, and until then no
+// one else may open it, so that no one holds it open for reading once it has the text.
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kReplacementMode = 0600;
+
+// Letters for the temporary file's name, and how many names are tried.
+constexpr char kNameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kNameTries = 100;
 
 // As many links as the kernel follows in one path.
 constexpr int kMostLinks = 40;
@@ -81,6 +89,22 @@ std::optional<std::string> readAll(int fd) {
 // Errors of a folder that may not be written to, or of a file whose owner may not be given.
 bool isRefusal(int error) { return error == EACCES || error == EPERM; }
 
+// A file of a name that no other file has, "." and the target's name and six letters, in the
+// target's folder, made with the mode; its name goes into temporary.
+int createTemporary(const std::string& target, mode_t mode, std::string& temporary) {
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kNameLetters - 2);
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        temporary = folderOf(target) + "/." + name + ".";
+        for (int i = 0; i < 6; ++i) temporary += kNameLetters[letter(random)];
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 enum class Replacement { Done, Failed, NotHere };
 
 // The old file's owner, group, mode, ACL and attributes; NotHere when one of them cannot be
@@ -102,14 +126,9 @@ Replacement takeOver(int fd, const std::string& target, const struct stat& exist
 // has: the old file is then as it was, and no temporary file stays behind.
 Replacement replaceThroughRename(const std::string& target, const struct stat* existing,
                                  const std::string& text) {
-    const std::size_t slash = target.rfind('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = folderOf(target) + "/." + name + ".XXXXXX";
-    std::vector<char> pattern(temporary.begin(), temporary.end());
-    pattern.push_back('\0');
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = createTemporary(target, existing ? kReplacementMode : kNewFileMode, temporary);
     if (fd < 0) return existing && isRefusal(errno) ? Replacement::NotHere : Replacement::Failed;
-    temporary = pattern.data();
     const auto giveUp = [&](Replacement outcome) {
         ::close(fd);
         ::unlink(temporary.c_str());
@@ -118,8 +137,6 @@ Replacement replaceThroughRename(const std::string& target, const struct stat* e
     if (existing) {
         const Replacement takenOver = takeOver(fd, target, *existing);
         if (takenOver != Replacement::Done) return giveUp(takenOver);
-    } else if (::fchmod(fd, kNewFileMode) != 0) {
-        return giveUp(Replacement::Failed);
     }
     // Flushed before the rename: after a crash the name then holds the old text or the whole
     // new one, never an empty or partial file.

@@ -20,8 +20,9 @@ enum class FileWrite { Done, Failed, Locked };
 // Replaces the file's text through a temporary file beside it and a rename, so that a reader
 // (the renderer reads the settings file too) sees the old text or the new one, never a mix.
 // The temporary file is flushed to disk before the rename, and takes the file's mode, owner,
-// group, ACL and extended attributes (see carryAttributes). A path that is a symbolic link
-// stays one: the file at the end of the links is written, in its own folder.
+// group, ACL and extended attributes (see carryAttributes); a new file is made with the
+// permissions that the umask, or the folder's default ACL, gives. A path that is a symbolic
+// link stays one: the file at the end of the links is written, in its own folder.
 // Where the folder cannot take a new file, or the new file could not keep the owner and group
 // (another user's file, a group's file saved by one of its members), or the ACL and
 // attributes, the text is written over the file's own bytes instead, which keeps everything

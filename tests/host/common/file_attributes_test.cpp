@@ -1,8 +1,8 @@
-// Saves of files that carry an ACL or extended attributes. The fixtures are made as root and
-// each save runs in a child process as the user of its case, so every test here is skipped
-// where the tests do not run as root. They are made where the file system keeps ACLs and user
-// attributes: in the temporary folder, or else in the build tree (tmpfs keeps user attributes
-// only from Linux 6.6 on).
+// Saves of files that carry an ACL or extended attributes, and of new files in a folder with a
+// default ACL. The fixtures are made as root and each save runs in a child process as the user
+// of its case, so every test here is skipped where the tests do not run as root. They are made
+// where the file system keeps ACLs and user attributes: in the temporary folder, or else in
+// the build tree (tmpfs keeps user attributes only from Linux 6.6 on).
 #include "common/file_text.h"
 
 #include "support/file_acl.h"
@@ -168,6 +168,24 @@ TEST_F(FileSaveAttributes, AFileWithoutAnAclGetsNoneFromItsFoldersDefaultAcl) {
         EXPECT_EQ(accessAcl(file), "");
         EXPECT_EQ(opensAs(kOtherUser, {}, file, O_RDONLY), 1) << "the folder's user may read";
     }
+}
+
+// A new file takes what the folder's default ACL gives, as any program's new file does.
+TEST_F(FileSaveAttributes, ANewFileTakesTheFoldersDefaultAcl) {
+    ASSERT_TRUE(grantUserAccessToNewFiles(store, kOtherUser, kRead | kWrite));
+    const std::string made = store + "/made by open";
+    ASSERT_EQ(runAsUser(kRootUser, {},
+                        [&] {
+                            ::umask(022);
+                            const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                            return fd >= 0 && ::close(fd) == 0 &&
+                                   saveFileText(file, "[A]\r\n") == FileWrite::Done;
+                        }),
+              0);
+    EXPECT_EQ(readFile(file), "[A]\r\n");
+    EXPECT_EQ(statOf(file).st_mode, statOf(made).st_mode);
+    EXPECT_EQ(accessAcl(file), accessAcl(made));
+    EXPECT_NE(accessAcl(file), "");
 }
 
 } // namespace
