@@ -53,9 +53,11 @@ protected:
         const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
         SDL_JoystickClose(joystick);
         joystick = nullptr;
-        for (int index = 0; index < SDL_NumJoysticks(); ++index)
-            if (SDL_JoystickGetDeviceInstanceID(index) == instance)
+        for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+            if (SDL_JoystickGetDeviceInstanceID(index) == instance) {
                 ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+            }
+        }
     }
 
     // Devices poll their joysticks at most every few milliseconds: a state set now is
