@@ -460,7 +460,21 @@ private:
                 step.arguments[k] = argumentFor(step, parameters[k], possible, wants);
                 if (!possible) return false;
             }
+        drawPictureSize(step);
         return true;
+    }
+
+    // A picture's width and height are drawn together: the bytes of their pixels are
+    // where a size's arithmetic overflows.
+    void drawPictureSize(Step& step) {
+        const auto& parameters = commandPlans()[static_cast<size_t>(step.command)].parameters;
+        std::vector<size_t> sides;
+        for (size_t k = 0; k < parameters.size(); ++k)
+            if (parameters[k].domain == ValueDomain::PictureSize) sides.push_back(k);
+        if (sides.size() != 2) return;
+        const auto [width, height] = pictureSize(random_);
+        step.arguments[sides[0]].value = static_cast<Word>(width);
+        step.arguments[sides[1]].value = static_cast<Word>(height);
     }
 
     Argument argumentFor(const Step& step, const ParameterPlan& parameter, bool& possible,
