@@ -127,7 +127,6 @@ public:
         Runtime* runtime = runtimeGetRuntime();
         runtime->startup(nullptr);
         runtime->execute(body, "", withDebugger_ ? &debugger : nullptr);
-        listener_->runEnds(static_cast<int>(results_.size()));
         active = nullptr;
     }
 
@@ -153,6 +152,9 @@ private:
         runAll();
         asFuzzerWork([&] { drawing_.reset(); });
         endProgramRecords();
+        // Before the program's end, which frees what its steps left: a fault there comes
+        // after the last step.
+        listener_->runEnds(static_cast<int>(results_.size()));
     }
 
     void runAll() {
