@@ -742,6 +742,8 @@ public:
     void slowStep(const Step&, double) override {}
     [[noreturn]] void stepFaulted(const Step& step, const char* message) override {
         told_.stepFaulted(step, message);
+        // The compiler does not take a virtual call's noreturn for the call's own.
+        std::abort();
     }
     void runEnds(int stepsRun) override { told_.runEnds(stepsRun); }
 
