@@ -6,6 +6,8 @@
      input    Input in a window
      stop     suspended by Stop, which nothing resumes
      udp      a UDP receive that waits ten minutes, then a loop that calls nothing
+     join A   JoinNetGame at the address A, whose host never answers: a long command that
+              ends only at its own time-outs, then a loop that calls nothing
      busy     a loop that calls nothing
      library  a user library's function that never returns */
 #include "ember_commands.h"
@@ -47,6 +49,9 @@ void __MAIN(void) {
     case 's': Stop(); break;
     case 'u':
         RecvUDPMsg(stream);
+        for (;;) ++turns;
+    case 'j':
+        JoinNetGame(_ebStrConst(""), Mid(CommandLine(), sizeof "join ", -1));
         for (;;) ++turns;
     case 'b':
         for (;;) ++turns;
