@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -32,6 +35,7 @@ const Press deadGrave = key(XKB_KEY_dead_grave);
 const Press deadCircumflex = key(XKB_KEY_dead_circumflex);
 const Press deadDiaeresis = key(XKB_KEY_dead_diaeresis);
 const Press deadTilde = key(XKB_KEY_dead_tilde);
+const Press deadCaron = key(XKB_KEY_dead_caron);
 const Press compose = key(XKB_KEY_Multi_key);
 const Press shift = key(XKB_KEY_Shift_L);
 const Press space = key(XKB_KEY_space);
@@ -79,6 +83,7 @@ protected:
         std::ofstream(home_.file(name)) << text;
         return home_.file(name);
     }
+    std::string homeFolder() const { return home_.path(); }
 
 private:
     static constexpr const char* names_[] = {
@@ -108,16 +113,47 @@ TEST_F(KeyComposerTest, DeadKeysAndComposeSequencesGiveOneCharacterAPress) {
         {{compose, key(XKB_KEY_apostrophe), key(XKB_KEY_e)}, {0, 0, U'é'}},
         {{compose, key(XKB_KEY_o), key(XKB_KEY_c)}, {0, 0, U'©'}},
         {{compose, key(XKB_KEY_s), key(XKB_KEY_s)}, {0, 0, U'ß'}},
-        {{compose, key(XKB_KEY_E), key(XKB_KEY_equal)}, {0, 0, U'€'}},
-        {{deadAcute, deadCircumflex, key(XKB_KEY_e)}, {0, 0, U'ế'}},
         {{deadAcute, key(XKB_KEY_x), key(XKB_KEY_e)}, {0, 0, U'e'}},
         {{deadCircumflex, key(XKB_KEY_Return), key(XKB_KEY_Return)}, {0, 0, U'\r'}},
         {{compose, key(XKB_KEY_o), key(XKB_KEY_q), key(XKB_KEY_a)}, {0, 0, 0, U'a'}},
         {{{XKB_KEY_ISO_Left_Tab, U'\t'}}, {U'\t'}},
     };
-    for (const char* locale : {"C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "xx_YY"}) {
+    for (const char* locale :
+         {"C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "de_DE", "xx_YY"}) {
         KeyComposer composer(locale);
         expectTyping(composer, typings, locale);
+    }
+}
+
+// The locale's own table is X's table for it. X gives the C locale a table of its own, in
+// ISO 8859-1 (dead acute with c is ç there, Compose with two full stops a middle dot),
+// which the compose compiler would take for en_US.UTF-8's (ć, an ellipsis); so do a locale
+// unknown to X's tables and one whose table is ISO 8859-1 too. The UTF-8 locales have the
+// characters beyond Latin-1, those of Windows-1252 among them.
+TEST_F(KeyComposerTest, EachLocaleHasTheTableThatXGivesIt) {
+    const std::vector<Typing> utf8Typings = {
+        {{deadAcute, key(XKB_KEY_c)}, {0, U'ć'}},
+        {{compose, key(XKB_KEY_period), key(XKB_KEY_period)}, {0, 0, U'…'}},
+        {{compose, key(XKB_KEY_E), key(XKB_KEY_equal)}, {0, 0, U'€'}},
+        {{compose, key(XKB_KEY_o), key(XKB_KEY_e)}, {0, 0, U'œ'}},
+        {{deadCaron, key(XKB_KEY_s)}, {0, U'š'}},
+        {{deadDiaeresis, shift, key(XKB_KEY_Y)}, {0, 0, U'Ÿ'}},
+        {{deadAcute, deadCircumflex, key(XKB_KEY_e)}, {0, 0, U'ế'}},
+    };
+    const std::vector<Typing> cTypings = {
+        {{deadAcute, key(XKB_KEY_c)}, {0, U'ç'}},
+        {{deadAcute, shift, key(XKB_KEY_C)}, {0, 0, U'Ç'}},
+        {{compose, key(XKB_KEY_period), key(XKB_KEY_period)}, {0, 0, U'·'}},
+        {{compose, key(XKB_KEY_E), key(XKB_KEY_equal)}, {0, 0, 0}},
+        {{deadCaron, key(XKB_KEY_s)}, {0, U's'}},
+    };
+    for (const char* locale : {"C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"}) {
+        KeyComposer composer(locale);
+        expectTyping(composer, utf8Typings, locale);
+    }
+    for (const char* locale : {"C", "POSIX", "de_DE", "xx_YY"}) {
+        KeyComposer composer(locale);
+        expectTyping(composer, cTypings, locale);
     }
 }
 
@@ -142,6 +178,66 @@ TEST_F(KeyComposerTest, FollowsTheUsersComposeFile) {
     writeFile(".XCompose", sequences);
     KeyComposer composer("C");
     expectTyping(composer, typings, "~/.XCompose");
+}
+
+// The compose compiler refuses a whole file for one line that it cannot read, where the X
+// libraries leave out that line: an include of a file that cannot be opened, a line that
+// breaks the syntax, more lines with errors than the compiler bears. The other lines are
+// kept, wherever the user's file is: includes of the locale's own table ("%L"), of a file
+// by its path from the home folder ("%H") or from X's locale folder ("%S"), and the file's
+// own sequences.
+TEST_F(KeyComposerTest, KeepsTheReadableLinesOfAUsersFileThatTheCompilerRefuses) {
+    writeFile("more", "<Multi_key> <t> <t> : \"\xC3\xBE\"\n");
+    std::string sequences = "include \"/nonexistent/Compose\"\n"
+                            "include \"%L\"  # the locale's own\n"
+                            "<Multi_key> <q> <q> : \"\xC2\xB6\"\n"
+                            "include \"%H/more\"\n"
+                            "<Multi_key> <x> <y : \"broken\"\n"
+                            "include \"%S/en_US.UTF-8/Compose\"\n";
+    for (int k = 0; k < 12; ++k) sequences += "<Multi_key> <nosuchkey> <a> : \"a\"\n";
+    const std::vector<Typing> typings = {
+        {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}},
+        {{compose, key(XKB_KEY_o), key(XKB_KEY_c)}, {0, 0, U'©'}},
+        {{compose, key(XKB_KEY_q), key(XKB_KEY_q)}, {0, 0, U'¶'}},
+        {{compose, key(XKB_KEY_t), key(XKB_KEY_t)}, {0, 0, U'þ'}},
+        {{compose, key(XKB_KEY_o), key(XKB_KEY_e)}, {0, 0, U'œ'}},
+    };
+    mkdir(homeFolder().append("/config").c_str(), 0700);
+    const std::pair<std::string, const char*> places[] = {
+        {"named", "XCOMPOSEFILE"}, {"config/XCompose", "XDG_CONFIG_HOME"}, {".XCompose", "HOME"}};
+    for (const auto& [name, where] : places) {
+        const std::string path = writeFile(name, sequences);
+        if (name == "named") setenv("XCOMPOSEFILE", path.c_str(), 1);
+        for (const char* locale : {"en_US.UTF-8", "C"}) {
+            KeyComposer composer(locale);
+            expectTyping(composer, typings, std::string(where) + " in " + locale);
+        }
+        unsetenv("XCOMPOSEFILE");
+        std::remove(path.c_str());
+    }
+}
+
+// Where the user's file includes the locale's own table, the C locale's is X's for it.
+TEST_F(KeyComposerTest, TheUsersFileIncludesTheCLocalesOwnTable) {
+    for (const std::string text : {"", "include \"/nonexistent/Compose\"\n"}) {
+        writeFile(".XCompose", text + "include \"%L\"\n<Multi_key> <q> <q> : \"\xC2\xB6\"\n");
+        KeyComposer composer("C");
+        expectTyping(composer,
+                     {{{deadAcute, key(XKB_KEY_c)}, {0, U'ç'}},
+                      {{compose, key(XKB_KEY_period), key(XKB_KEY_period)}, {0, 0, U'·'}},
+                      {{compose, key(XKB_KEY_q), key(XKB_KEY_q)}, {0, 0, U'¶'}}},
+                     text.empty() ? "a file that compiles" : "a refused file");
+    }
+}
+
+// A user's file of which no line can be read gives way to the locale's own table, as one
+// that cannot be opened does.
+TEST_F(KeyComposerTest, AUsersFileWithNothingReadableGivesWayToTheLocalesTable) {
+    writeFile(".XCompose", "# only this\ninclude \"/nonexistent/Compose\"\n\n");
+    for (const char* locale : {"en_US.UTF-8", "C"}) {
+        KeyComposer composer(locale);
+        expectTyping(composer, {{{deadAcute, key(XKB_KEY_e)}, {0, U'é'}}}, locale);
+    }
 }
 
 // Without a table every key types what it types alone, a dead key nothing.
