@@ -1,18 +1,29 @@
 #include "common/file_text.h"
 
+#include "common/file_attributes.h"
+#include "common/file_lock.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0644;
+// What the temporary file is made with. The kernel takes the umask (or the folder's default
+// ACL) off a new file's; a replacement gets the old file's mode afterwards, and until then no
+// one else may open it, so that no one holds it open for reading once it has the text.
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kReplacementMode = 0600;
+
+// Letters for the temporary file's name, and how many names are tried.
+constexpr char kNameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kNameTries = 100;
 
 // As many links as the kernel follows in one path.
 constexpr int kMostLinks = 40;
@@ -78,37 +89,58 @@ std::optional<std::string> readAll(int fd) {
 // Errors of a folder that may not be written to, or of a file whose owner may not be given.
 bool isRefusal(int error) { return error == EACCES || error == EPERM; }
 
-enum class Replacement { Done, Failed, NotHere };
-
-// NotHere when the folder takes no new file or the new file cannot keep the old one's owner
-// and group: the old file is then as it was, and no temporary file stays behind.
-Replacement replaceThroughRename(const std::string& target, const struct stat* existing,
-                                 const std::string& text) {
+// A file of a name that no other file has, "." and the target's name and six letters, in the
+// target's folder, made with the mode; its name goes into temporary.
+int createTemporary(const std::string& target, mode_t mode, std::string& temporary) {
     const std::size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = folderOf(target) + "/." + name + ".XXXXXX";
-    std::vector<char> pattern(temporary.begin(), temporary.end());
-    pattern.push_back('\0');
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kNameLetters - 2);
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        temporary = folderOf(target) + "/." + name + ".";
+        for (int i = 0; i < 6; ++i) temporary += kNameLetters[letter(random)];
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+enum class Replacement { Done, Failed, NotHere };
+
+// The old file's owner, group, mode, ACL and attributes; NotHere when one of them cannot be
+// given.
+Replacement takeOver(int fd, const std::string& target, const struct stat& existing) {
+    // The owner first: a change of owner takes the set-id bits and file capabilities away.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return Replacement::Failed;
+    if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+        ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+        return isRefusal(errno) ? Replacement::NotHere : Replacement::Failed;
+    // With an ACL, the group bits of the mode are its mask: the ACL's own group entry comes
+    // back with the ACL, and without it the group would get the mask's permissions.
+    if (::fchmod(fd, existing.st_mode & 07777) != 0) return Replacement::Failed;
+    return carryAttributes(target, fd) ? Replacement::Done : Replacement::NotHere;
+}
+
+// NotHere when the folder takes no new file or the new file cannot take over what the old one
+// has: the old file is then as it was, and no temporary file stays behind.
+Replacement replaceThroughRename(const std::string& target, const struct stat* existing,
+                                 const std::string& text) {
+    std::string temporary;
+    const int fd = createTemporary(target, existing ? kReplacementMode : kNewFileMode, temporary);
     if (fd < 0) return existing && isRefusal(errno) ? Replacement::NotHere : Replacement::Failed;
-    temporary = pattern.data();
     const auto giveUp = [&](Replacement outcome) {
         ::close(fd);
         ::unlink(temporary.c_str());
         return outcome;
     };
-
-    // The owner first: a change of owner takes the set-id bits away again.
-    struct stat made {};
-    if (::fstat(fd, &made) != 0) return giveUp(Replacement::Failed);
-    if (existing && (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
-        ::fchown(fd, existing->st_uid, existing->st_gid) != 0)
-        return giveUp(isRefusal(errno) ? Replacement::NotHere : Replacement::Failed);
-    const mode_t mode = existing ? existing->st_mode & 07777 : kNewFileMode;
+    if (existing) {
+        const Replacement takenOver = takeOver(fd, target, *existing);
+        if (takenOver != Replacement::Done) return giveUp(takenOver);
+    }
     // Flushed before the rename: after a crash the name then holds the old text or the whole
     // new one, never an empty or partial file.
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, text) || ::fsync(fd) != 0)
-        return giveUp(Replacement::Failed);
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) return giveUp(Replacement::Failed);
     if (::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return Replacement::Failed;
@@ -125,24 +157,22 @@ bool takeRoom(int fd, off_t size, off_t wanted) {
     return false;
 }
 
-bool lockFile(int fd) {
-    for (;;) {
-        if (::flock(fd, LOCK_EX) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
-
 // The file is locked while it is written, so that two writers in place never mix their texts.
-bool writeInPlace(const std::string& target, const struct stat& existing, const std::string& text) {
+// The lock is let go before the flush: the other writer waits for the bytes, not for the disk.
+FileWrite writeInPlace(const std::string& target, const struct stat& existing,
+                       const std::string& text, const std::function<bool()>& stopWaiting) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return FileWrite::Failed;
+    const LockTaking lock = lockForWriting(fd, stopWaiting);
     struct stat info {};
     const auto size = static_cast<off_t>(text.size());
-    const bool ok = lockFile(fd) && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+    const bool ok = lock == LockTaking::Taken && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
                     info.st_dev == existing.st_dev && info.st_ino == existing.st_ino &&
                     takeRoom(fd, info.st_size, size) && writeAll(fd, text, 0) &&
-                    ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+                    ::ftruncate(fd, size) == 0 && ::flock(fd, LOCK_UN) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok)
+        return lock == LockTaking::Busy ? FileWrite::Locked : FileWrite::Failed;
+    return FileWrite::Done;
 }
 
 } // namespace
@@ -159,16 +189,17 @@ FileText readFileText(const std::string& path) {
     return {FileState::Read, std::move(*text)};
 }
 
-bool saveFileText(const std::string& path, const std::string& text) {
+FileWrite saveFileText(const std::string& path, const std::string& text,
+                       const std::function<bool()>& stopWaiting) {
     const auto target = endOfLinks(path);
-    if (!target) return false;
+    if (!target) return FileWrite::Failed;
     struct stat existing {};
     const bool exists = ::stat(target->c_str(), &existing) == 0;
-    if (exists && !mayWrite(*target, existing)) return false;
+    if (exists && !mayWrite(*target, existing)) return FileWrite::Failed;
     switch (replaceThroughRename(*target, exists ? &existing : nullptr, text)) {
-    case Replacement::Done: return true;
-    case Replacement::Failed: return false;
+    case Replacement::Done: return FileWrite::Done;
+    case Replacement::Failed: return FileWrite::Failed;
     case Replacement::NotHere: break;
     }
-    return writeInPlace(*target, existing, text);
+    return writeInPlace(*target, existing, text, stopWaiting);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 enum class FileState { Read, Missing, Unreadable };
@@ -14,15 +15,22 @@ struct FileText {
 
 FileText readFileText(const std::string& path);
 
+enum class FileWrite { Done, Failed, Locked };
+
 // Replaces the file's text through a temporary file beside it and a rename, so that a reader
 // (the renderer reads the settings file too) sees the old text or the new one, never a mix.
-// The temporary file is flushed to disk before the rename, and takes the file's mode, owner
-// and group. A path that is a symbolic link stays one: the file at the end of the links is
-// written, in its own folder.
+// The temporary file is flushed to disk before the rename, and takes the file's mode, owner,
+// group, ACL and extended attributes (see carryAttributes); a new file is made with the
+// permissions that the umask, or the folder's default ACL, gives. A path that is a symbolic
+// link stays one: the file at the end of the links is written, in its own folder.
 // Where the folder cannot take a new file, or the new file could not keep the owner and group
-// (another user's file, a group's file saved by one of its members), the text is written over
-// the file's own bytes instead, which keeps everything about it; a reader may then see a mix.
+// (another user's file, a group's file saved by one of its members), or the ACL and
+// attributes, the text is written over the file's own bytes instead, which keeps everything
+// about it; a reader may then see a mix. Two writers in place take turns through the file's
+// lock; one that finds it held by another process for about a second, or that stopWaiting
+// (if given) stops waiting, writes nothing: Locked.
 // A file that this process may not write, or that has no write permission for anyone, is a
-// write that fails: false, and the file stays as it was. So is a new text that does not fit
+// write that fails: Failed, and the file stays as it was. So is a new text that does not fit
 // on the disk.
-bool saveFileText(const std::string& path, const std::string& text);
+FileWrite saveFileText(const std::string& path, const std::string& text,
+                       const std::function<bool()>& stopWaiting = {});

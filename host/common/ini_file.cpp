@@ -39,14 +39,22 @@ std::optional<ProfileText> readProfile(const std::string& path) {
 } // namespace
 
 // A missing file is edited as an empty one. A file that is there but cannot be read is not:
-// writing it would replace every setting in it with the one being written.
+// writing it would replace every setting in it with the one being written. Nor is a text
+// written that its file's encoding cannot hold: the file would be in two encodings.
 void cInifile::edit(const std::function<bool(ProfileText&)>& change) {
     ProfileFile file = readProfileFile(path_);
     if (file.state == FileState::Unreadable) {
         lastReturnCode_ = 0;
         return;
     }
-    lastReturnCode_ = !change(file.text) || saveFileText(path_, file.text.content()) ? 1 : 0;
+    if (!change(file.text)) {
+        lastReturnCode_ = 1;
+        return;
+    }
+    lastReturnCode_ = !file.text.firstCharacterNotHeld() &&
+                              saveFileText(path_, file.text.content()) == FileWrite::Done
+                          ? 1
+                          : 0;
 }
 
 std::string cInifile::Value() const {

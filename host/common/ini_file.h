@@ -27,7 +27,8 @@ public:
 
     // The whole stored text, or Default when the file, the section or the key is missing.
     std::string Value() const;
-    // NUL, CR and LF are dropped: any of them would break the line structure of the file.
+    // NUL, CR and LF are dropped: any of them would break the line structure of the file. A
+    // text that the file's encoding cannot hold is not written (see ProfileText).
     void Value(std::string sValue);
 
     void DeleteKey();

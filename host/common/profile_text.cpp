@@ -90,6 +90,12 @@ std::string ProfileText::content() const {
     return encodeText(text, encoding_);
 }
 
+std::optional<char32_t> ProfileText::firstCharacterNotHeld() const {
+    for (const Line& line : lines_)
+        if (const auto c = ::firstCharacterNotHeld(line.text, encoding_)) return c;
+    return std::nullopt;
+}
+
 std::optional<ProfileText::Range> ProfileText::findSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto name = sectionHeaderName(lines_[i].text);

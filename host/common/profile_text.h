@@ -15,9 +15,10 @@
 // A line ends at CR LF, LF or a lone CR, as other readers of such files take them, and keeps
 // its own end; new lines take the end of the text's first line.
 // The file's bytes are read in the form that decodeText finds (UTF-8, UTF-16 in either byte
-// order, or 8-bit text as it is), names and values are 8-bit text (UTF-8 from a UTF-16
-// file), and the content is written in the form the file had. A text in a form that the host
-// does not read (see isReadable) is held as an empty one and must not be written.
+// order, Windows-1252), names and values are 8-bit text (UTF-8 where the file's is not
+// ASCII), and the content is written in the form the file had. A text in a form that the
+// host does not read (see isReadable) is held as an empty one and must not be written, nor
+// is one that holds a character its form lacks (see firstCharacterNotHeld).
 class ProfileText {
 public:
     explicit ProfileText(std::string_view bytes);
@@ -25,6 +26,8 @@ public:
     // The file's bytes, in its own form.
     std::string content() const;
     TextEncoding encoding() const { return encoding_; }
+    // The first character of the text that its form cannot hold (one that an edit brought in).
+    std::optional<char32_t> firstCharacterNotHeld() const;
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     // What value() gives for each key, in one pass over the section however long it is.

@@ -1,6 +1,7 @@
 #include "common/text_encoding.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -32,6 +33,7 @@ std::string_view markOf(TextEncoding encoding) {
     case TextEncoding::Utf32Little: return std::string_view("\xFF\xFE\0\0", 4);
     case TextEncoding::Utf32Big: return std::string_view("\0\0\xFE\xFF", 4);
     case TextEncoding::Bytes:
+    case TextEncoding::Windows1252:
     case TextEncoding::Utf16LittleUnmarked:
     case TextEncoding::Utf16BigUnmarked:
     case TextEncoding::Unknown: break;
@@ -47,33 +49,6 @@ bool isUtf16(TextEncoding encoding) {
 
 bool isBigEndian(TextEncoding encoding) {
     return encoding == TextEncoding::Utf16Big || encoding == TextEncoding::Utf16BigUnmarked;
-}
-
-// The form of a text without a mark, as its zero bytes show it.
-TextEncoding unmarkedEncoding(std::string_view bytes) {
-    const auto zeros = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
-    if (zeros == 0) return TextEncoding::Bytes;
-    if (bytes.size() % 2 == 0) {
-        std::size_t lowFirst = 0;  // a character, then a zero byte
-        std::size_t highFirst = 0; // a zero byte, then a character
-        std::size_t zeroUnits = 0;
-        for (std::size_t at = 0; at < bytes.size(); at += 2) {
-            const bool firstZero = bytes[at] == '\0';
-            const bool secondZero = bytes[at + 1] == '\0';
-            if (firstZero && secondZero)
-                ++zeroUnits;
-            else if (secondZero)
-                ++lowFirst;
-            else if (firstZero)
-                ++highFirst;
-        }
-        const std::size_t units = bytes.size() / 2;
-        if (zeroUnits * 4 < units) {
-            if (lowFirst * 2 >= units) return TextEncoding::Utf16LittleUnmarked;
-            if (highFirst * 2 >= units) return TextEncoding::Utf16BigUnmarked;
-        }
-    }
-    return zeros * 2 >= bytes.size() ? TextEncoding::Unknown : TextEncoding::Bytes;
 }
 
 bool isHighSurrogate(char32_t unit) {
@@ -159,6 +134,71 @@ std::optional<Character> utf8CharacterAt(std::string_view text, std::size_t at) 
     return c;
 }
 
+bool isUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = utf8CharacterAt(text, at);
+        if (!c) return false;
+        at += c->length;
+    }
+    return true;
+}
+
+TextEncoding eightBitEncoding(std::string_view bytes) {
+    return isUtf8(bytes) ? TextEncoding::Bytes : TextEncoding::Windows1252;
+}
+
+// The form of a text without a mark, as its zero bytes show it, and its other bytes where it
+// is 8-bit text.
+TextEncoding unmarkedEncoding(std::string_view bytes) {
+    const auto zeros = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    if (zeros == 0) return eightBitEncoding(bytes);
+    if (bytes.size() % 2 == 0) {
+        std::size_t lowFirst = 0;  // a character, then a zero byte
+        std::size_t highFirst = 0; // a zero byte, then a character
+        std::size_t zeroUnits = 0;
+        for (std::size_t at = 0; at < bytes.size(); at += 2) {
+            const bool firstZero = bytes[at] == '\0';
+            const bool secondZero = bytes[at + 1] == '\0';
+            if (firstZero && secondZero)
+                ++zeroUnits;
+            else if (secondZero)
+                ++lowFirst;
+            else if (firstZero)
+                ++highFirst;
+        }
+        const std::size_t units = bytes.size() / 2;
+        if (zeroUnits * 4 < units) {
+            if (lowFirst * 2 >= units) return TextEncoding::Utf16LittleUnmarked;
+            if (highFirst * 2 >= units) return TextEncoding::Utf16BigUnmarked;
+        }
+    }
+    return zeros * 2 >= bytes.size() ? TextEncoding::Unknown : eightBitEncoding(bytes);
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        appendUtf8(text, value >= 0x80 && value < 0xA0 ? kWindows1252High[value - 0x80] : value);
+    }
+    return text;
+}
+
+// The character that starts at the byte, or U+FFFD for a byte that starts none.
+Character characterAt(std::string_view text, std::size_t at) {
+    return utf8CharacterAt(text, at).value_or(Character{kReplacementCharacter, 1});
+}
+
+// The byte that stands for the character in Windows-1252; none for a character it lacks.
+std::optional<char> windows1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    const auto* const end = std::end(kWindows1252High);
+    const auto* const found = std::find(std::begin(kWindows1252High), end, c);
+    if (found == end) return std::nullopt;
+    return static_cast<char>(0x80 + (found - std::begin(kWindows1252High)));
+}
+
 void appendUnit(std::string& bytes, char32_t unit, bool bigEndian) {
     const char high = static_cast<char>(unit >> 8);
     const char low = static_cast<char>(unit & 0xFF);
@@ -169,9 +209,9 @@ void appendUnit(std::string& bytes, char32_t unit, bool bigEndian) {
 void appendUtf16(std::string& bytes, std::string_view text, bool bigEndian) {
     bytes.reserve(bytes.size() + text.size() * 2);
     for (std::size_t at = 0; at < text.size();) {
-        const auto c = utf8CharacterAt(text, at);
-        const char32_t value = c ? c->value : kReplacementCharacter;
-        at += c ? c->length : 1;
+        const Character c = characterAt(text, at);
+        const char32_t value = c.value;
+        at += c.length;
         if (value < kFirstBeyondUnits) {
             appendUnit(bytes, value, bigEndian);
         } else {
@@ -179,6 +219,15 @@ void appendUtf16(std::string& bytes, std::string_view text, bool bigEndian) {
             appendUnit(bytes, kFirstLowSurrogate + ((value - kFirstBeyondUnits) & 0x3FF),
                        bigEndian);
         }
+    }
+}
+
+void appendWindows1252(std::string& bytes, std::string_view text) {
+    bytes.reserve(bytes.size() + text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        at += c.length;
+        bytes += windows1252Byte(c.value).value_or('?');
     }
 }
 
@@ -203,6 +252,7 @@ bool isReadable(TextEncoding encoding) {
 const char* encodingName(TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Bytes: return "8-bit text";
+    case TextEncoding::Windows1252: return "Windows-1252";
     case TextEncoding::Utf8: return "UTF-8";
     case TextEncoding::Utf16Little:
     case TextEncoding::Utf16LittleUnmarked: return "UTF-16 (little-endian)";
@@ -219,31 +269,32 @@ DecodedText decodeText(std::string_view bytes) {
     const auto marked = takeMark(bytes);
     const TextEncoding encoding = marked ? *marked : unmarkedEncoding(bytes);
     if (!isReadable(encoding)) return {encoding, {}};
-    if (!isUtf16(encoding)) return {encoding, std::string(bytes)};
-    return {encoding, utf16ToUtf8(bytes, isBigEndian(encoding))};
+    if (isUtf16(encoding)) return {encoding, utf16ToUtf8(bytes, isBigEndian(encoding))};
+    if (encoding == TextEncoding::Windows1252) return {encoding, windows1252ToUtf8(bytes)};
+    return {encoding, std::string(bytes)};
+}
+
+std::optional<char32_t> firstCharacterNotHeld(std::string_view text, TextEncoding encoding) {
+    if (encoding != TextEncoding::Windows1252) return std::nullopt;
+    for (std::size_t at = 0; at < text.size();) {
+        const Character c = characterAt(text, at);
+        if (!windows1252Byte(c.value)) return c.value;
+        at += c.length;
+    }
+    return std::nullopt;
 }
 
 std::string encodeText(std::string_view text, TextEncoding encoding) {
     std::string bytes(markOf(encoding));
     if (isUtf16(encoding))
         appendUtf16(bytes, text, isBigEndian(encoding));
+    else if (encoding == TextEncoding::Windows1252)
+        appendWindows1252(bytes, text);
     else
         bytes += text;
     return bytes;
 }
 
 std::string utf8ForShowing(std::string_view text) {
-    bool utf8 = true;
-    for (std::size_t at = 0; utf8 && at < text.size();) {
-        const auto c = utf8CharacterAt(text, at);
-        utf8 = c.has_value();
-        at += c ? c->length : 0;
-    }
-    if (utf8) return std::string(text);
-    std::string shown;
-    for (const char byte : text) {
-        const auto value = static_cast<unsigned char>(byte);
-        appendUtf8(shown, value >= 0x80 && value < 0xA0 ? kWindows1252High[value - 0x80] : value);
-    }
-    return shown;
+    return isUtf8(text) ? std::string(text) : windows1252ToUtf8(text);
 }

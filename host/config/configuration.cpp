@@ -15,6 +15,7 @@
 #include "config/help_page.h"
 #include "config/lights_page.h"
 #include "config/restore_defaults.h"
+#include "config/save_failure.h"
 #include "config/textures_page.h"
 #include "config/themes_page.h"
 #include "config/tunnel_page.h"
@@ -57,21 +58,6 @@ QPushButton* button(const char* name, const char* caption) {
     auto* made = new QPushButton(caption);
     made->setObjectName(name);
     return made;
-}
-
-// What went wrong, the file, and what the user can do about it.
-std::string saveFailure(const SaveResult& result, const std::string& file) {
-    std::string what = texts::kSaveFailed;
-    const char* advice = texts::kSaveFailedAdvice;
-    if (result.outcome == SaveOutcome::FileUnreadable) {
-        what = texts::kSettingsUnreadable;
-        advice = texts::kSettingsUnreadableAdvice;
-    } else if (result.outcome == SaveOutcome::EncodingUnreadable) {
-        what = std::string(texts::kSettingsEncodingUnreadableBefore) +
-               encodingName(result.encoding) + texts::kSettingsEncodingUnreadableAfter;
-        advice = texts::kSettingsEncodingUnreadableAdvice;
-    }
-    return what + "\r\n\r\n" + file + "\r\n\r\n" + advice;
 }
 
 } // namespace

@@ -36,6 +36,18 @@ inline constexpr const char* kSettingsEncodingUnreadableAfter =
 inline constexpr const char* kSettingsEncodingUnreadableAdvice =
     "Save it as UTF-8 or UTF-16 with a text editor; the dialog stays open so that nothing is "
     "lost.";
+// With the setting's name, the character and the encoding's name in place of %1, %2 and %3.
+inline constexpr const char* kCharacterNotHeld =
+    "The setting %1 holds %2, a character that %3, the encoding of the settings file, does not "
+    "have, so nothing was saved to it";
+inline constexpr const char* kCharacterNotHeldAdvice =
+    "Take the character out of the setting, or save the file as UTF-8 with a text editor; the "
+    "dialog stays open so that nothing is lost.";
+inline constexpr const char* kSettingsLocked =
+    "Another program holds a lock on the settings file, so nothing was saved to it";
+inline constexpr const char* kSettingsLockedAdvice =
+    "Try again once that program has let go of the file; the dialog stays open so that nothing "
+    "is lost.";
 inline constexpr const char* kNotAllShown =
     "The defaults have been restored, but this setting cannot be shown and the controls after "
     "it were left as they were:";

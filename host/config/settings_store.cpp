@@ -35,6 +35,9 @@ SaveResult SettingsStore::save(const SettingsValues& values) {
     if (!isReadable(text.encoding())) return {SaveOutcome::EncodingUnreadable, text.encoding()};
     if (file.state == FileState::Unreadable) return {SaveOutcome::FileUnreadable, text.encoding()};
     const auto& keys = settings::settingKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (const auto c = firstCharacterNotHeld(values[i], text.encoding()))
+            return {SaveOutcome::CharacterNotHeld, text.encoding(), *c, i};
     const std::vector<std::size_t> order = settings::saveOrder();
     for (const settings::Section section : settings::kSections) {
         std::vector<ProfileText::KeyValue> entries;
@@ -42,7 +45,10 @@ SaveResult SettingsStore::save(const SettingsValues& values) {
             if (keys[i].section == section) entries.push_back({keys[i].savedAs, values[i]});
         text.setValues(settings::sectionName(section), entries);
     }
-    return {saveFileText(settingsFile_, text.content()) ? SaveOutcome::Saved
-                                                        : SaveOutcome::NotWritten,
-            text.encoding()};
+    switch (saveFileText(settingsFile_, text.content())) {
+    case FileWrite::Done: return {SaveOutcome::Saved, text.encoding()};
+    case FileWrite::Locked: return {SaveOutcome::Locked, text.encoding()};
+    case FileWrite::Failed: break;
+    }
+    return {SaveOutcome::NotWritten, text.encoding()};
 }

@@ -7,7 +7,8 @@
 #include <array>
 
 // One read and at most one write, whatever the file's size: the renderer waits for them.
-void writeDesktopKeys(const std::string& settingsFile, const DesktopMode& mode) {
+void writeDesktopKeys(const std::string& settingsFile, const DesktopMode& mode,
+                      const std::function<bool()>& stopWaiting) {
     ProfileFile file = readProfileFile(settingsFile);
     if (file.state == FileState::Unreadable) return;
     const std::array<std::string, 3> texts = {signedNumberText(mode.width),
@@ -19,5 +20,5 @@ void writeDesktopKeys(const std::string& settingsFile, const DesktopMode& mode) 
     const std::string before = file.text.content();
     file.text.setValues(settings::sectionName(settings::Section::General), entries);
     const std::string after = file.text.content();
-    if (after != before) saveFileText(settingsFile, after);
+    if (after != before) saveFileText(settingsFile, after, stopWaiting);
 }

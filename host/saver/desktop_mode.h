@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The desktop's display mode, which the renderer takes over when it is told to.
@@ -11,5 +12,7 @@ struct DesktopMode {
 };
 
 // Writes the mode into the settings file's General section, each number with its sign place;
-// a file that holds it already, or that cannot be read, is left as it is.
-void writeDesktopKeys(const std::string& settingsFile, const DesktopMode& mode);
+// a file that holds it already, or that cannot be read, is left as it is. So is one whose lock
+// another program holds, or that stopWaiting stops waiting for (see saveFileText).
+void writeDesktopKeys(const std::string& settingsFile, const DesktopMode& mode,
+                      const std::function<bool()>& stopWaiting = {});

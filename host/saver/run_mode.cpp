@@ -9,6 +9,6 @@
 
 void runRenderer(const DesktopMode& mode, const std::function<void()>& handleEvents) {
     const ScreenSaverPause pause;
-    writeDesktopKeys(hostFile(texts::kSettingsFileName), mode);
+    writeDesktopKeys(hostFile(texts::kSettingsFileName), mode, StopSignals::received);
     shellAndWait(hostFile(texts::kRendererFileName), handleEvents, StopSignals::received);
 }

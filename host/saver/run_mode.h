@@ -8,5 +8,5 @@ struct DesktopMode;
 // started from the host's folder and waited for. The system's screensaver stays off during the
 // run and gets the user's own setting back afterwards, also when the renderer cannot be started
 // and however runs overlap. A stop signal (see StopSignals) that comes during the run ends the
-// renderer and the run.
+// renderer and the run, and a wait for the settings file's lock before the renderer starts.
 void runRenderer(const DesktopMode& mode, const std::function<void()>& handleEvents);

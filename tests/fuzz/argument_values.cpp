@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,14 +21,60 @@ int between(int low, int high, std::mt19937& random) {
     return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
 }
 
+// Now and then a size above 256: pictures and banks that large are still made and filled
+// quickly. A third of the others are odd ones.
+int ordinarySize(std::mt19937& random) {
+    return random() % 16 == 0  ? oneOf<int>({257, 300, 511, 640, 1024}, random)
+           : random() % 3 == 0 ? oddSize(random)
+                               : oneOf<int>({0, 1, 2, 3, 4, 8, 16, 17, 32, 64, 100, 256}, random);
+}
+
 const std::vector<int> integerEdges = {0,     -1,    1,       INT_MIN,     INT_MAX, -100000,
                                        65535, 65536, 1 << 24, INT_MIN + 1, 4096};
 // Sizes and counts: a large one that can be made is filled or repeated item by item,
 // which takes minutes under emulation, so their edges are the ones that cannot be made.
+// The bytes of a bank are a count: under emulation a bank of 2 GiB can be made.
 const std::vector<int> sizeEdges = {0, -1, INT_MIN, -100000, INT_MAX};
 const std::vector<int> countEdges = {0, -1, INT_MIN, -100000};
 
+// Long sides that a surface may have (65,535 at most), among them the ones that a texture
+// rounds up to a power of two past it.
+const std::vector<int> longSides = {1025,  2047,  4097,  16383, 16385,
+                                    32767, 32768, 32769, 46341, 65535};
+// Sides past that, up to the ones whose row of 4-byte pixels overflows an int.
+const std::vector<int> sidesPastTheLimit = {65536, 65537, 1 << 29, (1 << 30) + 1};
+// Both sides long: the bytes of the pixels (the rows padded to 4 bytes) come just below
+// 2^31, or pass it and overflow an int, or wrap past 2^32 to a few kilobytes in a 32-bit
+// size_t: 32768 x 32769 at 4 bytes a pixel to 128 KiB, 46341 x 46341 at 4 or 2 bytes,
+// 65535 x 16385 at 4, 65535 x 32769 at 2 and 65535 x 21846 at 3. A texture rounds them
+// up to powers of two: 32768 x 65536 at 4 bytes wraps to nothing.
+const std::vector<std::pair<int, int>> overflowingSides = {
+    {16384, 32767}, {16384, 32768}, {23171, 23171}, {32768, 32769}, {46341, 46341},
+    {65535, 16385}, {65535, 21846}, {65535, 32769}, {65535, 65535}};
+// Bytes from a kilobyte up to a megabyte and one past it, the largest buffer that a copy
+// takes: banks that large are still made and filled quickly.
+const std::vector<int> byteCounts = {1025,  4095,  4097,  32767,   32768,        32769,
+                                     65535, 65536, 65537, 1 << 20, (1 << 20) + 1};
+
 } // namespace
+
+std::pair<int, int> pictureSize(std::mt19937& random) {
+    std::pair<int, int> sides;
+    switch (random() % 16) {
+    case 0:
+        sides = {random() % 2 ? oneOf(longSides, random) : between(1025, 65535, random),
+                 between(1, 9, random)};
+        break;
+    case 1: sides = {oneOf(sidesPastTheLimit, random), between(1, 9, random)}; break;
+    case 2:
+    case 3: sides = oneOf(overflowingSides, random); break;
+    default:
+        return {static_cast<int>(integerValue(ValueDomain::Size, random)),
+                static_cast<int>(integerValue(ValueDomain::Size, random))};
+    }
+    if (random() % 2) std::swap(sides.first, sides.second);
+    return sides;
+}
 
 int oddSize(std::mt19937& random) {
     const int size = between(1, 130, random);
@@ -35,25 +82,26 @@ int oddSize(std::mt19937& random) {
 }
 
 Word integerValue(ValueDomain domain, std::mt19937& random) {
+    // A side alone is a size as any other.
+    if (domain == ValueDomain::PictureSize) domain = ValueDomain::Size;
     int value = 0;
     if (edge(random)) {
-        value = oneOf(domain == ValueDomain::Size    ? sizeEdges
-                      : domain == ValueDomain::Count ? countEdges
-                                                     : integerEdges,
-                      random);
+        value =
+            oneOf(domain == ValueDomain::Size                                        ? sizeEdges
+                  : domain == ValueDomain::Count || domain == ValueDomain::ByteCount ? countEdges
+                                                                                     : integerEdges,
+                  random);
         if (domain == ValueDomain::ModeSize || domain == ValueDomain::Milliseconds)
             value = oneOf<int>({0, -1, 1, 2, 3}, random);
         return static_cast<Word>(value);
     }
     switch (domain) {
     case ValueDomain::Coordinate: value = between(-40, 200, random); break;
-    // Now and then a size above 256: pictures and banks that large are still made and
-    // filled quickly. A third of the others are odd ones.
-    case ValueDomain::Size:
-        value = random() % 16 == 0 ? oneOf<int>({257, 300, 511, 640, 1024}, random)
-                : random() % 3 == 0
-                    ? oddSize(random)
-                    : oneOf<int>({0, 1, 2, 3, 4, 8, 16, 17, 32, 64, 100, 256}, random);
+    case ValueDomain::Size: value = ordinarySize(random); break;
+    case ValueDomain::ByteCount:
+        value = random() % 4 != 0   ? ordinarySize(random)
+                : random() % 2 == 0 ? oneOf(byteCounts, random)
+                                    : between(1025, 65535, random);
         break;
     case ValueDomain::Colour: value = between(0, 255, random); break;
     case ValueDomain::OwnOrSize:

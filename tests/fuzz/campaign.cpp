@@ -1,6 +1,7 @@
 #include "campaign.h"
 
 #include "child_process.h"
+#include "command_plans.h"
 #include "pass_process.h"
 #include "shrinking.h"
 
@@ -65,11 +66,25 @@ struct Hearing {
 // well within this.
 constexpr int replayQuietSeconds = 30;
 
+// Where in the warm-up it failed: in one of its steps, or after the last of them, as its
+// program ended (the key says where in that end).
+std::string warmUpPlace(const StartUpFailure& failure) {
+    std::string place = "the warm-up of the process that forks the passes";
+    if (failure.steps.empty()) return place;
+    const std::string step =
+        std::to_string(failure.steps.size() - 1) + " (" +
+        commandPlans()[static_cast<size_t>(failure.steps.back().command)].name + ")";
+    return place +
+           (failure.afterItsSteps ? ", as its program ended, after its last step, step "
+                                  : ", in its step ") +
+           step;
+}
+
 // A start-up failure as a finding: its steps are the warm-up's that ran.
 Finding startUpFinding(const StartUpFailure& failure) {
     Finding finding;
     finding.key = passFailure(failure.outcome);
-    finding.startUp = failure.inWarmUp ? "the warm-up of the process that forks the passes"
+    finding.startUp = failure.inWarmUp ? warmUpPlace(failure)
                       : failure.withDebugger
                           ? "the start of a pass's engine, with a debugger attached"
                           : "the start of a pass's engine, without a debugger";

@@ -31,8 +31,8 @@ struct CampaignSettings {
 
 struct Finding {
     std::string key;
-    // Where in the campaign's start-up, before any sequence, it failed ("the warm-up",
-    // say); empty for a sequence's finding.
+    // Where in the campaign's start-up, before any sequence, it failed ("the warm-up ...,
+    // in its step 3 (LoadFont)", say); empty for a sequence's finding.
     std::string startUp;
     long sequence = 0;
     bool withDebugger = true;

@@ -514,7 +514,9 @@ TEST(Campaign, AFaultInTheStartUpIsAFinding) {
     const std::vector<Finding> inWarmUp = findingsWith(warmUpFails, 2);
     ASSERT_EQ(inWarmUp.size(), 1u);
     EXPECT_EQ(inWarmUp[0].key, "undefined behaviour at fake_engine.cpp:6: a planted fault");
-    EXPECT_EQ(inWarmUp[0].startUp, "the warm-up of the process that forks the passes");
+    EXPECT_EQ(inWarmUp[0].startUp, "the warm-up of the process that forks the passes, in its "
+                                   "step 1 (" +
+                                       commandPlans()[poisonedStep].name + ")");
     ASSERT_EQ(inWarmUp[0].steps.size(), 2u);
     EXPECT_EQ(encodeStep(inWarmUp[0].steps[1]), encodeStep(fakeStep(poisonedStep, 6)));
     EXPECT_NE(inWarmUp[0].errors.find("runtime error: a planted fault"), std::string::npos);
@@ -528,6 +530,25 @@ TEST(Campaign, AFaultInTheStartUpIsAFinding) {
     EXPECT_EQ(inEngineStart[0].key, "undefined behaviour at fake_engine.cpp:9: a planted fault");
     EXPECT_EQ(inEngineStart[0].startUp.rfind("the start of a pass's engine", 0), 0u)
         << inEngineStart[0].startUp;
+}
+
+// A fault after the warm-up's last step, as its program ends and frees what the steps
+// left, is told as such: not as a fault of the step that ran last.
+TEST(Campaign, AFaultAsTheWarmUpsProgramEndsIsToldAfterItsLastStep) {
+    SequencePasses endFails = fakePasses(Rules());
+    endFails.warmUp = [](RunListener& listener) {
+        listener.runStarts(false);
+        for (int k = 0; k < 3; ++k) listener.stepStarts(k, fakeStep(plainStep, 5));
+        listener.runEnds(3);
+        failAt(8);
+    };
+    const std::vector<Finding> found = findingsWith(endFails, 2);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].key, "undefined behaviour at fake_engine.cpp:8: a planted fault");
+    EXPECT_EQ(found[0].startUp, "the warm-up of the process that forks the passes, as its "
+                                "program ended, after its last step, step 2 (" +
+                                    commandPlans()[plainStep].name + ")");
+    EXPECT_EQ(found[0].steps.size(), 3u);
 }
 
 // A hang is named by the command it hung in, not by its place: the replays of its steps,

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -90,13 +91,45 @@ bool inRuntimes(const std::string& file) {
     return false;
 }
 
-// The frames of the first stack of an AddressSanitizer report ("    #1 0x8123456 in
-// FreeBank /path/bank_commands.cpp:79:5"), each as its function and its file's name and
-// line, from the innermost on; the runtimes' own left out.
-std::vector<std::string> sanitizerFrames(const std::string& errors) {
+// Whether the source file is a header of the C or C++ library or of the compiler
+// ("/usr/include/c++/12/bits/stl_vector.h"): code inlined from it, or a template of it
+// made for the engine's types, works for the engine's function that called it, which
+// names the place.
+bool inLibraryHeaders(const std::string& file) {
+    const std::string path = "/" + file; // a relative "bits/..." too
+    for (const char* folder : {"/usr/include/", "/usr/lib/gcc/", "/c++/", "/bits/"})
+        if (path.find(folder) != std::string::npos) return true;
+    return false;
+}
+
+// Whether the demangled function belongs to the C++ library's namespaces, such as
+// "std::vector<gxCanvas*, std::allocator<gxCanvas*> >::end()" or a template's
+// "void std::_Destroy<Entity**>(Entity**, Entity**)": the name that precedes its
+// parameters, past a template's result type, is told by its first qualifier.
+bool inLibraryNamespace(const std::string& function) {
+    size_t start = 0;
+    int depth = 0;
+    for (size_t i = 0; i < function.size(); ++i) {
+        const char c = function[i];
+        if (depth == 0 && function.compare(i, 8, "operator") == 0) break;
+        if (c == '<') ++depth;
+        if (c == '>') --depth;
+        if (depth != 0) continue;
+        if (c == '(') break;
+        if (c == ' ') start = i + 1;
+    }
+    for (const char* space : {"std::", "__gnu_cxx::", "__cxxabiv1::"})
+        if (function.compare(start, std::strlen(space), space) == 0) return true;
+    return false;
+}
+
+// The frames of the stack that follows the report that begins at the offset ("    #1
+// 0x8123456 in FreeBank /path/bank_commands.cpp:79:5"), each as its function and its
+// file's name and line, from the innermost on; the runtimes' own, and the frames of the
+// libraries' headers, left out.
+std::vector<std::string> sanitizerFrames(const std::string& errors, size_t report) {
     std::vector<std::string> frames;
-    std::istringstream lines(
-        errors.substr(std::min(errors.size(), errors.find("ERROR: AddressSanitizer"))));
+    std::istringstream lines(errors.substr(std::min(errors.size(), report)));
     bool inStack = false;
     for (std::string line; std::getline(lines, line);) {
         const size_t hash = line.find_first_not_of(' ');
@@ -109,17 +142,21 @@ std::vector<std::string> sanitizerFrames(const std::string& errors) {
         const size_t space = line.rfind(' ');
         if (in == std::string::npos || space <= in + 3) continue;
         const std::string location = line.substr(space + 1);
-        if (inRuntimes(location) || location.find("fuzzer_heap") != std::string::npos) continue;
+        const std::string function = line.substr(in + 4, space - in - 4);
+        if (inRuntimes(location) || location.find("fuzzer_heap") != std::string::npos ||
+            inLibraryHeaders(location) || inLibraryNamespace(function))
+            continue;
         std::string place = location.substr(location.rfind('/') + 1);
         if (std::count(place.begin(), place.end(), ':') > 1) place.erase(place.rfind(':'));
-        frames.push_back(line.substr(in + 4, space - in - 4) + " " + place);
+        frames.push_back(function + " " + place);
     }
     return frames;
 }
 
 // The frames of the backtrace that the fault report gives (backtrace_symbols' lines,
 // "file(symbol+0xoffset) [0xaddress]"), each as its function's name, from the innermost
-// on; the runtimes' own left out. An abort's are the return addresses on its stack.
+// on; the runtimes' own and the C++ library's templates left out. An abort's are the
+// return addresses on its stack.
 std::vector<std::string> reportedFrames(const std::string& errors) {
     std::vector<std::string> frames;
     const size_t backtrace = errors.find("\nbacktrace:\n");
@@ -143,7 +180,8 @@ std::vector<std::string> reportedFrames(const std::string& errors) {
         const std::string name = status == 0 && demangled ? demangled : symbol;
         std::free(demangled);
         // The fuzzer's own operator new and delete (its heap) pass every block on.
-        if (name.rfind("operator new", 0) != 0 && name.rfind("operator delete", 0) != 0)
+        if (name.rfind("operator new", 0) != 0 && name.rfind("operator delete", 0) != 0 &&
+            !inLibraryNamespace(name))
             frames.push_back(name);
     }
     return frames;
@@ -259,14 +297,21 @@ std::string failureOf(const ChildOutcome& outcome) {
     const std::string ubsan = lineWith(outcome.errors, ": runtime error:");
     if (!ubsan.empty()) {
         const size_t what = ubsan.find("runtime error:");
-        return "undefined behaviour at " + placeOf(ubsan) + ": " +
+        // A place in a library's header is the same for every caller: its stack says
+        // whose call it was.
+        const std::string callers =
+            inLibraryHeaders(ubsan.substr(0, ubsan.find(": runtime error:")))
+                ? placeOfFrames(sanitizerFrames(outcome.errors, outcome.errors.find(ubsan)))
+                : "";
+        return "undefined behaviour at " + placeOf(ubsan) + callers + ": " +
                withoutNumbers(ubsan.substr(what + 15)).substr(0, 60);
     }
     // The summary's place is often the sanitizer's own (memcpy's interceptor, operator
     // delete): the stack says whose call it was.
     const std::string asan = lineWith(outcome.errors, "SUMMARY: AddressSanitizer:");
     if (!asan.empty()) {
-        const std::string place = placeOfFrames(sanitizerFrames(outcome.errors));
+        const std::string place = placeOfFrames(
+            sanitizerFrames(outcome.errors, outcome.errors.find("ERROR: AddressSanitizer")));
         return "address sanitizer: " +
                (place.empty() ? asan.substr(27) : asan.substr(27, asan.find(' ', 27) - 27) + place);
     }

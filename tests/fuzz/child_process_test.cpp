@@ -141,6 +141,113 @@ TEST(ChildProcess, AnAddressSanitizerReportIsToldByItsStackPastTheSanitizer) {
     EXPECT_NE(keyOfReport(report("0xf5a00010", "CloseDir /w/gx_file_system.cpp:77:9")), bank);
 }
 
+// A frame of a stack as the reports give it: an AddressSanitizer's or an
+// UndefinedBehaviorSanitizer's ("    #N 0x... in <function> <file:line:column>"), and
+// the backtrace's of an abort (backtrace_symbols', with the mangled name; none for code
+// inlined, which a backtrace does not show).
+struct Frame {
+    const char* function;
+    const char* file;
+    const char* mangled;
+};
+
+std::string sanitizerStack(const std::vector<Frame>& frames) {
+    std::string stack;
+    for (size_t k = 0; k < frames.size(); ++k)
+        stack += "    #" + std::to_string(k) + " 0x812345" + std::to_string(k) + " in " +
+                 frames[k].function + " " + frames[k].file + "\n";
+    return stack;
+}
+
+std::string backtraceOf(const std::vector<Frame>& frames) {
+    std::string stack = "\nunguarded fault: signal 6 at address 0x1, instruction 0x2\nbacktrace:\n";
+    for (const Frame& frame : frames)
+        if (frame.mangled)
+            stack += std::string("/w/ember_fuzz(") + frame.mangled + "+0x1c) [0x8123456]\n";
+    return stack;
+}
+
+// Code that the C and C++ libraries' headers inline into the engine's functions, or a
+// template of theirs made for the engine's types, runs on the engine's behalf: a key
+// names the innermost functions of the engine itself, so that two faults that pass
+// through the same library code are two findings.
+TEST(ChildProcess, AKeyNamesTheEnginesFunctionsPastTheLibrariesHeaders) {
+    const Frame size = {"std::vector<gxCanvas*, std::allocator<gxCanvas*> >::size() const",
+                        "/usr/include/c++/12/bits/stl_vector.h:919:40",
+                        "_ZNKSt6vectorIP8gxCanvasSaIS1_EE4sizeEv"};
+    const Frame iterator = {"__gnu_cxx::__normal_iterator<gxCanvas**, std::vector<gxCanvas*, "
+                            "std::allocator<gxCanvas*> > >::__normal_iterator(gxCanvas** const&)",
+                            "/usr/include/c++/12/bits/stl_iterator.h:1077:20",
+                            "_ZN9__gnu_cxx17__normal_iteratorIPP8gxCanvasSt6vectorIS2_SaIS2_"
+                            "EEEC2ERKS3_"};
+    const Frame end = {"std::vector<gxCanvas*, std::allocator<gxCanvas*> >::end()",
+                       "/usr/include/c++/12/bits/stl_vector.h:889:16",
+                       "_ZNSt6vectorIP8gxCanvasSaIS1_EE3endEv"};
+    const Frame destroy = {"void std::_Destroy<Entity**>(Entity**, Entity**)",
+                           "/usr/include/c++/12/bits/stl_construct.h:163:19",
+                           "_ZSt8_DestroyIPP6EntityEvT_S3_"};
+    const Frame copy = {"memcpy", "/usr/include/i386-linux-gnu/bits/string_fortified.h:29:10",
+                        nullptr};
+    const Frame frameCount = {"Image::frameCount() const", "/w/runtime/media/image.h:20:5",
+                              "_ZNK5Image10frameCountEv"};
+    const Frame frames = {"Image::frames() const", "/w/runtime/media/image.h:24:5",
+                          "_ZNK5Image6framesEv"};
+    const Frame clear = {"clearWorld(bool)", "/w/runtime/scene3d/world.cpp:70:3",
+                         "_Z10clearWorldb"};
+    const Frame mask = {"MaskImage", "/w/runtime/media/image_commands.cpp:95:5",
+                        "_Z9MaskImageiiii"};
+    const Frame collide = {"ImagesCollide", "/w/runtime/media/collision_commands.cpp:40:9",
+                           "_Z13ImagesCollideiiiiiiii"};
+    struct KeyCase {
+        const char* what;
+        std::vector<Frame> frames;
+        const char* header;    // the place of the innermost frame
+        const char* engine;    // the engine's frames that a sanitizer's key names
+        const char* functions; // and the backtrace's
+    };
+    const std::vector<KeyCase> cases = {
+        {"a vector's size inlined into a function that one command calls",
+         {size, frameCount, mask},
+         "stl_vector.h:919",
+         " in Image::frameCount() const image.h:20 from MaskImage image_commands.cpp:95",
+         " in Image::frameCount() const from MaskImage(int, int, int, int)"},
+        {"the same that another command calls",
+         {size, frameCount, collide},
+         "stl_vector.h:919",
+         " in Image::frameCount() const image.h:20 from ImagesCollide collision_commands.cpp:40",
+         " in Image::frameCount() const from ImagesCollide(int, int, int, int, int, int, int, "
+         "int)"},
+        {"an iterator that a vector's end makes",
+         {iterator, end, frames, mask},
+         "stl_iterator.h:1077",
+         " in Image::frames() const image.h:24 from MaskImage image_commands.cpp:95",
+         " in Image::frames() const from MaskImage(int, int, int, int)"},
+        {"a C library header's code and a template function of the C++ library",
+         {copy, destroy, clear, collide},
+         "string_fortified.h:29",
+         " in clearWorld(bool) world.cpp:70 from ImagesCollide collision_commands.cpp:40",
+         " in clearWorld(bool) from ImagesCollide(int, int, int, int, int, int, int, int)"},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(keyOfReport("==1==ERROR: AddressSanitizer: heap-use-after-free on address "
+                              "0xf5a00010 at pc 0x8123 bp 0x1 sp 0x2\n" +
+                              sanitizerStack(c.frames) +
+                              "\nSUMMARY: AddressSanitizer: heap-use-after-free " +
+                              c.frames[0].file + " in size\n"),
+                  std::string("address sanitizer: heap-use-after-free") + c.engine)
+            << c.what;
+        EXPECT_EQ(keyOfReport("free(): invalid pointer" + backtraceOf(c.frames)),
+                  std::string("heap check: free(): invalid pointer") + c.functions)
+            << c.what;
+        EXPECT_EQ(keyOfReport(std::string(c.frames[0].file) +
+                              ": runtime error: load of null pointer of type 'int'\n" +
+                              sanitizerStack(c.frames)),
+                  std::string("undefined behaviour at ") + c.header + c.engine +
+                      ": load of null pointer of type 'int'")
+            << c.what;
+    }
+}
+
 // What a sanitizer's report says of values and addresses comes from whatever the memory
 // held: the key is the place and the kind of the fault.
 TEST(ChildProcess, AnUndefinedBehavioursKeyLeavesOutItsValues) {

@@ -362,6 +362,13 @@ const std::map<std::string, ValueDomain> textParameters = {
 // Parameters whose meaning depends on the command.
 const std::map<std::string, ValueDomain> commandParameters = {
     {"CopyFile to", ValueDomain::FileName},
+    {"CreateImage width", ValueDomain::PictureSize},
+    {"CreateImage height", ValueDomain::PictureSize},
+    {"CreateTexture width", ValueDomain::PictureSize},
+    {"CreateTexture height", ValueDomain::PictureSize},
+    {"CreateBank size", ValueDomain::ByteCount},
+    {"ResizeBank size", ValueDomain::ByteCount},
+    {"CopyStream buffer_size", ValueDomain::ByteCount},
     {"Graphics width", ValueDomain::ModeSize},
     {"Graphics height", ValueDomain::ModeSize},
     {"Graphics3D width", ValueDomain::ModeSize},

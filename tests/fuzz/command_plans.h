@@ -54,6 +54,10 @@ enum class ValueDomain {
     Integer,
     Coordinate,
     Size,
+    // A side of a picture that is made: drawn with the other side (argument_values.h),
+    // now and then as long as a surface may have or longer
+    PictureSize,
+    ByteCount, // the bytes a bank or a copy's buffer holds: now and then up to a megabyte
     Colour,
     Small,    // indexes, modes and flags
     Matching, // collision types, methods and responses: a value another command must repeat

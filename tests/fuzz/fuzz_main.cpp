@@ -107,13 +107,9 @@ const char* deviceName(RunDevice device) {
 void printOrigin(const Finding& finding, const Options& options, uint32_t seed) {
     const char* const device = options.device == RunDevice::Gl ? " --device gl" : "";
     if (!finding.startUp.empty()) {
-        std::printf("  in the campaign's start-up, before any sequence: %s",
+        std::printf("  in the campaign's start-up, before any sequence: %s\n",
                     finding.startUp.c_str());
-        if (!finding.steps.empty())
-            std::printf(
-                ", in its step %zu (%s)", finding.steps.size() - 1,
-                commandPlans()[static_cast<size_t>(finding.steps.back().command)].name.c_str());
-        std::printf("\n  every campaign starts so: scripts/fuzz --sequences 1%s\n", device);
+        std::printf("  every campaign starts so: scripts/fuzz --sequences 1%s\n", device);
         return;
     }
     std::printf("  seed %u, sequence %ld, %s, 3D on %s; %zu steps shrunk to %zu\n", seed,

@@ -336,18 +336,21 @@ PassProcesses::PassProcesses(const std::string& folder, const SequencePasses& pa
     // after the fork: the passes run the engine as a program runs, with the signal as it was.
     signal(SIGPIPE, SIG_IGN);
     std::vector<Step> steps;
+    bool stepsDone = false;
     const ChildOutcome warmUp = watchChild(
         forker_, lines[0], warmUpErrors, campaignQuietSeconds,
         [&](const std::string& line) {
             if (line.rfind("step ", 0) == 0)
                 steps.push_back(decodeStep(line.substr(line.find(' ', 5) + 1)));
+            if (line.rfind("end ", 0) == 0) stepsDone = true;
         },
         [this] {
             int status = 0;
             waitpid(forker_, &status, 0);
             return status;
         });
-    if (!passFailure(warmUp).empty()) startUpFailure_ = StartUpFailure{warmUp, true, false, steps};
+    if (!passFailure(warmUp).empty())
+        startUpFailure_ = StartUpFailure{warmUp, true, false, steps, stepsDone};
 }
 
 PassProcesses::~PassProcesses() {

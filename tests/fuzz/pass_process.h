@@ -22,9 +22,10 @@ using LineHandler = std::function<void(const std::string&)>;
 // passes, or the start of a pass's engine before its work comes. No pass runs after it.
 struct StartUpFailure {
     ChildOutcome outcome;
-    bool inWarmUp = true;      // else in the start of a pass's engine
-    bool withDebugger = false; // the pass's
-    std::vector<Step> steps;   // the warm-up's, up to the one it failed in
+    bool inWarmUp = true;       // else in the start of a pass's engine
+    bool withDebugger = false;  // the pass's
+    std::vector<Step> steps;    // the warm-up's, up to the one it failed in
+    bool afterItsSteps = false; // the warm-up's steps were done: it failed as its program ended
 };
 
 // The passes of a campaign, each in a child process of its own, in the scratch folder

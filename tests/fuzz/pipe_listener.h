@@ -9,7 +9,7 @@
 //   run <1 with a debugger | 0 without>   step <index> <encoded step>
 //   dead <command>   ended <command>: <message>   slow <command> <seconds>   fault <message> in
 //   <command>   covered <name> <calls> <accepted> (once a run, for each name it called)
-//   end <steps run>
+//   end <steps run> (as the steps are done, before the program ends)
 class PipeListener final : public RunListener {
 public:
     explicit PipeListener(int fd) : fd_(fd) {}

@@ -1,3 +1,4 @@
+#include "argument_values.h"
 #include "command_plans.h"
 #include "null_device.h"
 #include "scratch_folder.h"
@@ -10,13 +11,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -288,12 +293,31 @@ int listingsReadPastTheirEnd(const DrawnSequence& sequence) {
     return count;
 }
 
+// The sizes of the pictures that the step makes (CreateImage, CreateTexture) and the
+// bytes that it gives a bank or a copy's buffer (CreateBank, ResizeBank, CopyStream).
+struct MadeSizes {
+    std::vector<std::pair<int, int>> pictures;
+    std::vector<int> bytes;
+};
+
+void addMadeSizes(const Step& step, MadeSizes& sizes) {
+    const auto valueOf = [&](size_t k) { return static_cast<int>(step.arguments[k].value); };
+    const std::string& name = nameOf(step);
+    if (name == "CreateImage" || name == "CreateTexture")
+        sizes.pictures.emplace_back(valueOf(0), valueOf(1));
+    if (name == "CreateBank") sizes.bytes.push_back(valueOf(0));
+    if (name == "ResizeBank" && step.arguments[1].source == Argument::Source::Value)
+        sizes.bytes.push_back(valueOf(1));
+    if (name == "CopyStream") sizes.bytes.push_back(valueOf(2));
+}
+
 // Faults hide where drawn steps seldom go: movies and pictures whose rows end within a
 // stroke of pixels, an object used right after the reference to it was freed or
 // replaced, a buffer used again with a longer text. A few sequences must go there.
 TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
     const std::vector<DrawnSequence> sequences = drawnSequences(16, 300);
     int movies = 0, buffers = 0, rings = 0, relatives = 0, banks = 0, listings = 0;
+    MadeSizes made;
     EdgeCounts pixelEdges;
     std::map<std::string, long> calls;
     long allCalls = 0;
@@ -311,7 +335,17 @@ TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
         // Each pass starts from the state its warm-up left.
         if (cStringCopies(warmUpSteps()) + cStringCopies(steps) > cStringRingSize) ++rings;
         relatives += stepsAfterARelativeWent(steps);
+        for (const Step& step : steps) addMadeSizes(step, made);
     }
+    // Sizes past the kilobyte: the arithmetic of a picture's or a bank's bytes.
+    const auto large = [](int size) { return size > 1024 && size < INT_MAX; };
+    EXPECT_GE(
+        std::count_if(made.pictures.begin(), made.pictures.end(),
+                      [&](const auto& sides) { return large(sides.first) || large(sides.second); }),
+        2)
+        << "pictures made with a side past 1,024";
+    EXPECT_GE(std::count_if(made.bytes.begin(), made.bytes.end(), large), 2)
+        << "banks and copies' buffers of more than a kilobyte";
     EXPECT_GE(movies, 4) << "draws of movies of odd widths";
     EXPECT_GE(buffers, 4) << "draws right after the current buffer's picture went";
     EXPECT_GE(rings, 4) << "sequences that copy C strings past the ring's size";
@@ -327,6 +361,55 @@ TEST(FuzzerReach, SequencesGoWhereFaultsHide) {
     for (const auto& [name, count] : calls)
         EXPECT_LE(count * 100, allCalls * 5)
             << name << ": " << count << " of " << allCalls << " calls";
+}
+
+// The bytes of a picture's pixels, its rows padded to 4 bytes.
+long long pictureBytes(long long width, long long height, int bytesPerPixel) {
+    return ((width * bytesPerPixel + 3) & ~3LL) * height;
+}
+
+long long powerOfTwoAtLeast(long long side) {
+    long long power = 1;
+    while (power < side) power *= 2;
+    return power;
+}
+
+// Picture sizes reach the 65,535 a side that a surface may have and pass it, and the
+// bytes of their pixels come to 2^31 and wrap past 2^32 to a few kilobytes, at 2, 3 or 4
+// bytes a pixel, as made or rounded up to powers of two as a texture: where a size's
+// arithmetic overflows. None that an engine may make takes more than a few megabytes, as
+// pictures that it makes are filled and transformed pixel by pixel: the others take
+// twice the quarter gigabyte that a 32-bit engine's surfaces may hold and more.
+TEST(FuzzerReach, PictureSizesReachTheLimitsOfSurfacesAndCostLittle) {
+    std::mt19937 random(1);
+    int longSides = 0, pastTheLimit = 0;
+    std::map<int, int> overflows, wraps; // by bytes a pixel; 0: a texture's at 4 bytes
+    constexpr long long fewMegabytes = 4 << 20, twoTo31 = 1LL << 31, twoTo32 = 1LL << 32;
+    for (int k = 0; k < 20000; ++k) {
+        const auto [width, height] = pictureSize(random);
+        if (width < 1 || height < 1) continue;
+        const int longer = std::max(width, height);
+        if (longer > 1024 && longer <= 65535) ++longSides;
+        if (longer > 65535 && longer < INT_MAX) ++pastTheLimit;
+        if (longer > 65535) continue;
+        for (const int bytesPerPixel : {0, 2, 3, 4}) {
+            const bool texture = bytesPerPixel == 0;
+            const long long w = texture ? powerOfTwoAtLeast(width) : width;
+            const long long h = texture ? powerOfTwoAtLeast(height) : height;
+            if (std::max(w, h) > 65535) continue;
+            const long long bytes = pictureBytes(w, h, texture ? 4 : bytesPerPixel);
+            EXPECT_TRUE(bytes <= fewMegabytes || bytes >= twoTo31 / 4)
+                << width << " x " << height << " at " << bytesPerPixel << " bytes a pixel";
+            if (bytes >= twoTo31 - (1 << 20)) ++overflows[bytesPerPixel];
+            if (bytes >= twoTo32 && bytes % twoTo32 <= (1 << 20)) ++wraps[bytesPerPixel];
+        }
+    }
+    EXPECT_GE(longSides, 200) << "pictures with a side of 1,025 to 65,535";
+    EXPECT_GE(pastTheLimit, 200) << "pictures with a side past 65,535";
+    for (const int bytesPerPixel : {0, 2, 3, 4}) {
+        EXPECT_GE(overflows[bytesPerPixel], 20) << bytesPerPixel << " bytes a pixel: to 2^31";
+        EXPECT_GE(wraps[bytesPerPixel], 20) << bytesPerPixel << " bytes a pixel: past 2^32";
+    }
 }
 
 } // namespace

@@ -127,7 +127,6 @@ public:
         Runtime* runtime = runtimeGetRuntime();
         runtime->startup(nullptr);
         runtime->execute(body, "", withDebugger_ ? &debugger : nullptr);
-        listener_->runEnds(static_cast<int>(results_.size()));
         active = nullptr;
     }
 
@@ -153,6 +152,9 @@ private:
         runAll();
         asFuzzerWork([&] { drawing_.reset(); });
         endProgramRecords();
+        // Before the program's end, which frees what its steps left: a fault there comes
+        // after the last step.
+        listener_->runEnds(static_cast<int>(results_.size()));
     }
 
     void runAll() {
@@ -460,7 +462,21 @@ private:
                 step.arguments[k] = argumentFor(step, parameters[k], possible, wants);
                 if (!possible) return false;
             }
+        drawPictureSize(step);
         return true;
+    }
+
+    // A picture's width and height are drawn together: the bytes of their pixels are
+    // where a size's arithmetic overflows.
+    void drawPictureSize(Step& step) {
+        const auto& parameters = commandPlans()[static_cast<size_t>(step.command)].parameters;
+        std::vector<size_t> sides;
+        for (size_t k = 0; k < parameters.size(); ++k)
+            if (parameters[k].domain == ValueDomain::PictureSize) sides.push_back(k);
+        if (sides.size() != 2) return;
+        const auto [width, height] = pictureSize(random_);
+        step.arguments[sides[0]].value = static_cast<Word>(width);
+        step.arguments[sides[1]].value = static_cast<Word>(height);
     }
 
     Argument argumentFor(const Step& step, const ParameterPlan& parameter, bool& possible,
@@ -726,6 +742,8 @@ public:
     void slowStep(const Step&, double) override {}
     [[noreturn]] void stepFaulted(const Step& step, const char* message) override {
         told_.stepFaulted(step, message);
+        // The compiler does not take a virtual call's noreturn for the call's own.
+        std::abort();
     }
     void runEnds(int stepsRun) override { told_.runEnds(stepsRun); }
 

@@ -25,6 +25,8 @@ public:
     virtual void slowStep(const Step& step, double seconds) = 0;
     // A processor fault inside a step: the run's state is lost, so this must not return.
     [[noreturn]] virtual void stepFaulted(const Step& step, const char* message) = 0;
+    // The steps are done; the program's end (its modules freeing what the steps left)
+    // follows.
     virtual void runEnds(int stepsRun) = 0;
 
 protected:

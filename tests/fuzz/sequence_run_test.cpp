@@ -5,6 +5,7 @@
 #include "sequence_run.h"
 
 #include "core/values/object_lifetime.h"
+#include "media/graphics/graphics_module.h"
 
 #include <SDL.h>
 #include <command_calls.h>
@@ -38,9 +39,10 @@ public:
         ADD_FAILURE() << message;
         std::abort();
     }
-    void runEnds(int) override {}
+    void runEnds(int) override { graphicsAtTheEnd.push_back(gx_graphics != nullptr); }
 
     std::vector<std::string> dead, ended;
+    std::vector<bool> graphicsAtTheEnd; // whether the program's graphics were open then
     std::vector<std::pair<std::string, bool>> calls;
     std::vector<int> started; // the steps' indices
 };
@@ -178,6 +180,18 @@ TEST(SequenceRun, CountsCallsAndTheOnesTheDebuggerLetThrough) {
     RecordingListener withoutDebugger;
     runSteps({steps[0], steps[1], steps[2]}, false, withoutDebugger);
     EXPECT_TRUE(withoutDebugger.calls.empty());
+}
+
+// A run tells that its steps are done before its program ends and frees what they left:
+// a fault in that end is told as one after the last step.
+TEST(SequenceRun, ARunEndsBeforeItsProgramFreesWhatItsStepsLeft) {
+    chooseDevice(RunDevice::Null);
+    RecordingListener listener;
+    runSteps({step("Graphics3D", {value(160), value(120), value(0), value(2)}),
+              step("CreateImage", {value(8), value(8), value(1)})},
+             false, listener);
+    EXPECT_EQ(listener.graphicsAtTheEnd, std::vector<bool>{true});
+    EXPECT_EQ(gx_graphics, nullptr) << "the program has ended";
 }
 
 // A statement of the objects family: variant, variable k, variable j, string variable,

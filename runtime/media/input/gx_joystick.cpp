@@ -2,6 +2,7 @@
 
 #include "platform/window/millisecond_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,7 @@ constexpr int joystickType = 2;
 constexpr int stateAxisOf[] = {0, 1, 2, 6, 7, 3, 4, 5};
 
 constexpr int hatAxis = 8;
+constexpr float hatCentred = -1.0f;
 
 } // namespace
 
@@ -34,7 +36,10 @@ void gxJoystick::update() {
         acquired = false;
         pumpMessages();
         acquired = device_->acquire();
-        if (!device_->poll()) return;
+        if (!device_->poll()) {
+            letGo();
+            return;
+        }
     }
     lastPoll_ = now;
     JoystickState state;
@@ -44,7 +49,16 @@ void gxJoystick::update() {
         axes[axis] = float(state.axes[k] - minimum_[k]) / float(range_[k]) * 2.0f - 1.0f;
     }
     const bool centred = (state.hat & 0xFFFF) == 0xFFFF;
-    axes[hatAxis] = centred ? -1.0f : std::floor(float(state.hat) * 0.01f + 0.5f);
+    axes[hatAxis] = centred ? hatCentred : std::floor(float(state.hat) * 0.01f + 0.5f);
     for (int button = 1; button < JoystickState::buttonCount; ++button)
         setDownState(button, state.buttons[button - 1]);
+}
+
+// Letting a button go counts no press, so a button held as the joystick went counts
+// again only when it is down as the joystick comes back. Done at every poll while it is
+// gone: a reset of the input in between would leave the hat reading 0, straight up.
+void gxJoystick::letGo() {
+    std::fill(axes, axes + hatAxis, 0.0f);
+    axes[hatAxis] = hatCentred;
+    for (int button = 1; button < JoystickState::buttonCount; ++button) setDownState(button, false);
 }

@@ -8,7 +8,8 @@
 // A joystick or gamepad: axes 0 to 7 from -1 to 1 (x, y, z, the two sliders, then the
 // x, y and z rotations), axis 8 the first hat's direction in whole degrees (-1 when
 // centred), buttons 1 to 31. It reads its state itself, at most every pollInterval
-// milliseconds however often it is asked.
+// milliseconds however often it is asked. While its joystick is gone, it reads as let
+// go (buttons up, axes 0, the hat centred), and each poll tries to take it back.
 class gxJoystick : public gxDirectInputDevice {
 public:
     static constexpr int pollInterval = 3;
@@ -20,6 +21,8 @@ public:
     void update() override;
 
 private:
+    void letGo();
+
     std::unique_ptr<JoystickDevice> device_;
     int type_;
     int lastPoll_ = 0;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 // Hat positions as hundredths of a degree clockwise from up.
@@ -19,12 +21,24 @@ unsigned hatDirection(Uint8 hat) {
     }
 }
 
+std::string guidText(SDL_JoystickGUID guid) {
+    char text[33];
+    SDL_JoystickGetGUIDString(guid, text, sizeof text);
+    return text;
+}
+
 } // namespace
 
-JoystickDevice::JoystickDevice(SDL_Joystick* joystick, bool gamepad)
-    : joystick_(joystick), gamepad_(gamepad) {}
+JoystickDevice::JoystickDevice(JoystickSystem& system, SDL_Joystick* joystick, bool gamepad)
+    : system_(system), joystick_(joystick), gamepad_(gamepad),
+      guid_(guidText(SDL_JoystickGetGUID(joystick))) {
+    system_.devices_.push_back(this);
+}
 
-JoystickDevice::~JoystickDevice() { SDL_JoystickClose(joystick_); }
+JoystickDevice::~JoystickDevice() {
+    system_.devices_.erase(std::find(system_.devices_.begin(), system_.devices_.end(), this));
+    SDL_JoystickClose(joystick_);
+}
 
 // SDL numbers a joystick's axes in the state's order (x, y, z, the rotations, then
 // the sliders) and reports every axis over the same range.
@@ -35,7 +49,30 @@ bool JoystickDevice::axisRange(int axis, int& minimum, int& maximum) const {
     return true;
 }
 
-bool JoystickDevice::acquire() const { return SDL_JoystickGetAttached(joystick_); }
+// SDL's GUID tells the bus, the make, the model, the version and (by a checksum) the
+// name. Device paths are not compared: a pad that comes back may get another device node.
+bool JoystickDevice::acquire() {
+    if (SDL_JoystickGetAttached(joystick_)) return true;
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (guidText(SDL_JoystickGetDeviceGUID(index)) != guid_) continue;
+        if (heldByAPort(SDL_JoystickGetDeviceInstanceID(index))) continue;
+        SDL_Joystick* again = SDL_JoystickOpen(index);
+        if (!again) continue;
+        SDL_JoystickClose(joystick_);
+        joystick_ = again;
+        return true;
+    }
+    return false;
+}
+
+// SDL never gives an instance number twice, so the number of a joystick that is gone
+// matches nothing attached.
+bool JoystickDevice::heldByAPort(int instance) const {
+    const std::vector<const JoystickDevice*>& ports = system_.devices_;
+    return std::any_of(ports.begin(), ports.end(), [instance](const JoystickDevice* port) {
+        return SDL_JoystickInstanceID(port->joystick_) == instance;
+    });
+}
 
 bool JoystickDevice::poll() const {
     SDL_JoystickUpdate();
@@ -66,9 +103,9 @@ JoystickSystem::~JoystickSystem() {
 
 int JoystickSystem::count() const { return started_ ? SDL_NumJoysticks() : 0; }
 
-std::unique_ptr<JoystickDevice> JoystickSystem::open(int index) const {
+std::unique_ptr<JoystickDevice> JoystickSystem::open(int index) {
     if (!started_) return nullptr;
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     if (!joystick) return nullptr;
-    return std::make_unique<JoystickDevice>(joystick, SDL_IsGameController(index));
+    return std::make_unique<JoystickDevice>(*this, joystick, SDL_IsGameController(index));
 }

@@ -2,6 +2,7 @@
 
 #include <enet/time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -11,13 +12,15 @@ namespace {
 std::atomic<uint64_t> lastSeen{0};
 
 // The standing of the connection that the slot holds now: a connection not seen before
-// (another connection id, or a slot given up since) starts as a stranger.
+// (another connection id, or a slot given up since) starts as a stranger, from the
+// endpoint's latest service call (the one that took in its request).
 AddressShare::Standing* standingOf(ENetPeer* link) {
     auto* standing = static_cast<AddressShare::Standing*>(link->data);
     if (standing && (standing->seen == 0 || standing->connectId != link->connectID)) {
         standing->kind = AddressShare::Kind::Stranger;
         standing->connectId = link->connectID;
         standing->seen = ++lastSeen;
+        standing->since = link->host->serviceTime;
     }
     return standing;
 }
@@ -50,20 +53,46 @@ Request readRequest(const ENetHost* endpoint, enet_uint32& connectId) {
     return Request::Connect;
 }
 
-bool displaceable(const ENetPeer* link, const AddressShare::Standing* standing, enet_uint32 now) {
-    if (!standing) return false;
-    return standing->kind == AddressShare::Kind::Stranger ||
-           (standing->kind == AddressShare::Kind::Spoken &&
-            ENET_TIME_DIFFERENCE(now, link->lastReceiveTime) >= silentLinkMs);
+// How long ENet waits for an acknowledgement on the link before it sends again.
+enet_uint32 resendWait(const ENetPeer* link) {
+    return link->roundTripTime + 4 * link->roundTripTimeVariance;
+}
+
+// Strangers that have had their chance to say what they want go first, then peers that
+// have stopped answering; the connection of an honest peer that is still on its way to
+// saying what it wants, or that answers, never goes.
+enum class Claim { None, SilentPeer, Stranger };
+
+bool silent(const ENetPeer* link, enet_uint32 now) {
+    const enet_uint32 silence = std::max(silentLinkMs, graceResendWaits * resendWait(link));
+    return ENET_TIME_DIFFERENCE(now, link->lastReceiveTime) >= silence;
+}
+
+Claim claimOn(const ENetPeer* link, const AddressShare::Standing* standing, enet_uint32 now) {
+    if (!standing) return Claim::None;
+    const enet_uint32 grace = std::max(minimumGraceMs, graceResendWaits * resendWait(link));
+    switch (standing->kind) {
+    case AddressShare::Kind::Stranger:
+        return ENET_TIME_DIFFERENCE(now, standing->since) >= grace ? Claim::Stranger : Claim::None;
+    case AddressShare::Kind::Spoken: return silent(link, now) ? Claim::SilentPeer : Claim::None;
+    case AddressShare::Kind::Vouched: return Claim::None;
+    }
+    return Claim::None;
 }
 
 } // namespace
 
-AddressShare::AddressShare(ENetHost* endpoint) : standings_(endpoint->peerCount) {
+AddressShare::AddressShare(ENetHost* endpoint)
+    : endpoint_(endpoint), standings_(endpoint->peerCount) {
     for (size_t slot = 0; slot < endpoint->peerCount; ++slot) {
         standings_[slot].share = this;
         endpoint->peers[slot].data = &standings_[slot];
     }
+}
+
+void AddressShare::noticeConnections() {
+    for (ENetPeer* link = endpoint_->peers; link < endpoint_->peers + endpoint_->peerCount; ++link)
+        if (link->state != ENET_PEER_STATE_DISCONNECTED) standingOf(link);
 }
 
 std::vector<ENetPeer*> AddressShare::takeDisplaced() {
@@ -80,8 +109,9 @@ int admitWithinAddressShare(ENetHost* endpoint, ENetEvent*) {
     if (request == Request::None) return 0;
     const ENetAddress& from = endpoint->receivedAddress;
     size_t held = 0;
-    ENetPeer* oldest = nullptr;
-    AddressShare::Standing* oldestStanding = nullptr;
+    ENetPeer* taken = nullptr;
+    AddressShare::Standing* takenStanding = nullptr;
+    Claim takenClaim = Claim::None;
     for (ENetPeer* link = endpoint->peers; link < endpoint->peers + endpoint->peerCount; ++link) {
         if (link->state == ENET_PEER_STATE_DISCONNECTED || link->address.host != from.host)
             continue;
@@ -91,19 +121,25 @@ int admitWithinAddressShare(ENetHost* endpoint, ENetEvent*) {
         AddressShare::Standing* standing = standingOf(link);
         if (standing && standing->kind == AddressShare::Kind::Vouched) continue;
         ++held;
-        if (request == Request::Connect && displaceable(link, standing, endpoint->serviceTime) &&
-            (!oldest || standing->seen < oldestStanding->seen)) {
-            oldest = link;
-            oldestStanding = standing;
+        const Claim claim = request == Request::Connect
+                                ? claimOn(link, standing, endpoint->serviceTime)
+                                : Claim::None;
+        if (claim > takenClaim ||
+            (claim != Claim::None && claim == takenClaim && standing->seen < takenStanding->seen)) {
+            taken = link;
+            takenStanding = standing;
+            takenClaim = claim;
         }
     }
     if (held < unvouchedLinksPerAddress) return 0;
-    if (!oldest) return 1;
-    oldestStanding->share->displaced_.push_back(oldest);
-    oldestStanding->seen = 0;
-    enet_peer_disconnect_now(oldest, 0);
+    if (!taken) return 1;
+    takenStanding->share->displaced_.push_back(taken);
+    takenStanding->seen = 0;
+    enet_peer_disconnect_now(taken, 0);
     return 0;
 }
+
+bool answering(const ENetPeer* link) { return !silent(link, link->host->serviceTime); }
 
 void noteSpoken(ENetPeer* link) { setKind(link, AddressShare::Kind::Spoken); }
 

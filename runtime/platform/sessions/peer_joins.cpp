@@ -17,7 +17,9 @@ void PeerSession::fromUnknownLink(ENetPeer* link, const SessionMessage& message)
             identify(link, message.peerId, admitted);
             welcome(link);
         } else if (expected == announced_.end()) {
+            // It says who it is; the host's word of it has not come yet.
             earlyHellos_[link] = message;
+            noteSpoken(link);
         }
         break;
     }
@@ -56,6 +58,8 @@ void PeerSession::fromHost(const SessionMessage& message) {
     case MessageKind::PeerGone:
         announced_.erase(peerId);
         if (!peers_.count(peerId) || peerId == selfId_) break;
+        // A member that the session has given up is none that a joiner must be welcomed by.
+        if (awaited_.erase(peerId)) checkJoined();
         // Nothing of a joiner that was not let in has been shown, and a peer whose link is
         // closed sends nothing more: either goes at once. A peer that was in may still be
         // sending its last messages: its link closes on its own when it has left, and at
@@ -133,10 +137,12 @@ bool PeerSession::takePeerId(uint32_t& peerId) {
 }
 
 // The joiner's address may complete another join now, or it waits, at most until the
-// join's deadline.
+// join's deadline. A joiner that has stopped answering waits too: let in, it would be
+// listed to later joiners as a member to be welcomed by until its link timed out.
 void PeerSession::admitWhenAllowed(uint32_t peerId, Clock::time_point now) {
     const Peer& peer = peers_[peerId];
-    if (peer.link && allowance_.take(peer.link->address.host, now)) admit(peerId);
+    if (peer.link && answering(peer.link) && allowance_.take(peer.link->address.host, now))
+        admit(peerId);
 }
 
 // The joiner has been welcomed by every member: every other peer is told before the

@@ -12,7 +12,15 @@ void PeerSession::disconnected(ENetPeer* link, enet_uint32 data) {
     if (found == links_.end()) return;
     const uint32_t peerId = found->second;
     forgetLink(link);
-    if (link == hostLink_ && joinState_ == JoinState::Joining) joinState_ = JoinState::Failed;
+    // Closed before the host answered the request: the host had no place for it at its
+    // address or was leaving, or its word of that was lost and the link timed out.
+    if (link == hostLink_ && joinState_ == JoinState::Joining) {
+        if (peerId == 0) {
+            askHostAgain();
+            return;
+        }
+        joinState_ = JoinState::Failed;
+    }
     if (peerId == 0) return;
     if (!closedByIt)
         linkClosed(peerId, LinkEnd::Failed);

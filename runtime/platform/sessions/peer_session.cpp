@@ -3,6 +3,7 @@
 #include "platform/sessions/closed_links.h"
 #include "platform/sessions/enet_endpoint.h"
 #include "platform/sessions/peer_session_class.h"
+#include "platform/sessions/session_sightings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,14 +11,9 @@
 namespace {
 
 constexpr enet_uint32 serviceIntervalMs = 5;
-// A peer that leaves waits up to this long for its links to close. ENet closes a link once
-// the other peer has acknowledged everything sent on it, the disconnection last: over a
-// slow or lossy link what it sent last, and then its disconnection, go again meanwhile,
-// until they arrive. That stays below disownedDeadline, so that a member keeps the link
-// for all of it.
-constexpr auto leaveDeadline = std::chrono::seconds(4);
 // A peer that the host no longer has keeps its link to a member a few seconds more:
-// whatever a peer that left sent before it went arrives first.
+// whatever a peer that left sent before it went arrives first (above leaveDeadline, so
+// that a member keeps the link for all of a leaving peer's wait).
 constexpr auto disownedDeadline = std::chrono::seconds(5);
 // Where the round trip is short ENet gives a silent peer up after this already.
 constexpr enet_uint32 shortRoundTripTimeoutMs = 5000;
@@ -63,8 +59,10 @@ PeerSession::~PeerSession() {
         lock.unlock();
         service_.join();
     }
-    if (portEndpoint_) enet_host_destroy(portEndpoint_);
-    enet_host_destroy(endpoint_);
+    for (ENetHost* endpoint : endpoints()) {
+        noteSessionPortClosed(endpoint->address.port);
+        enet_host_destroy(endpoint);
+    }
 }
 
 void PeerSession::startHosting() {
@@ -77,17 +75,37 @@ void PeerSession::startHosting() {
 
 bool PeerSession::join(const ENetAddress& host) {
     std::unique_lock<std::mutex> lock(mutex_);
-    hostLink_ = enet_host_connect(endpoint_, &host, channelCount, 0);
-    if (!hostLink_) return false;
-    vouchFor(hostLink_);
-    timeLink(hostLink_, 0);
-    links_[hostLink_] = 0;
+    hostAddress_ = host;
+    if (!connectToHost()) return false;
     service_ = std::thread(&PeerSession::serviceLoop, this);
     changed_.wait_for(lock, limits_.joinDeadline,
                       [this] { return joinState_ != JoinState::Joining; });
     if (joinState_ == JoinState::Joined) return true;
     joinState_ = JoinState::Failed;
     return false;
+}
+
+bool PeerSession::connectToHost() {
+    hostLink_ = enet_host_connect(endpoint_, &hostAddress_, channelCount, 0);
+    if (!hostLink_) return false;
+    vouchFor(hostLink_);
+    timeLink(hostLink_, 0);
+    links_[hostLink_] = 0;
+    return true;
+}
+
+// The joiner's connection closed before the host answered its request: it asks again,
+// until the join's time is up (a host that is leaving may have a successor at its port).
+void PeerSession::askHostAgain() {
+    hostLink_ = nullptr;
+    askingHostAgain_ = true;
+    askHostAt_ = Clock::now() + askAgainPause;
+}
+
+void PeerSession::askHostAgainWhenDue(Clock::time_point now) {
+    if (!askingHostAgain_ || now < askHostAt_) return;
+    askingHostAgain_ = false;
+    if (joinState_ == JoinState::Joining && !connectToHost()) joinState_ = JoinState::Failed;
 }
 
 // ENet is not thread-safe: every call into it holds the lock. The socket wait runs
@@ -106,9 +124,11 @@ void PeerSession::serviceLoop() {
                 closeSessionPort();
             serviced = endpoints();
             for (ENetHost* endpoint : serviced) capResendIntervals(endpoint);
+            const JoinState before = joinState_;
             sweep();
-            // A leaving peer waits for links to change state, which no event tells.
-            if (leaving_) changed_.notify_all();
+            // A leaving peer waits for links to change state, which no event tells, and a
+            // joiner for its join's end, which the sweep may bring.
+            if (leaving_ || joinState_ != before) changed_.notify_all();
         }
         // With a batch cut short, only a gap for the program's calls before the next.
         // Only this thread opens and closes endpoints while the session lasts.
@@ -126,6 +146,7 @@ bool PeerSession::serviceBatch(ENetHost* endpoint, AddressShare& share, bool& mo
     for (int call = 0; call < serviceCallsPerBatch; ++call) {
         ENetEvent event;
         const int result = enet_host_service(endpoint, &event, 0);
+        share.noticeConnections();
         for (ENetPeer* link : share.takeDisplaced()) displaced(link);
         if (result == 0) return true;
         if (result > 0)
@@ -284,6 +305,7 @@ void PeerSession::sweep() {
     for (uint32_t peerId : overdue) losePeer(peerId);
     for (uint32_t peerId : waiting) admitWhenAllowed(peerId, now);
     reportUnmetMembers(now);
+    askHostAgainWhenDue(now);
     takeSessionPort(now);
 }
 

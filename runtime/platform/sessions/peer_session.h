@@ -12,6 +12,17 @@
 // The ENet session: one endpoint connected to every other peer, serviced by a thread of
 // its own so that connections stay alive (and time out) whatever the program does.
 
+// A finder or joiner whose connection the host closed before answering it (the host had
+// no place for it at its address, or was leaving) asks again after this, while its time
+// lasts.
+constexpr std::chrono::milliseconds askAgainPause{200};
+
+// A peer that leaves waits up to this long for its links to close (and then closes its
+// endpoint). ENet closes a link once the other peer has acknowledged everything sent on
+// it, the disconnection last: over a slow or lossy link what it sent last, and then its
+// disconnection, go again meanwhile, until they arrive.
+constexpr auto leaveDeadline = std::chrono::seconds(4);
+
 // Room for every peer of a full session and a few enumerations at once.
 constexpr size_t endpointConnections = maxSessionPeers + 8;
 

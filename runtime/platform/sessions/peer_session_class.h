@@ -116,6 +116,9 @@ private:
         std::vector<uint8_t> data;
     };
 
+    bool connectToHost();
+    void askHostAgain();
+    void askHostAgainWhenDue(Clock::time_point now);
     void serviceLoop();
     bool serviceBatch(ENetHost* endpoint, AddressShare& share, bool& more);
     std::vector<ENetHost*> endpoints() const;
@@ -179,7 +182,7 @@ private:
     // Once the host has changed, this machine's session port where this peer could take it
     // (peer_session_port.cpp).
     bool wantsSessionPort_ = false;
-    Clock::time_point nextPortTry_;
+    Clock::time_point portWantedSince_, nextPortTry_;
     ENetHost* portEndpoint_ = nullptr;
     std::unique_ptr<AddressShare> portShare_;
     std::thread service_;
@@ -190,6 +193,9 @@ private:
     JoinAllowance allowance_;
     JoinState joinState_ = JoinState::Joining;
     ENetPeer* hostLink_ = nullptr; // while joining
+    ENetAddress hostAddress_{};    // where the joiner asks
+    bool askingHostAgain_ = false; // the host closed hostLink_ unanswered: ask at askHostAt_
+    Clock::time_point askHostAt_;
     bool hosting_ = false;
     bool lost_ = false;
     bool leaving_ = false; // the destructor waits for the links to close

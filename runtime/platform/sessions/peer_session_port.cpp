@@ -3,8 +3,11 @@
 
 namespace {
 
-// How often a new host tries to take this machine's session port again: the host that
-// had it closes it only once its own leaving is over, within 4 seconds.
+// How often a new host tries to take this machine's session port again: while the host
+// that had it may still be leaving (it closes the port once its leaving is over, within
+// leaveDeadline), at once after it frees the port; later, each second (the port may be
+// another program's).
+constexpr auto leavingPortRetry = std::chrono::milliseconds(50);
 constexpr auto sessionPortRetry = std::chrono::seconds(1);
 // A member tries once, after that: on the machine of a new host the port is the new
 // host's, and a member that kept trying could take it from a program there that has just
@@ -14,9 +17,8 @@ constexpr auto memberPortDelay = std::chrono::seconds(5);
 } // namespace
 
 std::vector<ENetHost*> PeerSession::endpoints() const {
-    std::vector<ENetHost*> all{endpoint_};
-    if (portEndpoint_) all.push_back(portEndpoint_);
-    return all;
+    if (!portEndpoint_) return {endpoint_};
+    return {endpoint_, portEndpoint_};
 }
 
 void PeerSession::flush() {
@@ -30,12 +32,14 @@ void PeerSession::flush() {
 void PeerSession::wantSessionPort() {
     if (portEndpoint_) return;
     wantsSessionPort_ = true;
-    nextPortTry_ = Clock::now() + (hosting_ ? Clock::duration::zero() : memberPortDelay);
+    portWantedSince_ = Clock::now();
+    nextPortTry_ = portWantedSince_ + (hosting_ ? Clock::duration::zero() : memberPortDelay);
 }
 
 void PeerSession::takeSessionPort(Clock::time_point now) {
     if (!wantsSessionPort_ || portEndpoint_ || leaving_ || now < nextPortTry_) return;
-    nextPortTry_ = now + sessionPortRetry;
+    const bool maybeLeaving = now - portWantedSince_ < leaveDeadline + sessionPortRetry;
+    nextPortTry_ = now + (maybeLeaving ? leavingPortRetry : sessionPortRetry);
     wantsSessionPort_ = hosting_;
     portEndpoint_ = openEndpoint(static_cast<uint16_t>(sessionPort()), endpointConnections);
     if (portEndpoint_) portShare_ = std::make_unique<AddressShare>(portEndpoint_);

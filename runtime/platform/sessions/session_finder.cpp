@@ -1,6 +1,7 @@
 #include "platform/sessions/enet_endpoint.h"
 #include "platform/sessions/peer_session.h"
 #include "platform/sessions/session.h"
+#include "platform/sessions/session_sightings.h"
 
 #include <chrono>
 
@@ -11,7 +12,8 @@ using Clock = std::chrono::steady_clock;
 // A host that does not answer within this is taken as absent. Meanwhile ENet asks again
 // and again: over a slow link that loses datagrams, and where the host drops requests from
 // an address that has as many connections under way as it may have, until a place is free.
-// A machine that answers that nothing listens at the port ends the wait at once.
+// A machine that answers that nothing listens at the port ends the wait at once, unless a
+// game was there moments before (session_sightings.h).
 constexpr auto enumerationDeadline = std::chrono::seconds(15);
 // A host that has answered the connection is there: its reply is waited for this long from
 // then, as long as a join's answers may take, rather than what is left of the first wait.
@@ -32,7 +34,8 @@ bool onLoopback(uint32_t ip) { return ip >> 24 == 127; }
 // Asks the host at one address for its session: a short connection that carries one
 // EnumRequest and its EnumReply. Where a member of the session answers (HostAddress) in
 // place of a host that has moved, the host is asked where the member says it is, and
-// joined there.
+// joined there. A connection that closes before the answer came (a host that had no place
+// for it at its address, or that was leaving) is made again until the time is up.
 class EnetSessionFinder final : public SessionFinder {
 public:
     EnetSessionFinder(ENetHost* endpoint, const ENetAddress& asked)
@@ -44,7 +47,7 @@ public:
 
     bool refresh(std::vector<SessionDescription>& found) override {
         if (!pump(0)) return false;
-        if (!query_ && !startEnumeration()) return false;
+        if (!enumerating() && !startEnumeration()) return false;
         found = latest_;
         return true;
     }
@@ -52,16 +55,8 @@ public:
     bool enumerate(std::vector<SessionDescription>& found) override {
         endQuery();
         if (!startEnumeration()) return false;
-        auto deadline = Clock::now() + enumerationDeadline;
-        bool answered = false;
-        while (query_ && Clock::now() < deadline) {
+        while (enumerating())
             if (!pump(waitStepMs)) return false;
-            if (!answered && query_ && query_->state == ENET_PEER_STATE_CONNECTED) {
-                answered = true;
-                deadline = Clock::now() + replyDeadline;
-            }
-        }
-        endQuery();
         found = latest_;
         return true;
     }
@@ -80,13 +75,18 @@ public:
     }
 
 private:
+    bool enumerating() const { return query_ || askingAgain_; }
+
     bool startEnumeration() {
         target_ = asked_;
         hostMoves_ = 0;
+        deadline_ = Clock::now() + enumerationDeadline;
+        answered_ = false;
         return startQuery();
     }
 
     bool startQuery() {
+        askingAgain_ = false;
         query_ = enet_host_connect(endpoint_, &target_, channelCount, 0);
         if (!query_) return false;
         setTimeouts(query_, queryTimeoutMs, queryTimeoutMs);
@@ -96,11 +96,13 @@ private:
     void endQuery() {
         if (query_) enet_peer_reset(query_);
         query_ = nullptr;
+        askingAgain_ = false;
     }
 
-    // Handles what arrived, waiting up to the milliseconds for the first event. A refusal
-    // fails the service call that meets it and ends the query when nothing listens at the
-    // target; only a socket that fails itself makes the pump fail.
+    // Handles what arrived, waiting up to the milliseconds for the first event, and asks
+    // again or gives up as the time says. A refusal fails the service call that meets it
+    // and ends the query when nothing listens at the target; only a socket that fails
+    // itself makes the pump fail.
     bool pump(enet_uint32 milliseconds) {
         ENetEvent event;
         int result;
@@ -110,8 +112,18 @@ private:
         }
         if (result < 0) {
             if (endpointSocketFailed(endpoint_)) return false;
-            if (takeRefusal(endpoint_, target_) && query_) finish({});
+            if (takeRefusal(endpoint_, target_) && query_ && !sessionSeenLately(target_))
+                finish({});
         }
+        const Clock::time_point now = Clock::now();
+        if (!answered_ && query_ && query_->state == ENET_PEER_STATE_CONNECTED) {
+            answered_ = true;
+            deadline_ = now + replyDeadline;
+        }
+        if (enumerating() && now >= deadline_)
+            finish({});
+        else if (askingAgain_ && now >= askAgainAt_ && !startQuery())
+            finish({});
         capResendIntervals(endpoint_);
         return true;
     }
@@ -136,19 +148,22 @@ private:
             if (valid && reply.kind == MessageKind::HostAddress) follow(reply.host);
             break;
         }
-        case ENET_EVENT_TYPE_DISCONNECT: // nobody there, or the host went away
+        case ENET_EVENT_TYPE_DISCONNECT: // closed before the answer: ask again shortly
             query_ = nullptr;
-            latest_.clear();
+            askingAgain_ = true;
+            askAgainAt_ = Clock::now() + askAgainPause;
             break;
         case ENET_EVENT_TYPE_NONE: break;
         }
     }
 
     void finish(std::vector<SessionDescription> found) {
+        if (!found.empty()) noteSessionAt(target_);
         latest_ = std::move(found);
         answeredBy_ = target_;
-        enet_peer_disconnect_now(query_, 0);
+        if (query_) enet_peer_disconnect_now(query_, 0);
         query_ = nullptr;
+        askingAgain_ = false;
     }
 
     void follow(const PeerAddress& host) {
@@ -161,7 +176,7 @@ private:
         query_ = nullptr;
         if (!onLoopback(host.ip)) target_.host = ENET_HOST_TO_NET_32(host.ip);
         target_.port = host.port;
-        startQuery();
+        if (!startQuery()) finish({});
     }
 
     ENetHost* endpoint_;
@@ -170,6 +185,10 @@ private:
     ENetAddress answeredBy_; // the host whose answer latest_ holds
     int hostMoves_ = 0;
     ENetPeer* query_ = nullptr;
+    Clock::time_point deadline_; // when the enumeration under way ends without an answer
+    bool answered_ = false;      // a host has answered its connection
+    bool askingAgain_ = false;   // its connection closed: another is made at askAgainAt_
+    Clock::time_point askAgainAt_;
     std::vector<SessionDescription> latest_;
 };
 

@@ -34,16 +34,13 @@ bool MidiFeed::isMidi(const std::vector<uint8_t>& bytes) {
 }
 
 std::unique_ptr<MidiFeed> MidiFeed::open(std::vector<uint8_t> bytes, int rate) {
-    std::unique_ptr<MidiSynth> synth = MidiSynth::take(rate);
-    if (!synth) return nullptr;
-    std::unique_ptr<MidiFeed> feed(new MidiFeed(std::move(synth), std::move(bytes), rate));
-    return feed->songPlays() && feed->startPlayer() ? std::move(feed) : nullptr;
+    std::unique_ptr<MidiFeed> feed(new MidiFeed(std::move(bytes), rate));
+    return feed->rewind() && feed->songPlays() ? std::move(feed) : nullptr;
 }
 
-MidiFeed::MidiFeed(std::unique_ptr<MidiSynth> synth, std::vector<uint8_t> bytes, int rate)
-    : synth_(std::move(synth)), bytes_(std::move(bytes)), rate_(rate) {}
+MidiFeed::MidiFeed(std::vector<uint8_t> bytes, int rate) : bytes_(std::move(bytes)), rate_(rate) {}
 
-MidiFeed::~MidiFeed() { MidiSynth::giveBack(std::move(synth_)); }
+MidiFeed::~MidiFeed() { rest(); }
 
 bool MidiFeed::startPlayer() {
     songLoaded_ = false;
@@ -54,14 +51,12 @@ bool MidiFeed::startPlayer() {
 
 // FluidSynth's player reads the song only once it plays, as it renders the song's first
 // block, and there drops one that it cannot read or that has nothing to play after its
-// start (no tracks, or no events but at its start). That block is rendered here, ahead;
-// the caller then starts the song again.
+// start (no tracks, or no events but at its start). That block is rendered here, ahead,
+// from a started song; each play starts it again.
 bool MidiFeed::songPlays() {
-    if (!startPlayer()) return false;
-    const int frames = fluid_synth_get_internal_bufsize(synth_->synth());
+    const int frames = synth_->blockFrames();
     std::vector<int16_t> block(static_cast<size_t>(frames) * 2);
-    return fluid_synth_write_s16(synth_->synth(), frames, block.data(), 0, 2, block.data(), 1, 2) ==
-               FLUID_OK &&
+    return synth_->render(block.data(), frames) &&
            fluid_player_get_status(synth_->player()) == FLUID_PLAYER_PLAYING &&
            fluid_player_get_total_ticks(synth_->player()) > 0;
 }
@@ -75,8 +70,7 @@ int MidiFeed::read(int16_t* samples, int frames) {
     if (!player || soundedOut_ || fluid_player_get_status(player) != FLUID_PLAYER_PLAYING) return 0;
     const bool afterLastEvent = songLoaded_ && fluid_player_get_current_tick(player) >=
                                                    fluid_player_get_total_ticks(player);
-    if (fluid_synth_write_s16(synth_->synth(), frames, samples, 0, 2, samples, 1, 2) != FLUID_OK)
-        return 0;
+    if (!synth_->render(samples, frames)) return 0;
     songLoaded_ = true;
     if (!afterLastEvent) return frames;
     if (silent(samples, frames * 2)) {
@@ -91,4 +85,11 @@ int MidiFeed::read(int16_t* samples, int frames) {
     return frames;
 }
 
-bool MidiFeed::rewind() { return startPlayer(); }
+bool MidiFeed::rewind() {
+    if (!synth_) synth_ = MidiSynth::take(rate_);
+    return synth_ && startPlayer();
+}
+
+void MidiFeed::rest() {
+    if (synth_) MidiSynth::giveBack(std::move(synth_));
+}

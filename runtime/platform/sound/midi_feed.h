@@ -10,7 +10,8 @@ class MidiSynth;
 
 // A MIDI file played by FluidSynth with the system's default soundfont, in stereo at
 // the output's rate, once. It ends when its last event has played and its notes have
-// sounded out, half a second after that event at the latest.
+// sounded out, half a second after that event at the latest. It holds a synthesiser from
+// its opening or a rewind (which every play starts with) until it rests.
 class MidiFeed final : public PcmFeed {
 public:
     static bool isMidi(const std::vector<uint8_t>& bytes);
@@ -24,9 +25,10 @@ public:
     int channelCount() const override { return 2; }
     int read(int16_t* samples, int frames) override;
     bool rewind() override;
+    void rest() override;
 
 private:
-    MidiFeed(std::unique_ptr<MidiSynth> synth, std::vector<uint8_t> bytes, int rate);
+    MidiFeed(std::vector<uint8_t> bytes, int rate);
     bool startPlayer();
     bool songPlays();
 

@@ -1,5 +1,8 @@
 #include "platform/sound/midi_synth.h"
 
+#include "platform/sound/shared_soundfont.h"
+
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -12,6 +15,8 @@ void quietSynthesiser() {
             fluid_set_log_function(level, nullptr, nullptr);
     });
 }
+
+std::atomic<int> synthesisers{0};
 
 std::mutex keptMutex;
 // Never freed: it serves until the process ends.
@@ -29,11 +34,18 @@ std::unique_ptr<MidiSynth> MidiSynth::take(int rate) {
 }
 
 void MidiSynth::giveBack(std::unique_ptr<MidiSynth> synth) {
-    synth->stopSong();
+    {
+        std::lock_guard<std::mutex> users(soundfontUsers());
+        synth->stopSong();
+    }
     std::unique_ptr<MidiSynth> older; // freed once the lock is left
     std::lock_guard<std::mutex> lock(keptMutex);
     older.reset(std::exchange(kept, synth.release()));
 }
+
+int MidiSynth::count() { return synthesisers; }
+
+MidiSynth::MidiSynth() { ++synthesisers; }
 
 std::unique_ptr<MidiSynth> MidiSynth::make(int rate) {
     quietSynthesiser();
@@ -45,29 +57,51 @@ std::unique_ptr<MidiSynth> MidiSynth::make(int rate) {
     // The player is fed ahead of time on the feeding thread, or in step by tests.
     fluid_settings_setstr(made->settings_, "player.timing-source", "sample");
     fluid_settings_setint(made->settings_, "synth.lock-memory", 0);
-    char* soundfont = nullptr;
-    if (fluid_settings_dupstr(made->settings_, "synth.default-soundfont", &soundfont) != FLUID_OK ||
-        !soundfont)
-        return nullptr;
     made->synth_ = new_fluid_synth(made->settings_);
-    const bool loaded =
-        made->synth_ && fluid_synth_sfload(made->synth_, soundfont, 1) != FLUID_FAILED;
-    fluid_free(soundfont);
-    return loaded ? std::move(made) : nullptr;
+    if (!made->synth_) return nullptr;
+    bool lent;
+    {
+        std::lock_guard<std::mutex> users(soundfontUsers());
+        lent = lendSoundfont(made->synth_, made->settings_);
+    }
+    return lent ? std::move(made) : nullptr;
 }
 
 MidiSynth::~MidiSynth() {
-    stopSong();
-    if (synth_) delete_fluid_synth(synth_);
+    if (synth_) {
+        std::lock_guard<std::mutex> users(soundfontUsers());
+        stopSong();
+        takeBackSoundfont(synth_);
+        delete_fluid_synth(synth_);
+    }
     if (settings_) delete_fluid_settings(settings_);
+    --synthesisers;
 }
 
 bool MidiSynth::startSong(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> users(soundfontUsers());
     stopSong();
     fluid_synth_system_reset(synth_);
+    restartChorus();
     player_ = new_fluid_player(synth_);
     return player_ && fluid_player_add_mem(player_, bytes.data(), bytes.size()) == FLUID_OK &&
            fluid_player_play(player_) == FLUID_OK;
+}
+
+bool MidiSynth::render(int16_t* samples, int frames) {
+    std::lock_guard<std::mutex> users(soundfontUsers());
+    return fluid_synth_write_s16(synth_, frames, samples, 0, 2, samples, 1, 2) == FLUID_OK;
+}
+
+int MidiSynth::blockFrames() const { return fluid_synth_get_internal_bufsize(synth_); }
+
+// A system reset leaves the chorus's modulation (a swell over seconds, strong on strings)
+// in the phase where the songs before left it. Setting its speed again starts it over, as
+// in a new synthesiser: a song sounds the same whichever songs the synthesiser played.
+void MidiSynth::restartChorus() {
+    double speed = 0;
+    if (fluid_synth_get_chorus_group_speed(synth_, 0, &speed) == FLUID_OK)
+        fluid_synth_set_chorus_group_speed(synth_, -1, speed);
 }
 
 void MidiSynth::stopSong() {

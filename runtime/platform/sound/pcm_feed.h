@@ -13,6 +13,9 @@ public:
     virtual int read(int16_t* samples, int frames) = 0;
     // Back to the beginning; false when that is impossible (the feed then stays ended).
     virtual bool rewind() = 0;
+    // No play uses the feed (it was stopped or played to its end, and not started again):
+    // it may let go of what only playing needs until its next rewind.
+    virtual void rest() {}
     // From any thread: a read or rewind under way (or to come) gives up as soon as it
     // can, so that closing never waits long for a slow source.
     virtual void cancel() {}

@@ -95,13 +95,16 @@ void StreamingPlayback::keepPlayingLocked() {
 void StreamingPlayback::feed() {
     SoundKit& kit = *soundKit();
     unsigned session;
-    bool rewind;
+    bool rewind, rest;
     size_t wanted;
     {
         std::lock_guard<std::mutex> lock(kit.mutex);
         // Only a started play rewinds: a stream that ended is not opened again for nothing.
         rewind = rewindPending_ && voice_;
         if (rewind) rewindPending_ = false;
+        // A feed that no play uses rests, once, until a play starts it again.
+        rest = !voice_ && !feedResting_;
+        feedResting_ = !voice_;
         session = session_;
         wanted = 0;
         if (voice_ && !paused_) {
@@ -119,6 +122,7 @@ void StreamingPlayback::feed() {
         }
     }
 
+    if (rest) feed_->rest();
     bool reachedEnd = rewind && !feed_->rewind();
     std::vector<std::vector<int16_t>> parts;
     while (parts.size() < wanted && !reachedEnd) {

@@ -10,7 +10,8 @@
 
 // A feed played on a voice through a short queue of buffers that the feeding thread
 // keeps full. The program's thread starts, stops and pauses it; only the feeding thread
-// decodes (and rewinds), so the program never waits for a decoder or a network.
+// decodes (and rewinds, and lets a feed rest once no play uses it), so the program never
+// waits for a decoder or a network.
 class StreamingPlayback {
 public:
     // Registers with the feeder of the open output (which must be open).
@@ -41,6 +42,7 @@ private:
     void keepPlayingLocked();
 
     std::unique_ptr<PcmFeed> feed_; // used by the feeding thread only
+    bool feedResting_ = false;      // by the feeding thread: until a play uses the feed again
     std::array<ALuint, bufferCount> buffers_{};
     const ALenum format_;
     const int rate_;

@@ -51,7 +51,7 @@ TEST(AtomicWrite, FlushesTheTemporaryFileInTheTargetsFolderBeforeTheRename) {
     fs::create_symlink("store/settings.ini", folder.file("Kaleidon.ini"));
 
     calls.clear();
-    ASSERT_TRUE(saveFileText(folder.file("Kaleidon.ini"), "[A]\na=2\n"));
+    ASSERT_EQ(saveFileText(folder.file("Kaleidon.ini"), "[A]\na=2\n"), FileWrite::Done);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].name, "fsync");
     EXPECT_EQ(calls[1].name, "rename");

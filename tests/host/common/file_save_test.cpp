@@ -132,9 +132,10 @@ TEST_F(FileSave, KeepsTheOwnerGroupAndModeAndWritesInPlaceOnlyWhereItMust) {
         }
         const struct stat before = statOf(file);
 
-        EXPECT_EQ(runAsUser(c.writer, c.writerGroups,
-                            [&] { return saveFileText(saved, "[A]\r\na=2\r\n"); }),
-                  0);
+        EXPECT_EQ(
+            runAsUser(c.writer, c.writerGroups,
+                      [&] { return saveFileText(saved, "[A]\r\na=2\r\n") == FileWrite::Done; }),
+            0);
         const struct stat after = statOf(file);
         EXPECT_EQ(readFile(file), "[A]\r\na=2\r\n");
         EXPECT_EQ(after.st_uid, before.st_uid);
@@ -167,10 +168,51 @@ TEST_F(FileSave, InPlaceATextTheDiskHasNoRoomForLeavesTheOldOne) {
         const int exit = runAsUser(kUser, {}, [&] {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{old.size(), old.size()};
-            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && saveFileText(file, c.text);
+            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                   saveFileText(file, c.text) == FileWrite::Done;
         });
         EXPECT_EQ(exit, c.saved ? 0 : 1);
         EXPECT_EQ(readFile(file), c.saved ? c.text : old);
+    }
+}
+
+// Another program's lock on a file written in place (a reader that holds it while it runs, or
+// a writer) held the save for as long as it was kept: the dialog froze, and a run neither
+// started its renderer nor ended on SIGTERM. The save must give up after a while, or as soon
+// as it is told to stop waiting, and write nothing; once the lock is let go, it writes.
+TEST_F(FileSave, InPlaceALockThatAnotherProcessKeepsIsNotWaitedForWithoutEnd) {
+    const std::string old = "[A]\r\na=1\r\n";
+    ASSERT_TRUE(makeOwned(store, {kRootUser, kRootUser}, 0755));
+    for (const int lock : {LOCK_EX, LOCK_SH}) {
+        SCOPED_TRACE(lock == LOCK_EX ? "an exclusive lock" : "a shared lock");
+        writeFile(file, old);
+        ASSERT_TRUE(makeOwned(file, {kUser, kUser}, 0644));
+        const int holder = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, lock), 0);
+
+        EXPECT_EQ(
+            runAsUser(kUser, {},
+                      [&] { return saveFileText(file, "[A]\r\na=2\r\n") == FileWrite::Locked; }),
+            0);
+        EXPECT_EQ(runAsUser(kUser, {},
+                            [&] {
+                                int asked = 0;
+                                const auto stopOnThirdQuestion = [&asked] { return ++asked == 3; };
+                                return saveFileText(file, "[A]\r\na=3\r\n", stopOnThirdQuestion) ==
+                                           FileWrite::Locked &&
+                                       asked == 3;
+                            }),
+                  0)
+            << "the wait went on after it was told to stop";
+        EXPECT_EQ(readFile(file), old);
+
+        ::close(holder);
+        EXPECT_EQ(
+            runAsUser(kUser, {},
+                      [&] { return saveFileText(file, "[A]\r\na=4\r\n") == FileWrite::Done; }),
+            0);
+        EXPECT_EQ(readFile(file), "[A]\r\na=4\r\n");
     }
 }
 
@@ -199,7 +241,7 @@ TEST_F(FileSave, InPlaceTwoWritersAtOnceLeaveOneWholeText) {
         if (child == 0) {
             ::_exit(runAsUser(kUser, {}, [&] {
                 for (int save = 0; save < kSaves; ++save) {
-                    if (!saveFileText(file, *text)) return false;
+                    if (saveFileText(file, *text) != FileWrite::Done) return false;
                     const std::string seen = readBetweenWrites(file);
                     if (seen != shortText && seen != longText) return false;
                 }

@@ -395,6 +395,31 @@ TEST(IniUtf16, ReadsAndWritesTheFileInItsOwnForm) {
     }
 }
 
+// A file carried over from Windows: read as bytes, its names were not found by the names the
+// host asks for, and a value written into it was UTF-8 among Windows-1252 lines. Its text is
+// read as Windows-1252 and written in it; a character that Windows-1252 lacks is not written.
+TEST(IniWindows1252, ReadsAndWritesTheFileInItsOwnEncoding) {
+    TempFolder folder;
+    const std::string path = folder.file("Kaleidon.ini");
+    writeFile(path, "[Gr\xF6\xDF"
+                    "e]\r\nFarb\xE9=rot\r\n");
+    cInifile ini;
+    ini.Path(path);
+    ini.Section("Größe");
+    ini.Key("Farbé");
+    EXPECT_EQ(ini.Value(), "rot");
+    ini.Value("grün €");
+    EXPECT_TRUE(ini.Success());
+    const std::string written = "[Gr\xF6\xDF"
+                                "e]\r\nFarb\xE9=gr\xFCn \x80\r\n";
+    EXPECT_EQ(readFile(path), written);
+    EXPECT_EQ(ini.Value(), "grün €");
+
+    ini.Value("zöld ő");
+    EXPECT_FALSE(ini.Success());
+    EXPECT_EQ(readFile(path), written);
+}
+
 class IniFile : public ::testing::Test {
 protected:
     void SetUp() override { ini.Path(folder.file("Kaleidon.ini")); }

@@ -58,4 +58,32 @@ TEST(ProfileText, ValuesOfManyKeysAreWhatEachKeyReadsAlone) {
     EXPECT_EQ(text.values("Missing", keys), std::vector<std::optional<std::string>>(keys.size()));
 }
 
+// A file carried over from Windows holds 8-bit text that is not UTF-8. Its names and values
+// are its characters, and an edit is written in Windows-1252 with every other byte as it was.
+TEST(ProfileText, AWindows1252TextIsReadAsItsCharactersAndWrittenBackInIt) {
+    std::string everyHighByte;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) everyHighByte += static_cast<char>(byte);
+    const std::string before = "; " + everyHighByte +
+                               "\r\n[Gr\xF6\xDF"
+                               "e]\r\nFarb\xE9=rot\r\n[Clock]\r\nSyncServer=zeit.b\xFC"
+                               "cher.de\r\n";
+    ProfileText text(before);
+    EXPECT_EQ(text.encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(text.content(), before);
+    EXPECT_EQ(text.sectionNames(), (std::vector<std::string>{"Größe", "Clock"}));
+    EXPECT_EQ(text.value("Größe", "Farbé"), "rot");
+    EXPECT_EQ(text.value("Clock", "SyncServer"), "zeit.bücher.de");
+
+    text.setValue("Clock", "SyncServer", "zeit.bücher.de€ü");
+    EXPECT_EQ(text.firstCharacterNotHeld(), std::nullopt);
+    std::string after = before;
+    after.replace(after.find("SyncServer="), std::string::npos,
+                  "SyncServer=zeit.b\xFC"
+                  "cher.de\x80\xFC\r\n");
+    EXPECT_EQ(text.content(), after);
+
+    text.setValue("Clock", "SyncServer", "zeit.bőcher.de");
+    EXPECT_EQ(text.firstCharacterNotHeld(), U'ő');
+}
+
 } // namespace

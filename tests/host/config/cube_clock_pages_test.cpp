@@ -240,8 +240,9 @@ TEST_F(ClockPage, TheTimeServerIsStoredAsTypedWithoutLineBreaks) {
 }
 
 // A file carried over from Windows holds 8-bit text. Read through UTF-8 into the box and
-// stored back when the dialog opened, the server's name took U+FFFD in place of its letter.
-TEST_F(ClockPage, AnEightBitTimeServerIsShownAsWindows1252AndKeptUntilChanged) {
+// stored back when the dialog opened, the server's name took U+FFFD in place of its letter;
+// changed, it was written in UTF-8 among the file's Windows-1252.
+TEST_F(ClockPage, AnEightBitTimeServerIsShownAsWindows1252AndWrittenInIt) {
     const std::string server = "zeit.b\xFC"
                                "cher\x80.de";
     writeSettings("[Clock]\r\nSyncServer=" + server + "\r\n");
@@ -249,14 +250,16 @@ TEST_F(ClockPage, AnEightBitTimeServerIsShownAsWindows1252AndKeptUntilChanged) {
     auto* box = control<QLineEdit>("txtClock_SyncServer");
     EXPECT_EQ(box->text(), QString::fromUtf8("zeit.bücher€.de"));
     click("cmdOK");
-    EXPECT_EQ(saved("Clock", "SyncServer"), server);
+    EXPECT_EQ(readFile(path).rfind("[Clock]\r\nSyncServer=" + server + "\r\n", 0), 0u);
 
     open();
     box = control<QLineEdit>("txtClock_SyncServer");
     box->setText(QString::fromUtf8("zeit.bücher.at"));
     click("cmdOK");
-    EXPECT_EQ(saved("Clock", "SyncServer"), "zeit.b\xC3\xBC"
-                                            "cher.at");
+    EXPECT_EQ(readFile(path).rfind("[Clock]\r\nSyncServer=zeit.b\xFC"
+                                   "cher.at\r\n",
+                                   0),
+              0u);
     EXPECT_TRUE(messages.titles.empty());
 }
 

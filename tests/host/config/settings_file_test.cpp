@@ -3,14 +3,18 @@
 
 #include "common/settings_keys.h"
 #include "support/file_events.h"
+#include "support/other_user.h"
 #include "support/utf16_text.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QString>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -190,6 +194,127 @@ TEST_F(SettingsFile, AFileInAnEncodingThatCannotBeReadIsNotWrittenAndTheSaveName
         EXPECT_EQ(readFile(path), c.bytes) << c.encoding;
         EXPECT_EQ(filesIn(folder.path()), 1u) << c.encoding;
     }
+}
+
+// The user adds "ü" to the time server of a file carried over from Windows and presses OK: the
+// line was written in UTF-8, even its old "ü" re-encoded, while every other line stayed
+// Windows-1252. An edited value is written in the file's own encoding, whichever that is.
+TEST_F(SettingsFile, AnEditedValueIsWrittenInTheFilesOwnEncoding) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::string start; // of the saved file, through the edited line
+    } cases[] = {
+        {"Windows-1252",
+         "[Gr\xF6\xDF"
+         "e]\r\nFarb\xE9=rot\r\n[Clock]\r\nSyncServer=zeit.b\xFC"
+         "cher.de\r\n",
+         "[Gr\xF6\xDF"
+         "e]\r\nFarb\xE9=rot\r\n[Clock]\r\nSyncServer=zeit.b\xFC"
+         "cher.de\xFC\r\n"},
+        {"UTF-8 without a mark", "[Größe]\nFarbé=rot\n[Clock]\nSyncServer=zeit.bücher.de\n",
+         "[Größe]\nFarbé=rot\n[Clock]\nSyncServer=zeit.bücher.deü\n"},
+        {"UTF-8 with a mark and CR LF",
+         "\xEF\xBB\xBF[Größe]\r\nFarbé=rot\r\n[Clock]\r\nSyncServer=zeit.bücher.de\r\n",
+         "\xEF\xBB\xBF[Größe]\r\nFarbé=rot\r\n[Clock]\r\nSyncServer=zeit.bücher.deü\r\n"},
+        {"UTF-16 (big-endian) with lone CR",
+         utf16Bytes(u"[Größe]\rFarbé=rot\r[Clock]\rSyncServer=zeit.bücher.de\r",
+                    ByteOrder::BigEndian),
+         utf16Bytes(u"[Größe]\rFarbé=rot\r[Clock]\rSyncServer=zeit.bücher.deü\r",
+                    ByteOrder::BigEndian)},
+        {"UTF-16 (little-endian) without a mark",
+         utf16Bytes(u"[Größe]\r\nFarbé=rot\r\n[Clock]\r\nSyncServer=zeit.bücher.de\r\n",
+                    ByteOrder::LittleEndian, Mark::Without),
+         utf16Bytes(u"[Größe]\r\nFarbé=rot\r\n[Clock]\r\nSyncServer=zeit.bücher.deü\r\n",
+                    ByteOrder::LittleEndian, Mark::Without)},
+    };
+    for (const auto& c : cases) {
+        writeSettings(c.before);
+        open();
+        auto* box = control<QLineEdit>("txtClock_SyncServer");
+        EXPECT_EQ(box->text(), QString::fromUtf8("zeit.bücher.de")) << c.name;
+        box->setText(box->text() + QString::fromUtf8("ü"));
+        click("cmdOK");
+        EXPECT_TRUE(messages.titles.empty()) << c.name;
+        const std::string saved = readFile(path);
+        EXPECT_EQ(saved.substr(0, c.start.size()), c.start) << c.name;
+        const ProfileText text(saved);
+        EXPECT_EQ(text.encoding(), ProfileText(c.before).encoding()) << c.name;
+        EXPECT_EQ(keyCount(text), settings::kKeyCount + 1) << c.name;
+    }
+}
+
+// A character that Windows-1252 lacks has no place in a file in it: written in UTF-8, it put
+// the file in two encodings. The save names it and the setting, and writes nothing.
+TEST_F(SettingsFile, ACharacterTheFilesEncodingLacksIsRefusedByName) {
+    const std::string text = "[Clock]\r\nSyncServer=zeit.b\xFC"
+                             "cher.de\r\n";
+    writeSettings(text);
+    open();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    auto* box = control<QLineEdit>("txtClock_SyncServer");
+    box->setText(QString::fromUtf8("zeit.bőcher.de"));
+    click("cmdOK");
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_EQ(messages.titles, std::vector<std::string>{kErrorTitle});
+    EXPECT_EQ(messages.texts[0].rfind("The setting Clock/SyncServer holds \"ő\" (U+0151), a "
+                                      "character that Windows-1252, the encoding of the settings "
+                                      "file, does not have, so nothing was saved to it\r\n\r\n" +
+                                          path + "\r\n\r\n",
+                                      0),
+              0u)
+        << messages.texts[0];
+    EXPECT_EQ(readFile(path), text);
+    EXPECT_EQ(filesIn(folder.path()), 1u) << "a temporary file stays behind";
+
+    box->setText(QString::fromUtf8("zeit.bücher.de €"));
+    click("cmdOK");
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(messages.titles.size(), 1u);
+    EXPECT_EQ(readFile(path).rfind("[Clock]\r\nSyncServer=zeit.b\xFC"
+                                   "cher.de \x80\r\n",
+                                   0),
+              0u);
+}
+
+// Written in place (the user's file in a folder of root's), the save waited for another
+// program's lock on the file for as long as it was kept, and the dialog froze. The save is
+// reported as one that wrote nothing, and the dialog stays open for another try.
+TEST_F(SettingsFile, AFileAnotherProgramKeepsLockedIsReportedAndNotWritten) {
+    if (::geteuid() != kRootUser) GTEST_SKIP() << "the fixture saves as another user";
+    const std::string text = "[General]\r\nAA=True\r\n";
+    writeSettings(text);
+    ASSERT_TRUE(makeOwned(folder.path(), {kRootUser, kRootUser}, 0755));
+    ASSERT_TRUE(makeOwned(path, {kUser, kUser}, 0644));
+    const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+
+    open();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    {
+        const ActingAs user(kUser);
+        ASSERT_TRUE(user.acting());
+        click("cmdOK");
+    }
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_EQ(messages.titles, std::vector<std::string>{kErrorTitle});
+    EXPECT_EQ(messages.texts[0].rfind("Another program holds a lock on the settings file, so "
+                                      "nothing was saved to it\r\n\r\n" +
+                                          path + "\r\n\r\n",
+                                      0),
+              0u)
+        << messages.texts[0];
+    EXPECT_EQ(readFile(path), text);
+
+    ::close(holder);
+    {
+        const ActingAs user(kUser);
+        click("cmdOK");
+    }
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(messages.titles.size(), 1u);
+    EXPECT_EQ(keyCount(ProfileText(readFile(path))), settings::kKeyCount);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The host program itself, installed in a folder of its own with a stand-in renderer, on a
 // private X server.
 #include "support/child_process.h"
+#include "support/other_user.h"
 #include "support/temp_folder.h"
 #include "support/x_client.h"
 #include "support/xvfb_server.h"
@@ -8,11 +9,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,10 +28,15 @@ protected:
         fs::copy_file(KALEIDON_EXE, host);
         fs::create_directory(runtimeFolder);
         ::chmod(runtimeFolder.c_str(), 0700);
-        // The stand-in renderer records its arguments, says it runs (adding its process id to
-        // a list of those started), and ends when the test lets it, all runs or this one
-        // alone (or after a minute, so that nothing is left behind for long). It marks an
-        // end of its own, which one by a signal does not reach. @ stands for the folder.
+        writeRenderer();
+    }
+
+    // The stand-in renderer records its arguments, says it runs (adding its process id to a
+    // list of those started), and ends when the test lets it, all runs or this one alone (or
+    // after a minute, so that nothing is left behind for long). It marks an end of its own,
+    // which one by a signal does not reach. Its records go into the folder `records`, for
+    // which @ stands.
+    void writeRenderer() {
         std::string script = R"(#!/bin/sh
 echo "$#" > @arguments
 echo $$ >> @started
@@ -39,13 +48,14 @@ done
 : > @finished
 : > @finished.$$
 )";
-        const std::string here = "'" + folder.path() + "'/";
+        const std::string here = "'" + records + "'/";
         for (std::size_t at = script.find('@'); at != std::string::npos;
              at = script.find('@', at + here.size()))
             script.replace(at, 1, here);
         writeFile(folder.file("kaleidon.bin"), script);
         ::chmod(folder.file("kaleidon.bin").c_str(), 0755);
     }
+    std::string record(const std::string& name) const { return records + "/" + name; }
 
     // What the host says on standard error goes to errorFile when one is named.
     ChildProcess startHost(const std::vector<std::string>& arguments,
@@ -56,20 +66,30 @@ done
                              {"XDG_RUNTIME_DIR", runtimeFolder}},
                             errorFile);
     }
+    // As the user, with the given folder of the user's for its home and runtime folder.
+    ChildProcess startHostAs(uid_t user, const std::string& home,
+                             const std::vector<std::string>& arguments) {
+        const std::string id = std::to_string(user);
+        std::vector<std::string> command{"--reuid=" + id, "--regid=" + id, "--clear-groups", host};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return ChildProcess("setpriv", command,
+                            {{"DISPLAY", server.display()},
+                             {"QT_QPA_PLATFORM", "xcb"},
+                             {"HOME", home},
+                             {"XDG_RUNTIME_DIR", home}});
+    }
 
     // The process ids of the stand-in renderers started so far, in order.
     std::vector<pid_t> renderers() {
         std::vector<pid_t> pids;
-        std::istringstream lines(
-            fileExists(folder.file("started")) ? readFile(folder.file("started")) : "");
+        std::istringstream lines(fileExists(record("started")) ? readFile(record("started")) : "");
         for (pid_t pid = 0; lines >> pid;) pids.push_back(pid);
         return pids;
     }
-    void release(pid_t renderer) {
-        writeFile(folder.file("release." + std::to_string(renderer)), "");
-    }
+    void release(pid_t renderer) { writeFile(record("release." + std::to_string(renderer)), ""); }
 
     TempFolder folder;
+    std::string records = folder.path();
     const std::string host = folder.file("kaleidon");
     const std::string runtimeFolder = folder.file("runtime");
     const std::string settingsFile = folder.file("Kaleidon.ini");
@@ -82,13 +102,13 @@ TEST_F(HostProgram, RunModeRecordsTheDesktopAndWaitsForTheRenderer) {
     client.setScreenSaverTimeout(600);
 
     ChildProcess hostProcess = startHost({"/s"});
-    ASSERT_TRUE(waitUntil([&] { return fileExists(folder.file("running")); }));
+    ASSERT_TRUE(waitUntil([&] { return fileExists(record("running")); }));
     EXPECT_EQ(client.screenSaverTimeout(), 0) << "screensaver on during the run";
-    EXPECT_EQ(readFile(folder.file("arguments")), "0\n");
-    writeFile(folder.file("release"), "");
+    EXPECT_EQ(readFile(record("arguments")), "0\n");
+    writeFile(record("release"), "");
 
     ASSERT_EQ(hostProcess.waitForExit(), 0);
-    EXPECT_TRUE(fileExists(folder.file("finished"))) << "the host did not wait for the renderer";
+    EXPECT_TRUE(fileExists(record("finished"))) << "the host did not wait for the renderer";
     EXPECT_EQ(readFile(settingsFile),
               "[General]\r\nAA=True\r\nDesktopResWidth= 1280\r\nDesktopResHeight= 1024\r\n"
               "DesktopResDepth= 32\r\n[Themes]\r\nDir=/x\r\n");
@@ -100,7 +120,7 @@ TEST_F(HostProgram, RunModeRecordsTheDesktopAndWaitsForTheRenderer) {
 TEST_F(HostProgram, OverlappingRunsPutTheUsersTimeoutBack) {
     for (const bool firstEndsFirst : {true, false}) {
         SCOPED_TRACE(firstEndsFirst ? "the first run ends first" : "the second run ends first");
-        fs::remove(folder.file("started"));
+        fs::remove(record("started"));
         client.setScreenSaverTimeout(300);
         ChildProcess first = startHost({"/s"});
         ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }));
@@ -122,7 +142,7 @@ TEST_F(HostProgram, OverlappingRunsPutTheUsersTimeoutBack) {
 TEST_F(HostProgram, AStopSignalEndsTheRendererAndPutsTheTimeoutBack) {
     for (const int stop : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(::strsignal(stop));
-        fs::remove(folder.file("started"));
+        fs::remove(record("started"));
         client.setScreenSaverTimeout(300);
         ChildProcess hostProcess = startHost({"/s"});
         ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }));
@@ -133,10 +153,53 @@ TEST_F(HostProgram, AStopSignalEndsTheRendererAndPutsTheTimeoutBack) {
         EXPECT_EQ(hostProcess.waitForSignalledEnd(), stop);
         EXPECT_TRUE(waitUntil([&] { return ::kill(renderer, 0) != 0 && errno == ESRCH; }))
             << "the renderer runs on";
-        EXPECT_FALSE(fileExists(folder.file("finished." + std::to_string(renderer))))
+        EXPECT_FALSE(fileExists(record("finished." + std::to_string(renderer))))
             << "the renderer was not ended";
         EXPECT_EQ(client.screenSaverTimeout(), 300);
     }
+}
+
+// The user's settings file in the host's folder of root's is written in place, under its lock.
+// While another program kept a lock on it (a reader holding it while it runs), the run waited
+// for it before starting the renderer, with the screensaver off, and SIGTERM did not end the
+// wait. The run goes on without writing the file, or ends at the signal, and either way puts
+// the screensaver back.
+TEST_F(HostProgram, ALockThatAnotherProgramKeepsOnTheSettingsFileHoldsNoRun) {
+    if (::geteuid() != kRootUser) GTEST_SKIP() << "the fixture runs the host as another user";
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    records = folder.file("records");
+    ASSERT_EQ(::mkdir(records.c_str(), 0700), 0);
+    ASSERT_TRUE(makeOwned(records, {kUser, kUser}, 0700));
+    writeRenderer();
+    const std::string text = "[General]\r\nAA=True\r\n";
+    writeFile(settingsFile, text);
+    ASSERT_TRUE(makeOwned(settingsFile, {kUser, kUser}, 0644));
+    const int holder = ::open(settingsFile.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "SIGTERM during the run" : "the run left alone");
+        fs::remove(record("started"));
+        client.setScreenSaverTimeout(300);
+        ChildProcess hostProcess = startHostAs(kUser, records, {"/s"});
+        if (stopped) {
+            ASSERT_TRUE(waitUntil([&] { return client.screenSaverTimeout() == 0; }));
+            ::kill(hostProcess.pid(), SIGTERM);
+            EXPECT_EQ(hostProcess.waitForSignalledEnd(), SIGTERM);
+            for (const pid_t renderer : renderers())
+                EXPECT_TRUE(waitUntil([&] { return processEnded(renderer); }))
+                    << "the renderer runs on";
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }))
+                << "the run waits for the lock";
+            release(renderers()[0]);
+            EXPECT_EQ(hostProcess.waitForExit(), 0);
+        }
+        EXPECT_EQ(client.screenSaverTimeout(), 300);
+        EXPECT_EQ(readFile(settingsFile), text);
+    }
+    ::close(holder);
 }
 
 // The message (which names the renderer's file) is shown, then the start-up form; once they are
@@ -166,7 +229,7 @@ TEST_F(HostProgram, ARunWhoseRendererCannotStartEndsWithAFailureCode) {
         EXPECT_EQ(hostProcess.waitForExit(), 1);
         EXPECT_EQ(client.screenSaverTimeout(), c.timeout);
     }
-    EXPECT_FALSE(fileExists(folder.file("running")));
+    EXPECT_FALSE(fileExists(record("running")));
 }
 
 // However the host ends, its renderer does not outlive it: the next run would start a second.
@@ -178,7 +241,7 @@ TEST_F(HostProgram, TheRendererEndsWithAHostKilledOutright) {
     ::kill(hostProcess.pid(), SIGKILL);
     EXPECT_EQ(hostProcess.waitForSignalledEnd(), SIGKILL);
     EXPECT_TRUE(waitUntil([&] { return processEnded(renderer); })) << "the renderer runs on";
-    EXPECT_FALSE(fileExists(folder.file("finished." + std::to_string(renderer))))
+    EXPECT_FALSE(fileExists(record("finished." + std::to_string(renderer))))
         << "the renderer ran to its own end";
 }
 
@@ -211,7 +274,7 @@ TEST_F(HostProgram, WithoutADisplayEverySwitchSaysSoInOneLineAndEndsWithCodeOne)
             EXPECT_EQ(readFile(errors), "Unable to open a window: no display can be reached\n");
         }
     }
-    EXPECT_FALSE(fileExists(folder.file("running")));
+    EXPECT_FALSE(fileExists(record("running")));
     EXPECT_FALSE(fileExists(settingsFile));
 }
 
@@ -220,7 +283,7 @@ TEST_F(HostProgram, OtherSwitchesEndWithoutDoingAnything) {
         ChildProcess hostProcess = startHost({request});
         EXPECT_EQ(hostProcess.waitForExit(), 0) << request;
     }
-    EXPECT_FALSE(fileExists(folder.file("running")));
+    EXPECT_FALSE(fileExists(record("running")));
     EXPECT_FALSE(fileExists(settingsFile));
 }
 

@@ -1,5 +1,6 @@
 #include "support/other_user.h"
 
+#include <cstdlib>
 #include <grp.h>
 #include <string>
 #include <sys/stat.h>
@@ -22,4 +23,13 @@ int runAsUser(uid_t user, const std::vector<gid_t>& groups, const std::function<
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// The saved user stays as it was (root), so that the destructor can take it back.
+ActingAs::ActingAs(uid_t user)
+    : user_(::geteuid()), group_(::getegid()),
+      acting_(::setresgid(-1, user, -1) == 0 && ::setresuid(-1, user, -1) == 0) {}
+
+ActingAs::~ActingAs() {
+    if (::setresuid(-1, user_, -1) != 0 || ::setresgid(-1, group_, -1) != 0) std::abort();
 }

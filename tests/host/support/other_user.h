@@ -25,3 +25,21 @@ bool makeOwned(const std::string& path, FileOwner owner, mode_t mode);
 // 0 when the action gave true, 1 when false, 2 when the child could not become the user, -1
 // when it did not exit.
 int runAsUser(uid_t user, const std::vector<gid_t>& groups, const std::function<bool()>& action);
+
+// While it lives, this process (every thread of it) acts as the user, with the user's number as
+// its group, towards the files it opens and makes; then it is itself again. False from
+// acting() when it cannot act as the user (only root can).
+class ActingAs {
+public:
+    explicit ActingAs(uid_t user);
+    ~ActingAs();
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+
+    bool acting() const { return acting_; }
+
+private:
+    uid_t user_;
+    gid_t group_;
+    bool acting_;
+};

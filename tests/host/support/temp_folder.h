@@ -6,6 +6,8 @@
 class TempFolder {
 public:
     TempFolder();
+    // In the given folder in place of the temporary folder.
+    explicit TempFolder(const std::string& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -4,6 +4,8 @@
 #include "image_files.h"
 #include "loopback_listening.h"
 #include "media/audio/audio_module.h"
+#include "platform/sound/midi_synth.h"
+#include "platform/sound/shared_soundfont.h"
 #include "platform/sound/sound_output.h"
 #include "registered_signatures.h"
 #include "scratch_folder.h"
@@ -437,6 +439,126 @@ TEST_F(SoundCommands, PausedMusicIsSilentAndStillPlays) {
         EXPECT_TRUE(playing(channel));
         call("ResumeChannel", channel);
         EXPECT_FALSE(silent(listen(2048)));
+    });
+}
+
+// Songs under names of their own, each played and left in turn: stopped, or played to
+// its end. The soundfont is read once for them all, and a song that does not play keeps
+// no synthesiser: one is kept for the next song, whichever it is. A song left plays
+// again under its name, on its channel.
+struct LeftSongs {
+    const char* name;
+    bool stopped; // else played to its end
+};
+
+class MidiSongsInTurn : public SoundCommands, public ::testing::WithParamInterface<LeftSongs> {};
+
+TEST_P(MidiSongsInTurn, ReadTheSoundfontOnceAndKeepNoSynthesiserOnceLeft) {
+    constexpr int songs = 16;
+    std::vector<std::string> files;
+    for (int song = 0; song < songs; ++song) {
+        files.push_back(folder.file("song" + std::to_string(song) + ".mid"));
+        ASSERT_TRUE(writeShortMidi(files.back()));
+    }
+    run([&] {
+        std::vector<int> channels;
+        for (int song = 0; song < songs; ++song) {
+            channels.push_back(playMusic(files[song]));
+            ASSERT_NE(channels.back(), 0) << "song " << song;
+            EXPECT_FALSE(silent(listen(4096))) << "song " << song;
+            if (GetParam().stopped) call("StopChannel", channels.back());
+            for (int part = 0; part < 50 && playing(channels.back()); ++part) listen(4096);
+            ASSERT_FALSE(playing(channels.back())) << "song " << song;
+            settle();
+            EXPECT_EQ(MidiSynth::count(), 1) << "after song " << song;
+        }
+        EXPECT_EQ(soundfontReads(), 1);
+        for (int song = 0; song < songs; song += 5) {
+            EXPECT_EQ(playMusic(files[song]), channels[song]) << "song " << song;
+            EXPECT_FALSE(silent(listen(4096))) << "song " << song << " again";
+            call("StopChannel", channels[song]);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, MidiSongsInTurn,
+                         ::testing::Values(LeftSongs{"Stopped", true},
+                                           LeftSongs{"PlayedToTheirEnd", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A song sounds as it did first after other songs have played, though it may play on
+// the synthesiser that they played on: strings, whose chorus swells over seconds, heard
+// part by part.
+TEST_F(SoundCommands, AMidiSongSoundsTheSameAfterOtherSongs) {
+    const std::string first = folder.file("first.mid"), later = folder.file("later.mid");
+    const std::string between = folder.file("between.mid");
+    ASSERT_TRUE(writeMidiNote(first, 48, 2.0, 2.0));
+    ASSERT_TRUE(writeMidiNote(later, 48, 2.0, 2.0));
+    ASSERT_TRUE(writeMidiNote(between, 19, 1.0, 1.0));
+    constexpr int part = 4096, parts = 20;
+    // Each part's level: both sides' root-mean-square.
+    const auto levels = [&](const std::string& file) {
+        std::vector<double> heard;
+        const int channel = playMusic(file);
+        EXPECT_NE(channel, 0) << file;
+        for (int k = 0; k < parts; ++k) {
+            const StereoLevels level = levelsOf(listen(part));
+            heard.push_back(level.left + level.right);
+        }
+        call("StopChannel", channel);
+        settle();
+        return heard;
+    };
+    run([&] {
+        const std::vector<double> alone = levels(first);
+        levels(between);
+        const std::vector<double> after = levels(later);
+        for (int k = 0; k < parts; ++k)
+            EXPECT_NEAR(after[k], alone[k], alone[k] * 0.05 + 1) << "part " << k;
+    });
+}
+
+// Two songs at once, each on a channel of its own: paused, silenced, stopped and started
+// again apart, while they share the one soundfont.
+TEST_F(SoundCommands, TwoMidiSongsPlayAtOnceOnChannelsOfTheirOwn) {
+    const std::string organ = folder.file("organ.mid"), strings = folder.file("strings.mid");
+    ASSERT_TRUE(writeMidiNote(organ, 19, 3.0, 3.0));
+    ASSERT_TRUE(writeMidiNote(strings, 48, 3.0, 3.0));
+    run([&] {
+        const int first = playMusic(organ);
+        const int second = playMusic(strings);
+        ASSERT_NE(first, 0);
+        ASSERT_NE(second, 0);
+        EXPECT_NE(first, second);
+        EXPECT_FALSE(silent(listen(4096)));
+
+        call("PauseChannel", first);
+        settle();
+        EXPECT_FALSE(silent(listen(4096))) << "the second plays on";
+        call("PauseChannel", second);
+        settle();
+        EXPECT_TRUE(silent(listen(4096))) << "both paused";
+        EXPECT_TRUE(playing(first) && playing(second));
+
+        call("ResumeChannel", first);
+        EXPECT_FALSE(silent(listen(4096))) << "the first resumed";
+        call("ChannelVolume", first, 0.0f);
+        settle();
+        EXPECT_TRUE(silent(listen(4096))) << "the first silenced, the second paused";
+        call("ChannelVolume", first, 1.0f);
+        call("ResumeChannel", second);
+
+        call("StopChannel", first);
+        settle();
+        EXPECT_FALSE(playing(first));
+        EXPECT_TRUE(playing(second));
+        EXPECT_FALSE(silent(listen(4096))) << "the second plays on";
+        EXPECT_EQ(playMusic(organ), first) << "the first again";
+        EXPECT_TRUE(playing(first) && playing(second));
+        call("StopChannel", second);
+        settle();
+        EXPECT_FALSE(silent(listen(4096))) << "the first plays on";
+        EXPECT_EQ(soundfontReads(), 1);
     });
 }
 

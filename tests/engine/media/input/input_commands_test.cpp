@@ -16,7 +16,9 @@
 #include <vector>
 
 using ::testing::ElementsAre;
+using ::testing::FloatNear;
 using ::testing::IsEmpty;
+using ::testing::Pointwise;
 
 namespace {
 
@@ -462,8 +464,8 @@ TEST_F(JoystickCommands, TheHatReadsInDegreesOrMinusOneWhenCentred) {
     EXPECT_EQ(missing, -1) << "a joystick without a hat reads as centred";
 }
 
-TEST_F(JoystickCommands, AJoystickThatIsGoneKeepsItsLastState) {
-    int held = 0, stillHeld = 0;
+TEST_F(JoystickCommands, AnUnpluggedJoystickLetsGo) {
+    int held = 0, stillHeld = 0, hatAfterReset = 0;
     float x = 0.0f;
     const int port = stickPort;
     runAsProgram([&] {
@@ -471,17 +473,113 @@ TEST_F(JoystickCommands, AJoystickThatIsGoneKeepsItsLastState) {
         SDL_JoystickSetVirtualAxis(stick, 0, 32767);
         letPollIntervalPass();
         held = call<int>("JoyDown", 1, port);
-        SDL_JoystickClose(stick);
-        stick = nullptr;
-        SDL_JoystickDetachVirtual(stickPort);
-        stickPort = -1;
+        unplug(stick);
         letPollIntervalPass();
         stillHeld = call<int>("JoyDown", 1, port);
         x = call<float>("JoyX", port);
+        call("EnableDirectInput", 0);
+        hatAfterReset = call<int>("JoyHat", port);
     });
     EXPECT_EQ(held, 1);
-    EXPECT_EQ(stillHeld, 1);
-    EXPECT_FLOAT_EQ(x, 1.0f);
+    EXPECT_EQ(stillHeld, 0);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(hatAfterReset, -1) << "switching the input mode resets it; the hat stays centred";
+}
+
+// What a program reads of a port: JoyDown of buttons 1 to 4, then JoyX, JoyY, JoyXDir,
+// JoyYDir and JoyHat.
+std::vector<float> portReading(int port) {
+    std::vector<float> reading;
+    for (int button = 1; button <= 4; ++button)
+        reading.push_back(float(call<int>("JoyDown", button, port)));
+    reading.push_back(call<float>("JoyX", port));
+    reading.push_back(call<float>("JoyY", port));
+    reading.push_back(float(call<int>("JoyXDir", port)));
+    reading.push_back(float(call<int>("JoyYDir", port)));
+    reading.push_back(float(call<int>("JoyHat", port)));
+    return reading;
+}
+
+TEST_F(JoystickCommands, AnUnpluggedGamepadReadsCentredUntilItIsPluggedInAgain) {
+    std::vector<float> held, gone, back, pressed;
+    std::vector<int> hits, queued;
+    int type = -1, added = -1;
+    const int port = gamepadPort;
+    runAsProgram([&] {
+        SDL_JoystickSetVirtualButton(gamepad, 2, SDL_PRESSED);
+        SDL_JoystickSetVirtualAxis(gamepad, 0, 32767);
+        SDL_JoystickSetVirtualHat(gamepad, 0, SDL_HAT_RIGHT);
+        letPollIntervalPass();
+        held = portReading(port);
+        unplug(gamepad);
+        letPollIntervalPass();
+        gone = portReading(port);
+        gamepad = plugInGamepad();
+        SDL_JoystickSetVirtualButton(gamepad, 3, SDL_PRESSED);
+        SDL_JoystickSetVirtualAxis(gamepad, 1, -32768);
+        letPollIntervalPass();
+        back = portReading(port);
+        SDL_JoystickSetVirtualButton(gamepad, 0, SDL_PRESSED);
+        letPollIntervalPass();
+        pressed = portReading(port);
+        for (const int button : {1, 3, 4}) hits.push_back(call<int>("JoyHit", button, port));
+        for (int k = 0; k < 4; ++k) queued.push_back(call<int>("GetJoy", port));
+        type = call<int>("JoyType", port);
+        added = call<int>("JoyType", 2);
+    });
+    // A centred axis reads a little off 0 while the pad is there: half a step of its range.
+    const float step = 0.001f;
+    EXPECT_THAT(held, Pointwise(FloatNear(step), std::vector<float>{0, 0, 1, 0, 1, 0, 1, 0, 90}));
+    EXPECT_THAT(gone, ElementsAre(0, 0, 0, 0, 0, 0, 0, 0, -1))
+        << "gone, its buttons are up, its axes and hat centred";
+    EXPECT_THAT(back, Pointwise(FloatNear(step), std::vector<float>{0, 0, 0, 1, 0, -1, 0, -1, -1}))
+        << "plugged in again, it is read on its port";
+    EXPECT_THAT(pressed,
+                Pointwise(FloatNear(step), std::vector<float>{1, 0, 0, 1, 0, -1, 0, -1, -1}));
+    EXPECT_THAT(hits, ElementsAre(1, 1, 1)) << "button 3 was let go, not pressed again";
+    EXPECT_THAT(queued, ElementsAre(3, 4, 1, 0));
+    EXPECT_EQ(type, 1) << "the pad takes its port again";
+    EXPECT_EQ(added, 0) << "no port is added";
+}
+
+// A pad that comes back goes to a port that lost one of its kind, never to a port of
+// another kind nor to one whose own pad is still there.
+TEST_F(JoystickCommands, APadPluggedInTakesOnlyAFreePortOfItsKind) {
+    SDL_Joystick* twin = plugInGamepad();
+    const int twinPort = 2;
+    std::vector<std::vector<int>> steps;
+    const int ports[] = {gamepadPort, stickPort, twinPort};
+    // JoyDown of buttons 1 to 3 of each port, port after port.
+    const auto readPorts = [&] {
+        letPollIntervalPass();
+        std::vector<int> buttons;
+        for (const int port : ports)
+            for (int button = 1; button <= 3; ++button)
+                buttons.push_back(call<int>("JoyDown", button, port));
+        steps.push_back(buttons);
+    };
+    int added = -1;
+    runAsProgram([&] {
+        unplug(gamepad);
+        unplug(stick);
+        SDL_JoystickSetVirtualButton(twin, 1, SDL_PRESSED);
+        readPorts();
+        stick = plugIn(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 3, 0);
+        SDL_JoystickSetVirtualButton(stick, 2, SDL_PRESSED);
+        readPorts();
+        gamepad = plugInGamepad();
+        SDL_JoystickSetVirtualButton(gamepad, 0, SDL_PRESSED);
+        readPorts();
+        added = call<int>("JoyType", 3);
+    });
+    SDL_JoystickClose(twin);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_THAT(steps[0], ElementsAre(0, 0, 0, 0, 0, 0, 0, 1, 0))
+        << "the twin at port 2 stays there alone";
+    EXPECT_THAT(steps[1], ElementsAre(0, 0, 0, 0, 0, 1, 0, 1, 0))
+        << "a stick goes to the stick's port, not the gamepad's";
+    EXPECT_THAT(steps[2], ElementsAre(1, 0, 0, 0, 0, 1, 0, 1, 0));
+    EXPECT_EQ(added, 0);
 }
 
 } // namespace

@@ -125,6 +125,38 @@ TEST(TwoProcesses, ANameThatDiffersInLetterCaseDoesNotJoin) {
     EXPECT_EQ(host.errors(), "");
 }
 
+// This engine hosts the game and another joins it. This one stops its game and joins it
+// again at its own address at once: the other, which hosts now, takes the session port as
+// soon as this one has freed it, and this engine's finder, which the machine refuses in
+// between, asks on where a game was moments before.
+TEST(TwoProcesses, AHostThatStopsJoinsItsGameAgainAtOnceAtItsAddress) {
+    useFreeSessionPort();
+    std::unique_ptr<EngineProcess> peer;
+    int hosted = 0, again = 0;
+    bool peerIn = false;
+    std::vector<Msg> seen;
+    runAsProgram([&] {
+        hosted = call<int>("HostNetGame", text("Ember Game"));
+        if (hosted != 2 || !call<int>("CreateNetPlayer", text("host one"))) return;
+        peer = std::make_unique<EngineProcess>("multiplay_peer", "join");
+        // An engine that starts under qemu-i386 on a busy machine may take its time.
+        do {
+            peerIn = awaitMessage(ofType(100), seen);
+        } while (!peerIn && peer->state() == "running");
+        if (!peerIn) return;
+        call("StopNetGame");
+        again = call<int>("JoinNetGame", text("Ember Game"), text("127.0.0.1"));
+        if (again != 1) return;
+        const int me = call<int>("CreateNetPlayer", text("parent"));
+        call<int>("SendNetMsg", 6, text(""), me, 0, 1);
+    });
+    ASSERT_EQ(hosted, 2);
+    ASSERT_TRUE(peerIn) << "the other engine did not join";
+    EXPECT_EQ(again, 1) << "the game was not found at its address";
+    EXPECT_TRUE(peer->ended(secondsToWait));
+    EXPECT_EQ(peer->errors(), "");
+}
+
 // Each of four peers sends 2500 numbered messages to all: 10,000 in all, none lost and
 // every peer's in order at each of the three others (the programs check).
 TEST(FourProcesses, ExchangeTenThousandReliableMessagesInOrder) {

@@ -282,6 +282,32 @@ TEST(PeerSession, AGameIsFoundAtItsAddressAfterItsCreatorLeft) {
     expectInTheGameOf(*newcomer, b1, *b, *c);
 }
 
+// A creates the game at the session port and B joins it; A leaves, and A's program looks
+// for the game at its address again at once, or a moment later. B, which hosts now, takes
+// the session port as soon as A has freed it; until then the machine refuses the finder,
+// which asks on where the game was moments before. A's program finds the game and joins it.
+TEST(PeerSession, AGameIsFoundAtItsAddressRightAfterItsCreatorLeft) {
+    for (const auto pause : {std::chrono::milliseconds(0), std::chrono::milliseconds(500)}) {
+        SCOPED_TRACE(pause.count());
+        const int port = useFreeSessionPort();
+        std::unique_ptr<Session> a = createSession("Game");
+        ASSERT_NE(a, nullptr);
+        std::unique_ptr<Session> b = joinAt(port);
+        ASSERT_NE(b, nullptr);
+        uint32_t b1 = 0;
+        ASSERT_TRUE(b->createPlayer("b", b1));
+
+        a.reset();
+        std::this_thread::sleep_for(pause);
+        std::unique_ptr<Session> again = joinAt(port);
+        ASSERT_NE(again, nullptr) << "the game was not found at its address";
+        EXPECT_THAT(idsOf(*again), ElementsAre(b1));
+        uint32_t own = 0;
+        ASSERT_TRUE(again->createPlayer("a again", own));
+        EXPECT_TRUE(awaitPlayerCount(*b, 2));
+    }
+}
+
 // A finder pointed at a member, not at the host, is told by the member where the host is,
 // and joins the game there.
 TEST(PeerSession, AFinderPointedAtAMemberIsSentOnToTheHost) {

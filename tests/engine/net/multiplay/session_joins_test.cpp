@@ -1,6 +1,7 @@
 // How a session lets joiners in and keeps out what is not one: joiners that the host
 // has lost, joins that never complete, and crowds of connections from one address. Raw
 // peers (raw_peer.h) play the part of the peer that does not keep to the protocol.
+#include "address_crowds.h"
 #include "platform/sessions/enet_endpoint.h"
 #include "platform/sessions/peer_session.h"
 #include "platform/sessions/session.h"
@@ -210,104 +211,6 @@ TEST(SessionJoins, WhatAJoinerSaidBeforeItWasLetInCountsOnceItIs) {
     EXPECT_EQ(seen.back().data, "boo");
 }
 
-// Kinds of crowds that one client sends from one address.
-enum class Crowd {
-    Unanswered, // connection requests whose answers it never takes
-    Silent,     // connections that it completes and then says nothing on
-    Reopened,   // as Silent, and each one that the host closes is opened again at once
-    Joining,    // connections that it completes and asks to join on, and no more
-};
-
-// Services the crowd's links, asking to join on each that connects when it is a joining
-// crowd and opening another to the target for each that closes when it is a reopening
-// one, until stop is set; settled is set once every one of the links given has connected
-// or closed. Counts the host's JoinAccepts.
-void serviceCrowd(ENetHost* raw, Crowd crowd, const SessionInstance& instance,
-                  const ENetAddress& target, std::set<ENetPeer*> links, size_t& accepted,
-                  std::atomic<bool>& settled, const std::atomic<bool>& stop) {
-    ENetEvent event;
-    while (!stop) {
-        if (enet_host_service(raw, &event, 10) <= 0) continue;
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            SessionMessage message;
-            if (decodeMessage(event.packet->data, event.packet->dataLength, message) &&
-                message.kind == MessageKind::JoinAccept)
-                ++accepted;
-            enet_packet_destroy(event.packet);
-        }
-        if (event.type == ENET_EVENT_TYPE_CONNECT && crowd == Crowd::Joining) {
-            SessionMessage request;
-            request.kind = MessageKind::JoinRequest;
-            request.instance = instance;
-            sendMessage(event.peer, request, true);
-        }
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT && crowd == Crowd::Reopened)
-            enet_host_connect(raw, &target, channelCount, 0);
-        if (event.type != ENET_EVENT_TYPE_RECEIVE) links.erase(event.peer);
-        if (links.empty()) settled = true;
-    }
-}
-
-// Waits until the crowd's links have settled; false at the deadline.
-bool awaitSettled(const std::atomic<bool>& settled) {
-    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
-    while (!settled && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return settled;
-}
-
-// A crowd of connections from one client to the host at the port, serviced on a thread of
-// its own (an unanswered crowd is not serviced at all) until it is stopped.
-class ClientCrowd {
-public:
-    ClientCrowd(Crowd crowd, const char* ip, int port, size_t size) {
-        std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
-        std::vector<SessionDescription> found;
-        if (!finder || !finder->enumerate(found) || found.size() != 1 ||
-            !parseSessionAddress(address(port), target_))
-            return;
-        raw_ = openEndpointAt(ip, size);
-        if (!raw_) return;
-        std::set<ENetPeer*> links;
-        for (size_t i = 0; i < size; ++i) {
-            ENetPeer* link = enet_host_connect(raw_, &target_, channelCount, 0);
-            if (!link) return;
-            setTimeouts(link, 1000, 3000);
-            links.insert(link);
-        }
-        if (crowd == Crowd::Unanswered) {
-            enet_host_flush(raw_); // and never again: no answer is taken
-            settled_ = true;
-        } else {
-            servicing_ = std::thread(serviceCrowd, raw_, crowd, found[0].instance, target_, links,
-                                     std::ref(accepted_), std::ref(settled_), std::cref(stop_));
-        }
-    }
-    ~ClientCrowd() { stop(); }
-    ClientCrowd(const ClientCrowd&) = delete;
-    ClientCrowd& operator=(const ClientCrowd&) = delete;
-
-    // Whether the crowd was made and every one of its first links has connected or closed.
-    bool settled() const { return raw_ && awaitSettled(settled_); }
-
-    // Stops servicing and closes the endpoint without a word to the host; the count of
-    // JoinAccepts that came.
-    size_t stop() {
-        stop_ = true;
-        if (servicing_.joinable()) servicing_.join();
-        if (raw_) enet_host_destroy(raw_);
-        raw_ = nullptr;
-        return accepted_;
-    }
-
-private:
-    ENetAddress target_{};
-    ENetHost* raw_ = nullptr;
-    size_t accepted_ = 0;
-    std::atomic<bool> settled_{false}, stop_{false};
-    std::thread servicing_;
-};
-
 // One client at 127.0.0.2 makes more connections to the host than it has room for, of each
 // kind in turn. Nothing of them times out during the test, yet a joiner from 127.0.0.1
 // gets in: the client holds only a few of the slots, and has only a few joins under way.
@@ -337,19 +240,18 @@ enum class Holder {
 };
 
 // Has a client at 127.0.0.1 hold its address's places at the host on the port, as the
-// holder says, until the returned crowd is stopped (requests: until the end).
+// holder says, until the returned crowd is stopped.
 std::unique_ptr<ClientCrowd> holdPlaces(Holder holder, int port) {
     constexpr size_t burst = 80;
     switch (holder) {
     case Holder::SilentConnections:
+        return std::make_unique<ClientCrowd>(Crowd::Silent, "127.0.0.1", port,
+                                             unvouchedLinksPerAddress);
     case Holder::ReopenedConnections:
-        return std::make_unique<ClientCrowd>(holder == Holder::SilentConnections ? Crowd::Silent
-                                                                                 : Crowd::Reopened,
-                                             "127.0.0.1", port, unvouchedLinksPerAddress);
+        return std::make_unique<ClientCrowd>(Crowd::Reopened, "127.0.0.1", port,
+                                             unvouchedLinksPerAddress);
     case Holder::HalfOpenRequests:
-        for (uint32_t request = 1; request <= burst; ++request)
-            sendDatagram(INADDR_LOOPBACK, static_cast<uint16_t>(port), connectionRequest(request));
-        return nullptr;
+        return std::make_unique<ClientCrowd>(Crowd::Unanswered, "127.0.0.1", port, burst);
     }
     return nullptr;
 }
@@ -372,9 +274,7 @@ TEST(SessionJoins, AJoinerTakesThePlaceOfAConnectionFromItsAddressThatSaysNothin
         std::unique_ptr<Session> host = createSession("Game");
         ASSERT_NE(host, nullptr);
         std::unique_ptr<ClientCrowd> client = holdPlaces(holder, port);
-        if (client) {
-            EXPECT_TRUE(client->settled());
-        }
+        ASSERT_TRUE(client->settled()) << "the client does not hold its address's places";
 
         EXPECT_NE(joinAt(port), nullptr) << "the joiner was locked out";
     }
