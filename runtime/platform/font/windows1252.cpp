@@ -15,3 +15,12 @@ uint32_t windows1252ToUnicode(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0) return highControls[byte - 0x80];
     return byte;
 }
+
+unsigned char unicodeToWindows1252(uint32_t character) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+        return static_cast<unsigned char>(character);
+    // The C1 control codes are no entry of the table: its gaps hold 0.
+    for (unsigned k = 0; k < 32; ++k)
+        if (highControls[k] == character) return static_cast<unsigned char>(0x80 + k);
+    return 0;
+}

@@ -22,7 +22,9 @@ void feedMouseMotion(int dx, int dy) {
 
 void feedMouseButton(int button, bool down) {
     InputFeedState& feed = inputFeedState();
-    if (feed.mouseAcquired && button >= 1 && button <= 3) feed.mouse.buttons[button - 1] = down;
+    if (button < 1 || button > 3) return;
+    feed.buttonsHeld[button - 1] = down;
+    if (feed.mouseAcquired) feed.mouse.buttons[button - 1] = down;
 }
 
 void feedMouseWheel(int units) {

@@ -1,15 +1,13 @@
 #include "platform/input/key_composer.h"
 
+#include "platform/input/compose_table.h"
+
 #include <xkbcommon/xkbcommon-compose.h>
 
-#include <cstdarg>
 #include <cstdlib>
 #include <initializer_list>
 
 namespace {
-
-// The library would otherwise write its complaints about a compose file to standard error.
-void ignoreLog(xkb_context*, xkb_log_level, const char*, va_list) {}
 
 // The length of a UTF-8 sequence by its first byte; 0 for a byte that begins none.
 int sequenceLength(unsigned lead) {
@@ -34,21 +32,13 @@ char32_t onlyCodePoint(const char* text) {
 
 } // namespace
 
-KeyComposer::KeyComposer(const std::string& locale) {
-    context_ = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
-    if (!context_) return;
-    xkb_context_set_log_fn(context_, ignoreLog);
-    for (const char* name : {locale.c_str(), "C"}) {
-        table_ = xkb_compose_table_new_from_locale(context_, name, XKB_COMPOSE_COMPILE_NO_FLAGS);
-        if (table_) break;
-    }
+KeyComposer::KeyComposer(const std::string& locale) : table_(newComposeTable(locale)) {
     if (table_) state_ = xkb_compose_state_new(table_, XKB_COMPOSE_STATE_NO_FLAGS);
 }
 
 KeyComposer::~KeyComposer() {
     xkb_compose_state_unref(state_);
     xkb_compose_table_unref(table_);
-    xkb_context_unref(context_);
 }
 
 // A sequence that has ended or been cancelled makes way for a new one at the next press.

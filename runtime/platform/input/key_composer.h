@@ -5,17 +5,15 @@
 
 struct xkb_compose_table;
 struct xkb_compose_state;
-struct xkb_context;
 
-// Dead keys and Compose sequences, as the user's compose tables give them: the file that
-// XCOMPOSEFILE names, else ~/.XCompose, else the X libraries' table for the locale. Key
-// presses are fed in the order that they are typed; each gives one character at most, so a
-// sequence gives its character on the press that ends it, and the presses before it give
-// none. Where no table can be read, every key types its own character.
+// Dead keys and Compose sequences, as the user's compose tables give them (see
+// newComposeTable: the user's compose file, else the X libraries' table for the locale).
+// Key presses are fed in the order that they are typed; each gives one character at most,
+// so a sequence gives its character on the press that ends it, and the presses before it
+// give none. Where no table can be read, every key types its own character.
 class KeyComposer {
 public:
-    // The sequences for the locale (see composeLocale), or for the C locale when the
-    // locale has none.
+    // The sequences for the locale (see composeLocale).
     explicit KeyComposer(const std::string& locale);
     ~KeyComposer();
     KeyComposer(const KeyComposer&) = delete;
@@ -29,7 +27,6 @@ public:
     char32_t typed(uint32_t symbol, char32_t own);
 
 private:
-    xkb_context* context_ = nullptr;
     xkb_compose_table* table_ = nullptr;
     xkb_compose_state* state_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/input/keyboard_layout.h"
 
+#include "platform/font/windows1252.h"
 #include "platform/input/key_composer.h"
 #include "platform/input/server_keymap.h"
 #include "platform/input/us_layout.h"
@@ -41,11 +42,6 @@ int withControl(int character, bool shift) {
     return 0;
 }
 
-// Programs receive 8-bit characters; Latin-1's control codes from 128 to 159 are none.
-int eightBitCharacter(char32_t character) {
-    return character < 128 || (character >= 160 && character <= 255) ? int(character) : 0;
-}
-
 // A dead key or the Compose key goes on acting at the next key asked for, as typing goes on.
 KeyComposer& serverKeyComposer() {
     static KeyComposer composer(composeLocale());
@@ -78,7 +74,7 @@ int characterOfKey(int code, KeyModifiers modifiers, int pressGroup) {
     const KeymapCharacter typed = keymap ? throughServerKeymap(*keymap, code, modifiers, pressGroup)
                                          : throughUsLayout(code, modifiers);
     if (typed.control && typed.alt) return 0;
-    const int character = eightBitCharacter(typed.character);
+    const int character = unicodeToWindows1252(typed.character);
     return typed.control ? withControl(character, modifiers.leftShift || modifiers.rightShift)
                          : character;
 }

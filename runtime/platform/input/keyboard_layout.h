@@ -15,7 +15,7 @@ struct KeyModifiers {
 
 // The character that a key types with the modifiers held, by the engine's key code (the
 // set-1 scan code, plus 128 for an extended key), in the 8-bit character set of programs
-// (ASCII, and Latin-1 from 160 to 255); 0 when it types none or one outside that set.
+// (Windows-1252, 128 to 159 included); 0 when it types none or one outside that set.
 // While the window is on an X server the server's keyboard layout decides, as it is at the
 // time of asking: the layout group that it has locked, moved on by pressGroup, the group
 // that the key's press chose beyond the locked one (a latched group, or one that a held

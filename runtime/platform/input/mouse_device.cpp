@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <iterator>
+
 MouseDevice::~MouseDevice() {
     if (acquired()) unacquire();
 }
@@ -12,12 +15,11 @@ bool MouseDevice::acquire() {
     InputFeedState& feed = inputFeedState();
     if (feed.mouseAcquired) return true;
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return false;
-    // Buttons held already count from the start; movement only from now on.
-    const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+    // Buttons held already count from the start, as the pump found them (SDL's own account
+    // keeps a button released while the window had lost the focus down); movement only from
+    // now on.
     feed.mouse = MouseState{};
-    feed.mouse.buttons[0] = held & SDL_BUTTON_LMASK;
-    feed.mouse.buttons[1] = held & SDL_BUTTON_RMASK;
-    feed.mouse.buttons[2] = held & SDL_BUTTON_MMASK;
+    std::copy(std::begin(feed.buttonsHeld), std::end(feed.buttonsHeld), feed.mouse.buttons);
     feed.mouseAcquired = true;
     return true;
 }

@@ -12,14 +12,28 @@
 
 namespace {
 
-// SDL numbers the middle button 2 and the right one 3.
-int windowButton(Uint8 sdlButton) {
+// SDL numbers the middle button 2 and the right one 3, as the X server does.
+int windowButton(unsigned sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT: return 1;
     case SDL_BUTTON_RIGHT: return 2;
     case SDL_BUTTON_MIDDLE: return 3;
     default: return 0;
     }
+}
+
+// The buttons that the server shows held now, heldButtonBit of each. An event that no
+// server sent (it names no display) shows every button held, which lets none up.
+intptr_t buttonsHeldOnServer(const XEvent& event) {
+    if (!event.xany.display) return heldButtonBit(1) | heldButtonBit(2) | heldButtonBit(3);
+    Window root, child;
+    int rootX, rootY, x, y;
+    unsigned mask = 0;
+    XQueryPointer(event.xany.display, DefaultRootWindow(event.xany.display), &root, &child, &rootX,
+                  &rootY, &x, &y, &mask);
+    return (mask & Button1Mask ? heldButtonBit(1) : 0) |
+           (mask & Button3Mask ? heldButtonBit(2) : 0) |
+           (mask & Button2Mask ? heldButtonBit(3) : 0);
 }
 
 // Keys pressed with Alt (and without Ctrl) arrive as the system forms, as the window
@@ -94,15 +108,27 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage
 // held right after every gain of the focus, whatever its mode (a grab of the keyboard
 // ending is one), and as the pointer enters; SDL, handling the focus or that notice,
 // reports the modifiers held then as pressed, and lets up the keys that it had down and
-// the server has up (a mark follows the second notice, see markServerKeyEventEnd).
+// the server has up (a mark follows the second notice, see markServerKeyEventEnd). The
+// buttons are asked of the server at the gain of the focus itself, so that they are up
+// before SDL's notice of the focus, which may acquire the mouse.
 void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
     const SDL_SysWMmsg* message = event.syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& xEvent = message->msg.x11.event;
     sdlCatchingUp_ = xEvent.type == FocusIn || xEvent.type == KeymapNotify;
+    if (xEvent.type == FocusIn) {
+        for (const int button : heldButtons_.heldOnServer(buttonsHeldOnServer(xEvent)))
+            sendButton(button, false, out);
+        return;
+    }
     if (xEvent.type == KeymapNotify) {
         for (const int code : heldKeys_.heldOnServer(heldKeysOf(xEvent.xkeymap)))
             sendKey({code, KeyChange::up}, false, 0, out);
+        return;
+    }
+    if (xEvent.type == ButtonPress) {
+        const int button = windowButton(xEvent.xbutton.button);
+        if (button && heldButtons_.pressedOnServerAlone(button)) sendButton(button, true, out);
         return;
     }
     if ((xEvent.type != KeyPress && xEvent.type != KeyRelease) || !xEvent.xkey.keycode) return;
@@ -168,10 +194,15 @@ void EventTranslator::translateButton(const SDL_Event& event, std::deque<WindowM
     const int button = windowButton(event.button.button);
     if (!button) return;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    feedMouseButton(button, down);
     if (down)
-        heldButtons_ |= heldButtonBit(button);
+        heldButtons_.press(button);
     else
-        heldButtons_ &= ~heldButtonBit(button);
-    out.push_back({down ? mouseButtonDownMessage : mouseButtonUpMessage, button, heldButtons_});
+        heldButtons_.release(button);
+    sendButton(button, down, out);
+}
+
+void EventTranslator::sendButton(int button, bool down, std::deque<WindowMessage>& out) {
+    feedMouseButton(button, down);
+    out.push_back(
+        {down ? mouseButtonDownMessage : mouseButtonUpMessage, button, heldButtons_.held()});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/window/held_buttons.h"
 #include "platform/window/held_keys.h"
 #include "platform/window/window_message.h"
 
@@ -10,7 +11,8 @@ union SDL_Event;
 // Turns SDL's events into the runtime window's messages, and hands the input that they
 // carry to the input feed of the acquired keyboard and mouse. It remembers which mouse
 // buttons are held, because a button-up message carries the buttons still down, and which
-// keys are held.
+// keys are held; both are reconciled with the X server's state as the window gains the
+// focus (see HeldButtons and HeldKeys).
 //
 // On an X server the keys come from the server's own key events, which name the physical
 // key and carry the layout group of the press; SDL's key events copy them by SDL's idea of
@@ -39,11 +41,12 @@ private:
     void translateWindowEvent(const SDL_Event& event, std::deque<WindowMessage>& out);
     void translateKey(const SDL_Event& event, std::deque<WindowMessage>& out);
     void translateButton(const SDL_Event& event, std::deque<WindowMessage>& out);
+    void sendButton(int button, bool down, std::deque<WindowMessage>& out);
     // pressGroup: the layout group that a press chose beyond the locked one.
     static void sendKey(const KeyChange& change, bool system, int pressGroup,
                         std::deque<WindowMessage>& out);
 
-    intptr_t heldButtons_ = 0;
+    HeldButtons heldButtons_;
     HeldKeys heldKeys_;
     SdlCopy sdlCopyDue_ = SdlCopy::none;
     // After the server's notice of the focus or of the keys held, until its next event:

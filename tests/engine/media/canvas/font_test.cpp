@@ -89,6 +89,19 @@ TEST(FontFaces, BytesAreWindows1252) {
         EXPECT_EQ(windows1252ToUnicode(byte), character) << int(byte);
 }
 
+// Typed characters go the other way: every character of the code page gives its byte, 128
+// to 159 included; the C1 control codes and every character outside the page give 0.
+TEST(FontFaces, CharactersOfWindows1252GiveTheirBytes) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const uint32_t character = windows1252ToUnicode(static_cast<unsigned char>(byte));
+        if (character) {
+            EXPECT_EQ(unicodeToWindows1252(character), byte) << byte;
+        }
+    }
+    for (const uint32_t outside : {0x81u, 0x8Du, 0x9Du, 0x9Fu, 0x100u, 0x2011u, 0x20ADu, 0x1F600u})
+        EXPECT_EQ(unicodeToWindows1252(outside), 0) << outside;
+}
+
 TEST_F(Fonts, CourierIsMonospaced) {
     gxFont* font = store_.getDefaultFont();
     ASSERT_NE(font, nullptr);

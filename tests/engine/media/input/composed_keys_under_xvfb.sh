@@ -3,13 +3,21 @@
 # On a private Xvfb server the layout_keys program, started with no locale named (LANG,
 # LC_ALL and LC_CTYPE unset), reads keys typed through XTEST (SERVER_KEYS) through WaitKey,
 # GetKey and Input, one character a press: a dead key types nothing, the key after it the
-# combined character (its 8-bit form: Latin-1), or the accent itself after Space; a key
-# that does not combine types nothing and the key after it its own character. Under
+# combined character (its 8-bit form: Windows-1252), or the accent itself after Space; a
+# key that does not combine types nothing and the key after it its own character. Under
 # compose:ralt the right Alt key is Compose, and its sequences give their character on
-# their last key; one outside the 8-bit set gives nothing. Layouts: us intl, fr, de, br,
-# ch and ca, with Shift held for the dead keys on the second level (and the letters after
-# them). Then the program starts again in the C locale, where dead keys and Compose combine
-# too.
+# their last key. Layouts: us intl, fr, de, br, ch and ca, with Shift held for the dead
+# keys on the second level (and the letters after them). Without a locale the sequences are
+# X's for the C locale, in ISO 8859-1: br's dead acute with c gives ç, Compose with two
+# full stops a middle dot; none gives the euro sign. Then the program starts again:
+# - in the C locale, where dead keys and Compose combine too;
+# - in en_US.UTF-8, where the characters of Windows-1252 beyond Latin-1 type as its bytes
+#   (cz's dead caron with S and Z, be's dead diaeresis with Y, Compose with o and e, with
+#   two full stops, with e and =), and one outside it (de's dead acute and dead
+#   circumflex with e) types nothing;
+# - in en_US.UTF-8 with a ~/.XCompose that the compose compiler refuses for an include of
+#   a missing file, where X's libraries leave out that line: the locale's own table, which
+#   the file includes, and the file's own sequence combine.
 runtime=$1; server_keys=$2; shift 2
 emulator="$*"
 
@@ -17,8 +25,8 @@ harness=$(dirname "$0")/../../harness
 . "$harness/layout_keys_driver.sh"
 
 # X key codes by the US layout's names of their places.
-grave=49; six=15; e=26; u=30; o=32; bracketleft=34; bracketright=35
-a=38; s=39; apostrophe=48; x=53; c=54; n=57; space=65; equal=21
+grave=49; six=15; q=24; e=26; y=29; u=30; o=32; bracketleft=34; bracketright=35
+a=38; s=39; apostrophe=48; x=53; c=54; n=57; period=60; space=65; equal=21
 compose=$altgr_key
 
 us_intl_lines() {
@@ -43,13 +51,12 @@ de_lines() {
   typed "" "$grave $e" "234"
   typed "" "$equal $e" "233"
   typed "$shift_key" "$equal $a" "192"
-  # Dead acute and dead circumflex give a character outside Latin-1.
-  typed "" "$equal $grave $e $a" "97"
 }
 
 br_lines() {
   keymap -layout br
   typed "" "$apostrophe $n" "241"
+  typed "" "$bracketleft $c" "231"
   typed "" "$bracketleft $e" "233"
   typed "$shift_key" "$bracketleft $a" "192"
   typed "$shift_key" "$six $u" "220"
@@ -69,9 +76,47 @@ compose_lines() {
   typed "" "$compose $apostrophe $e" "233"
   typed "" "$compose $o $c" "169"
   typed "" "$compose $s $s" "223"
-  # The euro sign has no 8-bit form here.
+  typed "" "$compose $period $period" "183"
+  # The C locale's table has no euro sign.
   typed "" "$compose $e $equal $a" "97"
 }
+
+# In a UTF-8 locale.
+windows1252_lines() {
+  # The dead caron on the second level, with Shift held for the letters too (the program
+  # reads the keys held as it takes a key).
+  keymap -layout cz
+  typed "$shift_key" "$equal $s $equal $y" "138 142"
+  keymap -layout be
+  typed "$shift_key" "$bracketleft $y" "159"
+  keymap -layout us -option compose:ralt
+  typed "" "$compose $o $e" "156"
+  typed "" "$compose $period $period" "133"
+  typed "" "$compose $e $equal" "128"
+  # Dead acute and dead circumflex give a character outside Windows-1252.
+  keymap -layout de
+  typed "" "$equal $grave $e $a" "97"
+}
+
+# us intl with compose:ralt and the user's compose file.
+user_file_lines() {
+  typed "" "$apostrophe $e" "233"
+  typed "" "$compose $o $c" "169"
+  typed "" "$compose $q $q" "182"
+}
+
+# restart ENVIRONMENT...: the program again, with the locale variables unset but for those
+# given, and the other variables given.
+restart() {
+  kill $program
+  wait $program 2>/dev/null
+  lines=0
+  keymap -layout us
+  start_layout_keys env -u LANG -u LC_ALL -u LC_CTYPE "$@" $emulator "$runtime"
+}
+
+home=$(mktemp -d)
+trap 'kill $program $xvfb 2>/dev/null; rm -rf "$programerr" "$home"' EXIT
 
 through_xtest=1
 keymap -layout us
@@ -85,15 +130,25 @@ for way in wait get input; do
   compose_lines
 done
 
-kill $program
-wait $program 2>/dev/null
-lines=0
+restart LC_ALL=C
 keymap -layout us -variant intl
-start_layout_keys env -u LANG -u LC_CTYPE LC_ALL=C $emulator "$runtime"
 for way in wait get input; do
   typed "" "$apostrophe $e" "233"
+  typed "" "$apostrophe $c" "231"
   keymap -layout us -option compose:ralt
   typed "" "$compose $o $c" "169"
   keymap -layout us -variant intl
 done
+
+restart LANG=en_US.UTF-8
+for way in wait get input; do windows1252_lines; done
+
+cat >"$home/.XCompose" <<'END'
+include "/nonexistent/folder/Compose"
+include "%L"
+<Multi_key> <q> <q> : "¶"
+END
+restart LANG=en_US.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/.config"
+keymap -layout us -variant intl -option compose:ralt
+for way in wait get input; do user_file_lines; done
 echo "ok"

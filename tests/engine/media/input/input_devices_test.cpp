@@ -239,6 +239,28 @@ TEST_F(InputObject, TheAcquiredMouseCountsMovementWheelAndButtons) {
     EXPECT_FALSE(SDL_GetRelativeMouseMode());
 }
 
+// Buttons held as the mouse is acquired count as held from the start: those that the pump
+// found held (SDL's own account keeps down a button released while the window had lost the
+// focus, and knows nothing of the events that the pump takes from the X server).
+TEST_F(InputObject, TheAcquiredMouseStartsWithTheButtonsThatThePumpFoundHeld) {
+    pushButton(SDL_BUTTON_LEFT, true);
+    pushButton(SDL_BUTTON_MIDDLE, true);
+    pushButton(SDL_BUTTON_MIDDLE, false);
+    ASSERT_TRUE(runtime_->keepRunning());
+    MouseDevice mouse;
+    ASSERT_TRUE(mouse.acquire());
+    MouseState state;
+    ASSERT_TRUE(mouse.readState(state));
+    EXPECT_TRUE(state.buttons[0]);
+    EXPECT_FALSE(state.buttons[1]);
+    EXPECT_FALSE(state.buttons[2]);
+    pushButton(SDL_BUTTON_LEFT, false);
+    ASSERT_TRUE(runtime_->keepRunning());
+    ASSERT_TRUE(mouse.readState(state));
+    EXPECT_FALSE(state.buttons[0]);
+    mouse.unacquire();
+}
+
 using InputJoysticks = VirtualJoysticks;
 
 TEST_F(InputJoysticks, AreListedWithTheirTypes) {

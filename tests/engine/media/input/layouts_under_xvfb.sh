@@ -7,14 +7,16 @@
 # pressing and releasing them and in a storm of taps, Right Alt and Menu as themselves,
 # while the keys that the options make modifiers read as those modifiers; characters follow
 # the group that a held key selects or a latch chose. Then setxkbmap switches from us to fr
-# to de, and keys typed with xdotool give each layout's characters through WaitKey, GetKey
-# and Input: with Shift and AltGr held, Latin-1 characters, none for a character outside
-# Latin-1 (composed_keys_under_xvfb.sh types dead keys); the keypad's comma key types the
-# layout's character too; Shift with Tab types Tab and Control with the keypad's operators
-# nothing. Then with us and
-# fr as two groups of one keymap, keys typed through XTEST give the characters of the group
-# that is locked. Then, with the server still there, the input tests' US layout case passes
-# under SDL's dummy video driver: without the window on X the US table decides.
+# to de, to cz qwerty, fr oss and us altgr-intl, and keys typed with xdotool give each
+# layout's characters through WaitKey, GetKey and Input: with Shift and AltGr held, the
+# characters of Windows-1252 as its bytes, 128 to 159 included (the euro sign, quotation
+# marks, š, ž, œ, dashes, the trade mark sign), none for a character outside it
+# (composed_keys_under_xvfb.sh types dead keys); the keypad's comma key types the layout's
+# character too; Shift with Tab types Tab and Control with the keypad's operators nothing.
+# Then with us and fr as two groups of one keymap, keys typed through XTEST give the
+# characters of the group that is locked. Then, with the server still there, the input
+# tests' US layout case passes under SDL's dummy video driver: without the window on X the
+# US table decides.
 runtime=$1; input_tests=$2; server_keys=$3; shift 3
 emulator="$*"
 
@@ -61,8 +63,7 @@ us_lines() {
 fr_lines() {
   typed "" "24 25 11 61 49" "97 122 233 33 178"
   typed "$shift_key" "10 61" "49 167"
-  # AltGr with e is the euro sign, outside Latin-1: nothing.
-  typed "$altgr_key" "11 26 19 24 47" "126 64 230 181"
+  typed "$altgr_key" "11 26 19 24 47" "126 128 64 230 181"
   typed "$shift_key $altgr_key" "24" "198"
   typed_by_key "$control_key" "24" "1"
 }
@@ -70,10 +71,29 @@ fr_lines() {
 de_lines() {
   typed "" "29 52 20 34" "122 121 223 252"
   typed "$shift_key" "12 11 34" "167 34 220"
-  typed "$altgr_key" "24 16 58 26 11" "64 123 181 178"
+  typed "$altgr_key" "24 16 58 26 11" "64 123 181 128 178"
+  typed "$altgr_key" "55 56 57" "132 147 148"
+  typed "$shift_key $altgr_key" "55 56 57" "130 145 146"
   typed_by_key "$control_key" "29" "26"
   typed_by_key "$shift_key" "23" "9"
   typed_by_key "$control_key" "106 63 82 86" ""
+}
+
+cz_qwerty_lines() {
+  typed "" "12 15" "154 158"
+}
+
+# AltGr with o is œ; with Shift, Œ, and on the digits dashes, the trade mark sign and a
+# non-breaking hyphen, which lies outside Windows-1252.
+fr_oss_lines() {
+  typed "$altgr_key" "32" "156"
+  typed "$shift_key $altgr_key" "32 13 14 17 15" "140 151 150 153"
+}
+
+# AltGr with x is œ, with Shift too Œ.
+us_altgr_intl_lines() {
+  typed "$altgr_key" "53" "156"
+  typed "$shift_key $altgr_key" "53" "140"
 }
 
 # us and fr as two groups of one keymap, the second locked, then the first again.
@@ -95,9 +115,14 @@ optioned_keys
 for way in wait get input; do optioned_lines; done
 through_xtest=
 
-for layout in us fr de; do
-  keymap -layout "$layout"
-  for way in wait get input; do "${layout}_lines"; done
+# A layout and its variant as LAYOUT:VARIANT; the lines of each come from
+# LAYOUT_VARIANT_lines (a dash in the variant's name as an underscore).
+for layout in us fr de cz:qwerty fr:oss us:altgr-intl; do
+  case $layout in
+    *:*) keymap -layout "${layout%:*}" -variant "${layout#*:}" ;;
+    *) keymap -layout "$layout" ;;
+  esac
+  for way in wait get input; do "$(echo "$layout" | tr :- __)_lines"; done
 done
 
 keymap -layout us,fr

@@ -7,7 +7,9 @@
    none for 0), and wK waits until the window with the focus receives a press of key K (an
    auto-repeat of a key held, say). G takes the keyboard for this client, as a window
    manager takes it for its switcher: the keys that follow go to it, until U lets go (or
-   this client ends). */
+   this client ends); P takes the pointer alike, waiting while another client holds it,
+   and its buttons then go to this client wherever the pointer is, as they go to another
+   window where it is released. bN presses the pointer's button N, BN releases it. */
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -15,6 +17,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 static int awaitPress(Display* display, unsigned key) {
     Window focus;
@@ -33,10 +36,24 @@ static int grabKeyboard(Display* display) {
                          CurrentTime) == GrabSuccess;
 }
 
+/* A window that holds the pointer lets it go as it loses the focus, in its own time. */
+static int grabPointer(Display* display) {
+    for (;;) {
+        const int result = XGrabPointer(display, DefaultRootWindow(display), False,
+                                        ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                                        GrabModeAsync, None, None, CurrentTime);
+        if (result != AlreadyGrabbed) return result == GrabSuccess;
+        usleep(10000);
+    }
+}
+
 static int act(Display* display, const char* action) {
     switch (action[0]) {
     case 'G': return grabKeyboard(display);
-    case 'U': return XUngrabKeyboard(display, CurrentTime);
+    case 'P': return grabPointer(display);
+    case 'U': return XUngrabKeyboard(display, CurrentTime) && XUngrabPointer(display, CurrentTime);
+    case 'b': return XTestFakeButtonEvent(display, atoi(action + 1), True, CurrentTime);
+    case 'B': return XTestFakeButtonEvent(display, atoi(action + 1), False, CurrentTime);
     case 'f':
         return XSetInputFocus(display, strtoul(action + 1, NULL, 0), RevertToNone, CurrentTime);
     case 'w': return awaitPress(display, strtoul(action + 1, NULL, 0));

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -32,6 +35,7 @@ const Press deadGrave = key(XKB_KEY_dead_grave);
 const Press deadCircumflex = key(XKB_KEY_dead_circumflex);
 const Press deadDiaeresis = key(XKB_KEY_dead_diaeresis);
 const Press deadTilde = key(XKB_KEY_dead_tilde);
+const Press deadCaron = key(XKB_KEY_dead_caron);
 const Press compose = key(XKB_KEY_Multi_key);
 const Press shift = key(XKB_KEY_Shift_L);
 const Press space = key(XKB_KEY_space);
@@ -79,6 +83,14 @@ protected:
         std::ofstream(home_.file(name)) << text;
         return home_.file(name);
     }
+    // The file in the home folder where present is true, with the text; else none there.
+    void placeFile(const std::string& name, bool present, const std::string& text) {
+        if (present)
+            writeFile(name, text);
+        else
+            std::remove(home_.file(name).c_str());
+    }
+    std::string homeFolder() const { return home_.path(); }
 
 private:
     static constexpr const char* names_[] = {
@@ -89,9 +101,8 @@ private:
 
 // Dead keys give nothing themselves: the next key gives the combined character, or the
 // accent itself after Space; a key that does not combine gives nothing and ends the
-// sequence, and a modifier between leaves it going. Compose sequences alike; a sequence
-// gives the character that it names, inside Latin-1 or not. In every locale, the C locale
-// and a locale unknown to the compose tables too.
+// sequence, and a modifier between leaves it going. Compose sequences alike. In every
+// locale, the C locale and a locale unknown to the compose tables too.
 TEST_F(KeyComposerTest, DeadKeysAndComposeSequencesGiveOneCharacterAPress) {
     const std::vector<Typing> typings = {
         {{key(XKB_KEY_e)}, {U'e'}},
@@ -108,40 +119,168 @@ TEST_F(KeyComposerTest, DeadKeysAndComposeSequencesGiveOneCharacterAPress) {
         {{compose, key(XKB_KEY_apostrophe), key(XKB_KEY_e)}, {0, 0, U'é'}},
         {{compose, key(XKB_KEY_o), key(XKB_KEY_c)}, {0, 0, U'©'}},
         {{compose, key(XKB_KEY_s), key(XKB_KEY_s)}, {0, 0, U'ß'}},
-        {{compose, key(XKB_KEY_E), key(XKB_KEY_equal)}, {0, 0, U'€'}},
-        {{deadAcute, deadCircumflex, key(XKB_KEY_e)}, {0, 0, U'ế'}},
         {{deadAcute, key(XKB_KEY_x), key(XKB_KEY_e)}, {0, 0, U'e'}},
         {{deadCircumflex, key(XKB_KEY_Return), key(XKB_KEY_Return)}, {0, 0, U'\r'}},
         {{compose, key(XKB_KEY_o), key(XKB_KEY_q), key(XKB_KEY_a)}, {0, 0, 0, U'a'}},
         {{{XKB_KEY_ISO_Left_Tab, U'\t'}}, {U'\t'}},
     };
-    for (const char* locale : {"C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "xx_YY"}) {
+    for (const char* locale :
+         {"C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "de_DE", "xx_YY"}) {
         KeyComposer composer(locale);
         expectTyping(composer, typings, locale);
     }
 }
 
-// The user's compose file, named by XCOMPOSEFILE or at ~/.XCompose, takes the place of the
-// locale's table, which it may include; a sequence that gives several characters gives
-// none, as a key that would type two does.
-TEST_F(KeyComposerTest, FollowsTheUsersComposeFile) {
-    const std::string sequences = "include \"%L\"\n"
-                                  "<Multi_key> <q> <q> : \"\xC2\xB6\"\n"
-                                  "<Multi_key> <t> <h> : \"th\"\n";
-    const std::vector<Typing> typings = {
+// What some sequences type in the C locale's own table.
+const std::vector<Typing> cLocaleTypings = {
+    {{deadAcute, key(XKB_KEY_c)}, {0, U'ç'}},
+    {{deadAcute, shift, key(XKB_KEY_C)}, {0, 0, U'Ç'}},
+    {{compose, key(XKB_KEY_period), key(XKB_KEY_period)}, {0, 0, U'·'}},
+};
+
+// The same sequences in the UTF-8 locales' table.
+const std::vector<Typing> utf8LocaleTypings = {
+    {{deadAcute, key(XKB_KEY_c)}, {0, U'ć'}},
+    {{deadAcute, shift, key(XKB_KEY_C)}, {0, 0, U'Ć'}},
+    {{compose, key(XKB_KEY_period), key(XKB_KEY_period)}, {0, 0, U'…'}},
+};
+
+std::vector<Typing> joined(std::vector<Typing> first, const std::vector<Typing>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The locale's own table is X's table for it. X gives the C locale a table of its own, in
+// ISO 8859-1, which the compose compiler would take for en_US.UTF-8's; so do a locale
+// unknown to X's tables and one whose table is ISO 8859-1 too. The UTF-8 locales have the
+// characters beyond Latin-1, those of Windows-1252 among them.
+TEST_F(KeyComposerTest, EachLocaleHasTheTableThatXGivesIt) {
+    const std::vector<Typing> beyondLatin1 = {
+        {{compose, key(XKB_KEY_E), key(XKB_KEY_equal)}, {0, 0, U'€'}},
+        {{compose, key(XKB_KEY_o), key(XKB_KEY_e)}, {0, 0, U'œ'}},
+        {{deadCaron, key(XKB_KEY_s)}, {0, U'š'}},
+        {{deadDiaeresis, shift, key(XKB_KEY_Y)}, {0, 0, U'Ÿ'}},
+        {{deadAcute, deadCircumflex, key(XKB_KEY_e)}, {0, 0, U'ế'}},
+    };
+    const std::vector<Typing> latin1Only = {
+        {{compose, key(XKB_KEY_E), key(XKB_KEY_equal)}, {0, 0, 0}},
+        {{deadCaron, key(XKB_KEY_s)}, {0, U's'}},
+    };
+    const std::pair<std::vector<const char*>, std::vector<Typing>> tables[] = {
+        {{"C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"}, joined(utf8LocaleTypings, beyondLatin1)},
+        {{"C", "POSIX", "de_DE", "xx_YY"}, joined(cLocaleTypings, latin1Only)},
+    };
+    for (const auto& [locales, typings] : tables) {
+        for (const char* locale : locales) {
+            KeyComposer composer(locale);
+            expectTyping(composer, typings, locale);
+        }
+    }
+}
+
+const std::string missingInclude = "include \"/nonexistent/Compose\"\n";
+const std::string ownTableAndSequences = "include \"%L\"\n"
+                                         "<Multi_key> <q> <q> : \"\xC2\xB6\"\n"
+                                         "<Multi_key> <t> <h> : \"th\"\n";
+
+// A file with a line of each kind that the compose compiler cannot read, and lines of
+// each kind that it can.
+std::string everyKindOfLine() {
+    std::string text = missingInclude + "include \"%L\"  # the locale's own\n"
+                                        "<Multi_key> <q> <q> : \"\xC2\xB6\"\n"
+                                        "include \"%H/more\"\n"
+                                        "<Multi_key> <x> <y : \"broken\"\n"
+                                        "include \"%S/en_US.UTF-8/Compose\"\n";
+    for (int k = 0; k < 12; ++k) text += "<Multi_key> <nosuchkey> <a> : \"a\"\n";
+    return text;
+}
+
+// The user's compose file takes the place of the locale's table, which it may include
+// ("%L"); a sequence that gives several characters gives none, as a key that would type two
+// does. The compose compiler refuses a whole file for one line that it cannot read, where
+// the X libraries leave out that line: an include of a file that cannot be opened, a line
+// that breaks the syntax, more lines with errors than the compiler bears. The other lines
+// are kept: includes of the locale's own table, of a file by its path from the home folder
+// ("%H") or from X's locale folder ("%S"), and the file's own sequences. A file of which
+// no line can be read gives way to the locale's own table, as one that cannot be opened
+// does.
+TEST_F(KeyComposerTest, TheUsersFileTakesThePlaceOfTheLocalesTable) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* locale;
+        std::vector<Typing> typings;
+    };
+    const std::vector<Typing> ownSequences = {
         {{compose, key(XKB_KEY_q), key(XKB_KEY_q)}, {0, 0, U'¶'}},
         {{compose, key(XKB_KEY_t), key(XKB_KEY_h), key(XKB_KEY_a)}, {0, 0, 0, U'a'}},
-        {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}},
     };
-    setenv("XCOMPOSEFILE", writeFile("named", sequences).c_str(), 1);
-    {
-        KeyComposer composer("C");
-        expectTyping(composer, typings, "XCOMPOSEFILE");
+    const std::vector<Typing> everyKindKept = {
+        {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}},
+        {{compose, key(XKB_KEY_o), key(XKB_KEY_c)}, {0, 0, U'©'}},
+        {{compose, key(XKB_KEY_q), key(XKB_KEY_q)}, {0, 0, U'¶'}},
+        {{compose, key(XKB_KEY_t), key(XKB_KEY_t)}, {0, 0, U'þ'}},
+        {{compose, key(XKB_KEY_o), key(XKB_KEY_e)}, {0, 0, U'œ'}},
+    };
+    const std::string nothingReadable = "# only this\n" + missingInclude + "\n";
+    const Case cases[] = {
+        {"a file that compiles", ownTableAndSequences, "en_US.UTF-8",
+         joined(ownSequences, utf8LocaleTypings)},
+        {"a file that compiles", ownTableAndSequences, "C", joined(ownSequences, cLocaleTypings)},
+        {"an include of a missing file", missingInclude + ownTableAndSequences, "en_US.UTF-8",
+         joined(ownSequences, utf8LocaleTypings)},
+        {"an include of a missing file", missingInclude + ownTableAndSequences, "C",
+         joined(ownSequences, cLocaleTypings)},
+        {"every kind of line", everyKindOfLine(), "en_US.UTF-8", everyKindKept},
+        {"every kind of line", everyKindOfLine(), "C", everyKindKept},
+        {"nothing readable", nothingReadable, "en_US.UTF-8", utf8LocaleTypings},
+        {"nothing readable", nothingReadable, "C", cLocaleTypings},
+    };
+    writeFile("more", "<Multi_key> <t> <t> : \"\xC3\xBE\"\n");
+    for (const Case& c : cases) {
+        writeFile(".XCompose", c.text);
+        KeyComposer composer(c.locale);
+        expectTyping(composer, c.typings, std::string(c.what) + " in " + c.locale);
     }
-    unsetenv("XCOMPOSEFILE");
-    writeFile(".XCompose", sequences);
-    KeyComposer composer("C");
-    expectTyping(composer, typings, "~/.XCompose");
+}
+
+// The user's file is the first that opens of those that the compose compiler looks for:
+// the file that XCOMPOSEFILE names, XCompose in the configuration folder, ~/.XCompose;
+// where none opens, the locale's table. Each file here includes a missing file, so that
+// only its readable lines count.
+TEST_F(KeyComposerTest, TheUsersFileIsTheFirstThatOpensWhereTheCompilerLooks) {
+    struct Case {
+        const char* named; // the file in the home folder that XCOMPOSEFILE names, if any
+        bool inConfig;
+        bool inHome;
+        char32_t typed; // by Compose with q and q
+    };
+    const Case cases[] = {
+        {"named", true, true, U'¶'},   {"missing", true, true, U'þ'},
+        {nullptr, true, true, U'þ'},   {"missing", false, true, U'§'},
+        {nullptr, false, true, U'§'},  {"missing", false, false, U'q'},
+        {nullptr, false, false, U'q'},
+    };
+    const auto giving = [](const char* character) {
+        return missingInclude + "include \"%L\"\n<Multi_key> <q> <q> : \"" + character + "\"\n";
+    };
+    writeFile("named", giving("\xC2\xB6"));
+    mkdir(homeFolder().append("/config").c_str(), 0700);
+    for (const Case& c : cases) {
+        placeFile("config/XCompose", c.inConfig, giving("\xC3\xBE"));
+        placeFile(".XCompose", c.inHome, giving("\xC2\xA7"));
+        if (c.named)
+            setenv("XCOMPOSEFILE", homeFolder().append("/").append(c.named).c_str(), 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        KeyComposer composer("en_US.UTF-8");
+        expectTyping(composer,
+                     {{{compose, key(XKB_KEY_q), key(XKB_KEY_q)}, {0, 0, c.typed}},
+                      {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}}},
+                     std::string("XCOMPOSEFILE ") + (c.named ? c.named : "unset") +
+                         (c.inConfig ? ", in the configuration folder" : "") +
+                         (c.inHome ? ", in the home folder" : ""));
+    }
 }
 
 // Without a table every key types what it types alone, a dead key nothing.

@@ -6,10 +6,14 @@
    tells the count of lines begun and the way ("3 get") while a line is read, then adds
    the line's character codes (with WaitKey and GetKey each as it comes) and a full stop
    once the line has ended ("3 get: 97 233 .").
-   F4 watches the keys of watchedCodes instead until F4 comes again: the caption tells
-   those that KeyDown finds down, then the presses that KeyHit counted since F4, by code
-   ("4 keys: 83 126 / 83x1 126x2"), and a full stop once the watch has ended, leaving
-   nothing queued. */
+   F4 watches the keys of watchedCodes and the mouse's three buttons instead until F4
+   comes again: the caption tells those that KeyDown and MouseDown find down, then the
+   presses that KeyHit and MouseHit counted since F4, by code, a button as m and its
+   number ("4 keys: 83 m1 / 83x1 126x2 m1x1"), and a full stop once the watch has ended,
+   leaving nothing queued.
+   Started with the command line "full", it runs in full screen at 640 x 480 and reads the
+   keyboard and the mouse as devices of their own (EnableDirectInput); else in a window of
+   320 x 240, where they are read through the window's messages. */
 
 enum { f1 = 59, f2 = 60, f3 = 61, f4 = 62, returnCharacter = 13, controlReturn = 10 };
 /* The keys that the tests press and those that they could be mistaken for: Escape, Left
@@ -18,7 +22,7 @@ enum { f1 = 59, f2 = 60, f3 = 61, f4 = 62, returnCharacter = 13, controlReturn =
    keys, Menu, Power, Sleep, Wake. */
 static const int watchedCodes[] = {1,   29,  30,  41,  42,  56,  58,  83,  126, 156, 184, 197,
                                    199, 200, 203, 205, 208, 209, 219, 220, 221, 222, 223, 227};
-enum { watchedCount = sizeof watchedCodes / sizeof watchedCodes[0] };
+enum { watchedCount = sizeof watchedCodes / sizeof watchedCodes[0], buttonCount = 3 };
 
 static char caption[256];
 static int length;
@@ -108,27 +112,47 @@ static void copyText(char* to, const char* from) {
     while ((*to++ = *from++) != 0) continue;
 }
 
+static void addButton(int button) {
+    append(" m");
+    appendNumber(button);
+}
+
+static void addCount(int count) {
+    append("x");
+    appendNumber(count);
+}
+
 static void watchKeys(void) {
     static char shown[sizeof caption];
     int hits[watchedCount] = {0};
+    int buttonHits[buttonCount + 1] = {0};
     const int line = ++lines;
     int k;
     shown[0] = 0;
-    /* KeyHit counts presses since it was last asked, and the lines read before ask it
-       nothing. */
+    /* KeyHit and MouseHit count presses since they were last asked, and the lines read
+       before ask them nothing. */
     FlushKeys();
+    FlushMouse();
     while (!KeyHit(f4)) {
         compose(line, "keys:");
         for (k = 0; k < watchedCount; ++k) {
             hits[k] += KeyHit(watchedCodes[k]);
             if (KeyDown(watchedCodes[k])) add(watchedCodes[k]);
         }
+        for (k = 1; k <= buttonCount; ++k) {
+            buttonHits[k] += MouseHit(k);
+            if (MouseDown(k)) addButton(k);
+        }
         append(" /");
         for (k = 0; k < watchedCount; ++k) {
             if (!hits[k]) continue;
             add(watchedCodes[k]);
-            append("x");
-            appendNumber(hits[k]);
+            addCount(hits[k]);
+        }
+        for (k = 1; k <= buttonCount; ++k) {
+            if (!buttonHits[k]) continue;
+            addButton(k);
+            addCount(buttonHits[k]);
         }
         if (!sameText(caption, shown)) {
             show();
@@ -142,7 +166,12 @@ static void watchKeys(void) {
 }
 
 void __MAIN(void) {
-    Graphics(320, 240, 0, 2);
+    if (sameText(_ebStrToCStr(CommandLine()), "full")) {
+        Graphics(640, 480, 0, 1);
+        EnableDirectInput(1);
+    } else {
+        Graphics(320, 240, 0, 2);
+    }
     AppTitle(_ebStrConst("ready"), _ebStrConst(""));
     for (;;) {
         if (KeyHit(f1))
