@@ -1,7 +1,9 @@
 #include "program/entry.h"
 
+#include "core/files/file_stream.h"
 #include "core/strings/command_line.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/faults/termination_signals.h"
 #include "platform/memory/heap_settings.h"
 #include "platform/resources/executable_section.h"
 #include "platform/window/window_system.h"
@@ -38,8 +40,14 @@ int ebWinMain(int argc, char** argv) {
         return noWindowExitCode;
     }
 
+    // A signal that comes before the program runs finds nothing to save, and ends the
+    // process as it always would.
+    static const TerminationEnd termination{reinterpret_cast<const void*>(link.entry),
+                                            link.codeSize, writeOutOpenFileStreams};
+    routeTerminationSignals(&termination);
     const std::string arguments = argumentsOfCommandLine(commandLineText(argc, argv));
     runtime->execute(link.entry, arguments.c_str(), nullptr);
     runtime->shutdown();
+    endByTerminationSignal();
     return 0;
 }

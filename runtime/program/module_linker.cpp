@@ -72,5 +72,6 @@ LinkResult linkProgramModule(const uint8_t* data, size_t size, const SymbolMap& 
 
     LinkResult result;
     result.entry = reinterpret_cast<void (*)()>(code);
+    result.codeSize = module->code.size();
     return result;
 }

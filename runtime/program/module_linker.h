@@ -2,6 +2,7 @@
 
 #include "program/program_module.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -17,6 +18,7 @@ struct LinkResult {
     void (*entry)() = nullptr; // the code base: the program starts at its first byte
     std::string failure;       // the message to show when linking failed
     int exitCode = 0;          // the process exit code that goes with the failure
+    size_t codeSize = 0;       // the bytes of the program's code (and data) from entry on
 };
 
 // Copies the module's code into executable memory and applies its fixups; module

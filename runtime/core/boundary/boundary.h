@@ -2,13 +2,18 @@
 
 #include "core/boundary/command_stack.h"
 #include "core/boundary/ex.h"
+#include "platform/faults/termination_signals.h"
+
+#include <type_traits>
 
 // Compiled code calls every registered routine with the stdcall convention and leaves
 // the stack only 4-byte aligned; it has no unwind tables, so no C++ exception may
 // cross back into it. Each routine is therefore registered through a wrapper that
 // realigns the stack, refuses to start the routine when too little stack is left
 // (command_stack.h), and turns ebEx (or any other exception) into a jump back to the
-// run that entered the program.
+// run that entered the program. Once a termination signal has arrived, the run ends
+// silently at the next command's start or as the command in progress returns, so that
+// a program that goes on without pumping still ends as other endings do.
 
 // One character per C type, for the command header and for checking handlers
 // against their signatures: i int, f float, c const char*, s RuntimeString*, p other
@@ -36,12 +41,19 @@ template <typename R, typename... A, R (*Fn)(A...)> struct Boundary<Fn> {
     __attribute__((stdcall, force_align_arg_pointer)) static R enter(A... args) {
         if (__builtin_expect(commandStackRunsLow(__builtin_frame_address(0)), false))
             leaveProgramOnStackOverflow();
+        if (__builtin_expect(terminationSignal() != 0, false)) leaveProgram(ebEx{nullptr});
         // The jump must happen after the handler has finished: jumping out of a catch
         // block would leave the exception object and the handler state behind.
         const char* message = nullptr;
         bool foreign = false;
         try {
-            return Fn(args...);
+            if constexpr (std::is_void_v<R>) {
+                Fn(args...);
+                if (__builtin_expect(terminationSignal() == 0, true)) return;
+            } else {
+                R result = Fn(args...);
+                if (__builtin_expect(terminationSignal() == 0, true)) return result;
+            }
         } catch (const ebEx& ex) {
             message = ex.err;
         } catch (...) {

@@ -70,6 +70,7 @@ void gxRuntime::handleMessage(const WindowMessage& message) {
         }
         break;
     case endRequest:
+    case terminationMessage:
         debugger_ = nullptr;
         running_ = false;
         break;

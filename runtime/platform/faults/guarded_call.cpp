@@ -1,6 +1,7 @@
 #include "platform/faults/guarded_call.h"
 
 #include "platform/faults/process_end.h"
+#include "platform/faults/signal_context.h"
 
 #include <csetjmp>
 #include <csignal>
@@ -35,15 +36,6 @@ uintptr_t stackPointer(const void* context) {
     return uc->uc_mcontext.gregs[REG_ESP];
 #else
     return uc->uc_mcontext.gregs[REG_RSP];
-#endif
-}
-
-uintptr_t faultingInstruction(const void* context) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__i386__)
-    return uc->uc_mcontext.gregs[REG_EIP];
-#else
-    return uc->uc_mcontext.gregs[REG_RIP];
 #endif
 }
 
@@ -88,7 +80,7 @@ void onFault(int signal, siginfo_t* info, void* context) {
         return;
     }
     const ProcessorFault fault = classify(signal, info, context);
-    if (frame->endInLoadedCode && inLoadedObject(faultingInstruction(context)))
+    if (frame->endInLoadedCode && inLoadedObject(interruptedInstruction(context)))
         endProcess(*frame->endInLoadedCode, fault);
     siglongjmp(frame->jump, 1 + static_cast<int>(fault));
 }

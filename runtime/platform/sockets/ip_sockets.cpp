@@ -1,5 +1,7 @@
 #include "platform/sockets/ip_sockets.h"
 
+#include "platform/faults/termination_signals.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -42,14 +44,17 @@ long long monotonicMilliseconds() {
 }
 
 // A signal that interrupts the wait does not end it early: the wait goes on for the rest
-// of its time.
+// of its time. A termination signal ends it as timed out, whether it came during the wait
+// or before it.
 SocketWait waitFor(int socket, short events, int milliseconds) {
     const long long deadline = monotonicMilliseconds() + milliseconds;
-    pollfd entry{socket, events, 0};
+    pollfd entries[] = {{socket, events, 0}, {terminationDescriptor(), POLLIN, 0}};
+    const pollfd& entry = entries[0];
     for (;;) {
-        const int ready = poll(&entry, 1, milliseconds);
-        if (ready > 0) return entry.revents & POLLNVAL ? SocketWait::Failed : SocketWait::Ready;
-        if (ready == 0) return SocketWait::TimedOut;
+        const int ready = poll(entries, 2, milliseconds);
+        if (ready > 0 && entry.revents)
+            return entry.revents & POLLNVAL ? SocketWait::Failed : SocketWait::Ready;
+        if (ready >= 0) return SocketWait::TimedOut;
         if (errno != EINTR) return SocketWait::Failed;
         const long long left = deadline - monotonicMilliseconds();
         milliseconds = left > 0 ? static_cast<int>(left) : 0;

@@ -36,7 +36,9 @@ void closeSocket(int socket);
 
 enum class SocketWait { Ready, TimedOut, Failed };
 // One wait of at most the given milliseconds (0 only polls). A socket with an error or
-// a closed connection counts as ready: the next transfer reports it.
+// a closed connection counts as ready: the next transfer reports it. Once a termination
+// signal has arrived (platform/faults/termination_signals.h), a wait for a socket that is
+// not ready ends at once, as timed out.
 SocketWait waitReadable(int socket, int milliseconds);
 SocketWait waitWritable(int socket, int milliseconds);
 

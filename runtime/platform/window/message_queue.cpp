@@ -1,9 +1,25 @@
 #include "platform/window/message_queue.h"
 
+#include "platform/faults/termination_signals.h"
 #include "platform/window/millisecond_clock.h"
 #include "platform/window/server_key_marks.h"
 
 #include <SDL.h>
+
+namespace {
+
+void pushMessage(const WindowMessage& message) {
+    SDL_Event event{};
+    event.type = EventTranslator::privateEventType();
+    event.user.code = message.id;
+    event.user.data1 = reinterpret_cast<void*>(message.wParam);
+    event.user.data2 = reinterpret_cast<void*>(message.lParam);
+    SDL_PushEvent(&event);
+}
+
+void pushTermination() { pushMessage(WindowMessage{terminationMessage, 0, 0}); }
+
+} // namespace
 
 MessageQueue::MessageQueue() {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
@@ -12,21 +28,17 @@ MessageQueue::MessageQueue() {
     SDL_AddEventWatch(markServerKeyEventEnd, nullptr);
     EventTranslator::privateEventType();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // After the flush, which would drop the message of a signal that came first.
+    notifyOfTermination(pushTermination);
 }
 
 MessageQueue::~MessageQueue() {
+    notifyOfTermination(nullptr);
     SDL_DelEventWatch(markServerKeyEventEnd, nullptr);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-void MessageQueue::post(const WindowMessage& message) {
-    SDL_Event event{};
-    event.type = EventTranslator::privateEventType();
-    event.user.code = message.id;
-    event.user.data1 = reinterpret_cast<void*>(message.wParam);
-    event.user.data2 = reinterpret_cast<void*>(message.lParam);
-    SDL_PushEvent(&event);
-}
+void MessageQueue::post(const WindowMessage& message) { pushMessage(message); }
 
 void MessageQueue::pumpPending() {
     SDL_Event event;

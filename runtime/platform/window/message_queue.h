@@ -8,7 +8,8 @@
 // The runtime window's one message queue. A single pump fills it from SDL's event
 // queue; posted messages travel through SDL's queue as well, so that a message posted
 // from another thread wakes a waiting pump and keeps its place among the window's
-// events. Everything but post runs on the thread that made the queue.
+// events. Everything but post runs on the thread that made the queue. While a queue lives,
+// it gets terminationMessage as a termination signal arrives, waking its pump.
 class MessageQueue {
 public:
     // Starts SDL's event handling and drops events left over from an earlier run.

@@ -13,6 +13,8 @@
 //   mouseButtonDownMessage, mouseButtonUpMessage: wParam the button (1 left, 2 right,
 //     3 middle), lParam the buttons held after the event (heldButtonBit of each)
 //   mouseWheelMessage: wParam the movement, 120 a notch, positive away from the user
+//   terminationMessage: a termination signal asked the process to end (comes once, see
+//     platform/faults/termination_signals.h)
 //   private messages (firstPrivateMessage and above): whatever their poster gave
 struct WindowMessage {
     int id = 0;
@@ -34,6 +36,7 @@ enum WindowMessageId : int {
     mouseButtonDownMessage,
     mouseButtonUpMessage,
     mouseWheelMessage,
+    terminationMessage,
 };
 
 // Messages from here up are the program's own.
