@@ -121,7 +121,10 @@ int admitWithinAddressShare(ENetHost* endpoint, ENetEvent*) {
         AddressShare::Standing* standing = standingOf(link);
         if (standing && standing->kind == AddressShare::Kind::Vouched) continue;
         ++held;
-        const Claim claim = request == Request::Connect
+        // A sender never takes the place of a connection from its own port: one that opens
+        // its connections again as they close would otherwise renew them the moment they
+        // could be taken, and keep its address's places from every other sender there.
+        const Claim claim = request == Request::Connect && link->address.port != from.port
                                 ? claimOn(link, standing, endpoint->serviceTime)
                                 : Claim::None;
         if (claim > takenClaim ||

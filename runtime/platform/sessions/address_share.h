@@ -12,10 +12,11 @@
 // them, so that one client cannot take every slot. At that cap a new connection request
 // takes the place of one that has had its chance: the address's oldest connection that
 // has not said what it wants in the time that an honest peer takes for that, or else its
-// oldest whose peer has stopped answering. When the address has none such, the request is
-// dropped unread and its sender's ENet asks again later. So peers behind one address that
-// come together wait for each other's places, and a joiner that says what it wants gets in
-// beside a client that keeps its connections silent or has gone without a word.
+// oldest whose peer has stopped answering (never one from the request's own port). When
+// the address has none such, the request is dropped unread and its sender's ENet asks
+// again later. So peers behind one address that come together wait for each other's
+// places, and a joiner that says what it wants gets in beside a client that keeps its
+// connections silent, opens them again as they close, or has gone without a word.
 
 constexpr size_t unvouchedLinksPerAddress = 8;
 

@@ -280,6 +280,74 @@ TEST(SessionJoins, AJoinerTakesThePlaceOfAConnectionFromItsAddressThatSaysNothin
     }
 }
 
+// What became of a raw endpoint's links while it was serviced.
+struct LinkEvents {
+    std::set<ENetPeer*> connected;
+    std::set<ENetPeer*> closed;
+};
+
+// Services the raw endpoint, noting its links' connections and closings, until done() holds
+// or the deadline.
+bool serviceNoting(ENetHost* raw, LinkEvents& events, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    ENetEvent event;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (enet_host_service(raw, &event, 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_CONNECT) events.connected.insert(event.peer);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) events.closed.insert(event.peer);
+    }
+    return true;
+}
+
+// A client at 127.0.0.1 holds its address's places with connections that say nothing, past
+// the time an honest peer takes to speak. A new request from the client's own port never
+// takes one of them (a client that opens its connections again as they close would keep
+// them young, out of every joiner's reach): it is dropped until its ENet gives up. A request
+// from another port at the address takes the place of one of them.
+TEST(SessionJoins, AClientNeverTakesThePlaceOfItsOwnConnections) {
+    SessionLimits patient;
+    patient.strangerDeadline = std::chrono::minutes(10);
+    patient.hostLinkTimeout = std::chrono::minutes(10);
+    LimitsForTest limits(patient);
+    const int port = useFreeSessionPort();
+    std::unique_ptr<Session> host = createSession("Game");
+    ASSERT_NE(host, nullptr);
+    ENetAddress target{};
+    ASSERT_TRUE(parseSessionAddress(address(port), target));
+    ENetHost* own = openEndpointAt("127.0.0.1", unvouchedLinksPerAddress + 1);
+    ASSERT_NE(own, nullptr);
+    LinkEvents events;
+    for (size_t i = 0; i < unvouchedLinksPerAddress; ++i)
+        enet_host_connect(own, &target, channelCount, 0);
+    ASSERT_TRUE(serviceNoting(own, events, [&] {
+        return events.connected.size() == unvouchedLinksPerAddress;
+    })) << "the client's connections were not made";
+    // Past the shortest time an honest peer is given to say what it wants.
+    const auto spoken =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * minimumGraceMs);
+    serviceNoting(own, events, [&] { return std::chrono::steady_clock::now() >= spoken; });
+
+    ENetPeer* newer = enet_host_connect(own, &target, channelCount, 0);
+    ASSERT_NE(newer, nullptr);
+    setTimeouts(newer, 5000, 10000);
+    ASSERT_TRUE(serviceNoting(
+        own, events, [&] { return events.connected.count(newer) || events.closed.count(newer); }));
+    EXPECT_EQ(events.connected.count(newer), 0u) << "the client took the place of its own";
+    EXPECT_EQ(events.closed.size(), 1u) << "the client lost a connection to itself";
+
+    ENetHost* other = openEndpointAt("127.0.0.1", 1);
+    ASSERT_NE(other, nullptr);
+    ENetPeer* joiner = enet_host_connect(other, &target, channelCount, 0);
+    EXPECT_TRUE(awaitRawEvent(other, joiner, ENET_EVENT_TYPE_CONNECT))
+        << "another port at the address could not take a place";
+    EXPECT_TRUE(serviceNoting(own, events, [&] { return events.closed.size() == 2; }))
+        << "no connection of the client's gave its place up";
+    enet_host_destroy(other);
+    enet_host_destroy(own);
+}
+
 // A connection request whose answer is never acknowledged takes a slot of the host's as
 // any connection does: the host closes it at the stranger deadline, counted from the
 // request (ENet alone would wait for its own time-out and close it without a word).
