@@ -193,8 +193,9 @@ TEST_P(TerminationSignals, EndTheProgramWithItsFilesWrittenAndDieByTheSignal) {
         programs.push_back(std::make_unique<WaitingProgram>(GetParam()));
     for (size_t i = 0; i < programs.size(); ++i) {
         ASSERT_TRUE(programs[i]->awaitWaiting()) << programs[i]->errors();
-        if (GetParam().asksAHost)
+        if (GetParam().asksAHost) {
             ASSERT_TRUE(programs[i]->awaitAskingTheHost()) << programs[i]->errors();
+        }
         programs[i]->send(terminationSignals[i]);
     }
     for (size_t i = 0; i < programs.size(); ++i) {
