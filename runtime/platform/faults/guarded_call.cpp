@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
@@ -29,15 +28,6 @@ int installCount = 0;
 
 // Faults this close below (or just above) the stack pointer are the stack running out.
 constexpr uintptr_t stackOverflowReach = 64 * 1024;
-
-uintptr_t stackPointer(const void* context) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__i386__)
-    return uc->uc_mcontext.gregs[REG_ESP];
-#else
-    return uc->uc_mcontext.gregs[REG_RSP];
-#endif
-}
 
 bool looksLikeStackOverflow(const siginfo_t* info, const void* context) {
     const uintptr_t sp = stackPointer(context);
