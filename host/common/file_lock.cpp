@@ -2,28 +2,84 @@
 
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // A hundred tries ten milliseconds apart. A try, not a blocking call, after each pause: a
-// blocking flock is restarted after a signal, so a stop signal could not end the wait.
+// blocking lock call is restarted after a signal, so a stop signal could not end the wait.
 constexpr int kTries = 100;
 constexpr long kPauseNanoseconds = 10'000'000;
 
 // A signal that the process handles ends the pause early, so that stopWaiting is asked at once.
-void pause() {
+void pauseBetweenTries() {
     const timespec length{0, kPauseNanoseconds};
     ::nanosleep(&length, nullptr);
 }
 
+// A lock call that found the lock held (fcntl says so with either of the first two) or that a
+// signal broke off: tried again.
+bool isHeldElsewhere(int error) { return error == EAGAIN || error == EACCES || error == EINTR; }
+
+// From the first byte to the end, however far the file grows: another program's lock on any
+// byte, one far past the end among them (where a database keeps its lock bytes), is met.
+bool setRecordLock(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Both or neither: the flock is let go again when the record lock is held elsewhere.
+LockTaking tryBothLocks(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return isHeldElsewhere(errno) ? LockTaking::Busy : LockTaking::Failed;
+    if (setRecordLock(fd, F_WRLCK)) return LockTaking::Taken;
+    const int error = errno;
+    ::flock(fd, LOCK_UN);
+    return isHeldElsewhere(error) ? LockTaking::Busy : LockTaking::Failed;
+}
+
+bool namesOpenFile(const std::string& path, int fd) {
+    struct stat named {};
+    struct stat opened {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 } // namespace
 
-LockTaking lockForWriting(int fd, const std::function<bool()>& stopWaiting) {
+FileWriteLock::FileWriteLock(const std::string& path, const std::function<bool()>& stopWaiting)
+    : taking_(take(path, stopWaiting)) {}
+
+FileWriteLock::~FileWriteLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+// A file that another writer renamed over the path holds the old file's locks no more: the
+// one that the path names then is opened at once, and its locks are the ones that count.
+LockTaking FileWriteLock::take(const std::string& path, const std::function<bool()>& stopWaiting) {
     for (int attempt = 1;; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockTaking::Taken;
-        if (errno != EWOULDBLOCK && errno != EINTR) return LockTaking::Failed;
+        // Without O_NONBLOCK, opening a FIFO put in its place would wait for a reader.
+        if (fd_ < 0) fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd_ < 0) return LockTaking::Failed;
+        const LockTaking taking = tryBothLocks(fd_);
+        if (taking == LockTaking::Failed) return taking;
+        const bool stillNamed = namesOpenFile(path, fd_);
+        if (taking == LockTaking::Taken && stillNamed) return taking;
+        if (!stillNamed) close();
         if (attempt == kTries || (stopWaiting && stopWaiting())) return LockTaking::Busy;
-        pause();
+        if (stillNamed) pauseBetweenTries();
     }
+}
+
+bool FileWriteLock::unlock() { return setRecordLock(fd_, F_UNLCK) && ::flock(fd_, LOCK_UN) == 0; }
+
+bool FileWriteLock::close() {
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
 }

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,22 +156,14 @@ bool takeRoom(int fd, off_t size, off_t wanted) {
     return false;
 }
 
-// The file is locked while it is written, so that two writers in place never mix their texts.
-// The lock is let go before the flush: the other writer waits for the bytes, not for the disk.
-FileWrite writeInPlace(const std::string& target, const struct stat& existing,
-                       const std::string& text, const std::function<bool()>& stopWaiting) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return FileWrite::Failed;
-    const LockTaking lock = lockForWriting(fd, stopWaiting);
-    struct stat info {};
+// Under the file's lock, so that two writers in place never mix their texts. The lock is let
+// go before the flush: the other writer waits for the bytes, not for the disk.
+FileWrite writeInPlace(FileWriteLock& lock, const struct stat& existing, const std::string& text) {
+    const int fd = lock.descriptor();
     const auto size = static_cast<off_t>(text.size());
-    const bool ok = lock == LockTaking::Taken && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                    info.st_dev == existing.st_dev && info.st_ino == existing.st_ino &&
-                    takeRoom(fd, info.st_size, size) && writeAll(fd, text, 0) &&
-                    ::ftruncate(fd, size) == 0 && ::flock(fd, LOCK_UN) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok)
-        return lock == LockTaking::Busy ? FileWrite::Locked : FileWrite::Failed;
-    return FileWrite::Done;
+    const bool ok = takeRoom(fd, existing.st_size, size) && writeAll(fd, text, 0) &&
+                    ::ftruncate(fd, size) == 0 && lock.unlock() && ::fsync(fd) == 0;
+    return lock.close() && ok ? FileWrite::Done : FileWrite::Failed;
 }
 
 } // namespace
@@ -189,17 +180,29 @@ FileText readFileText(const std::string& path) {
     return {FileState::Read, std::move(*text)};
 }
 
+// The file is locked before anything about it is decided, and stays locked until its new
+// text is in place: another writer's lock is seen on the file that is there, whichever way the
+// text then goes in, and the owner, mode and attributes that a replacement takes over are
+// those of that file.
 FileWrite saveFileText(const std::string& path, const std::string& text,
                        const std::function<bool()>& stopWaiting) {
     const auto target = endOfLinks(path);
     if (!target) return FileWrite::Failed;
     struct stat existing {};
-    const bool exists = ::stat(target->c_str(), &existing) == 0;
-    if (exists && !mayWrite(*target, existing)) return FileWrite::Failed;
-    switch (replaceThroughRename(*target, exists ? &existing : nullptr, text)) {
+    if (::stat(target->c_str(), &existing) != 0)
+        return replaceThroughRename(*target, nullptr, text) == Replacement::Done
+                   ? FileWrite::Done
+                   : FileWrite::Failed;
+    FileWriteLock lock(*target, stopWaiting);
+    if (lock.taking() != LockTaking::Taken)
+        return lock.taking() == LockTaking::Busy ? FileWrite::Locked : FileWrite::Failed;
+    if (::fstat(lock.descriptor(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
+        !mayWrite(*target, existing))
+        return FileWrite::Failed;
+    switch (replaceThroughRename(*target, &existing, text)) {
     case Replacement::Done: return FileWrite::Done;
     case Replacement::Failed: return FileWrite::Failed;
     case Replacement::NotHere: break;
     }
-    return writeInPlace(*target, existing, text, stopWaiting);
+    return writeInPlace(lock, existing, text);
 }

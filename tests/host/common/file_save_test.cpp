@@ -1,12 +1,15 @@
-// Saves of files that belong to other users or lie in folders that take no new file. The
-// fixtures are made as root and each save runs in a child process as the user of its case,
-// so every test here is skipped where the tests do not run as root.
+// Saves of files that belong to other users, lie in folders that take no new file or are
+// locked by other processes. The fixtures are made as root and each save runs in a child
+// process as the user of its case, so every test here is skipped where the tests do not run
+// as root.
 #include "common/file_text.h"
 
+#include "support/lock_holder.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,6 +17,8 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -176,20 +181,20 @@ TEST_F(FileSave, InPlaceATextTheDiskHasNoRoomForLeavesTheOldOne) {
     }
 }
 
-// Another program's lock on a file written in place (a reader that holds it while it runs, or
-// a writer) held the save for as long as it was kept: the dialog froze, and a run neither
-// started its renderer nor ended on SIGTERM. The save must give up after a while, or as soon
-// as it is told to stop waiting, and write nothing; once the lock is let go, it writes.
-TEST_F(FileSave, InPlaceALockThatAnotherProcessKeepsIsNotWaitedForWithoutEnd) {
+// Another program's lock on the file (a reader that holds it while it runs, or a writer), of
+// either kind that programs take, must hold no save for long: the save gives up after about a
+// second, or as soon as it is told to stop waiting, and writes nothing; once the lock is let
+// go, it writes. A flock held a save in place without end (the dialog froze, and a run neither
+// started its renderer nor ended on SIGTERM); a record lock (fcntl, lockf) was not seen at all,
+// nor was any lock on a file replaced through a rename, which leaves the lock on the old file.
+void expectEveryLockOfAnotherProcessSeen(const std::string& file) {
     const std::string old = "[A]\r\na=1\r\n";
-    ASSERT_TRUE(makeOwned(store, {kRootUser, kRootUser}, 0755));
-    for (const int lock : {LOCK_EX, LOCK_SH}) {
-        SCOPED_TRACE(lock == LOCK_EX ? "an exclusive lock" : "a shared lock");
+    for (const LockKind kind : kEveryLockKind) {
+        SCOPED_TRACE(lockKindName(kind));
         writeFile(file, old);
         ASSERT_TRUE(makeOwned(file, {kUser, kUser}, 0644));
-        const int holder = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(holder, 0);
-        ASSERT_EQ(::flock(holder, lock), 0);
+        LockHolder holder(file, kind);
+        ASSERT_TRUE(holder.holding());
 
         EXPECT_EQ(
             runAsUser(kUser, {},
@@ -207,12 +212,75 @@ TEST_F(FileSave, InPlaceALockThatAnotherProcessKeepsIsNotWaitedForWithoutEnd) {
             << "the wait went on after it was told to stop";
         EXPECT_EQ(readFile(file), old);
 
-        ::close(holder);
+        holder.release();
         EXPECT_EQ(
             runAsUser(kUser, {},
                       [&] { return saveFileText(file, "[A]\r\na=4\r\n") == FileWrite::Done; }),
             0);
         EXPECT_EQ(readFile(file), "[A]\r\na=4\r\n");
+    }
+}
+
+TEST_F(FileSave, InPlaceALockOfAnotherProcessIsSeenAndNotWaitedForWithoutEnd) {
+    ASSERT_TRUE(makeOwned(store, {kRootUser, kRootUser}, 0755));
+    expectEveryLockOfAnotherProcessSeen(file);
+}
+
+TEST_F(FileSave, ReplacedALockOfAnotherProcessIsSeenAndNotWaitedForWithoutEnd) {
+    ASSERT_TRUE(makeOwned(store, {kUser, kUser}, 0755));
+    expectEveryLockOfAnotherProcessSeen(file);
+}
+
+// Another program may replace the file while a save waits for the lock on it: the lock that
+// counts is then the new file's, and the save writes the file that the name holds, in place
+// (a group's file saved by one of its members) or through a rename.
+TEST_F(FileSave, AFileReplacedWhileTheSaveWaitsForItsLockIsLockedAndSavedInItsTurn) {
+    const struct {
+        const char* name;
+        FileOwner folderOwner;
+        mode_t folderMode;
+        FileOwner fileOwner;
+        mode_t fileMode;
+        std::vector<gid_t> writerGroups;
+        bool inPlace;
+    } cases[] = {
+        {"InPlace",
+         {kRootUser, kSharedGroup},
+         02775,
+         {kRootUser, kSharedGroup},
+         0660,
+         {kSharedGroup},
+         true},
+        {"Replaced", {kUser, kUser}, 0755, {kUser, kUser}, 0644, {}, false},
+    };
+    const std::string replacement = store + "/replacement";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(makeOwned(store, c.folderOwner, c.folderMode));
+        writeFile(file, "[A]\r\na=1\r\n");
+        ASSERT_TRUE(makeOwned(file, c.fileOwner, c.fileMode));
+        LockHolder holder(file, LockKind::FlockExclusive);
+        ASSERT_TRUE(holder.holding());
+        writeFile(replacement, "[A]\r\na=5\r\n");
+        ASSERT_TRUE(makeOwned(replacement, c.fileOwner, c.fileMode));
+        const ino_t replacementFile = statOf(replacement).st_ino;
+
+        EXPECT_EQ(runAsUser(kUser, c.writerGroups,
+                            [&] {
+                                int asked = 0;
+                                const auto replaceOnFirstQuestion = [&] {
+                                    if (++asked == 1)
+                                        std::rename(replacement.c_str(), file.c_str());
+                                    return false;
+                                };
+                                return saveFileText(file, "[A]\r\na=2\r\n",
+                                                    replaceOnFirstQuestion) == FileWrite::Done &&
+                                       asked >= 1;
+                            }),
+                  0);
+        EXPECT_EQ(readFile(file), "[A]\r\na=2\r\n");
+        EXPECT_EQ(statOf(file).st_ino == replacementFile, c.inPlace);
+        EXPECT_EQ(entriesIn(store), 1u) << "a temporary file stays behind";
     }
 }
 
@@ -226,37 +294,52 @@ std::string readBetweenWrites(const std::string& path) {
     return text;
 }
 
-// Two dialogs saving at once in place: each save leaves the whole text of one of them, never
-// the end of a longer text behind a shorter one.
+// Two dialogs saving at once in place, in two processes or in two threads of one (which a
+// lock that belonged to the process would not keep apart): each save leaves the whole text of
+// one of them, never the end of a longer text behind a shorter one.
 TEST_F(FileSave, InPlaceTwoWritersAtOnceLeaveOneWholeText) {
     const std::string shortText = "[A]\r\na=1\r\n";
     const std::string longText = "[A]\r\na=1\r\n" + std::string(4000, ';') + "\r\n";
     ASSERT_TRUE(makeOwned(store, {kRootUser, kRootUser}, 0755));
-    writeFile(file, shortText);
-    ASSERT_TRUE(makeOwned(file, {kUser, kUser}, 0644));
     constexpr int kSaves = 500;
-    std::vector<pid_t> writers;
-    for (const std::string* text : {&shortText, &longText}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::_exit(runAsUser(kUser, {}, [&] {
-                for (int save = 0; save < kSaves; ++save) {
-                    if (saveFileText(file, *text) != FileWrite::Done) return false;
-                    const std::string seen = readBetweenWrites(file);
-                    if (seen != shortText && seen != longText) return false;
-                }
-                return true;
-            }));
+    const auto saveOften = [&](const std::string& text) {
+        for (int save = 0; save < kSaves; ++save) {
+            if (saveFileText(file, text) != FileWrite::Done) return false;
+            const std::string seen = readBetweenWrites(file);
+            if (seen != shortText && seen != longText) return false;
         }
-        writers.push_back(child);
+        return true;
+    };
+    for (const bool oneProcess : {false, true}) {
+        SCOPED_TRACE(oneProcess ? "two threads of one process" : "two processes");
+        writeFile(file, shortText);
+        ASSERT_TRUE(makeOwned(file, {kUser, kUser}, 0644));
+        if (oneProcess) {
+            EXPECT_EQ(runAsUser(kUser, {},
+                                [&] {
+                                    bool savedShort = false;
+                                    std::thread other([&] { savedShort = saveOften(shortText); });
+                                    const bool savedLong = saveOften(longText);
+                                    other.join();
+                                    return savedShort && savedLong;
+                                }),
+                      0);
+        } else {
+            std::vector<pid_t> writers;
+            for (const std::string* text : {&shortText, &longText}) {
+                const pid_t child = ::fork();
+                if (child == 0) ::_exit(runAsUser(kUser, {}, [&] { return saveOften(*text); }));
+                writers.push_back(child);
+            }
+            for (const pid_t writer : writers) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+        }
+        const std::string text = readFile(file);
+        EXPECT_TRUE(text == shortText || text == longText);
     }
-    for (const pid_t writer : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    const std::string text = readFile(file);
-    EXPECT_TRUE(text == shortText || text == longText);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "common/settings_keys.h"
 #include "support/file_events.h"
+#include "support/lock_holder.h"
 #include "support/other_user.h"
 #include "support/utf16_text.h"
 
@@ -10,9 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QString>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,13 +70,13 @@ TEST_F(SettingsFile, OpeningReadsTheFileOnceAndASaveReadsAndReplacesItOnce) {
 
     open();
     const FolderEvents::Counts opening = events.take("Kaleidon.ini");
-    EXPECT_EQ(opening.opened, 1);
+    EXPECT_EQ(opening.read, 1);
     EXPECT_EQ(opening.replaced, 0);
     EXPECT_TRUE(control<QCheckBox>("chkGeneral_AA")->isChecked());
 
     click("cmdOK");
     const FolderEvents::Counts saving = events.take("Kaleidon.ini");
-    EXPECT_EQ(saving.opened, 1);
+    EXPECT_EQ(saving.read, 1);
     EXPECT_EQ(saving.replaced, 1);
     EXPECT_TRUE(messages.titles.empty());
 
@@ -277,44 +276,56 @@ TEST_F(SettingsFile, ACharacterTheFilesEncodingLacksIsRefusedByName) {
               0u);
 }
 
-// Written in place (the user's file in a folder of root's), the save waited for another
-// program's lock on the file for as long as it was kept, and the dialog froze. The save is
-// reported as one that wrote nothing, and the dialog stays open for another try.
+// Another program's lock on the file, of either kind that programs take, is reported as a
+// save that wrote nothing, and the dialog stays open for another try. Written in place (the
+// user's file in a folder of root's), the save waited for a flock for as long as it was kept,
+// and the dialog froze; a record lock (fcntl, lockf) it did not see at all, and OK closed the
+// dialog with the file written under the lock; nor did it see any lock on a file that it
+// replaced (root's own).
 TEST_F(SettingsFile, AFileAnotherProgramKeepsLockedIsReportedAndNotWritten) {
     if (::geteuid() != kRootUser) GTEST_SKIP() << "the fixture saves as another user";
+    const struct {
+        LockKind kind;
+        bool inPlace; // saved as the user, else as root
+    } cases[] = {
+        {LockKind::FlockShared, true},  {LockKind::RecordRead, true},
+        {LockKind::RecordWrite, true},  {LockKind::OpenFileWrite, true},
+        {LockKind::FlockShared, false}, {LockKind::RecordWrite, false},
+    };
     const std::string text = "[General]\r\nAA=True\r\n";
-    writeSettings(text);
     ASSERT_TRUE(makeOwned(folder.path(), {kRootUser, kRootUser}, 0755));
-    ASSERT_TRUE(makeOwned(path, {kUser, kUser}, 0644));
-    const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(lockKindName(c.kind)) + (c.inPlace ? ", in place" : ", replaced"));
+        writeSettings(text);
+        ASSERT_TRUE(makeOwned(path, {c.inPlace ? kUser : kRootUser, kUser}, 0644));
+        messages = RecordingMessages();
+        LockHolder holder(path, c.kind);
+        ASSERT_TRUE(holder.holding());
+        const auto clickAsTheSaver = [&](const char* button) {
+            const ActingAs user(c.inPlace ? kUser : kRootUser);
+            ASSERT_TRUE(user.acting());
+            click(button);
+        };
 
-    open();
-    QSignalSpy finished(dialog.get(), &QDialog::finished);
-    {
-        const ActingAs user(kUser);
-        ASSERT_TRUE(user.acting());
-        click("cmdOK");
-    }
-    EXPECT_EQ(finished.count(), 0);
-    ASSERT_EQ(messages.titles, std::vector<std::string>{kErrorTitle});
-    EXPECT_EQ(messages.texts[0].rfind("Another program holds a lock on the settings file, so "
-                                      "nothing was saved to it\r\n\r\n" +
-                                          path + "\r\n\r\n",
-                                      0),
-              0u)
-        << messages.texts[0];
-    EXPECT_EQ(readFile(path), text);
+        open();
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        clickAsTheSaver("cmdOK");
+        EXPECT_EQ(finished.count(), 0);
+        ASSERT_EQ(messages.titles, std::vector<std::string>{kErrorTitle});
+        EXPECT_EQ(messages.texts[0].rfind("Another program holds a lock on the settings file, so "
+                                          "nothing was saved to it\r\n\r\n" +
+                                              path + "\r\n\r\n",
+                                          0),
+                  0u)
+            << messages.texts[0];
+        EXPECT_EQ(readFile(path), text);
 
-    ::close(holder);
-    {
-        const ActingAs user(kUser);
-        click("cmdOK");
+        holder.release();
+        clickAsTheSaver("cmdOK");
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(messages.titles.size(), 1u);
+        EXPECT_EQ(keyCount(ProfileText(readFile(path))), settings::kKeyCount);
     }
-    EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(messages.titles.size(), 1u);
-    EXPECT_EQ(keyCount(ProfileText(readFile(path))), settings::kKeyCount);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(DesktopKeys, TheFileIsReadOnceAndReplacedAtMostOnce) {
 
     writeDesktopKeys(path, kMode);
     FolderEvents::Counts counts = events.take("Kaleidon.ini");
-    EXPECT_EQ(counts.opened, 1);
+    EXPECT_EQ(counts.read, 1);
     EXPECT_EQ(counts.replaced, 1);
     const std::string recorded = "[General]\r\nAA=True\r\n" + std::string(kRecorded) + notes;
     EXPECT_EQ(readFile(path), recorded);
@@ -42,7 +42,7 @@ TEST_F(DesktopKeys, TheFileIsReadOnceAndReplacedAtMostOnce) {
 
     writeDesktopKeys(path, kMode);
     counts = events.take("Kaleidon.ini");
-    EXPECT_EQ(counts.opened, 1);
+    EXPECT_EQ(counts.read, 1);
     EXPECT_EQ(counts.replaced, 0) << "the file already held the mode";
     EXPECT_EQ(readFile(path), recorded);
 }

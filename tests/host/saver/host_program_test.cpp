@@ -1,6 +1,7 @@
 // The host program itself, installed in a folder of its own with a stand-in renderer, on a
 // private X server.
 #include "support/child_process.h"
+#include "support/lock_holder.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
 #include "support/x_client.h"
@@ -9,12 +10,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,7 +77,6 @@ done
                              {"HOME", home},
                              {"XDG_RUNTIME_DIR", home}});
     }
-
     // The process ids of the stand-in renderers started so far, in order.
     std::vector<pid_t> renderers() {
         std::vector<pid_t> pids;
@@ -159,11 +157,11 @@ TEST_F(HostProgram, AStopSignalEndsTheRendererAndPutsTheTimeoutBack) {
     }
 }
 
-// The user's settings file in the host's folder of root's is written in place, under its lock.
-// While another program kept a lock on it (a reader holding it while it runs), the run waited
+// The user's settings file in the host's folder of root's is written in place, under its locks.
+// While another program kept a flock on it (a reader holding it while it runs), the run waited
 // for it before starting the renderer, with the screensaver off, and SIGTERM did not end the
-// wait. The run goes on without writing the file, or ends at the signal, and either way puts
-// the screensaver back.
+// wait; a record lock (fcntl, lockf) it did not see, and wrote the file under it. The run goes
+// on without writing the file, or ends at the signal, and either way puts the screensaver back.
 TEST_F(HostProgram, ALockThatAnotherProgramKeepsOnTheSettingsFileHoldsNoRun) {
     if (::geteuid() != kRootUser) GTEST_SKIP() << "the fixture runs the host as another user";
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
@@ -172,34 +170,35 @@ TEST_F(HostProgram, ALockThatAnotherProgramKeepsOnTheSettingsFileHoldsNoRun) {
     ASSERT_TRUE(makeOwned(records, {kUser, kUser}, 0700));
     writeRenderer();
     const std::string text = "[General]\r\nAA=True\r\n";
-    writeFile(settingsFile, text);
-    ASSERT_TRUE(makeOwned(settingsFile, {kUser, kUser}, 0644));
-    const int holder = ::open(settingsFile.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_SH), 0);
-
-    for (const bool stopped : {false, true}) {
-        SCOPED_TRACE(stopped ? "SIGTERM during the run" : "the run left alone");
-        fs::remove(record("started"));
-        client.setScreenSaverTimeout(300);
-        ChildProcess hostProcess = startHostAs(kUser, records, {"/s"});
-        if (stopped) {
-            ASSERT_TRUE(waitUntil([&] { return client.screenSaverTimeout() == 0; }));
-            ::kill(hostProcess.pid(), SIGTERM);
-            EXPECT_EQ(hostProcess.waitForSignalledEnd(), SIGTERM);
-            for (const pid_t renderer : renderers())
-                EXPECT_TRUE(waitUntil([&] { return processEnded(renderer); }))
-                    << "the renderer runs on";
-        } else {
-            ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }))
-                << "the run waits for the lock";
-            release(renderers()[0]);
-            EXPECT_EQ(hostProcess.waitForExit(), 0);
+    for (const LockKind kind : {LockKind::FlockShared, LockKind::RecordRead, LockKind::RecordWrite,
+                                LockKind::OpenFileWrite}) {
+        writeFile(settingsFile, text);
+        ASSERT_TRUE(makeOwned(settingsFile, {kUser, kUser}, 0644));
+        const LockHolder holder(settingsFile, kind);
+        ASSERT_TRUE(holder.holding());
+        for (const bool stopped : {false, true}) {
+            SCOPED_TRACE(std::string(lockKindName(kind)) +
+                         (stopped ? ", SIGTERM during the run" : ", the run left alone"));
+            fs::remove(record("started"));
+            client.setScreenSaverTimeout(300);
+            ChildProcess hostProcess = startHostAs(kUser, records, {"/s"});
+            if (stopped) {
+                ASSERT_TRUE(waitUntil([&] { return client.screenSaverTimeout() == 0; }));
+                ::kill(hostProcess.pid(), SIGTERM);
+                EXPECT_EQ(hostProcess.waitForSignalledEnd(), SIGTERM);
+                for (const pid_t renderer : renderers())
+                    EXPECT_TRUE(waitUntil([&] { return processEnded(renderer); }))
+                        << "the renderer runs on";
+            } else {
+                ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }))
+                    << "the run waits for the lock";
+                release(renderers()[0]);
+                EXPECT_EQ(hostProcess.waitForExit(), 0);
+            }
+            EXPECT_EQ(client.screenSaverTimeout(), 300);
+            EXPECT_EQ(readFile(settingsFile), text);
         }
-        EXPECT_EQ(client.screenSaverTimeout(), 300);
-        EXPECT_EQ(readFile(settingsFile), text);
     }
-    ::close(holder);
 }
 
 // The message (which names the renderer's file) is shown, then the start-up form; once they are

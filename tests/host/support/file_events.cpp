@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 // The kernel merges an event with the one before it when they are alike and that one has not
-// been taken yet: closes are watched too, so that opens in a row are counted one by one.
+// been taken yet: opens are watched too, so that closes in a row are counted one by one. A
+// close says whether the file was open for writing; a writer opens the file to lock it, and
+// that is no reading.
 FolderEvents::FolderEvents(const std::string& folder)
     : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     if (fd_ < 0 || ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE | IN_MOVED_TO) < 0)
@@ -28,7 +30,7 @@ FolderEvents::Counts FolderEvents::take(const std::string& name) {
             if (event->mask & IN_Q_OVERFLOW)
                 throw std::runtime_error("the events overflowed their queue");
             if (event->len == 0 || name != event->name) continue;
-            if (event->mask & IN_OPEN) ++counts.opened;
+            if (event->mask & IN_CLOSE_NOWRITE) ++counts.read;
             if (event->mask & IN_MOVED_TO) ++counts.replaced;
         }
     }

@@ -13,7 +13,7 @@ public:
     FolderEvents& operator=(const FolderEvents&) = delete;
 
     struct Counts {
-        int opened = 0;   // opened by that name, for reading or writing
+        int read = 0;     // opened by that name for reading only, counted as it closed
         int replaced = 0; // another file renamed onto the name
     };
     // What was done to the named file since the last call; events of other names are dropped.
