@@ -121,8 +121,14 @@ Replacement takeOver(int fd, const std::string& target, const struct stat& exist
     return carryAttributes(target, fd) ? Replacement::Done : Replacement::NotHere;
 }
 
-// NotHere when the folder takes no new file or the new file cannot take over what the old one
-// has: the old file is then as it was, and no temporary file stays behind.
+// Errors of a rename that cannot put a new file in the old one's place, which may still be
+// written: the old file is mounted there on its own (a container's settings file), or it lies
+// on another mount than its folder.
+bool isUnmovable(int error) { return error == EBUSY || error == EXDEV; }
+
+// NotHere when the folder takes no new file, the new file cannot take over what the old one
+// has, or cannot be renamed over it: the old file is then as it was, and no temporary file
+// stays behind.
 Replacement replaceThroughRename(const std::string& target, const struct stat* existing,
                                  const std::string& text) {
     std::string temporary;
@@ -140,11 +146,14 @@ Replacement replaceThroughRename(const std::string& target, const struct stat* e
     // Flushed before the rename: after a crash the name then holds the old text or the whole
     // new one, never an empty or partial file.
     if (!writeAll(fd, text) || ::fsync(fd) != 0) return giveUp(Replacement::Failed);
-    if (::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::close(fd) != 0) {
         ::unlink(temporary.c_str());
         return Replacement::Failed;
     }
-    return Replacement::Done;
+    if (std::rename(temporary.c_str(), target.c_str()) == 0) return Replacement::Done;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return existing && isUnmovable(error) ? Replacement::NotHere : Replacement::Failed;
 }
 
 // Room for the file to grow to the wanted size, taken before anything is written, so that a

@@ -1,13 +1,15 @@
 // The writer's calls of fsync and rename, seen through the linker: this program is linked with
 // --wrap=fsync and --wrap=rename, so every such call comes here first and is recorded on its
-// way to the C library.
+// way to the C library, or, for a rename that a test makes fail, fails.
 #include "common/file_text.h"
 
 #include "support/temp_folder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -21,6 +23,8 @@ struct Call {
 };
 
 std::vector<Call> calls;
+// What the rename fails with, where a test makes it fail; 0: it does its work.
+int renameError = 0;
 
 } // namespace
 
@@ -36,7 +40,9 @@ extern "C" int __wrap_fsync(int fd) {
 
 extern "C" int __wrap_rename(const char* from, const char* to) {
     calls.push_back({"rename", from, to});
-    return __real_rename(from, to);
+    if (renameError == 0) return __real_rename(from, to);
+    errno = renameError;
+    return -1;
 }
 
 namespace {
@@ -61,6 +67,42 @@ TEST(AtomicWrite, FlushesTheTemporaryFileInTheTargetsFolderBeforeTheRename) {
     EXPECT_EQ(fs::path(calls[0].path),
               fs::canonical(temporary.parent_path()) / temporary.filename());
     EXPECT_EQ(readFile(target), "[A]\na=2\n");
+}
+
+// A new file that cannot be renamed over the old one, which may still be written (the old one
+// mounted on its own gives EBUSY, one on another mount than its folder EXDEV), made a failed
+// save. The text is written in place instead; any other error of the rename is still a failed
+// save, which leaves the old text and no temporary file.
+TEST(AtomicWrite, WhereTheNewFileCannotTakeTheOldOnesPlaceTheOldOneIsWrittenInPlace) {
+    const struct {
+        const char* name;
+        int error;
+        bool written;
+    } cases[] = {
+        {"EBUSY", EBUSY, true},
+        {"EXDEV", EXDEV, true},
+        {"EIO", EIO, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string file = folder.file("Kaleidon.ini");
+        writeFile(file, "[A]\na=1\n");
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+        calls.clear();
+        renameError = c.error;
+        const FileWrite result = saveFileText(file, "[A]\na=2\n");
+        renameError = 0;
+        EXPECT_EQ(result, c.written ? FileWrite::Done : FileWrite::Failed);
+        EXPECT_EQ(readFile(file), c.written ? "[A]\na=2\n" : "[A]\na=1\n");
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+            << "a temporary file stays behind";
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// Saves of files that belong to other users, lie in folders that take no new file or are
-// locked by other processes. The fixtures are made as root and each save runs in a child
-// process as the user of its case, so every test here is skipped where the tests do not run
-// as root.
+// Saves of files that belong to other users, lie in folders that take no new file, are mounted
+// on their own or are locked by other processes. The fixtures are made as root and each save
+// runs in a child process as the user of its case, so every test here is skipped where the
+// tests do not run as root.
 #include "common/file_text.h"
 
 #include "support/lock_holder.h"
@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -281,6 +284,66 @@ TEST_F(FileSave, AFileReplacedWhileTheSaveWaitsForItsLockIsLockedAndSavedInItsTu
         EXPECT_EQ(readFile(file), "[A]\r\na=2\r\n");
         EXPECT_EQ(statOf(file).st_ino == replacementFile, c.inPlace);
         EXPECT_EQ(entriesIn(store), 1u) << "a temporary file stays behind";
+    }
+}
+
+// Runs the action in a child process with a mount namespace of its own, whose mounts are
+// private: what it mounts goes with it. Its exit code: 0 when the action gave true, 1 when
+// false, 2 when there was no namespace to be had, -1 when it did not exit.
+int runInMountNamespace(const std::function<bool()>& action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(2);
+        ::_exit(action() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A container hands a single settings file over as a mount of its own. A new file cannot be
+// renamed over it (EBUSY), and the save failed, saying that the file could not be written,
+// though it could. It is written in place, by root as by its user in the user's own folder;
+// a mount that is read-only is still not written at all.
+TEST_F(FileSave, AFileMountedOnItsOwnIsWrittenInPlaceUnlessTheMountIsReadOnly) {
+    const struct {
+        const char* name;
+        uid_t writer;
+        bool readOnly;
+    } cases[] = {
+        {"RootOnAWritableMount", kRootUser, false},
+        {"ItsUserOnAWritableMount", kUser, false},
+        {"RootOnAReadOnlyMount", kRootUser, true},
+        {"ItsUserOnAReadOnlyMount", kUser, true},
+    };
+    const std::string old = "[A]\r\na=1\r\n";
+    const std::string text = "[A]\r\na=2\r\nb=3\r\n";
+    const std::string handed = folder.file("handed");
+    const std::string source = handed + "/Kaleidon.ini";
+    ASSERT_EQ(::mkdir(handed.c_str(), 0755), 0);
+    ASSERT_TRUE(makeOwned(store, {kUser, kUser}, 0755));
+    writeFile(file, "");
+    ASSERT_TRUE(makeOwned(file, {kUser, kUser}, 0644));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(source, old);
+        ASSERT_TRUE(makeOwned(source, {kUser, kUser}, 0644));
+        const FileWrite expected = c.readOnly ? FileWrite::Failed : FileWrite::Done;
+        EXPECT_EQ(runInMountNamespace([&] {
+                      constexpr unsigned long kReadOnly = MS_BIND | MS_REMOUNT | MS_RDONLY;
+                      return ::mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) ==
+                                 0 &&
+                             (!c.readOnly ||
+                              ::mount(nullptr, file.c_str(), nullptr, kReadOnly, nullptr) == 0) &&
+                             runAsUser(c.writer, {},
+                                       [&] { return saveFileText(file, text) == expected; }) == 0 &&
+                             entriesIn(store) == 1;
+                  }),
+                  0);
+        EXPECT_EQ(readFile(source), c.readOnly ? old : text);
+        EXPECT_EQ(readFile(file), "") << "the mount point was written";
     }
 }
 

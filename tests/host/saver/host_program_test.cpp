@@ -77,6 +77,22 @@ done
                              {"HOME", home},
                              {"XDG_RUNTIME_DIR", home}});
     }
+    // In a mount namespace of its own, with the given file mounted on the settings file (the
+    // mount's options as mount -o takes them), as a container hands one over.
+    ChildProcess startHostWithTheSettingsMounted(const std::string& source,
+                                                 const std::string& options,
+                                                 const std::vector<std::string>& arguments) {
+        const std::string mountThenRun = R"(mount -o "$1" "$2" "$3" && shift 3 && exec "$@")";
+        std::vector<std::string> command{"--mount", "--propagation", "private", "sh",
+                                         "-c",      mountThenRun,    "sh",      options,
+                                         source,    settingsFile,    host};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return ChildProcess("unshare", command,
+                            {{"DISPLAY", server.display()},
+                             {"QT_QPA_PLATFORM", "xcb"},
+                             {"XDG_RUNTIME_DIR", runtimeFolder}});
+    }
+
     // The process ids of the stand-in renderers started so far, in order.
     std::vector<pid_t> renderers() {
         std::vector<pid_t> pids;
@@ -198,6 +214,30 @@ TEST_F(HostProgram, ALockThatAnotherProgramKeepsOnTheSettingsFileHoldsNoRun) {
             EXPECT_EQ(client.screenSaverTimeout(), 300);
             EXPECT_EQ(readFile(settingsFile), text);
         }
+    }
+}
+
+// A container hands the settings file over as a mount of its own, over which no new file can
+// be renamed: the run wrote none of its desktop keys. It writes them into the file; a read-only
+// mount is left as it is, and the run goes on all the same.
+TEST_F(HostProgram, ASettingsFileMountedOnItsOwnGetsTheDesktopKeys) {
+    if (::geteuid() != kRootUser) GTEST_SKIP() << "mounts need root";
+    const std::string handed = folder.file("handed.ini");
+    const std::string text = "[General]\r\nAA=True\r\n";
+    writeFile(settingsFile, "");
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "a read-only mount" : "a writable mount");
+        fs::remove(record("started"));
+        writeFile(handed, text);
+        ChildProcess hostProcess =
+            startHostWithTheSettingsMounted(handed, readOnly ? "bind,ro" : "bind", {"/s"});
+        ASSERT_TRUE(waitUntil([&] { return renderers().size() == 1; }));
+        release(renderers()[0]);
+        EXPECT_EQ(hostProcess.waitForExit(), 0);
+        EXPECT_EQ(readFile(handed), readOnly ? text
+                                             : "[General]\r\nAA=True\r\nDesktopResWidth= 1280\r\n"
+                                               "DesktopResHeight= 1024\r\nDesktopResDepth= 32\r\n");
+        EXPECT_EQ(readFile(settingsFile), "") << "the mount point was written";
     }
 }
 
