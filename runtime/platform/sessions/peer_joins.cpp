@@ -1,4 +1,5 @@
 #include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/listed_addresses.h"
 #include "platform/sessions/peer_session_class.h"
 
 #include <algorithm>
@@ -88,7 +89,9 @@ void PeerSession::hold(uint32_t peerId, const SessionMessage& message) {
 
 // The joiner's key goes to the joiner alone; every other peer learns only the proof that
 // the joiner is to show it, which no other peer can work out. The joiner's id is its own
-// only once it is let in: a join that ends before gives it back.
+// only once it is let in: a join that ends before gives it back. The peers on this machine
+// are listed at the loopback address, which the joiner reaches where it reached this one
+// (listed_addresses.h).
 void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     SessionMessage answer;
     uint32_t peerId = 0;
@@ -102,11 +105,13 @@ void PeerSession::answerJoin(ENetPeer* link, const SessionMessage& request) {
     answer.peerId = peerId;
     answer.hostPeerId = selfId_;
     answer.nextPeerId = nextPeerId_;
+    const PeerListing listing;
     for (const auto& entry : peers_) {
         if (!entry.second.link) continue;
-        const ENetAddress& address = entry.second.link->address;
-        answer.peers.push_back(
-            {entry.first, ENET_NET_TO_HOST_32(address.host), address.port, entry.second.admitted});
+        PeerAddress listed = listing.listed(entry.second.link->address);
+        listed.peerId = entry.first;
+        listed.member = entry.second.admitted;
+        answer.peers.push_back(listed);
         SessionMessage joined;
         joined.kind = MessageKind::PeerJoined;
         joined.peerId = peerId;
@@ -210,9 +215,7 @@ void PeerSession::accepted(const SessionMessage& accept) {
     for (const PeerAddress& listed : accept.peers) {
         if (listed.peerId == 0 || listed.peerId == selfId_ || peers_.count(listed.peerId)) continue;
         nextPeerId_ = std::max(nextPeerId_, listed.peerId + 1);
-        ENetAddress address{};
-        address.host = ENET_HOST_TO_NET_32(listed.ip);
-        address.port = listed.port;
+        const ENetAddress address = reachListed(listed, hostAddress_);
         ENetPeer* link = enet_host_connect(endpoint_, &address, channelCount, 0);
         if (!link) {
             joinState_ = JoinState::Failed;

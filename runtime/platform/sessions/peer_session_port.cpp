@@ -1,4 +1,5 @@
 #include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/listed_addresses.h"
 #include "platform/sessions/peer_session_class.h"
 
 namespace {
@@ -65,7 +66,8 @@ void PeerSession::closeSessionPort() {
 
 // A finder that has asked keeps its place until its answer has arrived, and no longer:
 // the connection closes then. The host describes the session; a member names where the
-// host is, as it reaches it.
+// host is, as it reaches it (a host on this machine at the loopback address, which the
+// finder asks where it asked this member).
 void PeerSession::answerEnumeration(ENetPeer* link) {
     SessionMessage answer;
     if (hosting_) {
@@ -76,8 +78,7 @@ void PeerSession::answerEnumeration(ENetPeer* link) {
         const auto host = peers_.find(hostId_);
         if (joinState_ != JoinState::Joined || host == peers_.end() || !host->second.link) return;
         answer.kind = MessageKind::HostAddress;
-        answer.host.ip = ENET_NET_TO_HOST_32(host->second.link->address.host);
-        answer.host.port = host->second.link->address.port;
+        answer.host = PeerListing().listed(host->second.link->address);
     }
     sendMessage(link, answer, true);
     noteSpoken(link);

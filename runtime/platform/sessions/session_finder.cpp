@@ -1,4 +1,5 @@
 #include "platform/sessions/enet_endpoint.h"
+#include "platform/sessions/listed_addresses.h"
 #include "platform/sessions/peer_session.h"
 #include "platform/sessions/session.h"
 #include "platform/sessions/session_sightings.h"
@@ -26,10 +27,6 @@ constexpr enet_uint32 waitStepMs = 10;
 // A member that answers in place of its host names where the host is; one enumeration
 // follows that a few times at most (a host that moved again meanwhile is followed too).
 constexpr int maxHostMoves = 4;
-
-// An address on the loopback network as a member names it means the machine that member
-// is on: the one that the finder asked.
-bool onLoopback(uint32_t ip) { return ip >> 24 == 127; }
 
 // Asks the host at one address for its session: a short connection that carries one
 // EnumRequest and its EnumReply. Where a member of the session answers (HostAddress) in
@@ -174,8 +171,7 @@ private:
         ++hostMoves_;
         enet_peer_disconnect_now(query_, 0);
         query_ = nullptr;
-        if (!onLoopback(host.ip)) target_.host = ENET_HOST_TO_NET_32(host.ip);
-        target_.port = host.port;
+        target_ = reachListed(host, target_); // a host on the member's machine: where it was asked
         if (!startQuery()) finish({});
     }
 

@@ -18,6 +18,25 @@ uint32_t hostOrderIp(const sockaddr* address) {
     return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
 }
 
+struct InterfaceAddress {
+    uint32_t ip;
+    bool loopback; // of a loopback interface
+};
+
+// The IPv4 numbers of the network interfaces that are up, in the system's order.
+std::vector<InterfaceAddress> upInterfaceAddresses() {
+    std::vector<InterfaceAddress> addresses;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return addresses;
+    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+        if (!(entry->ifa_flags & IFF_UP)) continue;
+        addresses.push_back({hostOrderIp(entry->ifa_addr), (entry->ifa_flags & IFF_LOOPBACK) != 0});
+    }
+    freeifaddrs(interfaces);
+    return addresses;
+}
+
 } // namespace
 
 bool parseDottedIp(const std::string& text, uint32_t& ip) {
@@ -45,13 +64,13 @@ std::vector<uint32_t> resolveHostName(const std::string& name) {
 std::vector<uint32_t> thisHostAddresses() {
     std::vector<uint32_t> ips;
     std::vector<uint32_t> loopback;
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) return ips;
-    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
-        if (!(entry->ifa_flags & IFF_UP)) continue;
-        addOnce(entry->ifa_flags & IFF_LOOPBACK ? loopback : ips, hostOrderIp(entry->ifa_addr));
-    }
-    freeifaddrs(interfaces);
+    for (const InterfaceAddress& address : upInterfaceAddresses())
+        addOnce(address.loopback ? loopback : ips, address.ip);
     return ips.empty() ? loopback : ips;
+}
+
+std::vector<uint32_t> ownAddresses() {
+    std::vector<uint32_t> ips;
+    for (const InterfaceAddress& address : upInterfaceAddresses()) addOnce(ips, address.ip);
+    return ips;
 }

@@ -18,3 +18,7 @@ std::vector<uint32_t> resolveHostName(const std::string& name);
 // The IPv4 numbers of this machine's network interfaces that are up, in the system's
 // order; the loopback number only when there is no other.
 std::vector<uint32_t> thisHostAddresses();
+
+// The IPv4 numbers that are this machine's own: those of its network interfaces that are
+// up, the loopback interface's among them, in the system's order.
+std::vector<uint32_t> ownAddresses();

@@ -249,16 +249,6 @@ void expectInTheGameOf(Session& newcomer, uint32_t player, Session& peer, Sessio
     EXPECT_TRUE(awaitPlayerCount(other, 2));
 }
 
-// Waits until this process has a UDP socket bound to the port; false at the deadline.
-bool awaitPortBound(int port) {
-    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
-    while (!boundUdpPorts().count(port)) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 // A creates the game at the session port and B and C join it; A leaves and B hosts. The
 // session port, free again, is taken by B or C: a newcomer who looks for the game where A
 // created it finds it, at B or through C, and joins it.

@@ -88,13 +88,27 @@ inline int newUdpPort(const std::set<int>& before) {
     return added.size() == 1 ? added[0] : 0;
 }
 
-// Finds the one session at the port and joins it.
-inline std::unique_ptr<Session> joinAt(int port) {
-    std::unique_ptr<SessionFinder> finder = openSessionFinder(address(port));
+// Waits until this process has a UDP socket bound to the port; false at the deadline.
+inline bool awaitPortBound(int port) {
+    const auto deadline = std::chrono::steady_clock::now() + sessionDeadline;
+    while (!boundUdpPorts().count(port)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Finds the one session at the address ("host" or "host:port", as a program gives it) and
+// joins it.
+inline std::unique_ptr<Session> joinAt(const std::string& address) {
+    std::unique_ptr<SessionFinder> finder = openSessionFinder(address);
     std::vector<SessionDescription> found;
     if (!finder || !finder->enumerate(found) || found.size() != 1) return nullptr;
     return finder->join(found[0].instance);
 }
+
+// Finds the one session at the port of this machine and joins it.
+inline std::unique_ptr<Session> joinAt(int port) { return joinAt(address(port)); }
 
 struct Got {
     SessionEvent event;
