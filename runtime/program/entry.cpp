@@ -40,8 +40,8 @@ int ebWinMain(int argc, char** argv) {
         return noWindowExitCode;
     }
 
-    // A signal that comes before the program runs finds nothing to save, and ends the
-    // process as it always would.
+    // A signal that comes before this, in the display check too, finds nothing to save,
+    // and ends the process by its default action.
     static const TerminationEnd termination{reinterpret_cast<const void*>(link.entry),
                                             link.codeSize, writeOutOpenFileStreams};
     routeTerminationSignals(&termination);

@@ -9,10 +9,7 @@
 #include <algorithm>
 
 RuntimeWindow::RuntimeWindow() {
-    // SDL would make a quit event of an interrupt, which the engine takes itself
-    // (platform/faults/termination_signals.h); closing the window is left to the window
-    // procedure.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Closing the window is left to the window procedure.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Frames reach the window through a software framebuffer: SDL's accelerated one
     // would open a GL context beside the 3D device's own (the two crash together), and

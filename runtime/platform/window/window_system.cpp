@@ -1,5 +1,7 @@
 #include "platform/window/window_system.h"
 
+#include "platform/window/video_start.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -9,6 +11,7 @@ bool videoDriverShowsNothing(const char* driver) {
 }
 
 std::string windowSystemFailure() {
+    leaveTerminationSignalsToTheEngine();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     const bool showsNothing = videoDriverShowsNothing(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -3,9 +3,12 @@
 // it ends as its other endings do, the file holding every line, and the process dies by
 // the signal, so that a shell sees 128 plus its number. The program runs in its packaged
 // runtime, as a user starts it, in a folder of its own; the signal goes once the program
-// has said that it waits, or once a host that it asks for a game has heard it ask.
+// has said that it waits, or once a host that it asks for a game has heard it ask. A
+// signal may also come while the program starts, before it runs: its display then holds
+// the start where the program connects to it.
 
 #include "scratch_folder.h"
+#include "slow_display.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -92,12 +95,14 @@ struct Waiting {
 void PrintTo(const Waiting& waiting, std::ostream* out) { *out << waiting.how; }
 
 // The program waits_for_a_signal, started in a scratch folder with a command line that
-// says how it waits, on SDL's dummy video driver and with its user library at hand. The
-// termination signals start as from a terminal, whatever the test runner ignores, unless
-// ignoredSignal names one to start ignored (as nohup does).
+// says how it waits, on SDL's dummy video driver (on the X display named, where one is)
+// and with its user library at hand. The termination signals start as from a terminal,
+// whatever the test runner ignores, unless ignoredSignal names one to start ignored (as
+// nohup does).
 class WaitingProgram {
 public:
-    explicit WaitingProgram(const Waiting& waiting, int ignoredSignal = 0) {
+    explicit WaitingProgram(const Waiting& waiting, int ignoredSignal = 0,
+                            const std::string& display = "") {
         const std::string launcher = EMBER_I386_RUN;
         const std::string runtime = std::string(EMBER_PROGRAMS_DIR) + "/runtime-waits_for_a_signal";
         const std::string errors = folder_.file("errors.txt");
@@ -120,7 +125,12 @@ public:
             sigaddset(&signals, number);
         }
         sigprocmask(SIG_UNBLOCK, &signals, nullptr);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (display.empty()) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        } else {
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DISPLAY", display.c_str(), 1);
+        }
         setenv("ALSOFT_DRIVERS", "null", 1);
         setenv("LD_LIBRARY_PATH", SPINNING_LIBRARY_DIR, 1);
         execv(launcher.c_str(), const_cast<char* const*>(command.data()));
@@ -151,6 +161,13 @@ public:
         return !ended();
     }
 
+    // Waits until the display holds the program's start; false when it ended first.
+    bool awaitHeldStart(const SlowDisplay& display) {
+        while (!display.holding())
+            if (!pause()) return false;
+        return true;
+    }
+
     void send(int signal) const { kill(pid_, signal); }
 
     // The signal that ended the process, or -1 when it exited (with its exit code in the
@@ -162,6 +179,7 @@ public:
         return -1;
     }
 
+    // What the program wrote to the file that it leaves open; empty where it never ran.
     std::string lines() const { return readFile(folder_.file("lines.txt")); }
     std::string errors() const { return readFile(folder_.file("errors.txt")); }
 
@@ -240,5 +258,100 @@ TEST(TerminationSignals, AnIgnoredHangUpStaysIgnored) {
     EXPECT_EQ(program.awaitEndingSignal(), SIGTERM);
     EXPECT_EQ(program.lines(), allLines);
 }
+
+// Where a program's start is held while signals come: its display keeps the connection
+// waiting that the program opens there
+//   - to see, before it runs, that the display can be reached (nothing stands behind the
+//     display, which hangs up as it is released: a program still there ends for want of
+//     a display);
+//   - for its window, as the run starts (a real server answers once it is released).
+struct HeldStart {
+    const char* where;
+    int startToHold;
+    bool withServer;
+};
+
+void PrintTo(const HeldStart& start, std::ostream* out) { *out << start.where; }
+
+class SignalsDuringStartUp : public testing::TestWithParam<HeldStart> {
+protected:
+    void SetUp() override {
+        if (!GetParam().withServer) return;
+        server_ = std::make_unique<PrivateXServer>();
+        ASSERT_NE(server_->socketFile(), "") << "Xvfb did not start";
+    }
+
+    // A display of its own for each program; its name is empty where no number could be
+    // taken.
+    std::unique_ptr<SlowDisplay> holdingDisplay() const {
+        return std::make_unique<SlowDisplay>(GetParam().startToHold,
+                                             server_ ? server_->socketFile() : "");
+    }
+
+private:
+    std::unique_ptr<PrivateXServer> server_;
+};
+
+// The signal ends the program before it runs, by the signal, with nothing said; the
+// display is released once the signal has gone. The three signals go to three programs
+// side by side.
+TEST_P(SignalsDuringStartUp, EndTheProgramBeforeItRunsAndDieByTheSignal) {
+    std::vector<std::unique_ptr<SlowDisplay>> displays;
+    std::vector<std::unique_ptr<WaitingProgram>> programs;
+    for (size_t i = 0; i < std::size(terminationSignals); ++i) {
+        displays.push_back(holdingDisplay());
+        ASSERT_NE(displays[i]->name(), "");
+        programs.push_back(
+            std::make_unique<WaitingProgram>(Waiting{"delay", false}, 0, displays[i]->name()));
+    }
+    for (size_t i = 0; i < programs.size(); ++i) {
+        ASSERT_TRUE(programs[i]->awaitHeldStart(*displays[i])) << programs[i]->errors();
+        programs[i]->send(terminationSignals[i]);
+        displays[i]->release();
+    }
+    for (size_t i = 0; i < programs.size(); ++i) {
+        SCOPED_TRACE(strsignal(terminationSignals[i]));
+        EXPECT_EQ(programs[i]->awaitEndingSignal(), terminationSignals[i]);
+        EXPECT_EQ(programs[i]->lines(), "");
+        EXPECT_EQ(programs[i]->errors(), "");
+    }
+}
+
+// A program started with the hang-up signal ignored keeps it ignored while it starts;
+// the terminate signal sent after it ends the program.
+TEST_P(SignalsDuringStartUp, AnIgnoredHangUpStaysIgnored) {
+    const auto display = holdingDisplay();
+    ASSERT_NE(display->name(), "");
+    WaitingProgram program(Waiting{"delay", false}, SIGHUP, display->name());
+    ASSERT_TRUE(program.awaitHeldStart(*display)) << program.errors();
+    program.send(SIGHUP);
+    program.send(SIGTERM);
+    display->release();
+    EXPECT_EQ(program.awaitEndingSignal(), SIGTERM);
+    EXPECT_EQ(program.lines(), "");
+    EXPECT_EQ(program.errors(), "");
+}
+
+// Two signals end a program whose display still holds it, never released; they may be
+// taken in either order.
+TEST_P(SignalsDuringStartUp, TwoSignalsEndItWhileTheDisplayStillHoldsIt) {
+    const auto display = holdingDisplay();
+    ASSERT_NE(display->name(), "");
+    WaitingProgram program(Waiting{"delay", false}, 0, display->name());
+    ASSERT_TRUE(program.awaitHeldStart(*display)) << program.errors();
+    program.send(SIGTERM);
+    program.send(SIGINT);
+    const int signal = program.awaitEndingSignal();
+    EXPECT_TRUE(signal == SIGTERM || signal == SIGINT) << signal;
+    EXPECT_EQ(program.lines(), "");
+    EXPECT_EQ(program.errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileItWaitsFor, SignalsDuringStartUp,
+                         testing::Values(HeldStart{"the_display_check", 0, false},
+                                         HeldStart{"its_window", 1, true}),
+                         [](const testing::TestParamInfo<HeldStart>& info) {
+                             return std::string(info.param.where);
+                         });
 
 } // namespace
