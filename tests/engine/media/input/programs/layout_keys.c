@@ -5,7 +5,8 @@
    A line read with WaitKey or GetKey ends at Return or Control with Return. The caption
    tells the count of lines begun and the way ("3 get") while a line is read, then adds
    the line's character codes (with WaitKey and GetKey each as it comes) and a full stop
-   once the line has ended ("3 get: 97 233 .").
+   once the line has ended ("3 get: 97 233 ."). Keys typed before the function key wait
+   in the queue meanwhile (the program asks only KeyHit, and Delays) and begin the line.
    F4 watches the keys of watchedCodes and the mouse's three buttons instead until F4
    comes again: the caption tells those that KeyDown and MouseDown find down, then the
    presses that KeyHit and MouseHit counted since F4, by code, a button as m and its
