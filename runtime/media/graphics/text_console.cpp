@@ -156,10 +156,10 @@ int TextConsole::nextCharacter(HeldKey& held, int now) {
     gxInput* input = gxRuntime::current()->input();
     if (!input) return 0;
     gxKeyboard* keyboard = input->getKeyboard();
-    int pressGroup = 0;
-    if (const int code = keyboard->getKey(pressGroup)) {
-        if (const int character = input->toAscii(code, pressGroup)) {
-            held = HeldKey{code, pressGroup, firstRepeatDelay, now};
+    int pressState = 0;
+    if (const int code = keyboard->getKey(pressState)) {
+        if (const int character = input->toAscii(code, pressState)) {
+            held = HeldKey{code, pressState, firstRepeatDelay, now};
             return character;
         }
     }
@@ -169,7 +169,7 @@ int TextConsole::nextCharacter(HeldKey& held, int now) {
         return 0;
     }
     if (elapsedMilliseconds(held.repeatTime, now) <= held.repeatDelay) return 0;
-    const int character = input->toAscii(held.code, held.pressGroup);
+    const int character = input->toAscii(held.code, held.pressState);
     if (!character) return 0;
     held.repeatTime += held.repeatDelay;
     held.repeatDelay = nextRepeatDelay;

@@ -34,11 +34,11 @@ public:
     std::string input(const std::string& prompt);
 
 private:
-    // The user's key held down for repeating, with the layout group that its press chose;
-    // code 0 when none.
+    // The user's key held down for repeating, with the state that its press went down in
+    // (its repeats type what it typed); code 0 when none.
     struct HeldKey {
         int code = 0;
-        int pressGroup = 0;
+        int pressState = 0;
         int repeatDelay = 0;
         int repeatTime = 0;
     };

@@ -24,15 +24,6 @@ constexpr NavigationKey navigationKeys[] = {
     {203, 31}, // Left
 };
 
-enum ModifierKey : int {
-    leftShift = 42,
-    rightShift = 54,
-    leftControl = 29,
-    rightControl = 157,
-    leftAlt = 56,
-    rightAlt = 184,
-};
-
 } // namespace
 
 gxInput::gxInput(gxRuntime* runtime) : runtime_(runtime), keyboard_(this), mouse_(this) {
@@ -81,17 +72,9 @@ int gxInput::getJoystickType(int n) {
     return n >= 0 && n < numJoysticks() ? joysticks_[n]->type() : 0;
 }
 
-// Other keys type what the keyboard layout gives them with the modifier keys that are
-// down now.
-int gxInput::toAscii(int code, int pressGroup) {
+// Other keys type what the keyboard layout gives them in the state of their press.
+int gxInput::toAscii(int code, int pressState) {
     for (const NavigationKey& key : navigationKeys)
         if (key.code == code) return key.character;
-    KeyModifiers modifiers;
-    modifiers.leftShift = keyboard_.keyDown(leftShift);
-    modifiers.rightShift = keyboard_.keyDown(rightShift);
-    modifiers.leftControl = keyboard_.keyDown(leftControl);
-    modifiers.rightControl = keyboard_.keyDown(rightControl);
-    modifiers.leftAlt = keyboard_.keyDown(leftAlt);
-    modifiers.rightAlt = keyboard_.keyDown(rightAlt);
-    return characterOfKey(code, modifiers, pressGroup);
+    return characterOfKey(code, pressState);
 }

@@ -21,8 +21,8 @@ public:
     gxInput(const gxInput&) = delete;
     gxInput& operator=(const gxInput&) = delete;
 
-    // pressGroup: the layout group that the press chose beyond the locked one.
-    void wm_keyDown(int code, int pressGroup = 0) { keyboard_.pressEvent(code, pressGroup); }
+    // pressState: the state that the press went down in (see key_press_state.h).
+    void wm_keyDown(int code, int pressState) { keyboard_.pressEvent(code, pressState); }
     void wm_keyUp(int code) { keyboard_.upEvent(code); }
     void wm_mouseDown(int button) { mouse_.downEvent(button); }
     void wm_mouseUp(int button) { mouse_.upEvent(button); }
@@ -44,9 +44,10 @@ public:
     // 1 gamepad, 2 joystick, 0 when there is no joystick n.
     int getJoystickType(int n);
     int numJoysticks() const { return int(joysticks_.size()); }
-    // The character that a key code types with the modifier keys now down, in the layout
-    // group locked now moved on by the group that its press chose; 0 when none.
-    int toAscii(int code, int pressGroup = 0);
+    // The character that a key code types in the state that its press went down in (see
+    // key_press_state.h): with the modifiers and in the layout group of then, whatever is
+    // held now; 0 when none.
+    int toAscii(int code, int pressState);
 
     gxRuntime* runtime() const { return runtime_; }
 

@@ -18,24 +18,24 @@ void gxKeyboard::update() {
     const int count = device_.takeEvents(events, int(std::size(events)));
     for (int k = 0; k < count; ++k) {
         if (events[k].down)
-            pressEvent(events[k].code, events[k].pressGroup);
+            pressEvent(events[k].code, events[k].pressState);
         else
             upEvent(events[k].code);
     }
 }
 
-void gxKeyboard::pressEvent(int code, int pressGroup) {
+void gxKeyboard::pressEvent(int code, int pressState) {
     const int slot = put;
     downEvent(code);
-    if (put != slot) pressGroups_[slot % queueSize] = pressGroup;
+    if (put != slot) pressStates_[slot % queueSize] = pressState;
 }
 
-int gxKeyboard::getKey(int& pressGroup) {
+int gxKeyboard::getKey(int& pressState) {
     update();
     if (get >= put) {
-        pressGroup = 0;
+        pressState = 0;
         return 0;
     }
-    pressGroup = pressGroups_[get % queueSize];
+    pressState = pressStates_[get % queueSize];
     return queue[get++ % queueSize];
 }

@@ -4,8 +4,8 @@
 #include "platform/input/keyboard_device.h"
 
 // The keyboard. Acquired, it takes the key events that the platform's keyboard kept. Each
-// queued press keeps the layout group that it chose beyond the locked one (see
-// characterOfKey), for its character.
+// queued press keeps the state that it went down in (the modifiers and the layout group,
+// see key_press_state.h), for its character however late it is read.
 class gxKeyboard : public gxDirectInputDevice {
 public:
     using gxDevice::getKey;
@@ -15,12 +15,12 @@ public:
     void unacquire();
     void update() override;
 
-    // A press, as downEvent, with its layout group.
-    void pressEvent(int code, int pressGroup);
-    // The oldest queued code and its press's layout group; 0 when none is queued.
-    int getKey(int& pressGroup);
+    // A press, as downEvent, with its state.
+    void pressEvent(int code, int pressState);
+    // The oldest queued code and its press's state; 0 when none is queued.
+    int getKey(int& pressState);
 
 private:
     KeyboardDevice device_;
-    int pressGroups_[queueSize] = {};
+    int pressStates_[queueSize] = {};
 };

@@ -40,9 +40,9 @@ template <typename NextResult> int waitForPress(NextResult nextResult) {
 
 // The character of the oldest queued key; 0 when none is queued or it has none.
 int nextCharacter() {
-    int pressGroup = 0;
-    const int code = keyboard->getKey(pressGroup);
-    return code ? input->toAscii(code, pressGroup) : 0;
+    int pressState = 0;
+    const int code = keyboard->getKey(pressState);
+    return code ? input->toAscii(code, pressState) : 0;
 }
 
 int nextMouseButton() { return mouse->getKey(); }

@@ -7,10 +7,10 @@ InputFeedState& inputFeedState() {
     return state;
 }
 
-void feedKey(int code, bool down, int pressGroup) {
+void feedKey(int code, bool down, int pressState) {
     InputFeedState& feed = inputFeedState();
     if (feed.keyboardAcquired && int(feed.keys.size()) < KeyboardDevice::keyEventCapacity)
-        feed.keys.push_back({code, down, pressGroup});
+        feed.keys.push_back({code, down, pressState});
 }
 
 void feedMouseMotion(int dx, int dy) {

@@ -1,12 +1,12 @@
 #pragma once
 
 // A key going down or up, by the engine's key code (the set-1 scan code, plus 128 for
-// an extended key), with the layout group that a press chose beyond the locked one (see
-// characterOfKey).
+// an extended key), with the state that a press's character follows (see
+// key_press_state.h).
 struct KeyEvent {
     int code = 0;
     bool down = false;
-    int pressGroup = 0;
+    int pressState = 0;
 };
 
 // The keyboard read as a device of its own. While acquired it keeps the key events that

@@ -2,24 +2,11 @@
 
 #include "platform/font/windows1252.h"
 #include "platform/input/key_composer.h"
+#include "platform/input/key_press_state.h"
 #include "platform/input/server_keymap.h"
 #include "platform/input/us_layout.h"
 
-#include <vector>
-
 namespace {
-
-// The modifier keys by their engine key codes.
-struct ModifierKey {
-    bool KeyModifiers::*held;
-    int code;
-};
-
-constexpr ModifierKey modifierKeys[] = {
-    {&KeyModifiers::leftShift, 42},   {&KeyModifiers::rightShift, 54},
-    {&KeyModifiers::leftControl, 29}, {&KeyModifiers::rightControl, 157},
-    {&KeyModifiers::leftAlt, 56},     {&KeyModifiers::rightAlt, 184},
-};
 
 // What Control makes of a character, alone and, where it says so, with Shift too. Other
 // characters type nothing with Control.
@@ -48,33 +35,29 @@ KeyComposer& serverKeyComposer() {
     return composer;
 }
 
-KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, KeyModifiers modifiers,
-                                    int pressGroup) {
-    std::vector<int> held;
-    for (const ModifierKey& modifier : modifierKeys)
-        if (modifiers.*modifier.held) held.push_back(modifier.code);
-    KeymapCharacter typed = keymap.character(code, held, unsigned(pressGroup));
+KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, int pressState) {
+    KeymapCharacter typed =
+        keymap.character(code, pressModifiers(pressState), pressGroup(pressState));
     typed.character = serverKeyComposer().typed(typed.symbol, typed.character);
     return typed;
 }
 
-KeymapCharacter throughUsLayout(int code, KeyModifiers modifiers) {
+KeymapCharacter throughUsLayout(int code, unsigned modifiers) {
     KeymapCharacter typed;
-    typed.character =
-        char32_t(usLayoutCharacter(code & 127, modifiers.leftShift || modifiers.rightShift));
-    typed.control = modifiers.leftControl || modifiers.rightControl;
-    typed.alt = modifiers.leftAlt || modifiers.rightAlt;
+    typed.character = char32_t(usLayoutCharacter(code & 127, modifiers & shiftModifier));
+    typed.control = modifiers & controlModifier;
+    typed.alt = modifiers & altModifier;
     return typed;
 }
 
 } // namespace
 
-int characterOfKey(int code, KeyModifiers modifiers, int pressGroup) {
+int characterOfKey(int code, int pressState) {
     ServerKeymap* keymap = windowServerKeymap();
-    const KeymapCharacter typed = keymap ? throughServerKeymap(*keymap, code, modifiers, pressGroup)
-                                         : throughUsLayout(code, modifiers);
+    const unsigned modifiers = pressModifiers(pressState);
+    const KeymapCharacter typed =
+        keymap ? throughServerKeymap(*keymap, code, pressState) : throughUsLayout(code, modifiers);
     if (typed.control && typed.alt) return 0;
     const int character = unicodeToWindows1252(typed.character);
-    return typed.control ? withControl(character, modifiers.leftShift || modifiers.rightShift)
-                         : character;
+    return typed.control ? withControl(character, modifiers & shiftModifier) : character;
 }

@@ -8,9 +8,7 @@
 
 #include <SDL_video.h>
 
-#include <algorithm>
 #include <cstdarg>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +22,10 @@ constexpr uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_
                               XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
                               XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_KEY_BEHAVIORS |
                               XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+
+// The modifiers that X numbers (Shift, Lock, Control, Mod1 to Mod5), which the library
+// numbers alike, before the keymap's virtual ones.
+constexpr xkb_mod_mask_t realModifiers = 0xFF;
 
 // The library would otherwise write its warnings about a server's map to standard error.
 void ignoreLog(xkb_context*, xkb_log_level, const char*, va_list) {}
@@ -99,48 +101,26 @@ unsigned ServerKeymap::lockedGroup() {
     return group;
 }
 
-unsigned ServerKeymap::groupChosenByPress(unsigned eventGroup) {
+unsigned ServerKeymap::modifiersHeldBy(const std::vector<unsigned>& xKeyCodes, unsigned group) {
     followChanges();
-    const unsigned groups = std::max(xkb_keymap_num_layouts(keymap_), 1u);
-    return (eventGroup + groups - lockedGroup() % groups) % groups;
+    xkb_state* state = xkb_state_new(keymap_);
+    if (!state) return 0;
+    // A key acts as its symbols in the group say: the right Alt key of one layout is Alt,
+    // of another AltGr.
+    xkb_state_update_mask(state, 0, 0, 0, 0, 0, group);
+    for (const unsigned key : xKeyCodes) xkb_state_update_key(state, key, XKB_KEY_DOWN);
+    const xkb_mod_mask_t held = xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED);
+    xkb_state_unref(state);
+    return held & realModifiers;
 }
 
-// A key held as a code that none of the keys down reads as (it went down as that code
-// before the map changed, or the server let it up before the window heard of it) is stood
-// for by a key that reads as the code.
-std::vector<unsigned> ServerKeymap::keysHeldAs(const std::vector<int>& heldCodes) {
-    std::vector<unsigned> keys;
-    if (heldCodes.empty()) return keys;
-    xcb_query_keymap_reply_t* server =
-        xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr);
-    for (const int code : heldCodes) {
-        const std::size_t before = keys.size();
-        for (unsigned key = 0; server && key < 8 * sizeof server->keys; ++key)
-            if ((server->keys[key / 8] >> (key % 8) & 1) && codes_.code(key) == code)
-                keys.push_back(key);
-        if (keys.size() == before)
-            if (const unsigned key = codes_.keyReadingAs(code)) keys.push_back(key);
-    }
-    std::free(server);
-    return keys;
-}
-
-// The locked group is asked each time: the user switches layouts whenever they like, and
-// a key read later than pressed types in the layout switched to meanwhile.
-KeymapCharacter ServerKeymap::character(int code, const std::vector<int>& heldCodes,
-                                        unsigned pressGroup) {
+KeymapCharacter ServerKeymap::character(int code, unsigned modifiers, unsigned group) {
     followChanges();
     const unsigned key = codes_.keyReadingAs(code);
     if (!key) return {};
     xkb_state* state = xkb_state_new(keymap_);
     if (!state) return {};
-    for (const unsigned held : keysHeldAs(heldCodes))
-        xkb_state_update_key(state, held, XKB_KEY_DOWN);
-    // The press's own group sits where a latched group would; the library wraps the sum.
-    xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
-                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LATCHED),
-                          xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED), 0, pressGroup,
-                          lockedGroup());
+    xkb_state_update_mask(state, modifiers & realModifiers, 0, 0, 0, 0, group);
     KeymapCharacter result;
     result.symbol = xkb_state_key_get_one_sym(state, key);
     result.character = characterOfSymbol(result.symbol);

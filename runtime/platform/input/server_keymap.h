@@ -33,28 +33,22 @@ public:
 
     // False when there is no server, it has no keyboard extension or its map cannot be read.
     bool usable() const { return keymap_ != nullptr; }
-    // What the key that reads as code gives with the held keys down and every modifier lock
-    // off, through the map, in the layout group that the server has locked now moved on by
-    // pressGroup (what groupChosenByPress gave for the key's press); nothing where no key
-    // reads as code. The held keys are those down on the server now that read as one of
-    // heldCodes, so that each acts as the map makes it act (a Control on the Caps Lock key,
-    // AltGr on another); a code that no key down reads as stands for a key that reads as
-    // it. They give modifiers only: the press chose the group. Control and Alt are in
-    // effect beyond the symbol unless they chose it.
-    KeymapCharacter character(int code, const std::vector<int>& heldCodes, unsigned pressGroup);
-    // The part of a key press's layout group beyond the group locked now, given the group
-    // that the press's event reports: a latched group, or one that held keys select.
-    unsigned groupChosenByPress(unsigned eventGroup);
+    // What the key that reads as code gives through the map with the modifiers (X's
+    // modifier bits) in effect, in the layout group; nothing where no key reads as code.
+    // Control and Alt are in effect beyond the symbol unless they chose it.
+    KeymapCharacter character(int code, unsigned modifiers, unsigned group);
+    // The modifiers (X's modifier bits) that the keys with the X key codes hold while they
+    // are held, each acting as the map makes it act in the layout group (a Control on the
+    // Caps Lock key, AltGr on another); the modifiers that they lock or latch are not held.
+    unsigned modifiersHeldBy(const std::vector<unsigned>& xKeyCodes, unsigned group);
+    // The layout group that the server has locked; 0 when it cannot be asked.
+    unsigned lockedGroup();
     // The engine key code that the key with the X key code reads as; 0 for a key with none.
     int codeOfKey(unsigned xKeyCode);
 
 private:
     void readKeymap();
     void followChanges();
-    // The layout group that the server has locked; 0 when it cannot be asked.
-    unsigned lockedGroup();
-    // The X key codes of the keys that stand for heldCodes (see character).
-    std::vector<unsigned> keysHeldAs(const std::vector<int>& heldCodes);
 
     xcb_connection_t* connection_ = nullptr;
     int device_ = -1;

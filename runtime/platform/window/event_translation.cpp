@@ -1,6 +1,7 @@
 #include "platform/window/event_translation.h"
 
 #include "platform/input/input_feed.h"
+#include "platform/input/key_press_state.h"
 #include "platform/input/server_keymap.h"
 #include "platform/window/scan_codes.h"
 
@@ -9,6 +10,7 @@
 
 #include <bitset>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,7 +50,14 @@ bool isSystemKey(const XKeyEvent& key) {
 }
 
 // The group that was in effect for an X key event, which its state carries.
-int layoutGroupOf(const XKeyEvent& key) { return int((key.state >> 13) & 3); }
+unsigned layoutGroupOf(unsigned eventState) { return (eventState >> 13) & 3; }
+
+// SDL's modifiers as X numbers them, Alt as Mod1; its toggles play no part in characters.
+unsigned modifiersOf(const SDL_KeyboardEvent& key) {
+    return (key.keysym.mod & KMOD_SHIFT ? shiftModifier : 0) |
+           (key.keysym.mod & KMOD_CTRL ? controlModifier : 0) |
+           (key.keysym.mod & KMOD_ALT ? altModifier : 0);
+}
 
 int engineCode(KeyScanCode scan) { return scan.code + (scan.extended ? 128 : 0); }
 
@@ -143,10 +152,38 @@ void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<Wi
     }
     sdlCopyDue_ = SdlCopy::ofPress;
     const KeyChange change = heldKeys_.pressServerKey(key.keycode, code);
-    const int pressGroup = keymap && change.what == KeyChange::down
-                               ? keymap->groupChosenByPress(layoutGroupOf(key))
-                               : 0;
-    sendKey(change, isSystemKey(key), pressGroup, out);
+    const int pressState = change.what == KeyChange::down ? serverPressState(key.state, keymap) : 0;
+    sendKey(change, isSystemKey(key), pressState, out);
+}
+
+// The event's own modifiers and group, less the modifiers that no key pressed for the window
+// holds: a toggle locked (Caps Lock) and a modifier held since before the focus came change
+// no character.
+int EventTranslator::serverPressState(unsigned eventState, ServerKeymap* keymap) const {
+    const unsigned group = layoutGroupOf(eventState);
+    return keyPressState(eventState & modifiersHeldForWindow(keymap, group), group);
+}
+
+// Without the server's keymap, the keys hold what their codes stand for.
+unsigned EventTranslator::modifiersHeldForWindow(ServerKeymap* keymap, unsigned group) const {
+    std::vector<unsigned> keys;
+    unsigned byCodes = 0;
+    for (const HeldServerKey& held : heldKeys_.serverKeysDown()) {
+        const unsigned modifier = modifierOfKeyCode(held.code);
+        if (!modifier) continue;
+        keys.push_back(held.xKeyCode);
+        byCodes |= modifier;
+    }
+    return keymap ? keymap->modifiersHeldBy(keys, group) : byCodes;
+}
+
+// A press that reached SDL alone on an X server has no event of the server's to tell its
+// state: the keys pressed for the window tell its modifiers, the server its locked group.
+int EventTranslator::sdlPressState(const SDL_KeyboardEvent& key) const {
+    ServerKeymap* keymap = windowServerKeymap();
+    if (!keymap) return keyPressState(modifiersOf(key), 0);
+    const unsigned group = keymap->lockedGroup();
+    return keyPressState(modifiersHeldForWindow(keymap, group), group);
 }
 
 void EventTranslator::translateWindowEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
@@ -176,18 +213,19 @@ void EventTranslator::translateKey(const SDL_Event& event, std::deque<WindowMess
     if (sdlCatchingUp_ && !(event.type == SDL_KEYUP && heldKeys_.heldThroughSdl(code))) return;
     const KeyChange change = event.type == SDL_KEYDOWN ? heldKeys_.pressKey(code, key.repeat)
                                                        : heldKeys_.releaseKey(code);
-    sendKey(change, isSystemKey(key), 0, out);
+    const int pressState = change.what == KeyChange::down ? sdlPressState(key) : 0;
+    sendKey(change, isSystemKey(key), pressState, out);
 }
 
-void EventTranslator::sendKey(const KeyChange& change, bool system, int pressGroup,
+void EventTranslator::sendKey(const KeyChange& change, bool system, int pressState,
                               std::deque<WindowMessage>& out) {
     if (change.what == KeyChange::none) return;
     const bool down = change.what != KeyChange::up;
     const bool repeat = change.what == KeyChange::repeat;
-    if (change.code && !repeat) feedKey(change.code, down, pressGroup);
+    if (change.code && !repeat) feedKey(change.code, down, pressState);
     const int id = down ? (system ? sysKeyDownMessage : keyDownMessage)
                         : (system ? sysKeyUpMessage : keyUpMessage);
-    out.push_back({id, pressGroup, keyMessageParam(change.code & 127, change.code >= 128, repeat)});
+    out.push_back({id, pressState, keyMessageParam(change.code & 127, change.code >= 128, repeat)});
 }
 
 void EventTranslator::translateButton(const SDL_Event& event, std::deque<WindowMessage>& out) {

@@ -6,6 +6,8 @@
 
 #include <deque>
 
+class ServerKeymap;
+struct SDL_KeyboardEvent;
 union SDL_Event;
 
 // Turns SDL's events into the runtime window's messages, and hands the input that they
@@ -42,8 +44,15 @@ private:
     void translateKey(const SDL_Event& event, std::deque<WindowMessage>& out);
     void translateButton(const SDL_Event& event, std::deque<WindowMessage>& out);
     void sendButton(int button, bool down, std::deque<WindowMessage>& out);
-    // pressGroup: the layout group that a press chose beyond the locked one.
-    static void sendKey(const KeyChange& change, bool system, int pressGroup,
+    // The state that a press's character follows (see key_press_state.h), for a press of
+    // the server's (by its event's state) and for one of SDL's.
+    int serverPressState(unsigned eventState, ServerKeymap* keymap) const;
+    int sdlPressState(const SDL_KeyboardEvent& key) const;
+    // The modifiers that the Shift, Control and Alt keys pressed for the window hold, in the
+    // layout group.
+    unsigned modifiersHeldForWindow(ServerKeymap* keymap, unsigned group) const;
+    // pressState: the state of a press (see key_press_state.h), 0 for other changes.
+    static void sendKey(const KeyChange& change, bool system, int pressState,
                         std::deque<WindowMessage>& out);
 
     HeldButtons heldButtons_;

@@ -83,3 +83,10 @@ std::vector<int> HeldKeys::heldOnServer(const std::bitset<256>& held) {
 bool HeldKeys::heldThroughSdl(int code) const {
     return code >= 0 && code < codeCount && heldBySdl_[code];
 }
+
+std::vector<HeldServerKey> HeldKeys::serverKeysDown() const {
+    std::vector<HeldServerKey> keys;
+    for (unsigned key = 0; key < serverKeyCodes_.size(); ++key)
+        if (serverKeyCodes_[key] >= 0) keys.push_back({key, serverKeyCodes_[key]});
+    return keys;
+}

@@ -12,6 +12,12 @@ struct KeyChange {
     What what = none;
 };
 
+// A physical key held, by its X key code, and the code that it went down as.
+struct HeldServerKey {
+    unsigned xKeyCode;
+    int code;
+};
+
 // The keys held, for turning key events into the window's key messages. Codes are the
 // engine's key codes (0 for a key without one). The X server tells physical keys apart by
 // their X key codes; a press that arrives only through SDL's own key events (where there is
@@ -50,6 +56,9 @@ public:
     std::vector<int> heldOnServer(const std::bitset<256>& held);
     // Whether SDL's key events brought the code down (and have not let it up).
     bool heldThroughSdl(int code) const;
+    // The physical keys held that went down for the window (not those held since before
+    // the focus came).
+    std::vector<HeldServerKey> serverKeysDown() const;
 
 private:
     static constexpr int notHeld = -1;

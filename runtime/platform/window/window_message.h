@@ -8,7 +8,7 @@
 //     when it loses it
 //   keyDownMessage ... sysKeyUpMessage: lParam packs the key (keyMessageParam); the
 //     system forms are sent while Alt is held without Ctrl; wParam of a press is the
-//     layout group that the press chose beyond the locked one (see characterOfKey)
+//     state that its character follows (see platform/input/key_press_state.h)
 //   setCursorMessage, mouseMoveMessage: wParam x, lParam y in client coordinates
 //   mouseButtonDownMessage, mouseButtonUpMessage: wParam the button (1 left, 2 right,
 //     3 middle), lParam the buttons held after the event (heldButtonBit of each)

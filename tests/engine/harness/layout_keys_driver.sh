@@ -55,8 +55,7 @@ keys() {
 held() { for key in $1; do echo "$2$key"; done; }
 
 # typed HELD KEYS CODES: in the current way of reading, a line typed with the keys HELD
-# down gives the character CODES (holding on until the program has read them, as it reads
-# the modifiers when it takes a key).
+# down gives the character CODES (they are let go once the program has read the line).
 lines=0
 typed() {
   lines=$((lines + 1))

@@ -105,10 +105,31 @@ struct KeyEvent {
     enum { typed, pressed, released } what = typed;
 };
 
+// The modifier that SDL finds held while the key is down.
+Uint16 sdlModifierOf(SDL_Scancode key) {
+    switch (key) {
+    case SDL_SCANCODE_LSHIFT: return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return KMOD_RSHIFT;
+    case SDL_SCANCODE_LCTRL: return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL: return KMOD_RCTRL;
+    case SDL_SCANCODE_LALT: return KMOD_LALT;
+    case SDL_SCANCODE_RALT: return KMOD_RALT;
+    default: return KMOD_NONE;
+    }
+}
+
+// Each event carries the modifiers held then, as SDL's own events do.
 void push(const std::vector<KeyEvent>& events) {
+    Uint16 held = KMOD_NONE;
     for (const KeyEvent& event : events) {
-        if (event.what != KeyEvent::released) pushKey(event.key, true);
-        if (event.what != KeyEvent::pressed) pushKey(event.key, false);
+        if (event.what != KeyEvent::released) {
+            held |= sdlModifierOf(event.key);
+            pushKey(event.key, true, false, held);
+        }
+        if (event.what != KeyEvent::pressed) {
+            held &= ~sdlModifierOf(event.key);
+            pushKey(event.key, false, false, held);
+        }
     }
 }
 
@@ -529,6 +550,24 @@ TEST(TextConsole, AHeldKeyRepeatsAfter280MillisecondsThenEvery40) {
         });
         EXPECT_EQ(line, c.line);
     }
+}
+
+// A key pressed with Shift, held on after Shift went up, repeats the character that it
+// typed.
+TEST(TextConsole, AHeldKeyRepeatsWhatItsPressTyped) {
+    ScriptedClock clock;
+    clock.at(100, [] { pushKey(SDL_SCANCODE_LSHIFT, false); });
+    clock.at(340, [] {
+        pushKey(SDL_SCANCODE_A, false);
+        pushKey(SDL_SCANCODE_RETURN, true);
+        pushKey(SDL_SCANCODE_RETURN, false);
+    });
+    std::string line;
+    runAsProgram([&] {
+        push({{SDL_SCANCODE_LSHIFT, KeyEvent::pressed}, {SDL_SCANCODE_A, KeyEvent::pressed}});
+        line = input();
+    });
+    EXPECT_EQ(line, "AAA") << "taken at 1 after Shift's press, repeated at 282 and 322";
 }
 
 // A new press while a key is held takes over the repeat.

@@ -83,8 +83,7 @@ compose_lines() {
 
 # In a UTF-8 locale.
 windows1252_lines() {
-  # The dead caron on the second level, with Shift held for the letters too (the program
-  # reads the keys held as it takes a key).
+  # The dead caron on the second level, with Shift held for the letters too.
   keymap -layout cz
   typed "$shift_key" "$equal $s $equal $y" "138 142"
   keymap -layout be

@@ -26,10 +26,10 @@ constexpr int keyA = 30;
 
 gxRuntime* runtime() { return gxRuntime::current(); }
 
-// Pushes the press and release of a key.
-void typeKey(SDL_Scancode key) {
-    pushKey(key, true);
-    pushKey(key, false);
+// Pushes the press and release of a key, with the modifiers that SDL finds held.
+void typeKey(SDL_Scancode key, Uint16 modifiers = KMOD_NONE) {
+    pushKey(key, true, false, modifiers);
+    pushKey(key, false, false, modifiers);
 }
 
 void click(Uint8 button) {
@@ -92,8 +92,8 @@ TEST(InputCommands, GetKeyGivesCharactersAndZeroForKeysWithoutOne) {
         typeKey(SDL_SCANCODE_A);
         keys.push_back(call<int>("GetKey"));
         keys.push_back(call<int>("GetKey"));
-        pushKey(SDL_SCANCODE_LSHIFT, true);
-        typeKey(SDL_SCANCODE_A);
+        pushKey(SDL_SCANCODE_LSHIFT, true, false, KMOD_LSHIFT);
+        typeKey(SDL_SCANCODE_A, KMOD_LSHIFT);
         for (int k = 0; k < 3; ++k) keys.push_back(call<int>("GetKey"));
     });
     EXPECT_THAT(keys, ElementsAre(0, 'a', 0, 'A', 0)) << "F1, A, Shift, Shift-A, nothing";
@@ -144,11 +144,51 @@ TEST(InputCommands, WaitKeyIgnoresKeysWithoutACharacter) {
         typeKey(SDL_SCANCODE_F1);
         typeKey(SDL_SCANCODE_A);
         keys.push_back(call<int>("WaitKey"));
-        pushKey(SDL_SCANCODE_RSHIFT, true);
-        typeKey(SDL_SCANCODE_2);
+        pushKey(SDL_SCANCODE_RSHIFT, true, false, KMOD_RSHIFT);
+        typeKey(SDL_SCANCODE_2, KMOD_RSHIFT);
         keys.push_back(call<int>("WaitKey"));
     });
     EXPECT_THAT(keys, ElementsAre('a', '@'));
+}
+
+// A program busy elsewhere reads its keys after their modifiers went up. Without X each
+// types with the modifiers that its own event carries, as SDL finds them held: also when
+// the engine holds a modifier down that the event does not carry. So through the window's
+// messages, and through the keyboard that full screen with direct input reads itself.
+TEST(InputCommands, KeysReadLateTypeWithTheModifiersOfTheirPress) {
+    for (const bool directInput : {false, true}) {
+        SCOPED_TRACE(directInput ? "direct input" : "window messages");
+        std::vector<int> keys;
+        runAsProgram([&] {
+            if (directInput) {
+                call("Graphics", 640, 480, 16, 1);
+                call("EnableDirectInput", 1);
+            }
+            pushKey(SDL_SCANCODE_LSHIFT, true, false, KMOD_LSHIFT);
+            typeKey(SDL_SCANCODE_A, KMOD_LSHIFT);
+            pushKey(SDL_SCANCODE_LSHIFT, false);
+            typeKey(SDL_SCANCODE_A);
+            pushKey(SDL_SCANCODE_RSHIFT, true, false, KMOD_RSHIFT);
+            typeKey(SDL_SCANCODE_B, KMOD_RSHIFT);
+            typeKey(SDL_SCANCODE_1, KMOD_RSHIFT);
+            pushKey(SDL_SCANCODE_RSHIFT, false);
+            pushKey(SDL_SCANCODE_RCTRL, true, false, KMOD_RCTRL);
+            typeKey(SDL_SCANCODE_C, KMOD_RCTRL);
+            pushKey(SDL_SCANCODE_RCTRL, false);
+            pushKey(SDL_SCANCODE_LALT, true, false, KMOD_LALT);
+            typeKey(SDL_SCANCODE_D, KMOD_LALT | KMOD_LCTRL);
+            typeKey(SDL_SCANCODE_E, KMOD_LALT);
+            pushKey(SDL_SCANCODE_LALT, false);
+            pushKey(SDL_SCANCODE_LSHIFT, true, false, KMOD_LSHIFT);
+            typeKey(SDL_SCANCODE_F);
+            ASSERT_TRUE(runtime()->keepRunning());
+            ASSERT_EQ(call<int>("KeyDown", 42), 1);
+            for (int k = 0; k < 7; ++k) keys.push_back(call<int>("WaitKey"));
+            keys.push_back(call<int>("GetKey"));
+        });
+        EXPECT_THAT(keys, ElementsAre('A', 'a', 'B', '!', 3, 'e', 'f', 0))
+            << "Shift-A, A, Shift-B, Shift-1, Control-C, Control-Alt-D (nothing), Alt-E, F";
+    }
 }
 
 // Presses that arrive while the command waits, from another thread as a device would

@@ -1,6 +1,7 @@
 #include "media/graphics/gx_graphics.h"
 #include "media/input/gx_input.h"
 #include "media/window/gx_runtime.h"
+#include "platform/input/key_press_state.h"
 #include "platform/input/keyboard_device.h"
 #include "platform/input/mouse_device.h"
 #include "runtime_fixture.h"
@@ -101,6 +102,13 @@ struct CharacterCase {
     int character;
 };
 
+// The state of a press that went down while the keys with the codes were held.
+int pressStateHolding(const std::vector<int>& held) {
+    unsigned modifiers = 0;
+    for (const int code : held) modifiers |= modifierOfKeyCode(code);
+    return keyPressState(modifiers, 0);
+}
+
 TEST_F(InputObject, KeyCodesTypeTheUsLayoutsCharacters) {
     constexpr int shift = 42, rightShift = 54, control = 29, rightControl = 157, alt = 56,
                   rightAlt = 184;
@@ -153,26 +161,25 @@ TEST_F(InputObject, KeyCodesTypeTheUsLayoutsCharacters) {
     };
     for (const CharacterCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " with " + std::to_string(c.held.size()) + " held");
-        input->reset();
-        for (const int key : c.held) input->wm_keyDown(key);
-        EXPECT_EQ(input->toAscii(c.code), c.character);
+        EXPECT_EQ(input->toAscii(c.code, pressStateHolding(c.held)), c.character);
     }
 }
 
-TEST_F(InputObject, QueuedKeysKeepTheLayoutGroupsOfTheirPresses) {
+TEST_F(InputObject, QueuedKeysKeepTheStatesOfTheirPresses) {
+    const auto stateOfPress = [](int k) { return keyPressState(k % 3 ? shiftModifier : 0, k % 4); };
     gxKeyboard* keyboard = input->getKeyboard();
-    for (int k = 0; k < 33; ++k) keyboard->pressEvent(30 + k % 3, k % 4);
+    for (int k = 0; k < 33; ++k) keyboard->pressEvent(30 + k % 3, stateOfPress(k));
     for (int k = 0; k < 32; ++k) {
-        int group = -1;
-        EXPECT_EQ(keyboard->getKey(group), 30 + k % 3) << k;
-        EXPECT_EQ(group, k % 4) << k;
+        int state = -1;
+        EXPECT_EQ(keyboard->getKey(state), 30 + k % 3) << k;
+        EXPECT_EQ(state, stateOfPress(k)) << k;
     }
-    int group = -1;
-    EXPECT_EQ(keyboard->getKey(group), 0) << "the 33rd press was not queued";
-    EXPECT_EQ(group, 0);
-    keyboard->pressEvent(44, 2);
-    EXPECT_EQ(keyboard->getKey(group), 44);
-    EXPECT_EQ(group, 2) << "the ring goes on after it was full";
+    int state = -1;
+    EXPECT_EQ(keyboard->getKey(state), 0) << "the 33rd press was not queued";
+    EXPECT_EQ(state, 0);
+    keyboard->pressEvent(44, stateOfPress(2));
+    EXPECT_EQ(keyboard->getKey(state), 44);
+    EXPECT_EQ(state, stateOfPress(2)) << "the ring goes on after it was full";
 }
 
 TEST_F(InputObject, MovingTheMouseSetsItsPositionAndThePointer) {

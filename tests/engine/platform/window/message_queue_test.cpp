@@ -38,16 +38,18 @@ protected:
 // period, and of the A and E keys and Tab.
 constexpr unsigned keypadDelete = 91, keypadComma = 129, keyA = 38, keyE = 26, tab = 23;
 
-// The X server's modifier bits in a key event's state.
-constexpr unsigned shiftState = 1, controlState = 1 << 2, altState = 1 << 3;
+// The X server's modifier bits in a key event's state, and where it puts the layout group.
+constexpr unsigned shiftState = 1, lockState = 1 << 1, controlState = 1 << 2, altState = 1 << 3;
+constexpr unsigned secondGroupState = 1 << 13;
 
 // The X server's key events with the copies that SDL makes of them: SDL keeps one state per
 // scancode, so a second press of a scancode comes as a repeat and a second release not at
 // all.
 class ServerKeys {
 public:
-    void press(unsigned key, SDL_Scancode sdlKey) {
-        pushServerKey(key, true);
+    // state: the server's modifiers and group before the press.
+    void press(unsigned key, SDL_Scancode sdlKey, unsigned state = 0) {
+        pushServerKey(key, true, state);
         pushKey(sdlKey, true, sdlDown_[sdlKey]);
         sdlDown_[sdlKey] = true;
     }
@@ -71,6 +73,10 @@ Msg down(int scanCode, bool extended = false, bool repeat = false) {
 }
 Msg up(int scanCode, bool extended = false) {
     return {keyUpMessage, 0, keyMessageParam(scanCode, extended, false)};
+}
+// A press that went down with the modifiers and group of state, packed as X packs them.
+Msg downWith(unsigned state, int scanCode) {
+    return {keyDownMessage, intptr_t(state), keyMessageParam(scanCode, false, false)};
 }
 
 TEST_F(MessagePump, ServerKeysReadAsTheirPlacesWhateverSdlMakesOfThem) {
@@ -319,6 +325,48 @@ TEST_F(MessagePump, ModifiersHeldWhenTheFocusComesAreNotPressed) {
                                              up(modifier.scanCode, modifier.extended)}))
             << "pressed again";
     }
+}
+
+// A press carries what its character follows however late it is read: the modifiers and
+// the layout group that it went down with. SDL's own presses carry SDL's modifiers; the
+// server's carry the modifiers of their event's state that the keys pressed for the window
+// hold (here, without the server's keymap, by their places), and their event's group.
+TEST_F(MessagePump, PressesCarryTheModifiersAndTheGroupThatTheyWentDownWith) {
+    constexpr unsigned leftShift = 50, leftControl = 37;
+    pushKey(SDL_SCANCODE_A, true, false, KMOD_LSHIFT);
+    pushKey(SDL_SCANCODE_A, false, false, KMOD_LSHIFT);
+    pushKey(SDL_SCANCODE_B, true, false, KMOD_RCTRL | KMOD_RALT | KMOD_CAPS);
+    pushKey(SDL_SCANCODE_B, false);
+    EXPECT_EQ(drain(), (std::vector<Msg>{downWith(shiftState, 0x1E), up(0x1E),
+                                         downWith(controlState | altState, 0x30), up(0x30)}))
+        << "SDL's presses";
+
+    ServerKeys keys;
+    keys.press(leftShift, SDL_SCANCODE_LSHIFT);
+    keys.press(keyA, SDL_SCANCODE_A, shiftState | lockState | secondGroupState);
+    keys.release(keyA, SDL_SCANCODE_A);
+    keys.press(leftControl, SDL_SCANCODE_LCTRL, shiftState);
+    keys.press(keyE, SDL_SCANCODE_E, shiftState | controlState | altState);
+    keys.release(keyE, SDL_SCANCODE_E);
+    keys.release(leftShift, SDL_SCANCODE_LSHIFT);
+    keys.release(leftControl, SDL_SCANCODE_LCTRL);
+    EXPECT_EQ(
+        drain(),
+        (std::vector<Msg>{downWith(0, 0x2A), downWith(shiftState | secondGroupState, 0x1E),
+                          up(0x1E), downWith(shiftState, 0x1D),
+                          downWith(shiftState | controlState, 0x12), up(0x12), up(0x2A), up(0x1D)}))
+        << "the server's presses";
+
+    pushServerFocusIn();
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushServerHeldKeys({leftShift});
+    keys.press(keyA, SDL_SCANCODE_A, shiftState);
+    keys.release(keyA, SDL_SCANCODE_A);
+    EXPECT_EQ(
+        drain(),
+        (std::vector<Msg>{
+            {activateAppMessage, 1, 0}, {activateMessage, 1, 0}, downWith(0, 0x1E), up(0x1E)}))
+        << "Shift held as the focus came";
 }
 
 TEST_F(MessagePump, ServerKeysWithAltAndWithoutControlAreSystemKeys) {

@@ -5,17 +5,22 @@
    A line read with WaitKey or GetKey ends at Return or Control with Return. The caption
    tells the count of lines begun and the way ("3 get") while a line is read, then adds
    the line's character codes (with WaitKey and GetKey each as it comes) and a full stop
-   once the line has ended ("3 get: 97 233 .").
+   once the line has ended ("3 get: 97 233 ."). Keys typed before the function key wait
+   in the queue meanwhile (the program asks only KeyHit, and Delays) and begin the line.
    F4 watches the keys of watchedCodes and the mouse's three buttons instead until F4
    comes again: the caption tells those that KeyDown and MouseDown find down, then the
    presses that KeyHit and MouseHit counted since F4, by code, a button as m and its
    number ("4 keys: 83 m1 / 83x1 126x2 m1x1"), and a full stop once the watch has ended,
    leaving nothing queued.
+   F5 keeps the program busy, as a long frame keeps a game, until F5 comes again: it takes
+   no key meanwhile, and the caption tells the keys of watchedCodes that KeyDown finds down
+   ("5 busy: 30 42"), and a full stop once the wait has ended. The keys typed meanwhile
+   stay queued for the line read next.
    Started with the command line "full", it runs in full screen at 640 x 480 and reads the
    keyboard and the mouse as devices of their own (EnableDirectInput); else in a window of
    320 x 240, where they are read through the window's messages. */
 
-enum { f1 = 59, f2 = 60, f3 = 61, f4 = 62, returnCharacter = 13, controlReturn = 10 };
+enum { f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, returnCharacter = 13, controlReturn = 10 };
 /* The keys that the tests press and those that they could be mistaken for: Escape, Left
    Control, A, the key left of 1, Left Shift, Left Alt, Caps Lock, keypad Delete, keypad
    comma, keypad Enter, Right Alt, Pause, Home, Up, Left, Right, Down, Page Down, the Windows
@@ -165,6 +170,24 @@ static void watchKeys(void) {
     end();
 }
 
+static void stayBusy(void) {
+    static char shown[sizeof caption];
+    const int line = ++lines;
+    int k;
+    shown[0] = 0;
+    while (!KeyHit(f5)) {
+        compose(line, "busy:");
+        for (k = 0; k < watchedCount; ++k)
+            if (KeyDown(watchedCodes[k])) add(watchedCodes[k]);
+        if (!sameText(caption, shown)) {
+            show();
+            copyText(shown, caption);
+        }
+        Delay(5);
+    }
+    end();
+}
+
 void __MAIN(void) {
     if (sameText(_ebStrToCStr(CommandLine()), "full")) {
         Graphics(640, 480, 0, 1);
@@ -182,6 +205,8 @@ void __MAIN(void) {
             readWithInput();
         else if (KeyHit(f4))
             watchKeys();
+        else if (KeyHit(f5))
+            stayBusy();
         else
             Delay(10);
     }
