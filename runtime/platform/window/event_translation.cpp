@@ -119,7 +119,9 @@ void EventTranslator::translate(const SDL_Event& event, std::deque<WindowMessage
 // reports the modifiers held then as pressed, and lets up the keys that it had down and
 // the server has up (a mark follows the second notice, see markServerKeyEventEnd). The
 // buttons are asked of the server at the gain of the focus itself, so that they are up
-// before SDL's notice of the focus, which may acquire the mouse.
+// before SDL's notice of the focus, which may acquire the mouse. The server's press of a
+// button comes before SDL's event of it, which SDL makes only of a button that it has up
+// (see HeldButtons).
 void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<WindowMessage>& out) {
     const SDL_SysWMmsg* message = event.syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
@@ -137,7 +139,9 @@ void EventTranslator::translateServerEvent(const SDL_Event& event, std::deque<Wi
     }
     if (xEvent.type == ButtonPress) {
         const int button = windowButton(xEvent.xbutton.button);
-        if (button && heldButtons_.pressedOnServerAlone(button)) sendButton(button, true, out);
+        if (!button) return;
+        if (heldButtons_.releasedUnheard(button)) sendButton(button, false, out);
+        if (heldButtons_.pressedOnServerAlone(button)) sendButton(button, true, out);
         return;
     }
     if ((xEvent.type != KeyPress && xEvent.type != KeyRelease) || !xEvent.xkey.keycode) return;

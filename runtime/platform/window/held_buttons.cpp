@@ -9,16 +9,27 @@ void HeldButtons::release(int button) {
     downForSdl_ &= ~heldButtonBit(button);
 }
 
+void HeldButtons::letUp(intptr_t bit) {
+    held_ &= ~bit;
+    downForSdl_ |= bit;
+}
+
 std::vector<int> HeldButtons::heldOnServer(intptr_t serverHeld) {
-    std::vector<int> letUp;
+    std::vector<int> buttons;
     for (int button = 1; button <= 3; ++button) {
         const intptr_t bit = heldButtonBit(button);
         if (!(held_ & bit) || (serverHeld & bit)) continue;
-        held_ &= ~bit;
-        downForSdl_ |= bit;
-        letUp.push_back(button);
+        letUp(bit);
+        buttons.push_back(button);
     }
-    return letUp;
+    return buttons;
+}
+
+bool HeldButtons::releasedUnheard(int button) {
+    const intptr_t bit = heldButtonBit(button);
+    if (!(held_ & bit)) return false;
+    letUp(bit);
+    return true;
 }
 
 bool HeldButtons::pressedOnServerAlone(int button) {

@@ -25,6 +25,11 @@ MessageQueue::MessageQueue() {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     // The window system's own key events tell keys apart that SDL's do not.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // SDL drops a press that it reads within a few milliseconds of the window's gain of the
+    // focus, unless told otherwise: the click that gives the window the focus, which a
+    // window manager hands on to it right after moving the focus, would be lost, the more
+    // surely the later the pump reads the two. That click is a press as any other.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_AddEventWatch(markServerKeyEventEnd, nullptr);
     EventTranslator::privateEventType();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

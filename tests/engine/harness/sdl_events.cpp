@@ -55,6 +55,13 @@ void pushServerHeldKeys(std::initializer_list<unsigned> keyCodes) {
     pushServerEvent(xEvent);
 }
 
+void pushServerButton(unsigned button, bool press) {
+    XEvent xEvent{};
+    xEvent.xbutton.type = press ? ButtonPress : ButtonRelease;
+    xEvent.xbutton.button = button;
+    pushServerEvent(xEvent);
+}
+
 void pushMotion(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

@@ -19,6 +19,9 @@ void pushServerFocusIn(FocusMode mode = FocusMode::normal);
 // The X server's notice of the keys held, by X key code, which follows each gain of the
 // focus.
 void pushServerHeldKeys(std::initializer_list<unsigned> keyCodes);
+// An X server's button event, the button by the server's number (1 left, 2 middle, 3
+// right).
+void pushServerButton(unsigned button, bool press);
 void pushMotion(int x, int y);
 // A movement by dx, dy as relative mode reports it.
 void pushRelativeMotion(int dx, int dy);

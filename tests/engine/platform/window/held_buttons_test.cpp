@@ -74,4 +74,30 @@ TEST(HeldButtons, TheNextPressOfAButtonLetUpComesFromTheServer) {
     EXPECT_EQ(buttons.held(), right);
 }
 
+// The server presses only a button that it has up. Its press of a button held down here
+// (the focus came back while the server showed it held: the window manager's focusing
+// click, say) shows that the release went unheard: the button is let up, and SDL, which
+// holds it down still, makes no event of the press, so the server's event brings it down.
+// A button up here, or let up already as the focus came, has nothing to let up.
+TEST(HeldButtons, AButtonThatTheServerPressesWhileHeldDownHereWasReleasedUnheard) {
+    HeldButtons buttons;
+    buttons.press(1);
+    buttons.press(2);
+    buttons.press(3);
+    EXPECT_EQ(buttons.heldOnServer(left | right), std::vector<int>{3});
+    EXPECT_FALSE(buttons.releasedUnheard(3)) << "let up as the focus came";
+    EXPECT_TRUE(buttons.pressedOnServerAlone(3));
+
+    EXPECT_TRUE(buttons.releasedUnheard(1));
+    EXPECT_EQ(buttons.held(), right | middle);
+    EXPECT_FALSE(buttons.releasedUnheard(1)) << "let up once";
+    EXPECT_TRUE(buttons.pressedOnServerAlone(1));
+    EXPECT_EQ(buttons.held(), left | right | middle);
+
+    buttons.release(2);
+    EXPECT_FALSE(buttons.releasedUnheard(2)) << "SDL's release reached the window";
+    EXPECT_FALSE(buttons.pressedOnServerAlone(2)) << "SDL makes the event of its next press";
+    EXPECT_EQ(buttons.held(), left | middle);
+}
+
 } // namespace

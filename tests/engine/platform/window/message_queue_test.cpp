@@ -431,6 +431,57 @@ TEST_F(MessagePump, MouseEventsBecomeCursorMoveButtonAndWheelMessages) {
     EXPECT_EQ(drain(), expected);
 }
 
+// The X server's button events with the events that SDL makes of them: SDL keeps one state
+// per button, so it makes no event of a press of a button that it has down, nor of a
+// release of one that it has up. The server and SDL number the buttons alike.
+class ServerButtons {
+public:
+    void press(Uint8 button) {
+        pushServerButton(button, true);
+        if (!sdlDown_[button]) pushButton(button, true);
+        sdlDown_[button] = true;
+    }
+    void release(Uint8 button) {
+        pushServerButton(button, false);
+        if (sdlDown_[button]) pushButton(button, false);
+        sdlDown_[button] = false;
+    }
+
+private:
+    bool sdlDown_[SDL_BUTTON_X2 + 1] = {};
+};
+
+// The server presses only a button that it has up: a press of one held down for the window
+// shows that its release went where the window could not hear it (over another window
+// while the focus was away, the window manager's focusing click then still held as the
+// focus came back, so that the server showed the button held). It is let up, and the
+// press counts. SDL, which holds the button down still, makes no event of that press.
+TEST_F(MessagePump, AServerPressOfAButtonHeldDownLetsItUpAndCounts) {
+    const bool focusComesBack[] = {true, false};
+    for (const bool focus : focusComesBack) {
+        SCOPED_TRACE(focus ? "the focus comes back" : "the focus stays");
+        ServerButtons buttons;
+        buttons.press(SDL_BUTTON_LEFT);
+        buttons.press(SDL_BUTTON_RIGHT);
+        // The left button's release goes elsewhere. An event that no server sent shows every
+        // button held: none is let up as the focus comes.
+        if (focus) pushServerFocusIn();
+        buttons.press(SDL_BUTTON_LEFT);
+        buttons.release(SDL_BUTTON_LEFT);
+        buttons.release(SDL_BUTTON_RIGHT);
+        buttons.press(SDL_BUTTON_LEFT);
+        buttons.release(SDL_BUTTON_LEFT);
+        const intptr_t left = heldButtonBit(1), right = heldButtonBit(2);
+        const std::vector<Msg> expected = {
+            {mouseButtonDownMessage, 1, left}, {mouseButtonDownMessage, 2, left | right},
+            {mouseButtonUpMessage, 1, right},  {mouseButtonDownMessage, 1, left | right},
+            {mouseButtonUpMessage, 1, right},  {mouseButtonUpMessage, 2, 0},
+            {mouseButtonDownMessage, 1, left}, {mouseButtonUpMessage, 1, 0},
+        };
+        EXPECT_EQ(drain(), expected);
+    }
+}
+
 TEST_F(MessagePump, WindowEventsBecomeActivationPaintAndClose) {
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
