@@ -1,5 +1,7 @@
 #include "platform/window/window_system.h"
 
+#include "platform/window/video_start.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -9,7 +11,9 @@ bool videoDriverShowsNothing(const char* driver) {
 }
 
 std::string windowSystemFailure() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    // Started as the window starts it: else the X input method that SDL opens would read
+    // the user's compose file here, on the program's thread.
+    if (!startVideo()) return SDL_GetError();
     const bool showsNothing = videoDriverShowsNothing(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // Where no display answers, SDL falls back to a driver whose windows nobody sees. Such
