@@ -32,5 +32,5 @@ static inline int writeComposeFile(char* path, size_t size, const char* name, in
 
 /* The rows, and the sequences of the user's file. */
 static const char* const localeRow = "en_US.UTF-8 table";
-static const char* const userFileRow = "user file with %L and 100,000 sequences";
+static const char* const userFileRow = "user file of %L and its own sequences";
 static inline int userSequences(int quick) { return quick ? 1000 : 100000; }
