@@ -17,8 +17,7 @@ struct ComposeFile {
     std::string codeset;
 };
 
-// What "%H" and "%S" stand for in the paths of includes: the home folder and X's folder
-// of locale files.
+// What "%H" and "%S" stand for in the paths of includes.
 struct IncludePlaces {
     std::string home;
     std::string xLocaleFolder;
@@ -34,15 +33,16 @@ struct ComposeSequences {
     std::string text;
 };
 
-// Compose files read as the X libraries read them: each include is followed where it
-// stands (its path's "%H", "%S" and "%L", the locale's own table, as they stand for, "%%"
-// as '%'; a '%' with anything else stands for nothing), down to a hundred levels below the file
-// read first (a file included again through the files that it includes is read again, at each
-// level); of the sequences given more than once, the last one read counts, and a sequence that
-// begins a longer one gives way to it wherever it is read. Lines that cannot be read are left out.
-// The locale's own table is read in its codeset wherever it is included from, any other file in the
-// codeset of the file that includes it. Each file is read once, however often it is
-// included, and for every table asked for.
+// Compose files read as the X libraries read them. Each include is followed where it
+// stands ("%H", "%S" and "%L" in its path stand for the home folder, X's folder of locale
+// files and the locale's own table, "%%" for '%', a '%' with anything else for nothing),
+// down to a hundred levels below the file read first: a file included again through the
+// files that it includes is read again, at each level. Of the sequences given more than
+// once, the last one read counts, and a sequence that begins a longer one gives way to it
+// wherever it is read. Lines that cannot be read are left out. The locale's own table is
+// read in its codeset wherever it is included from, any other file in the codeset of the
+// file that includes it. Each file is read once, however often it is included and for
+// every table asked for.
 class ComposeSequenceReader {
 public:
     explicit ComposeSequenceReader(IncludePlaces places);

@@ -60,7 +60,7 @@ xkb_compose_table* newComposeTable(const ComposeSources& sources) {
     const Context context(xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES));
     if (!context) return nullptr;
     xkb_context_set_log_fn(context.get(), ignoreLog);
-    // The text holds no include: the locale that the compiler would find one by is none.
+    // The text holds no include, so the locale named to the compiler plays no part.
     return xkb_compose_table_new_from_buffer(context.get(), sequences.text.data(),
                                              sequences.text.size(), "C", XKB_COMPOSE_FORMAT_TEXT_V1,
                                              XKB_COMPOSE_COMPILE_NO_FLAGS);
