@@ -1,20 +1,32 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct xkb_compose_table;
 
-// The compose table for the user's key presses in a locale, as the X libraries choose it:
-// the user's compose file (see readUserComposeFile), else the locale's own table. The
-// locale's own is X's table for it where the compose compiler reads that; for the C locale
-// ("C", "POSIX" and what X takes for them), for a locale without a table and for one whose
-// table the compiler cannot read (one in an 8-bit encoding), it is X's table for the C
-// locale (ISO 8859-1). Where the user's file includes "%L", the locale's own table stands
-// there.
+// Where the compose table for the user's key presses in a locale comes from, as the
+// environment names it when asked: taken on the thread that asks, so that the table can be
+// built on another while the program goes on (and changes its environment as it likes).
+struct ComposeSources {
+    std::string locale;
+    std::vector<std::string> userFiles; // see userComposeFiles
+    std::string home;
+    std::string xLocaleFolder;
+};
+
+ComposeSources composeSources(const std::string& locale);
+
+// The compose table, as the X libraries choose it: the user's compose file (the first of
+// userFiles that opens), else the locale's own table. The locale's own is X's table for
+// the locale, by the name that X gives it (see xLocaleName), read in its codeset; for the
+// C locale ("C", "POSIX" and what X takes for them), for a locale without a table and for
+// one whose table cannot be read (in a codeset that the C library cannot convert), it is
+// X's table for the C locale (ISO 8859-1). Where the user's file includes "%L", the
+// locale's own table stands there. The files are read as the X libraries read them (see
+// ComposeSequenceReader), and the sequences in effect compiled at once.
 //
-// The compose compiler refuses a whole file for one line that it cannot read (an include
-// of a file that cannot be opened, a line past its count of errors), where the X libraries
-// leave out that line. So does this: where the user's file is refused, the lines of it
-// that compile alone without an error are kept; where none are, the locale's own table
-// is taken. Null where no table can be read at all; the caller owns the table.
-xkb_compose_table* newComposeTable(const std::string& locale);
+// The user's file is read in UTF-8, as the compose compiler reads it. A file of which no
+// line can be read gives way to the locale's own table, as one that cannot be opened does.
+// Null where no table can be read at all; the caller owns the table.
+xkb_compose_table* newComposeTable(const ComposeSources& sources);

@@ -32,17 +32,21 @@ char32_t onlyCodePoint(const char* text) {
 
 } // namespace
 
-KeyComposer::KeyComposer(const std::string& locale) : table_(newComposeTable(locale)) {
-    if (table_) state_ = xkb_compose_state_new(table_, XKB_COMPOSE_STATE_NO_FLAGS);
-}
+KeyComposer::KeyComposer(const std::string& locale)
+    : building_(std::async(std::launch::async, newComposeTable, composeSources(locale))) {}
 
 KeyComposer::~KeyComposer() {
+    if (building_.valid()) table_ = building_.get();
     xkb_compose_state_unref(state_);
     xkb_compose_table_unref(table_);
 }
 
 // A sequence that has ended or been cancelled makes way for a new one at the next press.
 char32_t KeyComposer::typed(uint32_t symbol, char32_t own) {
+    if (building_.valid()) {
+        table_ = building_.get();
+        if (table_) state_ = xkb_compose_state_new(table_, XKB_COMPOSE_STATE_NO_FLAGS);
+    }
     if (!state_ || symbol == XKB_KEY_NoSymbol) return own;
     if (xkb_compose_state_feed(state_, symbol) == XKB_COMPOSE_FEED_IGNORED) return own;
     switch (xkb_compose_state_get_status(state_)) {
@@ -60,4 +64,10 @@ std::string composeLocale() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
         if (const char* value = std::getenv(name); value && *value) return value;
     return "C";
+}
+
+// A dead key or the Compose key goes on acting at the next key asked for, as typing goes on.
+KeyComposer& serverKeyComposer() {
+    static KeyComposer composer(composeLocale());
+    return composer;
 }

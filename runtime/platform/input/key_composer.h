@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 
 struct xkb_compose_table;
@@ -13,7 +14,9 @@ struct xkb_compose_state;
 // give none. Where no table can be read, every key types its own character.
 class KeyComposer {
 public:
-    // The sequences for the locale (see composeLocale).
+    // The sequences for the locale (see composeLocale), from the files that the
+    // environment names now. The table is built on a thread of its own from now on: the
+    // first key waits only for as much of its build as is left.
     explicit KeyComposer(const std::string& locale);
     ~KeyComposer();
     KeyComposer(const KeyComposer&) = delete;
@@ -27,6 +30,8 @@ public:
     char32_t typed(uint32_t symbol, char32_t own);
 
 private:
+    // The table's build, until the first key takes the table.
+    std::future<xkb_compose_table*> building_;
     xkb_compose_table* table_ = nullptr;
     xkb_compose_state* state_ = nullptr;
 };
@@ -35,3 +40,9 @@ private:
 // one set and not empty), or "C" where none is: the locale whose compose table the user's
 // key presses follow.
 std::string composeLocale();
+
+// The composer of the keys read from the X server, for the locale that the environment
+// names (see composeLocale). The first call makes it, which starts building its table: the
+// window makes it as it opens on the server, so that the table is built before the
+// program reads its first key.
+KeyComposer& serverKeyComposer();

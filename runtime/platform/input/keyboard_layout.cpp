@@ -29,12 +29,6 @@ int withControl(int character, bool shift) {
     return 0;
 }
 
-// A dead key or the Compose key goes on acting at the next key asked for, as typing goes on.
-KeyComposer& serverKeyComposer() {
-    static KeyComposer composer(composeLocale());
-    return composer;
-}
-
 KeymapCharacter throughServerKeymap(ServerKeymap& keymap, int code, int pressState) {
     KeymapCharacter typed =
         keymap.character(code, pressModifiers(pressState), pressGroup(pressState));

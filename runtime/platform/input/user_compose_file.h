@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
-// The text of the user's compose file, found as the compose compiler finds it: the file
-// that XCOMPOSEFILE names, else XCompose in the configuration folder ($XDG_CONFIG_HOME
-// where it is a full path, else ~/.config), else ~/.XCompose; the first of them that can
-// be opened. Nothing where none can.
-std::optional<std::string> readUserComposeFile();
+// The files that may be the user's compose file, in the order that the compose compiler
+// looks for them: the file that XCOMPOSEFILE names, XCompose in the configuration folder
+// ($XDG_CONFIG_HOME where it is a full path, else ~/.config), ~/.XCompose. The user's file
+// is the first of them that can be opened.
+std::vector<std::string> userComposeFiles();

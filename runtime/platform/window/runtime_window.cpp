@@ -1,5 +1,7 @@
 #include "platform/window/runtime_window.h"
 
+#include "platform/input/key_composer.h"
+#include "platform/input/server_keymap.h"
 #include "platform/window/display_loss.h"
 #include "platform/window/video_start.h"
 
@@ -16,6 +18,9 @@ RuntimeWindow::RuntimeWindow() {
     // presenting through it is much slower.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     startVideo();
+    // The keys' compose table takes a while to build (seconds, for a large file of the
+    // user's): it is built beside the program from now on, so that no key waits for it.
+    if (windowServerKeymap()) serverKeyComposer();
     window_ = SDL_CreateWindow(" ", 0, 0, 0, 0, SDL_WINDOW_HIDDEN);
     noteEngineWindow(nativeId());
 }

@@ -31,10 +31,8 @@ private:
 
 } // namespace
 
-void leaveTerminationSignalsToTheEngine() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
-
 bool startVideo() {
-    leaveTerminationSignalsToTheEngine();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Xlib's own input method serves when no server is asked for; it reads its compose
     // sequences from XCOMPOSEFILE, and a name that opens no file gives it none.
     const TemporaryVariable noServer("XMODIFIERS", "@im=none");

@@ -8,12 +8,9 @@
 // compose table once this has returned), so the input method is opened so that it takes
 // nothing: no input method server, whatever XMODIFIERS names, and no compose sequences.
 // The environment is the caller's again when this returns, for the programs that the
-// engine starts and for the engine's own compose table.
+// engine starts and for the engine's own compose table. SDL is kept off SIGINT and
+// SIGTERM: as its events start it would take them in a handler of its own over their
+// default action, to make a quit event of them that nothing reads, and a signal would be
+// lost. The engine takes them itself (platform/faults/termination_signals.h); until it
+// does, they keep the action the process started with.
 bool startVideo();
-
-// Keeps SDL off SIGINT and SIGTERM: as its events start (with its video or alone) it would
-// take them in a handler of its own over their default action, to make a quit event of
-// them that nothing reads, and a signal would be lost. The engine takes them itself
-// (platform/faults/termination_signals.h); until it does, they keep their default action.
-// For before any start of SDL; startVideo calls it.
-void leaveTerminationSignalsToTheEngine();

@@ -11,8 +11,9 @@ bool videoDriverShowsNothing(const char* driver) {
 }
 
 std::string windowSystemFailure() {
-    leaveTerminationSignalsToTheEngine();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    // Started as the window starts it: else the X input method that SDL opens would read
+    // the user's compose file here, on the program's thread.
+    if (!startVideo()) return SDL_GetError();
     const bool showsNothing = videoDriverShowsNothing(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // Where no display answers, SDL falls back to a driver whose windows nobody sees. Such

@@ -6,7 +6,7 @@
 // reachable, no video driver). Without one the program would run with no window at all.
 // A termination signal that comes while it looks (a display can be slow to answer) meets
 // the action the process had, its default one unless ignored: SDL is kept off the signals
-// (leaveTerminationSignalsToTheEngine).
+// (startVideo).
 std::string windowSystemFailure();
 
 // Whether an SDL video driver is one whose windows nobody sees (the dummy and off-screen

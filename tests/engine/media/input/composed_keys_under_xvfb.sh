@@ -17,7 +17,14 @@
 #   circumflex with e) types nothing;
 # - in en_US.UTF-8 with a ~/.XCompose that the compose compiler refuses for an include of
 #   a missing file, where X's libraries leave out that line: the locale's own table, which
-#   the file includes, and the file's own sequence combine.
+#   the file includes, and the file's own sequence combine;
+# - in en_US.utf-8, a spelling of en_US.UTF-8 that X's locale.alias carries only with its
+#   codeset written as X writes it (lower case, no hyphens), with the same table; in
+#   de_DE@euro and cs_CZ, whose tables are written in ISO 8859-15 and ISO 8859-2: the euro
+#   sign, the ligatures, Y with diaeresis, S and Z with caron;
+# - with a ~/.XCompose that is a pipe, written only once the program's window is up and
+#   before any key is typed: the program reads the user's file as its window opens, not
+#   at the first key.
 runtime=$1; server_keys=$2; shift 2
 emulator="$*"
 
@@ -97,6 +104,29 @@ windows1252_lines() {
   typed "" "$equal $grave $e $a" "97"
 }
 
+# In en_US.utf-8, read with GetKey (the way of reading plays no part in the tables).
+utf8_spelling_lines() {
+  keymap -layout us -option compose:ralt
+  typed "" "$compose $o $e" "156"
+  typed "" "$compose $e $equal" "128"
+  typed "" "$compose $c $s" "154"
+}
+
+# In de_DE@euro, the table in ISO 8859-15.
+latin9_lines() {
+  keymap -layout us -option compose:ralt
+  typed "" "$compose $e $equal" "128"
+  typed "" "$compose $o $e" "156"
+  keymap -layout be
+  typed "$shift_key" "$bracketleft $y" "159"
+}
+
+# In cs_CZ, the table in ISO 8859-2: cz's dead caron with S and Z.
+latin2_lines() {
+  keymap -layout cz
+  typed "$shift_key" "$equal $s $equal $y" "138 142"
+}
+
 # us intl with compose:ralt and the user's compose file.
 user_file_lines() {
   typed "" "$apostrophe $e" "233"
@@ -150,4 +180,24 @@ END
 restart LANG=en_US.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/.config"
 keymap -layout us -variant intl -option compose:ralt
 for way in wait get input; do user_file_lines; done
+
+way=get
+restart LANG=en_US.utf-8
+utf8_spelling_lines
+restart LC_ALL=de_DE@euro
+latin9_lines
+restart LANG=cs_CZ
+latin2_lines
+
+# The writer of the pipe waits for the program to open it; five minutes without that is a
+# hang.
+piped="$home/piped"
+mkdir "$piped"
+mkfifo "$piped/.XCompose"
+printf 'include "%%L"\n<Multi_key> <q> <q> : "\302\266"\n' >"$piped/text"
+restart LANG=en_US.UTF-8 HOME="$piped" XDG_CONFIG_HOME="$piped/.config"
+timeout 300 sh -c 'cat "$1/text" >"$1/.XCompose"' sh "$piped" ||
+  fail "the program did not read the user's compose file before the first key"
+keymap -layout us -variant intl -option compose:ralt
+user_file_lines
 echo "ok"

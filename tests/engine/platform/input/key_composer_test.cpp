@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -153,7 +160,11 @@ std::vector<Typing> joined(std::vector<Typing> first, const std::vector<Typing>&
 // The locale's own table is X's table for it. X gives the C locale a table of its own, in
 // ISO 8859-1, which the compose compiler would take for en_US.UTF-8's; so do a locale
 // unknown to X's tables and one whose table is ISO 8859-1 too. The UTF-8 locales have the
-// characters beyond Latin-1, those of Windows-1252 among them.
+// characters beyond Latin-1, those of Windows-1252 among them, under every spelling of
+// their names that the C library takes too: X looks a name up as written, then with its
+// codeset in lower case without hyphens. Other 8-bit locales have their own tables, each
+// written in its locale's codeset: ISO 8859-15 has the euro sign and the ligatures,
+// ISO 8859-2 the carons.
 TEST_F(KeyComposerTest, EachLocaleHasTheTableThatXGivesIt) {
     const std::vector<Typing> beyondLatin1 = {
         {{compose, key(XKB_KEY_E), key(XKB_KEY_equal)}, {0, 0, U'€'}},
@@ -166,9 +177,31 @@ TEST_F(KeyComposerTest, EachLocaleHasTheTableThatXGivesIt) {
         {{compose, key(XKB_KEY_E), key(XKB_KEY_equal)}, {0, 0, 0}},
         {{deadCaron, key(XKB_KEY_s)}, {0, U's'}},
     };
+    const std::vector<Typing> latin9 = {
+        {{compose, key(XKB_KEY_C), key(XKB_KEY_equal)}, {0, 0, U'€'}},
+        {{compose, key(XKB_KEY_O), key(XKB_KEY_E)}, {0, 0, U'Œ'}},
+        {{compose, key(XKB_KEY_o), key(XKB_KEY_e)}, {0, 0, U'œ'}},
+        {{compose, key(XKB_KEY_quotedbl), key(XKB_KEY_Y)}, {0, 0, U'Ÿ'}},
+        {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}},
+    };
+    const std::vector<Typing> latin2 = {
+        {{deadCaron, key(XKB_KEY_s)}, {0, U'š'}},
+        {{deadCaron, key(XKB_KEY_z)}, {0, U'ž'}},
+        {{deadCaron, shift, key(XKB_KEY_S)}, {0, 0, U'Š'}},
+        {{deadAcute, key(XKB_KEY_c)}, {0, U'ć'}},
+    };
+    const std::vector<Typing> utf8Spellings = {
+        {{compose, key(XKB_KEY_C), key(XKB_KEY_equal)}, {0, 0, U'€'}},
+        {{compose, key(XKB_KEY_o), key(XKB_KEY_e)}, {0, 0, U'œ'}},
+        {{compose, key(XKB_KEY_c), key(XKB_KEY_s)}, {0, 0, U'š'}},
+    };
     const std::pair<std::vector<const char*>, std::vector<Typing>> tables[] = {
         {{"C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"}, joined(utf8LocaleTypings, beyondLatin1)},
+        {{"en_US.utf-8", "fr_FR.utf-8", "de_DE.UTF8", "C.UTF8", "C.utf8"},
+         joined(utf8LocaleTypings, utf8Spellings)},
         {{"C", "POSIX", "de_DE", "xx_YY"}, joined(cLocaleTypings, latin1Only)},
+        {{"de_DE@euro", "en_US.ISO-8859-15", "en_US.iso8859-15"}, latin9},
+        {{"cs_CZ", "cs_CZ.ISO-8859-2"}, latin2},
     };
     for (const auto& [locales, typings] : tables) {
         for (const char* locale : locales) {
@@ -244,6 +277,75 @@ TEST_F(KeyComposerTest, TheUsersFileTakesThePlaceOfTheLocalesTable) {
     }
 }
 
+// Includes are followed as X follows them: "%L" is the locale's own table wherever it is
+// included from, a file that includes itself again (through others) is read again at each
+// level, up to a hundred levels below the user's file, and of the sequences given more
+// than once the last one read counts.
+TEST_F(KeyComposerTest, IncludesAreFollowedAsXFollowsThem) {
+    struct File {
+        std::string name;
+        std::string text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        const char* locale;
+        std::vector<Typing> typings;
+    };
+    const auto giving = [](const std::string& character) {
+        return "<Multi_key> <z> <z> : \"" + character + "\"\n";
+    };
+    const auto including = [](const std::string& name) { return "include \"%H/" + name + "\"\n"; };
+    const Press zz[] = {compose, key(XKB_KEY_z), key(XKB_KEY_z)};
+    const auto typingZz = [&](char32_t character) {
+        return std::vector<Typing>{{{zz[0], zz[1], zz[2]}, {0, 0, character}}};
+    };
+    // A chain of files, each giving its own character (U+0100 and on) before it includes
+    // the next: the last one read is the deepest.
+    std::vector<File> chain = {{".XCompose", including("c0")}};
+    for (int k = 0; k <= 120; ++k) {
+        std::string character;
+        const char32_t point = 0x100 + k;
+        character += char(0xC0 | point >> 6);
+        character += char(0x80 | (point & 0x3F));
+        chain.push_back(
+            {"c" + std::to_string(k), giving(character) + including("c" + std::to_string(k + 1))});
+    }
+    const std::vector<Typing> qq = {{{compose, key(XKB_KEY_q), key(XKB_KEY_q)}, {0, 0, U'¶'}}};
+    const std::vector<File> nestedOwnTable = {
+        {".XCompose", including("nested")},
+        {"nested", "include \"%L\"\n<Multi_key> <q> <q> : \"\xC2\xB6\"\n"}};
+    const Case cases[] = {
+        {"\"%L\" in a nested include", nestedOwnTable, "C", joined(qq, cLocaleTypings)},
+        {"\"%L\" in a nested include", nestedOwnTable, "en_US.UTF-8",
+         joined(qq, utf8LocaleTypings)},
+        {"\"%L\" in a nested include", nestedOwnTable, "de_DE@euro",
+         joined(qq, {{{compose, key(XKB_KEY_C), key(XKB_KEY_equal)}, {0, 0, U'€'}},
+                     {{compose, key(XKB_KEY_o), key(XKB_KEY_e)}, {0, 0, U'œ'}}})},
+        {"a cycle of includes",
+         {{".XCompose",
+           "include \"%L\"\n<Multi_key> <x> <x> : \"\xC3\x97\"\n" + including("cycle")},
+          {"cycle", "<Multi_key> <y> <y> : \"\xC2\xA5\"\n" + including(".XCompose")}},
+         "en_US.UTF-8",
+         {{{deadAcute, key(XKB_KEY_e)}, {0, U'é'}},
+          {{compose, key(XKB_KEY_o), key(XKB_KEY_c)}, {0, 0, U'©'}},
+          {{compose, key(XKB_KEY_x), key(XKB_KEY_x)}, {0, 0, U'×'}},
+          {{compose, key(XKB_KEY_y), key(XKB_KEY_y)}, {0, 0, U'¥'}}}},
+        {"a cycle of three files giving one sequence",
+         {{".XCompose", giving("1") + including("b")},
+          {"b", giving("2") + including("c")},
+          {"c", giving("3") + including(".XCompose")}},
+         "en_US.UTF-8",
+         typingZz(U'2')},
+        {"a chain deeper than X follows", chain, "en_US.UTF-8", typingZz(char32_t(0x100 + 99))},
+    };
+    for (const Case& c : cases) {
+        for (const File& file : c.files) writeFile(file.name, file.text);
+        KeyComposer composer(c.locale);
+        expectTyping(composer, c.typings, std::string(c.what) + " in " + c.locale);
+    }
+}
+
 // The user's file is the first that opens of those that the compose compiler looks for:
 // the file that XCOMPOSEFILE names, XCompose in the configuration folder, ~/.XCompose;
 // where none opens, the locale's table. Each file here includes a missing file, so that
@@ -281,6 +383,51 @@ TEST_F(KeyComposerTest, TheUsersFileIsTheFirstThatOpensWhereTheCompilerLooks) {
                          (c.inConfig ? ", in the configuration folder" : "") +
                          (c.inHome ? ", in the home folder" : ""));
     }
+}
+
+// The composer starts building its table as it is made, beside the thread that makes it,
+// which goes on at once: the user's file is read before any key is typed, and one that
+// takes its time to read (here a pipe, written only once the composer is made) holds up
+// nothing but the keys typed before it is read.
+TEST_F(KeyComposerTest, BuildsItsTableFromTheStartBesideTheThreadThatMadeIt) {
+    const std::string path = homeFolder() + "/.XCompose";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // A hang guard: where the composer would read the pipe in the thread that makes it,
+    // an empty file lets it go after a minute.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool made = false;
+    bool letGo = false;
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (changed.wait_for(lock, std::chrono::minutes(1), [&] { return made; })) return;
+        letGo = true;
+        lock.unlock();
+        close(open(path.c_str(), O_WRONLY));
+    });
+    KeyComposer composer("en_US.UTF-8");
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        made = true;
+    }
+    changed.notify_all();
+    guard.join();
+    ASSERT_FALSE(letGo) << "the composer read the user's file in the thread that made it";
+    // The pipe opens for writing once the composer's reader has opened it, with no key
+    // typed yet; a minute without one is a hang.
+    int pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    for (int tries = 0; pipe < 0 && errno == ENXIO && tries < 6000; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    }
+    ASSERT_GE(pipe, 0) << "the composer did not read the user's file before the first key";
+    const std::string text = "include \"%L\"\n<Multi_key> <q> <q> : \"\xC2\xB6\"\n";
+    ASSERT_EQ(write(pipe, text.data(), text.size()), ssize_t(text.size()));
+    close(pipe);
+    expectTyping(composer,
+                 {{{compose, key(XKB_KEY_q), key(XKB_KEY_q)}, {0, 0, U'¶'}},
+                  {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}}},
+                 "a pipe for the user's file");
 }
 
 // Without a table every key types what it types alone, a dead key nothing.
