@@ -2,6 +2,7 @@
 
 #include "platform/window/display_loss.h"
 #include "platform/window/video_start.h"
+#include "platform/window/window_visual.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -19,6 +20,7 @@ RuntimeWindow::RuntimeWindow() {
     // presenting through it is much slower.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     startVideo();
+    chooseWindowVisual();
     window_ = SDL_CreateWindow(" ", 0, 0, 0, 0, SDL_WINDOW_HIDDEN);
     noteEngineWindow(nativeId());
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+// Chooses the X visual of the window that SDL creates next (SDL's video started). SDL
+// takes a direct colour visual where the screen has one, for gamma ramps, which it writes
+// into colour maps of 256 entries a channel; it writes those of other sizes wrongly, and
+// the screen shows the full screen's colours darkened (15 and 16 bits) or scrambled (ten
+// bits a channel). There the window takes the screen's own visual, as plain X clients do,
+// and gamma ramps do not reach the screen.
+void chooseWindowVisual();
