@@ -3,6 +3,7 @@
 #include "platform/window/display_loss.h"
 #include "platform/window/video_start.h"
 #include "platform/window/window_visual.h"
+#include "platform/window/x_window_frames.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -28,6 +29,7 @@ RuntimeWindow::RuntimeWindow() {
 RuntimeWindow::~RuntimeWindow() {
     noteEngineWindow(0);
     if (captured_) SDL_CaptureMouse(SDL_FALSE);
+    xFrames_.reset();
     SDL_FreeSurface(staging_);
     SDL_FreeSurface(view_);
     if (window_) SDL_DestroyWindow(window_);

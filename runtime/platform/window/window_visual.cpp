@@ -18,6 +18,6 @@ void chooseWindowVisual() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     const XScreenVisual visual = xDefaultScreenVisual();
-    if (!visual.trueOrDirectColour || visual.mapEntries == rampEntries) return;
+    if (!visual.id || (visual.trueOrDirectColour && visual.mapEntries == rampEntries)) return;
     SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual.id).c_str());
 }
