@@ -1,8 +1,11 @@
 #include "platform/display/display_modes.h"
 
+#include "platform/display/x_screen.h"
+
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -11,10 +14,20 @@ constexpr int defaultRefreshRate = 60;
 
 constexpr int offeredDepths[] = {16, 24, 32};
 
-int depthOf(Uint32 pixelFormat) {
+// SDL names no format for some X screens (ten bits a channel, a colour map): there the
+// X server tells how it stores the screen's pixels.
+int bitsPerPixelOf(Uint32 pixelFormat) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (pixelFormat == SDL_PIXELFORMAT_UNKNOWN && driver && std::strcmp(driver, "x11") == 0)
+        return xDefaultScreenBitsPerPixel();
     int bits = 0;
     Uint32 red, green, blue, alpha;
     if (!SDL_PixelFormatEnumToMasks(pixelFormat, &bits, &red, &green, &blue, &alpha)) return 32;
+    return bits;
+}
+
+int depthOf(Uint32 pixelFormat) {
+    const int bits = bitsPerPixelOf(pixelFormat);
     if (bits <= 16) return 16;
     return bits <= 24 ? 24 : 32;
 }

@@ -22,7 +22,8 @@ struct DesktopDisplay {
 };
 
 // The desktop now. Needs the window system started (a RuntimeWindow exists). Its
-// format is the one of the three depths (16, 24, 32) nearest to what the desktop shows.
+// format is the one of the three depths (16, 24, 32) nearest to the bits per pixel that
+// the desktop stores: 32 for ten bits a channel, 16 for a colour map of 8 bits.
 DesktopDisplay desktopDisplay();
 
 // The display's name as the window system gives it.

@@ -4,6 +4,8 @@
 #include "platform/input/server_keymap.h"
 #include "platform/window/display_loss.h"
 #include "platform/window/video_start.h"
+#include "platform/window/window_visual.h"
+#include "platform/window/x_window_frames.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -21,6 +23,7 @@ RuntimeWindow::RuntimeWindow() {
     // The keys' compose table takes a while to build (seconds, for a large file of the
     // user's): it is built beside the program from now on, so that no key waits for it.
     if (windowServerKeymap()) serverKeyComposer();
+    chooseWindowVisual();
     window_ = SDL_CreateWindow(" ", 0, 0, 0, 0, SDL_WINDOW_HIDDEN);
     noteEngineWindow(nativeId());
 }
@@ -28,6 +31,7 @@ RuntimeWindow::RuntimeWindow() {
 RuntimeWindow::~RuntimeWindow() {
     noteEngineWindow(0);
     if (captured_) SDL_CaptureMouse(SDL_FALSE);
+    xFrames_.reset();
     SDL_FreeSurface(staging_);
     SDL_FreeSurface(view_);
     if (window_) SDL_DestroyWindow(window_);

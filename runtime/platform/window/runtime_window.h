@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 class PixelSurface;
+class XWindowFrames;
 struct GammaRamp;
 struct SDL_Surface;
 struct SDL_Window;
@@ -69,6 +71,9 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
+    // Where SDL has no window surface for the window's visual, or one whose palette the
+    // window never gets, frames reach the window through X images.
+    std::unique_ptr<XWindowFrames> xFrames_;
     // Frames of another format than the screen's are converted here before stretching.
     SDL_Surface* staging_ = nullptr;
     // The view of the last frame's pixels that the window was given.

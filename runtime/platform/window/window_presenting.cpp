@@ -2,6 +2,7 @@
 
 #include "platform/surface/surface.h"
 #include "platform/window/screen_stretch.h"
+#include "platform/window/x_window_frames.h"
 
 #include <SDL.h>
 
@@ -74,15 +75,23 @@ int stretchOnto(SDL_Surface* screen, SDL_Surface* view, const SDL_Rect& from,
 
 // The window's own surface is a plain software framebuffer (the engine turns SDL's
 // accelerated framebuffer off when it creates the window): the blit converts from the
-// surface's format, and updating the window hands the frame to the window system.
+// surface's format, and updating the window hands the frame to the window system. SDL has
+// no such surface for X visuals of ten bits a channel, and one of a colour map it gives a
+// palette of its own that the window's colour map never gets: there frames reach the
+// window through X images.
 bool RuntimeWindow::present(PixelSurface& surface, const SurfaceRect& source, bool stretch) {
     if (!window_ || source.empty()) return false;
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen) return false;
+    SDL_Surface* screen = xFrames_ ? nullptr : SDL_GetWindowSurface(window_);
+    if (screen && SDL_ISPIXELFORMAT_INDEXED(screen->format->format)) screen = nullptr;
+    if (!screen && !xFrames_ && !(xFrames_ = XWindowFrames::open(window_))) return false;
     LockedBits bits;
     if (!surface.lock(bits)) return false;
     bool shown = false;
-    if (SDL_Surface* view = viewOf(view_, surface, bits)) {
+    if (xFrames_) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        shown = xFrames_->show(surface, bits, source, stretch, width, height);
+    } else if (SDL_Surface* view = viewOf(view_, surface, bits)) {
         SDL_Rect from{source.left, source.top, source.width(), source.height()};
         SDL_Rect to{0, 0, from.w, from.h};
         const int result = stretch ? stretchOnto(screen, view, from, staging_)

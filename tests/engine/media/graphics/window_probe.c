@@ -1,5 +1,6 @@
 /* window_probe WINDOW-ID size: prints the window's width and height.
-   window_probe WINDOW-ID pixel X Y: prints the colour of a pixel of the window as RRGGBB. */
+   window_probe WINDOW-ID pixel X Y: prints the colour that the screen shows for a pixel of
+   the window as RRGGBB. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -7,14 +8,20 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* A channel of a true-colour pixel, scaled to 0..255. */
-static unsigned channel(unsigned long pixel, unsigned long mask) {
-    if (!mask) return 0;
-    while (!(mask & 1)) {
-        mask >>= 1;
-        pixel >>= 1;
-    }
-    return (unsigned)((pixel & mask) * 255 / mask);
+/* The colour that the screen shows for a pixel of the window: the colour map that the
+   screen has installed gives it, whichever map the window names (a window shows in its own
+   colours only while its map is installed). */
+static void installedColour(Display* display, Window window, unsigned long value) {
+    XWindowAttributes attributes;
+    int count = 0;
+    XGetWindowAttributes(display, window, &attributes);
+    Colormap* installed =
+        XListInstalledColormaps(display, RootWindowOfScreen(attributes.screen), &count);
+    XColor colour = {0};
+    colour.pixel = value;
+    if (count > 0) XQueryColor(display, installed[0], &colour);
+    XFree(installed);
+    printf("%02x%02x%02x\n", colour.red >> 8, colour.green >> 8, colour.blue >> 8);
 }
 
 int main(int argc, char** argv) {
@@ -41,9 +48,7 @@ int main(int argc, char** argv) {
         XImage* image =
             XGetImage(display, window, atoi(argv[3]), atoi(argv[4]), 1, 1, AllPlanes, ZPixmap);
         if (image) {
-            const unsigned long value = XGetPixel(image, 0, 0);
-            printf("%02x%02x%02x\n", channel(value, image->red_mask),
-                   channel(value, image->green_mask), channel(value, image->blue_mask));
+            installedColour(display, window, XGetPixel(image, 0, 0));
             XDestroyImage(image);
         } else {
             code = 1;
