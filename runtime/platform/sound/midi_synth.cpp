@@ -1,20 +1,13 @@
 #include "platform/sound/midi_synth.h"
 
 #include "platform/sound/shared_soundfont.h"
+#include "platform/sound/synthesiser_log.h"
 
 #include <atomic>
 #include <mutex>
 #include <utility>
 
 namespace {
-
-void quietSynthesiser() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, nullptr, nullptr);
-    });
-}
 
 std::atomic<int> synthesisers{0};
 
