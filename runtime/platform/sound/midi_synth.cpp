@@ -3,6 +3,7 @@
 #include "platform/sound/shared_soundfont.h"
 #include "platform/sound/synthesiser_log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -81,9 +82,17 @@ bool MidiSynth::startSong(const std::vector<uint8_t>& bytes) {
            fluid_player_play(player_) == FLUID_OK;
 }
 
+// A block at a time, each under the lock: a song that starts beside one that renders
+// waits for a block of it, not for a whole part.
 bool MidiSynth::render(int16_t* samples, int frames) {
-    std::lock_guard<std::mutex> users(soundfontUsers());
-    return fluid_synth_write_s16(synth_, frames, samples, 0, 2, samples, 1, 2) == FLUID_OK;
+    const int block = blockFrames();
+    for (int done = 0; done < frames; done += block) {
+        int16_t* const at = samples + 2 * done;
+        const int count = std::min(block, frames - done);
+        std::lock_guard<std::mutex> users(soundfontUsers());
+        if (fluid_synth_write_s16(synth_, count, at, 0, 2, at, 1, 2) != FLUID_OK) return false;
+    }
+    return true;
 }
 
 int MidiSynth::blockFrames() const { return fluid_synth_get_internal_bufsize(synth_); }
