@@ -12,6 +12,8 @@ namespace {
 
 std::atomic<int> synthesisers{0};
 
+int dropEvent(void*, fluid_midi_event_t*) { return FLUID_OK; }
+
 std::mutex keptMutex;
 // Never freed: it serves until the process ends.
 MidiSynth* kept = nullptr;
@@ -70,6 +72,27 @@ MidiSynth::~MidiSynth() {
     }
     if (settings_) delete_fluid_settings(settings_);
     --synthesisers;
+}
+
+// FluidSynth's player reads its song only as the synthesiser renders a block, and there
+// drops one that it cannot read or that has nothing to play after its start (no tracks, or
+// no events but at its start). A block is rendered for it with the song's events dropped
+// and into no output: no note starts, and nothing is mixed out but what still sounds.
+bool MidiSynth::songPlays(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> users(soundfontUsers());
+    stopSong();
+    fluid_player_t* const player = new_fluid_player(synth_);
+    if (!player) return false;
+    const bool plays =
+        fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK &&
+        fluid_player_set_playback_callback(player, dropEvent, nullptr) == FLUID_OK &&
+        fluid_player_play(player) == FLUID_OK &&
+        fluid_synth_process(synth_, blockFrames(), 0, nullptr, 0, nullptr) == FLUID_OK &&
+        fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
+        fluid_player_get_total_ticks(player) > 0;
+    fluid_player_stop(player);
+    delete_fluid_player(player);
+    return plays;
 }
 
 bool MidiSynth::startSong(const std::vector<uint8_t>& bytes) {
