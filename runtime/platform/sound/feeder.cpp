@@ -1,6 +1,7 @@
 #include "platform/sound/feeder.h"
 
 #include "platform/sound/cd_drive.h"
+#include "platform/sound/feeding_threads.h"
 #include "platform/sound/streaming_playback.h"
 
 #include <algorithm>
@@ -8,15 +9,13 @@
 
 namespace {
 
-// Four buffers of 4096 frames last about 370 ms at 44100 Hz: a pass every 10 ms keeps
-// them full with room for a slow decode.
-constexpr std::chrono::milliseconds passPeriod(10);
+constexpr std::chrono::milliseconds cdPeriod(10);
 
 } // namespace
 
 // A stepped pass runs on the asking thread, which waits for it anyway: handing it to
 // another thread would only add two thread switches to every step.
-Feeder::Feeder(bool stepped) {
+Feeder::Feeder(bool stepped) : threads_(stepped ? nullptr : std::make_unique<FeedingThreads>()) {
     if (!stepped) thread_ = std::thread([this] { run(); });
 }
 
@@ -31,28 +30,39 @@ Feeder::~Feeder() {
 }
 
 void Feeder::add(StreamingPlayback* playback) {
-    std::lock_guard<std::mutex> lock(passMutex_);
-    playbacks_.push_back(playback);
+    if (threads_) return;
+    std::lock_guard<std::mutex> lock(steppedMutex_);
+    stepped_.push_back(playback);
 }
 
 void Feeder::remove(StreamingPlayback* playback) {
-    std::lock_guard<std::mutex> lock(passMutex_);
-    playbacks_.erase(std::remove(playbacks_.begin(), playbacks_.end(), playback), playbacks_.end());
+    if (threads_) {
+        threads_->forget(playback);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(steppedMutex_);
+    stepped_.erase(std::remove(stepped_.begin(), stepped_.end(), playback), stepped_.end());
 }
 
-void Feeder::step() { pass(); }
+void Feeder::serve(StreamingPlayback* playback) {
+    if (threads_) threads_->serve(playback);
+}
+
+void Feeder::release(StreamingPlayback* playback) {
+    if (threads_) threads_->release(playback);
+}
+
+void Feeder::step() {
+    std::lock_guard<std::mutex> lock(steppedMutex_);
+    for (StreamingPlayback* playback : stepped_) playback->feed();
+    keepCdLooping();
+}
 
 void Feeder::run() {
     std::unique_lock<std::mutex> lock(controlMutex_);
-    while (!wake_.wait_for(lock, passPeriod, [this] { return stopping_; })) {
+    while (!wake_.wait_for(lock, cdPeriod, [this] { return stopping_; })) {
         lock.unlock();
-        pass();
+        keepCdLooping();
         lock.lock();
     }
-}
-
-void Feeder::pass() {
-    std::lock_guard<std::mutex> lock(passMutex_);
-    for (StreamingPlayback* playback : playbacks_) playback->feed();
-    keepCdLooping();
 }

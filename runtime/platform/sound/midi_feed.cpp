@@ -35,7 +35,8 @@ bool MidiFeed::isMidi(const std::vector<uint8_t>& bytes) {
 
 std::unique_ptr<MidiFeed> MidiFeed::open(std::vector<uint8_t> bytes, int rate) {
     std::unique_ptr<MidiFeed> feed(new MidiFeed(std::move(bytes), rate));
-    return feed->rewind() && feed->songPlays() ? std::move(feed) : nullptr;
+    feed->synth_ = MidiSynth::take(rate);
+    return feed->synth_ && feed->synth_->songPlays(feed->bytes_) ? std::move(feed) : nullptr;
 }
 
 MidiFeed::MidiFeed(std::vector<uint8_t> bytes, int rate) : bytes_(std::move(bytes)), rate_(rate) {}
@@ -47,18 +48,6 @@ bool MidiFeed::startPlayer() {
     framesAfterLastEvent_ = 0;
     soundedOut_ = false;
     return synth_->startSong(bytes_);
-}
-
-// FluidSynth's player reads the song only once it plays, as it renders the song's first
-// block, and there drops one that it cannot read or that has nothing to play after its
-// start (no tracks, or no events but at its start). That block is rendered here, ahead,
-// from a started song; each play starts it again.
-bool MidiFeed::songPlays() {
-    const int frames = synth_->blockFrames();
-    std::vector<int16_t> block(static_cast<size_t>(frames) * 2);
-    return synth_->render(block.data(), frames) &&
-           fluid_player_get_status(synth_->player()) == FLUID_PLAYER_PLAYING &&
-           fluid_player_get_total_ticks(synth_->player()) > 0;
 }
 
 // FluidSynth's player reports the song playing for seconds after its last event, until

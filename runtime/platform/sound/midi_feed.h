@@ -30,7 +30,6 @@ public:
 private:
     MidiFeed(std::vector<uint8_t> bytes, int rate);
     bool startPlayer();
-    bool songPlays();
 
     std::unique_ptr<MidiSynth> synth_;
     const std::vector<uint8_t> bytes_;

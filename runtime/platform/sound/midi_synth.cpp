@@ -1,22 +1,18 @@
 #include "platform/sound/midi_synth.h"
 
 #include "platform/sound/shared_soundfont.h"
+#include "platform/sound/synthesiser_log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
 
 namespace {
 
-void quietSynthesiser() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, nullptr, nullptr);
-    });
-}
-
 std::atomic<int> synthesisers{0};
+
+int dropEvent(void*, fluid_midi_event_t*) { return FLUID_OK; }
 
 std::mutex keptMutex;
 // Never freed: it serves until the process ends.
@@ -78,6 +74,27 @@ MidiSynth::~MidiSynth() {
     --synthesisers;
 }
 
+// FluidSynth's player reads its song only as the synthesiser renders a block, and there
+// drops one that it cannot read or that has nothing to play after its start (no tracks, or
+// no events but at its start). A block is rendered for it with the song's events dropped
+// and into no output: no note starts, and nothing is mixed out but what still sounds.
+bool MidiSynth::songPlays(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> users(soundfontUsers());
+    stopSong();
+    fluid_player_t* const player = new_fluid_player(synth_);
+    if (!player) return false;
+    const bool plays =
+        fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK &&
+        fluid_player_set_playback_callback(player, dropEvent, nullptr) == FLUID_OK &&
+        fluid_player_play(player) == FLUID_OK &&
+        fluid_synth_process(synth_, blockFrames(), 0, nullptr, 0, nullptr) == FLUID_OK &&
+        fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
+        fluid_player_get_total_ticks(player) > 0;
+    fluid_player_stop(player);
+    delete_fluid_player(player);
+    return plays;
+}
+
 bool MidiSynth::startSong(const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::mutex> users(soundfontUsers());
     stopSong();
@@ -88,9 +105,17 @@ bool MidiSynth::startSong(const std::vector<uint8_t>& bytes) {
            fluid_player_play(player_) == FLUID_OK;
 }
 
+// A block at a time, each under the lock: a song that starts beside one that renders
+// waits for a block of it, not for a whole part.
 bool MidiSynth::render(int16_t* samples, int frames) {
-    std::lock_guard<std::mutex> users(soundfontUsers());
-    return fluid_synth_write_s16(synth_, frames, samples, 0, 2, samples, 1, 2) == FLUID_OK;
+    const int block = blockFrames();
+    for (int done = 0; done < frames; done += block) {
+        int16_t* const at = samples + 2 * done;
+        const int count = std::min(block, frames - done);
+        std::lock_guard<std::mutex> users(soundfontUsers());
+        if (fluid_synth_write_s16(synth_, count, at, 0, 2, at, 1, 2) != FLUID_OK) return false;
+    }
+    return true;
 }
 
 int MidiSynth::blockFrames() const { return fluid_synth_get_internal_bufsize(synth_); }

@@ -24,6 +24,9 @@ public:
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;
 
+    // Whether FluidSynth's player reads the song and finds something to play after its
+    // start; the song does not play from it (startSong plays it).
+    bool songPlays(const std::vector<uint8_t>& bytes);
     // Silences every voice and starts a player of the song from its beginning; false when
     // the player does not start.
     bool startSong(const std::vector<uint8_t>& bytes);

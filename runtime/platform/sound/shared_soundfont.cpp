@@ -1,5 +1,7 @@
 #include "platform/sound/shared_soundfont.h"
 
+#include "platform/sound/soundfont_file.h"
+
 namespace {
 
 // Under soundfontUsers(). Never freed: it serves until the process ends.
@@ -10,7 +12,7 @@ fluid_sfont_t* readSoundfont(fluid_synth_t* synth, fluid_settings_t* settings) {
     char* path = nullptr;
     if (fluid_settings_dupstr(settings, "synth.default-soundfont", &path) != FLUID_OK || !path)
         return nullptr;
-    const int id = fluid_synth_sfload(synth, path, 1);
+    const int id = loadSoundfontFile(synth, path);
     fluid_free(path);
     if (id == FLUID_FAILED) return nullptr;
     ++reads;

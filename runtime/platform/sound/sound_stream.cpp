@@ -2,6 +2,7 @@
 
 #include "platform/files/file_buffer.h"
 #include "platform/sound/ffmpeg_feed.h"
+#include "platform/sound/read_ahead_feed.h"
 #include "platform/sound/streaming_playback.h"
 
 namespace {
@@ -17,23 +18,23 @@ bool isRegularFile(const std::string& hostPath) {
 
 } // namespace
 
-SoundStream* SoundStream::open(const std::string& address, const char* protocols) {
-    if (!soundKit()) return nullptr;
-    std::unique_ptr<FfmpegFeed> feed = FfmpegFeed::open(address, protocols);
-    return feed ? new SoundStream(std::make_unique<StreamingPlayback>(std::move(feed))) : nullptr;
-}
-
 SoundStream* SoundStream::openFile(const std::string& hostPath) {
+    if (!soundKit() || !isRegularFile(hostPath)) return nullptr;
     // Named through the file protocol, so that nothing in the name is taken for another.
-    return isRegularFile(hostPath) ? open("file:" + hostPath, fileProtocols) : nullptr;
+    std::unique_ptr<PcmFeed> feed = FfmpegFeed::open("file:" + hostPath, fileProtocols);
+    return feed ? new SoundStream(std::move(feed)) : nullptr;
 }
 
 SoundStream* SoundStream::openAddress(const std::string& address) {
-    return open(address, webProtocols);
+    if (!soundKit()) return nullptr;
+    std::unique_ptr<PcmFeed> feed = FfmpegFeed::open(address, webProtocols);
+    // The web may go quiet for seconds with its connection open: the stream is read on a
+    // thread of its own, so that no feeding step, nor a stop, ever waits for it.
+    return feed ? new SoundStream(std::make_unique<ReadAheadFeed>(std::move(feed))) : nullptr;
 }
 
-SoundStream::SoundStream(std::unique_ptr<StreamingPlayback> playback)
-    : playback_(std::move(playback)) {}
+SoundStream::SoundStream(std::unique_ptr<PcmFeed> feed)
+    : playback_(std::make_unique<StreamingPlayback>(std::move(feed))) {}
 
 SoundStream::~SoundStream() = default;
 

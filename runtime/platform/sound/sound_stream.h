@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
+class PcmFeed;
 class StreamingPlayback;
 
-// A sound decoded while it plays, fed to a channel from the feeding thread: from a file
-// or from an http or https address. What a file names (a playlist, say) is read only
-// from files, what an address names only from the web.
+// A sound decoded while it plays, fed to a channel by its feeding steps: from a file or
+// from an http or https address, which is read on a thread of its own. What a file names
+// (a playlist, say) is read only from files, what an address names only from the web.
 class SoundStream {
 public:
     // Null when the output is closed or the source cannot be opened or holds no sound.
@@ -23,8 +24,7 @@ public:
     void stop();
 
 private:
-    explicit SoundStream(std::unique_ptr<StreamingPlayback> playback);
-    static SoundStream* open(const std::string& address, const char* protocols);
+    explicit SoundStream(std::unique_ptr<PcmFeed> feed);
 
     std::unique_ptr<StreamingPlayback> playback_;
 };

@@ -34,27 +34,47 @@ StreamingPlayback::~StreamingPlayback() {
 
 int StreamingPlayback::start() {
     SoundKit& kit = *soundKit();
-    std::lock_guard<std::mutex> lock(kit.mutex);
-    stopLocked();
-    Voice* voice = takeFreeVoice(kit);
-    if (!voice) return -1;
-    readyVoiceForQueue(*voice);
-    voice->playback = this;
-    voice->stereo = channelCount_ == 2;
-    voice->nativeRate = rate_;
-    placeBeside(*voice, 128);
-    setVoiceVolume(*voice, 255);
-    setVoiceFrequency(*voice, rate_);
-    voice_ = voice;
-    ++session_;
-    ended_ = false;
-    paused_ = false;
-    return channelOfVoice(kit, *voice);
+    int channel;
+    {
+        std::lock_guard<std::mutex> lock(kit.mutex);
+        stopLocked();
+        Voice* voice = takeFreeVoice(kit);
+        if (!voice) return -1;
+        readyVoiceForQueue(*voice);
+        voice->playback = this;
+        voice->stereo = channelCount_ == 2;
+        voice->nativeRate = rate_;
+        placeBeside(*voice, 128);
+        setVoiceVolume(*voice, 255);
+        setVoiceFrequency(*voice, rate_);
+        voice_ = voice;
+        ++session_;
+        ended_ = false;
+        paused_ = false;
+        channel = channelOfVoice(kit, *voice);
+    }
+    kit.feeder->serve(this);
+    return channel;
 }
 
 void StreamingPlayback::stop() {
-    std::lock_guard<std::mutex> lock(soundKit()->mutex);
-    stopLocked();
+    SoundKit& kit = *soundKit();
+    {
+        std::lock_guard<std::mutex> lock(kit.mutex);
+        stopLocked();
+    }
+    restIfUnused();
+    kit.feeder->release(this);
+}
+
+void StreamingPlayback::restIfUnused() {
+    std::lock_guard<std::mutex> feeding(feedMutex_);
+    {
+        std::lock_guard<std::mutex> lock(soundKit()->mutex);
+        if (voice_ || feedResting_) return;
+    }
+    feedResting_ = true;
+    feed_->rest();
 }
 
 bool StreamingPlayback::active() {
@@ -92,21 +112,19 @@ void StreamingPlayback::keepPlayingLocked() {
     if (sourceInt(voice_->source, AL_BUFFERS_QUEUED) > 0) playVoice(*voice_);
 }
 
-void StreamingPlayback::feed() {
+bool StreamingPlayback::stoppedSince(unsigned session) {
+    std::lock_guard<std::mutex> lock(soundKit()->mutex);
+    return session != session_;
+}
+
+bool StreamingPlayback::feed() {
+    std::lock_guard<std::mutex> feeding(feedMutex_);
     SoundKit& kit = *soundKit();
     unsigned session;
-    bool rewind, rest;
-    size_t wanted;
+    bool playing, rewind;
+    size_t wanted = 0;
     {
         std::lock_guard<std::mutex> lock(kit.mutex);
-        // Only a started play rewinds: a stream that ended is not opened again for nothing.
-        rewind = rewindPending_ && voice_;
-        if (rewind) rewindPending_ = false;
-        // A feed that no play uses rests, once, until a play starts it again.
-        rest = !voice_ && !feedResting_;
-        feedResting_ = !voice_;
-        session = session_;
-        wanted = 0;
         if (voice_ && !paused_) {
             ALint processed = sourceInt(voice_->source, AL_BUFFERS_PROCESSED);
             for (; processed > 0; --processed) {
@@ -114,27 +132,39 @@ void StreamingPlayback::feed() {
                 alSourceUnqueueBuffers(voice_->source, 1, &buffer);
                 idle_.push_back(buffer);
             }
-            if (ended_ && idle_.size() == buffers_.size()) {
+            if (ended_ && idle_.size() == buffers_.size())
                 stopLocked(); // played to its end
-                return;
-            }
-            if (!ended_) wanted = idle_.size();
+            else if (!ended_)
+                wanted = idle_.size();
         }
+        playing = voice_ != nullptr;
+        // Only a started play rewinds: a stream that ended is not opened again for nothing.
+        rewind = rewindPending_ && playing;
+        if (rewind) rewindPending_ = false;
+        session = session_;
     }
+    if (!playing) {
+        // A feed that no play uses rests, once, until a play starts it again.
+        if (!feedResting_) feed_->rest();
+        feedResting_ = true;
+        return false;
+    }
+    feedResting_ = false;
 
-    if (rest) feed_->rest();
+    // A stop while parts are decoded ends the step after the part under way.
     bool reachedEnd = rewind && !feed_->rewind();
     std::vector<std::vector<int16_t>> parts;
-    while (parts.size() < wanted && !reachedEnd) {
+    while (parts.size() < wanted && !reachedEnd && !stoppedSince(session)) {
         std::vector<int16_t> part(static_cast<size_t>(bufferFrames) * channelCount_);
         const int frames = feed_->read(part.data(), bufferFrames);
+        if (frames == PcmFeed::notReady) break; // the rest comes at a later step
         part.resize(static_cast<size_t>(frames) * channelCount_);
         reachedEnd = frames == 0;
         if (frames > 0) parts.push_back(std::move(part));
     }
 
     std::lock_guard<std::mutex> lock(kit.mutex);
-    if (session != session_ || !voice_) return;
+    if (session != session_ || !voice_) return true;
     for (const std::vector<int16_t>& part : parts) {
         const ALuint buffer = idle_.back();
         idle_.pop_back();
@@ -143,4 +173,5 @@ void StreamingPlayback::feed() {
     }
     if (reachedEnd) ended_ = true;
     keepPlayingLocked();
+    return true;
 }

@@ -8,21 +8,23 @@
 #include <mutex>
 #include <vector>
 
-// A feed played on a voice through a short queue of buffers that the feeding thread
-// keeps full. The program's thread starts, stops and pauses it; only the feeding thread
-// decodes (and rewinds, and lets a feed rest once no play uses it), so the program never
-// waits for a decoder or a network.
+// A feed played on a voice through a short queue of buffers that its feeding steps keep
+// full. The program's thread starts, stops and pauses it; only feeding steps decode (and
+// rewind), so the program never waits for a decoder or a network, save for a stop,
+// which waits for a step of its own play under way (at most a part's decoding).
 class StreamingPlayback {
 public:
     // Registers with the feeder of the open output (which must be open).
     explicit StreamingPlayback(std::unique_ptr<PcmFeed> feed);
-    // Stops and leaves the feeder; waits for a feeding pass under way.
+    // Stops and leaves the feeder; waits for a feeding step of its own under way.
     ~StreamingPlayback();
     StreamingPlayback(const StreamingPlayback&) = delete;
     StreamingPlayback& operator=(const StreamingPlayback&) = delete;
 
     // From the beginning on a free voice; the channel, or -1 when every voice is busy.
     int start();
+    // Stops the play and lets the feed rest at once, so that what it lets go of (a song's
+    // synthesiser) serves the next play straight away.
     void stop();
     // True from start until the feed has played to its end or it was stopped.
     bool active();
@@ -32,17 +34,22 @@ public:
     void setPausedLocked(bool paused);
     bool activeLocked() const { return voice_ != nullptr; }
 
-    // One feeding step, from a feeder pass.
-    void feed();
+    // One feeding step, from the feeder; false once the playback needs no more steps
+    // until its next start (no play uses it, and its feed rests).
+    bool feed();
 
 private:
     static constexpr int bufferCount = 4;
     static constexpr int bufferFrames = 4096;
 
     void keepPlayingLocked();
+    bool stoppedSince(unsigned session);
+    // Lets the feed rest when no play uses it and it does not rest yet.
+    void restIfUnused();
 
-    std::unique_ptr<PcmFeed> feed_; // used by the feeding thread only
-    bool feedResting_ = false;      // by the feeding thread: until a play uses the feed again
+    std::mutex feedMutex_;          // held by a feeding step and while the feed is let rest
+    std::unique_ptr<PcmFeed> feed_; // under feedMutex_
+    bool feedResting_ = false;      // under feedMutex_: until a play uses the feed again
     std::array<ALuint, bufferCount> buffers_{};
     const ALenum format_;
     const int rate_;

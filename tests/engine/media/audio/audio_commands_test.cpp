@@ -486,6 +486,24 @@ INSTANTIATE_TEST_SUITE_P(Generated, MidiSongsInTurn,
                                            LeftSongs{"PlayedToTheirEnd", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A song started straight after StopChannel of another, with no sound mixed between,
+// plays on the synthesiser that the stopped song let go of: none is made for it.
+TEST_F(SoundCommands, ASongStartedRightAfterAStopTakesTheStoppedSongsSynthesiser) {
+    const std::string first = folder.file("first.mid"), next = folder.file("next.mid");
+    ASSERT_TRUE(writeMidiNote(first, 0, 2.0, 2.0));
+    ASSERT_TRUE(writeMidiNote(next, 0, 2.0, 2.0));
+    run([&] {
+        const int stopped = playMusic(first);
+        ASSERT_NE(stopped, 0);
+        EXPECT_FALSE(silent(listen(4096)));
+        call("StopChannel", stopped);
+        const int started = playMusic(next);
+        ASSERT_NE(started, 0);
+        EXPECT_EQ(MidiSynth::count(), 1);
+        EXPECT_FALSE(silent(listen(4096)));
+    });
+}
+
 // A song sounds as it did first after other songs have played, though it may play on
 // the synthesiser that they played on: strings, whose chorus swells over seconds, heard
 // part by part.
