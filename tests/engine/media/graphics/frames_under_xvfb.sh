@@ -10,35 +10,10 @@ emulator="$*"
 
 program=
 . "$(dirname "$0")/../../harness/private_xvfb.sh"
+. "$(dirname "$0")/../../harness/window_probe.sh"
 trap 'kill $program $xvfb 2>/dev/null' EXIT
 
-# Waits until the probe answers what is expected; fails with its last answer.
-expect_probe() { # expected, probe arguments...
-  expected=$1; shift
-  for _ in $(seq 200); do
-    answer=$($emulator "$probe" "$window" "$@" 2>/dev/null)
-    [ "$answer" = "$expected" ] && return 0
-    kill -0 $program 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-  fail "$*: $answer, expected $expected"
-}
-
-# Starts a program and waits for its window.
-start() { # runtime
-  $emulator "$1" &
-  program=$!
-  window=
-  for _ in $(seq 300); do
-    window=$(xdotool search --pid $program 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 $program 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window appeared"
-}
-
-start "$runtime"
+start_program "$runtime"
 expect_probe "640 480" size
 expect_probe ff0000 pixel 200 175
 expect_probe 000000 pixel 350 250
@@ -46,7 +21,7 @@ expect_probe 00ff00 pixel 450 350
 kill $program
 wait $program 2>/dev/null
 
-start "$full_screen_runtime"
+start_program "$full_screen_runtime"
 expect_probe "1024 768" size
 expect_probe ff0000 pixel 5 5
 expect_probe ff0000 pixel 1018 762

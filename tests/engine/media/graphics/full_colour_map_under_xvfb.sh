@@ -13,20 +13,9 @@ program=
 filler_pid=
 xvfb_screen=1024x768x8
 . "$(dirname "$0")/../../harness/private_xvfb.sh"
+. "$(dirname "$0")/../../harness/window_probe.sh"
 folder=$(mktemp -d)
 trap 'kill $program $filler_pid $xvfb 2>/dev/null; rm -rf "$folder"' EXIT
-
-# Waits until the probe answers what is expected; fails with its last answer.
-expect_probe() { # expected, probe arguments...
-  expected=$1; shift
-  for _ in $(seq 600); do
-    answer=$($emulator "$probe" "$window" "$@" 2>/dev/null)
-    [ "$answer" = "$expected" ] && return 0
-    kill -0 $program 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-  fail "$*: $answer, expected $expected"
-}
 
 cd "$folder" || exit 1
 $emulator "$filler" 999999 >taken &
@@ -38,16 +27,7 @@ for _ in $(seq 600); do
 done
 [ "$(cat taken)" -gt 2 ] 2>/dev/null || fail "the filler took $(cat taken) cells"
 
-$emulator "$runtime" &
-program=$!
-window=
-for _ in $(seq 600); do
-  window=$(xdotool search --pid $program 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 $program 2>/dev/null || fail "the program ended"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+start_program "$runtime"
 
 expect_probe ff0000 pixel 40 30
 expect_probe 00ff00 pixel 120 30

@@ -24,6 +24,7 @@ esac
 program=
 xvfb_screen=1024x768x$depth
 . "$(dirname "$0")/../../harness/private_xvfb.sh"
+. "$(dirname "$0")/../../harness/window_probe.sh"
 folder=$(mktemp -d)
 trap 'kill $program $xvfb 2>/dev/null; rm -rf "$folder"' EXIT
 
@@ -36,18 +37,6 @@ near() { # colour, expected, tolerance
   done
 }
 
-# Waits until the probe answers what is expected (a colour within the tolerance that
-# follows it); fails with its last answer.
-expect_probe() { # expected, probe arguments...
-  expected=$1; shift
-  for _ in $(seq 600); do
-    answer=$($emulator "$probe" "$window" "$@" 2>/dev/null)
-    [ "$answer" = "$expected" ] && return 0
-    kill -0 $program 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-  fail "$depth bits, $caption, $*: $answer, expected $expected"
-}
 expect_colour_near() { # expected, tolerance, x, y
   for _ in $(seq 600); do
     answer=$($emulator "$probe" "$window" pixel "$3" "$4" 2>/dev/null)
@@ -55,14 +44,17 @@ expect_colour_near() { # expected, tolerance, x, y
     kill -0 $program 2>/dev/null || fail "the program ended"
     sleep 0.1
   done
-  fail "$depth bits, $caption, pixel $3 $4: $answer, expected $1 within $2"
+  fail "$probe_context, pixel $3 $4: $answer, expected $1 within $2"
 }
 
-# Waits for the caption that the mode's first frame sets.
+# Waits for the caption that the mode's first frame sets, which failures then name.
 expect_caption() { # caption
   for _ in $(seq 600); do
     caption=$(xprop -id "$window" WM_NAME 2>/dev/null)
-    [ "$caption" = "WM_NAME(STRING) = \"$1\"" ] && return 0
+    if [ "$caption" = "WM_NAME(STRING) = \"$1\"" ]; then
+      probe_context="$depth bits, $caption"
+      return 0
+    fi
     kill -0 $program 2>/dev/null || fail "the program ended"
     sleep 0.1
   done
@@ -70,16 +62,7 @@ expect_caption() { # caption
 }
 
 cd "$folder" || exit 1
-$emulator "$runtime" &
-program=$!
-window=
-for _ in $(seq 600); do
-  window=$(xdotool search --pid $program 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 $program 2>/dev/null || fail "the program ended"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+start_program "$runtime"
 
 expect_caption "2d depth $expected_depth windowed3d 1"
 expect_probe ff0000 pixel 40 30
