@@ -33,15 +33,9 @@ bool setRecordLock(int fd, short type) {
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// Both or neither: the flock is let go again when the record lock is held elsewhere.
-LockTaking tryBothLocks(int fd) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return isHeldElsewhere(errno) ? LockTaking::Busy : LockTaking::Failed;
-    if (setRecordLock(fd, F_WRLCK)) return LockTaking::Taken;
-    const int error = errno;
-    ::flock(fd, LOCK_UN);
-    return isHeldElsewhere(error) ? LockTaking::Busy : LockTaking::Failed;
-}
+// A file system that keeps no locks (a network one without its lock service) says so: its
+// files are written without them, as by a program that takes none.
+bool keepsNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP; }
 
 bool namesOpenFile(const std::string& path, int fd) {
     struct stat named {};
@@ -66,7 +60,7 @@ LockTaking FileWriteLock::take(const std::string& path, const std::function<bool
         // Without O_NONBLOCK, opening a FIFO put in its place would wait for a reader.
         if (fd_ < 0) fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd_ < 0) return LockTaking::Failed;
-        const LockTaking taking = tryBothLocks(fd_);
+        const LockTaking taking = tryBothLocks();
         if (taking == LockTaking::Failed) return taking;
         const bool stillNamed = namesOpenFile(path, fd_);
         if (taking == LockTaking::Taken && stillNamed) return taking;
@@ -76,10 +70,28 @@ LockTaking FileWriteLock::take(const std::string& path, const std::function<bool
     }
 }
 
-bool FileWriteLock::unlock() { return setRecordLock(fd_, F_UNLCK) && ::flock(fd_, LOCK_UN) == 0; }
+// Both or neither: the flock is let go again when the record lock is held elsewhere.
+LockTaking FileWriteLock::tryBothLocks() {
+    flockHeld_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    if (!flockHeld_ && !keepsNoLocks(errno))
+        return isHeldElsewhere(errno) ? LockTaking::Busy : LockTaking::Failed;
+    recordHeld_ = setRecordLock(fd_, F_WRLCK);
+    if (recordHeld_ || keepsNoLocks(errno)) return LockTaking::Taken;
+    const int error = errno;
+    unlock();
+    return isHeldElsewhere(error) ? LockTaking::Busy : LockTaking::Failed;
+}
+
+bool FileWriteLock::unlock() {
+    const bool record = !recordHeld_ || setRecordLock(fd_, F_UNLCK);
+    const bool whole = !flockHeld_ || ::flock(fd_, LOCK_UN) == 0;
+    recordHeld_ = flockHeld_ = false;
+    return record && whole;
+}
 
 bool FileWriteLock::close() {
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
+    flockHeld_ = recordHeld_ = false;
     return closed;
 }

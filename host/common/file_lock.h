@@ -19,7 +19,8 @@ enum class LockTaking { Taken, Busy, Failed };
 // that holds it while it runs) must not hold a save, or a run that a stop signal ends, for as
 // long as it likes. Once Taken, the path names the locked file: a file renamed over the path
 // while this waited is opened and locked in its turn. Closing lets both locks go, on every
-// path.
+// path. A file system that keeps no locks of a kind (a network one without its lock service)
+// has its files written without that kind.
 class FileWriteLock {
 public:
     FileWriteLock(const std::string& path, const std::function<bool()>& stopWaiting);
@@ -37,7 +38,10 @@ public:
 
 private:
     LockTaking take(const std::string& path, const std::function<bool()>& stopWaiting);
+    LockTaking tryBothLocks();
 
     int fd_ = -1;
+    bool flockHeld_ = false;
+    bool recordHeld_ = false;
     LockTaking taking_;
 };

@@ -88,6 +88,10 @@ std::optional<std::string> readAll(int fd) {
 // Errors of a folder that may not be written to, or of a file whose owner may not be given.
 bool isRefusal(int error) { return error == EACCES || error == EPERM; }
 
+// Errors of a folder that takes no new file: refused, or on a read-only mount while the file
+// itself may be mounted writable on its own (a container's settings file).
+bool takesNoNewFile(int error) { return isRefusal(error) || error == EROFS; }
+
 // A file of a name that no other file has, "." and the target's name and six letters, in the
 // target's folder, made with the mode; its name goes into temporary.
 int createTemporary(const std::string& target, mode_t mode, std::string& temporary) {
@@ -106,6 +110,50 @@ int createTemporary(const std::string& target, mode_t mode, std::string& tempora
 
 enum class Replacement { Done, Failed, NotHere };
 
+// A new file beside the target, holding the text and flushed: after a crash the target's name
+// then holds the old text or the whole new one, never an empty or partial file. It is written
+// before the target's locks are taken, so that another writer waits for no disk. Unless it
+// takes the target's place, it is removed again.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile() {
+        if (fd_ < 0) return;
+        ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // NotHere when the folder takes no new file and the target is to be replaced: it may then
+    // be written in place.
+    Replacement write(const std::string& target, bool replacing, const std::string& text) {
+        fd_ = createTemporary(target, replacing ? kReplacementMode : kNewFileMode, path_);
+        if (fd_ < 0)
+            return replacing && takesNoNewFile(errno) ? Replacement::NotHere : Replacement::Failed;
+        return writeAll(fd_, text) && ::fsync(fd_) == 0 ? Replacement::Done : Replacement::Failed;
+    }
+
+    int descriptor() const { return fd_; }
+
+    // NotHere where it cannot be renamed over the target, which may still be written: the
+    // target is mounted there on its own (a container's settings file), or lies on another
+    // mount than its folder.
+    Replacement renameOver(const std::string& target) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) == 0 && std::rename(path_.c_str(), target.c_str()) == 0)
+            return Replacement::Done;
+        const int error = errno;
+        ::unlink(path_.c_str());
+        return error == EBUSY || error == EXDEV ? Replacement::NotHere : Replacement::Failed;
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
 // The old file's owner, group, mode, ACL and attributes; NotHere when one of them cannot be
 // given.
 Replacement takeOver(int fd, const std::string& target, const struct stat& existing) {
@@ -119,41 +167,6 @@ Replacement takeOver(int fd, const std::string& target, const struct stat& exist
     // back with the ACL, and without it the group would get the mask's permissions.
     if (::fchmod(fd, existing.st_mode & 07777) != 0) return Replacement::Failed;
     return carryAttributes(target, fd) ? Replacement::Done : Replacement::NotHere;
-}
-
-// Errors of a rename that cannot put a new file in the old one's place, which may still be
-// written: the old file is mounted there on its own (a container's settings file), or it lies
-// on another mount than its folder.
-bool isUnmovable(int error) { return error == EBUSY || error == EXDEV; }
-
-// NotHere when the folder takes no new file, the new file cannot take over what the old one
-// has, or cannot be renamed over it: the old file is then as it was, and no temporary file
-// stays behind.
-Replacement replaceThroughRename(const std::string& target, const struct stat* existing,
-                                 const std::string& text) {
-    std::string temporary;
-    const int fd = createTemporary(target, existing ? kReplacementMode : kNewFileMode, temporary);
-    if (fd < 0) return existing && isRefusal(errno) ? Replacement::NotHere : Replacement::Failed;
-    const auto giveUp = [&](Replacement outcome) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return outcome;
-    };
-    if (existing) {
-        const Replacement takenOver = takeOver(fd, target, *existing);
-        if (takenOver != Replacement::Done) return giveUp(takenOver);
-    }
-    // Flushed before the rename: after a crash the name then holds the old text or the whole
-    // new one, never an empty or partial file.
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) return giveUp(Replacement::Failed);
-    if (::close(fd) != 0) {
-        ::unlink(temporary.c_str());
-        return Replacement::Failed;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) == 0) return Replacement::Done;
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return existing && isUnmovable(error) ? Replacement::NotHere : Replacement::Failed;
 }
 
 // Room for the file to grow to the wanted size, taken before anything is written, so that a
@@ -198,17 +211,22 @@ FileWrite saveFileText(const std::string& path, const std::string& text,
     const auto target = endOfLinks(path);
     if (!target) return FileWrite::Failed;
     struct stat existing {};
-    if (::stat(target->c_str(), &existing) != 0)
-        return replaceThroughRename(*target, nullptr, text) == Replacement::Done
-                   ? FileWrite::Done
-                   : FileWrite::Failed;
+    const bool replacing = ::stat(target->c_str(), &existing) == 0;
+    TemporaryFile replacement;
+    Replacement way = replacement.write(*target, replacing, text);
+    if (way == Replacement::Failed) return FileWrite::Failed;
+    if (!replacing)
+        return replacement.renameOver(*target) == Replacement::Done ? FileWrite::Done
+                                                                    : FileWrite::Failed;
     FileWriteLock lock(*target, stopWaiting);
     if (lock.taking() != LockTaking::Taken)
         return lock.taking() == LockTaking::Busy ? FileWrite::Locked : FileWrite::Failed;
     if (::fstat(lock.descriptor(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
         !mayWrite(*target, existing))
         return FileWrite::Failed;
-    switch (replaceThroughRename(*target, &existing, text)) {
+    if (way == Replacement::Done) way = takeOver(replacement.descriptor(), *target, existing);
+    if (way == Replacement::Done) way = replacement.renameOver(*target);
+    switch (way) {
     case Replacement::Done: return FileWrite::Done;
     case Replacement::Failed: return FileWrite::Failed;
     case Replacement::NotHere: break;

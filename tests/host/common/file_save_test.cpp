@@ -303,20 +303,25 @@ int runInMountNamespace(const std::function<bool()>& action) {
     return WEXITSTATUS(status);
 }
 
-// A container hands a single settings file over as a mount of its own. A new file cannot be
-// renamed over it (EBUSY), and the save failed, saying that the file could not be written,
-// though it could. It is written in place, by root as by its user in the user's own folder;
-// a mount that is read-only is still not written at all.
+// A container hands a single settings file over as a mount of its own, often in a folder of
+// a read-only image. A new file cannot be renamed over it (EBUSY), nor made in such a folder
+// (EROFS), and the save failed, saying that the file could not be written, though it could.
+// It is written in place, by root as by its user in the user's own folder; a mount that is
+// read-only is still not written at all.
 TEST_F(FileSave, AFileMountedOnItsOwnIsWrittenInPlaceUnlessTheMountIsReadOnly) {
     const struct {
         const char* name;
         uid_t writer;
         bool readOnly;
+        bool readOnlyFolder;
     } cases[] = {
-        {"RootOnAWritableMount", kRootUser, false},
-        {"ItsUserOnAWritableMount", kUser, false},
-        {"RootOnAReadOnlyMount", kRootUser, true},
-        {"ItsUserOnAReadOnlyMount", kUser, true},
+        {"RootOnAWritableMount", kRootUser, false, false},
+        {"ItsUserOnAWritableMount", kUser, false, false},
+        {"RootOnAReadOnlyMount", kRootUser, true, false},
+        {"ItsUserOnAReadOnlyMount", kUser, true, false},
+        {"RootOnAWritableMountInAReadOnlyFolder", kRootUser, false, true},
+        {"ItsUserOnAWritableMountInAReadOnlyFolder", kUser, false, true},
+        {"ItsUserOnAReadOnlyMountInAReadOnlyFolder", kUser, true, true},
     };
     const std::string old = "[A]\r\na=1\r\n";
     const std::string text = "[A]\r\na=2\r\nb=3\r\n";
@@ -331,17 +336,22 @@ TEST_F(FileSave, AFileMountedOnItsOwnIsWrittenInPlaceUnlessTheMountIsReadOnly) {
         writeFile(source, old);
         ASSERT_TRUE(makeOwned(source, {kUser, kUser}, 0644));
         const FileWrite expected = c.readOnly ? FileWrite::Failed : FileWrite::Done;
-        EXPECT_EQ(runInMountNamespace([&] {
-                      constexpr unsigned long kReadOnly = MS_BIND | MS_REMOUNT | MS_RDONLY;
-                      return ::mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) ==
-                                 0 &&
-                             (!c.readOnly ||
-                              ::mount(nullptr, file.c_str(), nullptr, kReadOnly, nullptr) == 0) &&
-                             runAsUser(c.writer, {},
-                                       [&] { return saveFileText(file, text) == expected; }) == 0 &&
-                             entriesIn(store) == 1;
-                  }),
-                  0);
+        EXPECT_EQ(
+            runInMountNamespace([&] {
+                constexpr unsigned long kReadOnly = MS_BIND | MS_REMOUNT | MS_RDONLY;
+                const auto mountReadOnly = [&](const std::string& path) {
+                    return ::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                           ::mount(nullptr, path.c_str(), nullptr, kReadOnly, nullptr) == 0;
+                };
+                return (!c.readOnlyFolder || mountReadOnly(store)) &&
+                       ::mount(source.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                       (!c.readOnly ||
+                        ::mount(nullptr, file.c_str(), nullptr, kReadOnly, nullptr) == 0) &&
+                       runAsUser(c.writer, {},
+                                 [&] { return saveFileText(file, text) == expected; }) == 0 &&
+                       entriesIn(store) == 1;
+            }),
+            0);
         EXPECT_EQ(readFile(source), c.readOnly ? old : text);
         EXPECT_EQ(readFile(file), "") << "the mount point was written";
     }
