@@ -7,7 +7,8 @@
 
 namespace {
 
-// The thread that ends the process, once one has begun to, and the code it ends it with.
+// The thread that ends the process, once one has begun to, and the code that an ending from
+// a handler ends it with.
 std::atomic<pid_t> endingThread{0};
 std::atomic<int> endingExitCode{0};
 
@@ -31,26 +32,20 @@ void writeLine(const char* caption, const char* text) {
     }
 }
 
-// Only the first ending goes on: two at once (a lost display met by two threads) would
-// report twice and write the same open files out side by side. Another thread waits for
-// the first to end the process; the ending thread itself, met by a second ending while it
-// writes the files out (a fault there), ends at once with the code it chose.
-void takeTheEnd(int exitCode) {
+} // namespace
+
+bool beginProcessEnd() {
     const pid_t self = gettid();
     pid_t none = 0;
-    if (endingThread.compare_exchange_strong(none, self)) {
-        endingExitCode = exitCode;
-        return;
-    }
-    if (none == self) _exit(endingExitCode);
+    if (endingThread.compare_exchange_strong(none, self)) return true;
+    if (none == self) return false;
     for (;;) pause();
 }
 
-} // namespace
-
 void endProcessFromHandler(const char* caption, const char* text, void (*saveBeforeEnd)(),
                            int exitCode) {
-    takeTheEnd(exitCode);
+    if (!beginProcessEnd()) _exit(endingExitCode);
+    endingExitCode = exitCode;
     writeLine(caption, text);
     if (saveBeforeEnd) saveBeforeEnd();
     _exit(exitCode);

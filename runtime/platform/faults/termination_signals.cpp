@@ -1,6 +1,7 @@
 #include "platform/faults/termination_signals.h"
 
 #include "platform/faults/guarded_call.h"
+#include "platform/faults/process_end.h"
 #include "platform/faults/signal_context.h"
 
 #include <fcntl.h>
@@ -72,7 +73,10 @@ void onTerminationSignal(int signal, siginfo_t*, void* context) {
     const bool first = firstArrival(signal);
     if (inProgramCode(context)) leaveGuardedCall(nullptr);
     if (!first) {
-        if (routedEnd->saveBeforeEnd) routedEnd->saveBeforeEnd();
+        // The files are written out once: where this thread's own ending is already writing
+        // them (a fault, a lost display), the insistent signal ends the process at once;
+        // where another thread's is, that one ends it.
+        if (beginProcessEnd() && routedEnd->saveBeforeEnd) routedEnd->saveBeforeEnd();
         dieBy(terminationSignal());
     }
     errno = savedErrno;

@@ -12,20 +12,24 @@ constexpr int firstCode = 2;
 constexpr int secondCode = 3;
 
 std::atomic<bool> secondMayEnd{false};
+std::atomic<bool> secondEnds{false};
 std::atomic<bool> secondSaved{false};
 
 void saveOfTheSecond() { secondSaved = true; }
 
-// The second thread is let end the process while the first writes its files out, and is
-// given two seconds to report, save and end it, as it would were it let go on.
+// The second thread is let end the process while the first writes its files out; once it
+// is about to, it is given two seconds more to report, save and end the process, as it would
+// were it let go on.
 void saveOfTheFirstWhileTheSecondEnds() {
     secondMayEnd = true;
+    while (!secondEnds) usleep(1000);
     for (int tenth = 0; tenth < 20 && !secondSaved; ++tenth) usleep(100'000);
 }
 
 [[noreturn]] void twoThreadsEndTheProcess() {
     std::thread second([] {
         while (!secondMayEnd) usleep(1000);
+        secondEnds = true;
         endProcessFromHandler("Error!", "second", saveOfTheSecond, secondCode);
     });
     second.detach();

@@ -5,6 +5,7 @@
 #include "platform/faults/termination_signals.h"
 
 #include "platform/faults/guarded_call.h"
+#include "platform/faults/process_end.h"
 #include "platform/memory/executable_memory.h"
 
 #include <poll.h>
@@ -90,6 +91,30 @@ TEST_F(TerminationSignalsDeathTest, ASecondSignalSavesAndEndsByTheFirst) {
             _exit(2);
         },
         ::testing::KilledBySignal(SIGHUP), "^saved\n$");
+}
+
+namespace {
+
+// A lost display ends the process on the program's thread; while it writes the files out,
+// two termination signals come.
+void saveWhileTwoSignalsCome() {
+    static const char saving[] = "saving\n";
+    if (write(STDERR_FILENO, saving, sizeof saving - 1) < 0) return;
+    raise(SIGTERM);
+    raise(SIGINT);
+}
+
+} // namespace
+
+// The second signal ends the process at once, by the first, and writes the files out no
+// second time: the ending under way is already writing them.
+TEST_F(TerminationSignalsDeathTest, ASecondSignalWhileTheProcessEndsOnItsThreadSavesNothing) {
+    EXPECT_EXIT(
+        {
+            routeTerminationSignals(&noProgram);
+            endProcessFromHandler("Error!", "lost", saveWhileTwoSignalsCome, 1);
+        },
+        ::testing::KilledBySignal(SIGTERM), "^Error!: lost\nsaving\n$");
 }
 
 namespace {
