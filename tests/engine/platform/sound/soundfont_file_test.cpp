@@ -1,3 +1,5 @@
+#include "image_files.h"
+#include "platform/files/whole_file.h"
 #include "platform/sound/soundfont_file.h"
 #include "scratch_folder.h"
 
@@ -7,8 +9,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,17 +25,6 @@ std::string defaultSoundfont() {
     fluid_free(path);
     delete_fluid_settings(settings);
     return found;
-}
-
-Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes head(const Bytes& bytes, size_t size) {
@@ -75,7 +64,8 @@ TEST_F(SoundfontFile, TheDefaultFontLoadsWithoutAWord) {
 // What may stand in the default font's place, made from the font itself where it is a
 // damaged copy of it: none loads, and none makes a sound on standard error.
 TEST_F(SoundfontFile, DamagedMissingAndOtherFontsFailToLoadWithoutAWord) {
-    const Bytes font = readBytes(defaultSoundfont());
+    Bytes font;
+    ASSERT_TRUE(readWholeFile(defaultSoundfont(), font));
     ASSERT_GT(font.size(), 100000u) << "the default soundfont is installed";
     Bytes noise(5000);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 7919 >> 5);
@@ -94,7 +84,7 @@ TEST_F(SoundfontFile, DamagedMissingAndOtherFontsFailToLoadWithoutAWord) {
     };
     for (size_t k = 0; k < std::size(files); ++k) {
         const std::string path = folder_.file("font" + std::to_string(k) + ".sf2");
-        writeBytes(path, files[k].bytes);
+        ASSERT_TRUE(writeBytes(path, files[k].bytes));
         int id = 0;
         EXPECT_EQ(loadAndHear(path, id), "") << files[k].what;
         EXPECT_EQ(id, FLUID_FAILED) << files[k].what;
