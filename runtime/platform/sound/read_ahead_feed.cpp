@@ -6,10 +6,11 @@
 
 namespace {
 
-// The thread reads parts of the size that a play queues, and keeps up to four ready:
-// as much again as a play's own queue holds.
+// The thread reads parts of the size that a play queues, and keeps up to four of them
+// ready: as much again as a play's own queue holds. A source may give fewer frames than
+// asked, so what is ready is counted in frames, not in parts.
 constexpr int partFrames = 4096;
-constexpr size_t partsAhead = 4;
+constexpr size_t framesAhead = 4 * partFrames;
 
 } // namespace
 
@@ -31,11 +32,8 @@ void ReadAheadFeed::cancel() { source_->cancel(); }
 
 int ReadAheadFeed::read(int16_t* samples, int frames) {
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t readySamples = 0;
-    for (const std::vector<int16_t>& part : ready_) readySamples += part.size();
-    readySamples -= readyAt_;
     const size_t wanted = static_cast<size_t>(frames) * channelCount_;
-    if (readySamples < wanted && !sourceEnded_) return notReady;
+    if (readySamples_ < wanted && !sourceEnded_) return notReady;
 
     size_t done = 0;
     while (done < wanted && !ready_.empty()) {
@@ -49,6 +47,7 @@ int ReadAheadFeed::read(int16_t* samples, int frames) {
             readyAt_ = 0;
         }
     }
+    readySamples_ -= done;
     if (done > 0) {
         given_ = true;
         wake_.notify_one(); // room for the next part
@@ -64,6 +63,7 @@ bool ReadAheadFeed::rewind() {
     ++generation_;
     ready_.clear();
     readyAt_ = 0;
+    readySamples_ = 0;
     sourceEnded_ = false;
     rewindWanted_ = true;
     wake_.notify_one();
@@ -72,10 +72,11 @@ bool ReadAheadFeed::rewind() {
 
 void ReadAheadFeed::run() {
     std::vector<int16_t> part(static_cast<size_t>(partFrames) * channelCount_);
+    const size_t samplesAhead = framesAhead * channelCount_;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] {
-            return stopping_ || rewindWanted_ || (!sourceEnded_ && ready_.size() < partsAhead);
+        wake_.wait(lock, [&] {
+            return stopping_ || rewindWanted_ || (!sourceEnded_ && readySamples_ < samplesAhead);
         });
         if (stopping_) return;
         const unsigned generation = generation_;
@@ -89,11 +90,13 @@ void ReadAheadFeed::run() {
             frames = source_->read(part.data(), partFrames);
         lock.lock();
         if (generation != generation_) continue; // a rewind came meanwhile: this is dropped
-        if (rewinding)
+        if (rewinding) {
             sourceEnded_ = !rewound;
-        else if (frames > 0)
+        } else if (frames > 0) {
             ready_.emplace_back(part.begin(), part.begin() + frames * channelCount_);
-        else
+            readySamples_ += ready_.back().size();
+        } else {
             sourceEnded_ = true;
+        }
     }
 }

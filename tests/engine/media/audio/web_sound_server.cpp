@@ -29,19 +29,8 @@ void putText(std::vector<uint8_t>& out, const char* text) {
 std::vector<uint8_t> responseOf(const TestSound& sound, uint32_t dataBytes) {
     std::vector<uint8_t> out;
     putText(out, "HTTP/1.0 200 OK\r\nContent-Type: audio/wav\r\n\r\n");
-    const uint32_t frameBytes = 2 * static_cast<uint32_t>(sound.channels);
-    putText(out, "RIFF");
-    put32(out, 36 + dataBytes);
-    putText(out, "WAVEfmt ");
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, static_cast<uint32_t>(sound.channels));
-    put32(out, static_cast<uint32_t>(sound.rate));
-    put32(out, static_cast<uint32_t>(sound.rate) * frameBytes);
-    put16(out, frameBytes);
-    put16(out, 16);
-    putText(out, "data");
-    put32(out, dataBytes);
+    const std::vector<uint8_t> header = wavHeader(1, sound.channels, sound.rate, 2, dataBytes);
+    out.insert(out.end(), header.begin(), header.end());
     for (int16_t sample : sound.samples) put16(out, static_cast<uint16_t>(sample));
     return out;
 }
