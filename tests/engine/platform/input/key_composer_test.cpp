@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -414,13 +415,10 @@ TEST_F(KeyComposerTest, BuildsItsTableFromTheStartBesideTheThreadThatMadeIt) {
     guard.join();
     ASSERT_FALSE(letGo) << "the composer read the user's file in the thread that made it";
     // The pipe opens for writing once the composer's reader has opened it, with no key
-    // typed yet; a minute without one is a hang.
-    int pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-    for (int tries = 0; pipe < 0 && errno == ENXIO && tries < 6000; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-    }
-    ASSERT_GE(pipe, 0) << "the composer did not read the user's file before the first key";
+    // typed yet (a composer that never reads it leaves this open waiting, until the test's
+    // time runs out).
+    const int pipe = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0) << std::strerror(errno);
     const std::string text = "include \"%L\"\n<Multi_key> <q> <q> : \"\xC2\xB6\"\n";
     ASSERT_EQ(write(pipe, text.data(), text.size()), ssize_t(text.size()));
     close(pipe);
