@@ -1,4 +1,5 @@
 #include "platform/input/key_composer.h"
+#include "platform/system/environment.h"
 
 #include "scratch_folder.h"
 
@@ -419,6 +420,9 @@ TEST_F(KeyComposerTest, BuildsItsTableFromTheStartBesideTheThreadThatMadeIt) {
     // time runs out).
     const int pipe = open(path.c_str(), O_WRONLY);
     ASSERT_GE(pipe, 0) << std::strerror(errno);
+    // The program changes its environment while the build waits for the file: the change
+    // waits only while the build reads the environment itself.
+    { const TemporaryEnvironmentVariable change("EMBER_TEST_SET_DURING_THE_BUILD", "set"); }
     const std::string text = "include \"%L\"\n<Multi_key> <q> <q> : \"\xC2\xB6\"\n";
     ASSERT_EQ(write(pipe, text.data(), text.size()), ssize_t(text.size()));
     close(pipe);
@@ -430,9 +434,13 @@ TEST_F(KeyComposerTest, BuildsItsTableFromTheStartBesideTheThreadThatMadeIt) {
 
 // Without a table every key types what it types alone, a dead key nothing.
 TEST_F(KeyComposerTest, WithoutATableKeysTypeTheirOwnCharacters) {
-    setenv("XLOCALEDIR", writeFile("nolocales", "").c_str(), 1);
-    KeyComposer composer("C");
-    unsetenv("XLOCALEDIR");
+    std::optional<KeyComposer> made;
+    {
+        // Gone again while the table is built.
+        const TemporaryEnvironmentVariable noLocales("XLOCALEDIR", writeFile("nolocales", ""));
+        made.emplace("C");
+    }
+    KeyComposer& composer = *made;
     expectTyping(composer,
                  {{{deadAcute, key(XKB_KEY_e), compose, key(XKB_KEY_o)}, {0, U'e', 0, U'o'}}},
                  "no table");
