@@ -67,7 +67,9 @@ std::string composeLocale() {
 }
 
 // A dead key or the Compose key goes on acting at the next key asked for, as typing goes on.
+// The composer is never destroyed: the process ends without waiting for its build, which
+// may wait for ever on the user's file (a pipe that nobody writes, a hung network folder).
 KeyComposer& serverKeyComposer() {
-    static KeyComposer composer(composeLocale());
+    static KeyComposer& composer = *new KeyComposer(composeLocale());
     return composer;
 }

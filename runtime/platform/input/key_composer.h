@@ -44,5 +44,6 @@ std::string composeLocale();
 // The composer of the keys read from the X server, for the locale that the environment
 // names (see composeLocale). The first call makes it, which starts building its table: the
 // window makes it as it opens on the server, so that the table is built before the
-// program reads its first key.
+// program reads its first key. It lasts as long as the process, whose end does not wait
+// for its build.
 KeyComposer& serverKeyComposer();
