@@ -7,6 +7,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -430,6 +432,48 @@ TEST_F(KeyComposerTest, BuildsItsTableFromTheStartBesideTheThreadThatMadeIt) {
                  {{{compose, key(XKB_KEY_q), key(XKB_KEY_q)}, {0, 0, U'¶'}},
                   {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}}},
                  "a pipe for the user's file");
+}
+
+// Where no thread can be started for the build, the composer is made all the same and the
+// first key builds its table; one destroyed before any key never builds it (here it would
+// wait for ever for a pipe that nobody writes). No thread can be started where each is to
+// have a stack larger than the address space holds.
+TEST_F(KeyComposerTest, BuildsAtTheFirstKeyWhereNoThreadCanBeStarted) {
+    const std::string pipe = homeFolder() + "/.XCompose";
+    pthread_attr_t before;
+    ASSERT_EQ(pthread_getattr_default_np(&before), 0);
+    pthread_attr_t tooLarge;
+    pthread_attr_init(&tooLarge);
+    ASSERT_EQ(pthread_attr_setstacksize(&tooLarge, std::size_t(-1) - (std::size_t(1) << 20)), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&tooLarge), 0);
+    bool aThreadStarts = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        aThreadStarts = false;
+    }
+    std::optional<KeyComposer> composer, neverAsked;
+    std::string thrown;
+    int piped = -1;
+    try {
+        composer.emplace("en_US.UTF-8");
+        piped = mkfifo(pipe.c_str(), 0600);
+        neverAsked.emplace("en_US.UTF-8");
+    } catch (const std::system_error& error) {
+        thrown = error.what();
+    }
+    pthread_setattr_default_np(&before);
+    pthread_attr_destroy(&before);
+    pthread_attr_destroy(&tooLarge);
+    ASSERT_FALSE(aThreadStarts) << "a thread started all the same";
+    ASSERT_EQ(thrown, "");
+    ASSERT_EQ(piped, 0);
+    neverAsked.reset();
+    std::remove(pipe.c_str());
+    expectTyping(*composer,
+                 {{{compose, key(XKB_KEY_o), key(XKB_KEY_c)}, {0, 0, U'©'}},
+                  {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}}},
+                 "a table built at the first key");
 }
 
 // Without a table every key types what it types alone, a dead key nothing.
