@@ -159,7 +159,7 @@ int TextConsole::nextCharacter(HeldKey& held, int now) {
     int pressState = 0;
     if (const int code = keyboard->getKey(pressState)) {
         if (const int character = input->toAscii(code, pressState)) {
-            held = HeldKey{code, pressState, firstRepeatDelay, now};
+            held = HeldKey{code, character, firstRepeatDelay, now};
             return character;
         }
     }
@@ -169,11 +169,9 @@ int TextConsole::nextCharacter(HeldKey& held, int now) {
         return 0;
     }
     if (elapsedMilliseconds(held.repeatTime, now) <= held.repeatDelay) return 0;
-    const int character = input->toAscii(held.code, held.pressState);
-    if (!character) return 0;
     held.repeatTime += held.repeatDelay;
     held.repeatDelay = nextRepeatDelay;
-    return character;
+    return held.character;
 }
 
 // Shown: a block in the inverse of the clear colour with the character in the clear

@@ -34,11 +34,12 @@ public:
     std::string input(const std::string& prompt);
 
 private:
-    // The user's key held down for repeating, with the state that its press went down in
-    // (its repeats type what it typed); code 0 when none.
+    // The user's key held down for repeating, with the character that its press typed,
+    // which its repeats type again (asking the keyboard again would take them for presses
+    // of a dead key's or Compose's sequence); code 0 when none.
     struct HeldKey {
         int code = 0;
-        int pressState = 0;
+        int character = 0;
         int repeatDelay = 0;
         int repeatTime = 0;
     };

@@ -1,5 +1,7 @@
 #include "platform/input/codeset_converter.h"
 
+#include "platform/system/environment.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -39,11 +41,16 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
+// The C library reads where its converters lie from the environment as it opens the first.
+iconv_t openConverter(const std::string& codeset) {
+    const EnvironmentReading reading;
+    return iconv_open("UTF-8", codeset.c_str());
+}
+
 } // namespace
 
 CodesetConverter::CodesetConverter(const std::string& codeset)
-    : utf8_(codeset == "UTF-8"),
-      converter_(utf8_ ? nullptr : iconv_open("UTF-8", codeset.c_str())) {}
+    : utf8_(codeset == "UTF-8"), converter_(utf8_ ? nullptr : openConverter(codeset)) {}
 
 CodesetConverter::~CodesetConverter() {
     if (!utf8_ && usable()) iconv_close(static_cast<iconv_t>(converter_));

@@ -3,6 +3,7 @@
 #include "platform/input/compose_sequences.h"
 #include "platform/input/user_compose_file.h"
 #include "platform/input/x_locale_files.h"
+#include "platform/system/environment.h"
 
 #include <xkbcommon/xkbcommon-compose.h>
 
@@ -57,6 +58,9 @@ xkb_compose_table* newComposeTable(const ComposeSources& sources) {
         break;
     }
     if (sequences.text.empty()) return nullptr;
+    // The library reads its log settings as it makes the context, and X's folder of locale
+    // files as it compiles.
+    const EnvironmentReading reading;
     const Context context(xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES));
     if (!context) return nullptr;
     xkb_context_set_log_fn(context.get(), ignoreLog);

@@ -6,8 +6,8 @@
 struct xkb_compose_table;
 
 // Where the compose table for the user's key presses in a locale comes from, as the
-// environment names it when asked: taken on the thread that asks, so that the table can be
-// built on another while the program goes on (and changes its environment as it likes).
+// environment names it when asked: taken on the thread that asks, so that a table built on
+// another is made of the files named then, whatever the program changes after.
 struct ComposeSources {
     std::string locale;
     std::vector<std::string> userFiles; // see userComposeFiles
@@ -28,5 +28,9 @@ ComposeSources composeSources(const std::string& locale);
 //
 // The user's file is read in UTF-8, as the compose compiler reads it. A file of which no
 // line can be read gives way to the locale's own table, as one that cannot be opened does.
-// Null where no table can be read at all; the caller owns the table.
+// Null where no table can be read at all; the caller owns the table. It may be built on a
+// thread other than the program's. The libraries that it calls read the environment
+// themselves, so the build holds the engine's changes to the environment back while it
+// calls them (see EnvironmentReading), and only then: not while it reads files, which may
+// take any time (a pipe, a hung network folder).
 xkb_compose_table* newComposeTable(const ComposeSources& sources);

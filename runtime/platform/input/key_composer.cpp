@@ -4,8 +4,10 @@
 
 #include <xkbcommon/xkbcommon-compose.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
+#include <system_error>
 
 namespace {
 
@@ -30,13 +32,25 @@ char32_t onlyCodePoint(const char* text) {
     return bytes[length] ? 0 : point;
 }
 
+// Where no thread can be started, the first key builds the table: it waits for it anyway.
+// The sources are passed as copies: a start that fails may have taken what it was given.
+std::future<xkb_compose_table*> startBuilding(const ComposeSources& sources) {
+    try {
+        return std::async(std::launch::async, newComposeTable, sources);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, newComposeTable, sources);
+    }
+}
+
 } // namespace
 
 KeyComposer::KeyComposer(const std::string& locale)
-    : building_(std::async(std::launch::async, newComposeTable, composeSources(locale))) {}
+    : building_(startBuilding(composeSources(locale))) {}
 
 KeyComposer::~KeyComposer() {
-    if (building_.valid()) table_ = building_.get();
+    if (building_.valid() &&
+        building_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+        table_ = building_.get();
     xkb_compose_state_unref(state_);
     xkb_compose_table_unref(table_);
 }
@@ -67,7 +81,9 @@ std::string composeLocale() {
 }
 
 // A dead key or the Compose key goes on acting at the next key asked for, as typing goes on.
+// The composer is never destroyed: the process ends without waiting for its build, which
+// may wait for ever on the user's file (a pipe that nobody writes, a hung network folder).
 KeyComposer& serverKeyComposer() {
-    static KeyComposer composer(composeLocale());
+    static KeyComposer& composer = *new KeyComposer(composeLocale());
     return composer;
 }

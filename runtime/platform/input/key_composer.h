@@ -16,8 +16,10 @@ class KeyComposer {
 public:
     // The sequences for the locale (see composeLocale), from the files that the
     // environment names now. The table is built on a thread of its own from now on: the
-    // first key waits only for as much of its build as is left.
+    // first key waits only for as much of its build as is left. Where no thread can be
+    // started, the first key builds it.
     explicit KeyComposer(const std::string& locale);
+    // Waits for the build under way; one left to the first key is not done.
     ~KeyComposer();
     KeyComposer(const KeyComposer&) = delete;
     KeyComposer& operator=(const KeyComposer&) = delete;
@@ -44,5 +46,6 @@ std::string composeLocale();
 // The composer of the keys read from the X server, for the locale that the environment
 // names (see composeLocale). The first call makes it, which starts building its table: the
 // window makes it as it opens on the server, so that the table is built before the
-// program reads its first key.
+// program reads its first key. It lasts as long as the process, whose end does not wait
+// for its build.
 KeyComposer& serverKeyComposer();

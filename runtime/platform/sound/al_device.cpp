@@ -1,9 +1,9 @@
 #include "platform/sound/al_device.h"
 
+#include "platform/system/environment.h"
+
 #include <AL/alext.h>
 #include <alsa/asoundlib.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -12,7 +12,7 @@ void ignoreSoundLibraryError(const char*, int, const char*, int, const char*, ..
 } // namespace
 
 ALCdevice* openAlDevice(bool loopback) {
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    setEnvironmentVariableWhereUnset("ALSOFT_LOGLEVEL", "0");
     // OpenAL Soft loads the same ALSA library, whose own handler writes each failed step
     // of finding a device to standard error.
     snd_lib_error_set_handler(ignoreSoundLibraryError);

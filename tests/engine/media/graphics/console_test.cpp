@@ -5,6 +5,7 @@
 #include "media/graphics/graphics_module.h"
 #include "media/graphics/gx_graphics.h"
 #include "media/window/gx_runtime.h"
+#include "platform/input/server_keymap.h"
 #include "sdl_events.h"
 
 #include <gmock/gmock.h>
@@ -586,6 +587,72 @@ TEST(TextConsole, TheLastKeyPressedRepeats) {
         line = input();
     });
     EXPECT_EQ(line, "abb") << "b at 100 and again at 381";
+}
+
+// A key's press as an X server sends it, or its release; at a time of the console's clock,
+// 0 before the edit begins.
+struct ServerKeyChange {
+    int time;
+    unsigned keyCode;
+    bool press;
+};
+
+// Keys typed through the X server's keymap with its dead keys and Compose sequences: a
+// held key's repeats type what its press typed, whatever sequence went on or began
+// meanwhile. The test script runs this on a private X server with the layout us, variant
+// intl, and Compose on the right Alt key, in en_US.UTF-8.
+TEST(TextConsoleOnAnXServer, AHeldKeyRepeatsWhatItsPressComposed) {
+    constexpr unsigned apostrophe = 48, a = 38, c = 54, e = 26, o = 32, rightAlt = 108;
+    constexpr unsigned enter = 36;
+    struct Case {
+        const char* what;
+        std::vector<ServerKeyChange> changes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"e held after a dead acute: taken at 1, repeated at 282 and 322",
+         {{0, apostrophe, true}, {0, apostrophe, false}, {0, e, true}, {340, e, false}},
+         "\xE9\xE9\xE9"},
+        {"a held while Compose is tapped, then o and c",
+         {{0, a, true},
+          {100, rightAlt, true},
+          {100, rightAlt, false},
+          {340, a, false},
+          {340, o, true},
+          {340, o, false},
+          {340, c, true},
+          {340, c, false}},
+         "aaa\xA9"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ScriptedClock clock;
+        for (const ServerKeyChange& change : k.changes)
+            if (change.time)
+                clock.at(change.time, [=] { pushServerKey(change.keyCode, change.press); });
+        const int last = k.changes.back().time;
+        clock.at(last, [] {
+            pushServerKey(enter, true);
+            pushServerKey(enter, false);
+        });
+        std::string line;
+        bool onTheServer = false;
+        runAsProgram([&] {
+            // The keys come once the window has the focus, whose arrival lets go of the keys
+            // that the server does not hold.
+            call("Write", text(""));
+            while (!SDL_GetKeyboardFocus()) {
+                runtime()->keepRunning();
+                SDL_Delay(10);
+            }
+            onTheServer = windowServerKeymap() != nullptr;
+            for (const ServerKeyChange& change : k.changes)
+                if (!change.time) pushServerKey(change.keyCode, change.press);
+            line = input();
+        });
+        ASSERT_TRUE(onTheServer) << "no keymap of an X server";
+        EXPECT_EQ(line, k.line);
+    }
 }
 
 // The block of the cursor, shown first, for 320 ms each way.

@@ -1,4 +1,5 @@
 #include "platform/input/key_composer.h"
+#include "platform/system/environment.h"
 
 #include "scratch_folder.h"
 
@@ -6,6 +7,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +16,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -414,13 +418,13 @@ TEST_F(KeyComposerTest, BuildsItsTableFromTheStartBesideTheThreadThatMadeIt) {
     guard.join();
     ASSERT_FALSE(letGo) << "the composer read the user's file in the thread that made it";
     // The pipe opens for writing once the composer's reader has opened it, with no key
-    // typed yet; a minute without one is a hang.
-    int pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-    for (int tries = 0; pipe < 0 && errno == ENXIO && tries < 6000; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pipe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-    }
-    ASSERT_GE(pipe, 0) << "the composer did not read the user's file before the first key";
+    // typed yet (a composer that never reads it leaves this open waiting, until the test's
+    // time runs out).
+    const int pipe = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0) << std::strerror(errno);
+    // The program changes its environment while the build waits for the file: the change
+    // waits only while the build reads the environment itself.
+    { const TemporaryEnvironmentVariable change("EMBER_TEST_SET_DURING_THE_BUILD", "set"); }
     const std::string text = "include \"%L\"\n<Multi_key> <q> <q> : \"\xC2\xB6\"\n";
     ASSERT_EQ(write(pipe, text.data(), text.size()), ssize_t(text.size()));
     close(pipe);
@@ -430,11 +434,57 @@ TEST_F(KeyComposerTest, BuildsItsTableFromTheStartBesideTheThreadThatMadeIt) {
                  "a pipe for the user's file");
 }
 
+// Where no thread can be started for the build, the composer is made all the same and the
+// first key builds its table; one destroyed before any key never builds it (here it would
+// wait for ever for a pipe that nobody writes). No thread can be started where each is to
+// have a stack larger than the address space holds.
+TEST_F(KeyComposerTest, BuildsAtTheFirstKeyWhereNoThreadCanBeStarted) {
+    const std::string pipe = homeFolder() + "/.XCompose";
+    pthread_attr_t before;
+    ASSERT_EQ(pthread_getattr_default_np(&before), 0);
+    pthread_attr_t tooLarge;
+    pthread_attr_init(&tooLarge);
+    ASSERT_EQ(pthread_attr_setstacksize(&tooLarge, std::size_t(-1) - (std::size_t(1) << 20)), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&tooLarge), 0);
+    bool aThreadStarts = true;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        aThreadStarts = false;
+    }
+    std::optional<KeyComposer> composer, neverAsked;
+    std::string thrown;
+    int piped = -1;
+    try {
+        composer.emplace("en_US.UTF-8");
+        piped = mkfifo(pipe.c_str(), 0600);
+        neverAsked.emplace("en_US.UTF-8");
+    } catch (const std::system_error& error) {
+        thrown = error.what();
+    }
+    pthread_setattr_default_np(&before);
+    pthread_attr_destroy(&before);
+    pthread_attr_destroy(&tooLarge);
+    ASSERT_FALSE(aThreadStarts) << "a thread started all the same";
+    ASSERT_EQ(thrown, "");
+    ASSERT_EQ(piped, 0);
+    neverAsked.reset();
+    std::remove(pipe.c_str());
+    expectTyping(*composer,
+                 {{{compose, key(XKB_KEY_o), key(XKB_KEY_c)}, {0, 0, U'©'}},
+                  {{deadAcute, key(XKB_KEY_e)}, {0, U'é'}}},
+                 "a table built at the first key");
+}
+
 // Without a table every key types what it types alone, a dead key nothing.
 TEST_F(KeyComposerTest, WithoutATableKeysTypeTheirOwnCharacters) {
-    setenv("XLOCALEDIR", writeFile("nolocales", "").c_str(), 1);
-    KeyComposer composer("C");
-    unsetenv("XLOCALEDIR");
+    std::optional<KeyComposer> made;
+    {
+        // Gone again while the table is built.
+        const TemporaryEnvironmentVariable noLocales("XLOCALEDIR", writeFile("nolocales", ""));
+        made.emplace("C");
+    }
+    KeyComposer& composer = *made;
     expectTyping(composer,
                  {{{deadAcute, key(XKB_KEY_e), compose, key(XKB_KEY_o)}, {0, U'e', 0, U'o'}}},
                  "no table");
