@@ -77,12 +77,15 @@ MidiSynth::~MidiSynth() {
 // FluidSynth's player reads its song only as the synthesiser renders a block, and there
 // drops one that it cannot read or that has nothing to play after its start (no tracks, or
 // no events but at its start). A block is rendered for it with the song's events dropped
-// and into no output: no note starts, and nothing is mixed out but what still sounds.
+// and into no output: no note starts, and nothing is mixed out but what still sounds. The
+// reverb and chorus, which nobody hears there and a song's start clears, are off for that
+// block: they took most of its time.
 bool MidiSynth::songPlays(const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::mutex> users(soundfontUsers());
     stopSong();
     fluid_player_t* const player = new_fluid_player(synth_);
     if (!player) return false;
+    setEffects(false);
     const bool plays =
         fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK &&
         fluid_player_set_playback_callback(player, dropEvent, nullptr) == FLUID_OK &&
@@ -90,6 +93,7 @@ bool MidiSynth::songPlays(const std::vector<uint8_t>& bytes) {
         fluid_synth_process(synth_, blockFrames(), 0, nullptr, 0, nullptr) == FLUID_OK &&
         fluid_player_get_status(player) == FLUID_PLAYER_PLAYING &&
         fluid_player_get_total_ticks(player) > 0;
+    setEffects(true);
     fluid_player_stop(player);
     delete_fluid_player(player);
     return plays;
@@ -119,6 +123,17 @@ bool MidiSynth::render(int16_t* samples, int frames) {
 }
 
 int MidiSynth::blockFrames() const { return fluid_synth_get_internal_bufsize(synth_); }
+
+// On: as the synthesiser's settings made them; off: both, for every group.
+void MidiSynth::setEffects(bool on) {
+    int reverb = 0, chorus = 0;
+    if (on) {
+        fluid_settings_getint(settings_, "synth.reverb.active", &reverb);
+        fluid_settings_getint(settings_, "synth.chorus.active", &chorus);
+    }
+    fluid_synth_reverb_on(synth_, -1, reverb);
+    fluid_synth_chorus_on(synth_, -1, chorus);
+}
 
 // A system reset leaves the chorus's modulation (a swell over seconds, strong on strings)
 // in the phase where the songs before left it. Setting its speed again starts it over, as

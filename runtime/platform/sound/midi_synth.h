@@ -43,6 +43,7 @@ private:
     static std::unique_ptr<MidiSynth> make(int rate);
     void stopSong();
     void restartChorus();
+    void setEffects(bool on);
 
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;

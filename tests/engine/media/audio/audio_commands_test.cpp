@@ -536,6 +536,74 @@ TEST_F(SoundCommands, AMidiSongSoundsTheSameAfterOtherSongs) {
     });
 }
 
+// Each part's level (both sides' root-mean-square) of a song as FluidSynth plays it alone:
+// a synthesiser of its own defaults with the default soundfont, and a player of the file.
+std::vector<double> levelsPlayedByFluidSynth(const std::string& song, int part, int parts) {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", 44100);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    char* soundfont = nullptr;
+    fluid_settings_dupstr(settings, "synth.default-soundfont", &soundfont);
+    std::vector<double> levels;
+    if (soundfont && fluid_synth_sfload(synth, soundfont, 1) != FLUID_FAILED) {
+        fluid_player_t* player = new_fluid_player(synth);
+        fluid_player_add(player, song.c_str());
+        fluid_player_play(player);
+        std::vector<int16_t> frames(2 * static_cast<size_t>(part));
+        for (int k = 0; k < parts; ++k) {
+            fluid_synth_write_s16(synth, part, frames.data(), 0, 2, frames.data(), 1, 2);
+            const StereoLevels level = levelsOf(frames);
+            levels.push_back(level.left + level.right);
+        }
+        delete_fluid_player(player);
+    }
+    fluid_free(soundfont);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return levels;
+}
+
+// The loudness of a whole rendering from the levels of its parts.
+double loudnessOf(const std::vector<double>& levels) {
+    double energy = 0;
+    for (const double level : levels) energy += level * level;
+    return std::sqrt(energy / static_cast<double>(levels.size()));
+}
+
+// A song is heard with the reverb and chorus that FluidSynth gives it by default, on the
+// first synthesiser and on one that another song played on: about as loud as FluidSynth
+// renders it alone. Strings owe most of their level to those effects (without them, about
+// a seventh of it); single parts differ too much between the two renderings to compare, so
+// the whole is compared.
+TEST_F(SoundCommands, AMidiSongIsHeardWithItsSynthesisersEffects) {
+    const std::string song = folder.file("strings.mid"), other = folder.file("organ.mid");
+    ASSERT_TRUE(writeMidiNote(song, 48, 1.0, 3.0));
+    ASSERT_TRUE(writeMidiNote(other, 19, 0.5, 0.5));
+    constexpr int part = 4096, parts = 30;
+    const std::vector<double> alone = levelsPlayedByFluidSynth(song, part, parts);
+    ASSERT_EQ(alone.size(), static_cast<size_t>(parts)) << "FluidSynth has no default soundfont";
+    const auto heard = [&](const std::string& file) {
+        std::vector<double> levels;
+        const int channel = playMusic(file);
+        EXPECT_NE(channel, 0) << file;
+        for (int k = 0; k < parts; ++k) {
+            const StereoLevels level = levelsOf(listen(part));
+            levels.push_back(level.left + level.right);
+        }
+        call("StopChannel", channel);
+        settle();
+        return levels;
+    };
+    run([&] {
+        const double first = loudnessOf(heard(song));
+        heard(other);
+        const double later = loudnessOf(heard(song));
+        EXPECT_NEAR(first / loudnessOf(alone), 1.0, 0.3);
+        EXPECT_NEAR(later / loudnessOf(alone), 1.0, 0.3);
+    });
+}
+
 // Two songs at once, each on a channel of its own: paused, silenced, stopped and started
 // again apart, while they share the one soundfont.
 TEST_F(SoundCommands, TwoMidiSongsPlayAtOnceOnChannelsOfTheirOwn) {
