@@ -4,6 +4,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <unordered_map>
+
 namespace {
 
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
@@ -26,10 +28,24 @@ bool isModifier(std::string_view word) {
     return false;
 }
 
-bool isKeySymbol(std::string_view name) {
-    const std::string terminated(name);
-    return xkb_keysym_from_name(terminated.c_str(), XKB_KEYSYM_NO_FLAGS) != XKB_KEY_NoSymbol;
-}
+// Whether names are those of key symbols. A file names few keys, each on many lines: each
+// name is looked up once.
+class KeySymbolNames {
+public:
+    bool known(std::string_view name) {
+        const auto [entry, added] = known_.try_emplace(name, false);
+        if (added) {
+            const std::string terminated(name);
+            entry->second =
+                xkb_keysym_from_name(terminated.c_str(), XKB_KEYSYM_NO_FLAGS) != XKB_KEY_NoSymbol;
+        }
+        return entry->second;
+    }
+
+private:
+    // The names are views of the file's text, which outlives the reading.
+    std::unordered_map<std::string_view, bool> known_;
+};
 
 // Appends a string for the compose compiler: its quotes and backslashes escaped, and its
 // control characters as octal escapes.
@@ -128,13 +144,13 @@ private:
 
 // Appends the keys of a sequence, up to its colon, each as "[!][~]Modifier... <name> ";
 // false where they cannot be read.
-bool appendKeys(LineReader& reader, std::string& out) {
+bool appendKeys(LineReader& reader, KeySymbolNames& symbols, std::string& out) {
     bool keys = false;
     bool modifiers = false;
     while (!reader.take(':')) {
         if (reader.take('<')) {
             const std::optional<std::string_view> name = reader.keyName();
-            if (!name || !isKeySymbol(*name)) return false;
+            if (!name || !symbols.known(*name)) return false;
             out += '<';
             out += *name;
             out += "> ";
@@ -156,29 +172,30 @@ bool appendKeys(LineReader& reader, std::string& out) {
     return keys && !modifiers;
 }
 
-// Reads the sequence that a line gives into read; false where it cannot be read. bytes
-// and utf8 hold the line's string on the way.
-bool readSequence(LineReader& reader, CodesetConverter& strings, ComposeSequence& read,
-                  std::string& bytes, std::string& utf8) {
-    read.line.clear();
-    if (!appendKeys(reader, read.line)) return false;
-    read.keysLength = read.line.size();
-    read.line += ':';
+// Appends the line of the sequence that a line gives to out; false where it cannot be read.
+// bytes and utf8 hold the line's string on the way.
+bool appendSequence(LineReader& reader, KeySymbolNames& symbols, CodesetConverter& strings,
+                    std::string& out, std::size_t& keysLength, std::string& bytes,
+                    std::string& utf8) {
+    const std::size_t begin = out.size();
+    if (!appendKeys(reader, symbols, out)) return false;
+    keysLength = out.size() - begin;
+    out += ':';
     bool result = false;
     if (reader.take('"')) {
         utf8.clear();
         if (!reader.stringBytes(bytes) || !strings.appendUtf8(bytes, utf8)) return false;
-        read.line += ' ';
-        appendQuoted(read.line, utf8);
+        out += ' ';
+        appendQuoted(out, utf8);
         result = true;
     }
     if (const std::string_view symbol = reader.word(); !symbol.empty()) {
-        if (!isKeySymbol(symbol)) return false;
-        read.line += ' ';
-        read.line += symbol;
+        if (!symbols.known(symbol)) return false;
+        out += ' ';
+        out += symbol;
         result = true;
     }
-    read.line += '\n';
+    out += '\n';
     return result && reader.atEnd();
 }
 
@@ -186,8 +203,11 @@ bool readSequence(LineReader& reader, CodesetConverter& strings, ComposeSequence
 
 ComposeFileLines readComposeFileLines(std::string_view text, CodesetConverter& strings) {
     ComposeFileLines lines;
+    KeySymbolNames symbols;
     std::string bytes, utf8;
-    ComposeSequence read;
+    // About the size of the lines as written: the lines of the sequences are a little
+    // shorter, less their comments and spaces.
+    lines.text.reserve(text.size());
     for (std::size_t begin = 0; begin < text.size();) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string_view::npos) end = text.size();
@@ -204,10 +224,15 @@ ComposeFileLines readComposeFileLines(std::string_view text, CodesetConverter& s
             }
             continue;
         }
-        if (readSequence(reader, strings, read, bytes, utf8))
+        ComposeSequence read;
+        read.begin = lines.text.size();
+        if (appendSequence(reader, symbols, strings, lines.text, read.keysLength, bytes, utf8)) {
+            read.length = lines.text.size() - read.begin;
             lines.runs.back().sequences.push_back(read);
-        else
+        } else {
+            lines.text.resize(read.begin);
             ++lines.unreadable;
+        }
     }
     return lines;
 }

@@ -4,20 +4,30 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace {
 
 // How deep the X libraries follow includes below the file that they read first.
 constexpr int deepestInclude = 100;
 
+// The whole text of a file, or of whatever opens as one (a pipe is read to its end). A
+// regular file's text is read into room made for it at once: a large table is not copied
+// again as its text grows.
 std::optional<std::string> fileText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string text;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size < text.max_size()) text.reserve(static_cast<std::size_t>(size));
+    char part[65536];
+    while (file.read(part, sizeof part) || file.gcount() > 0)
+        text.append(part, static_cast<std::size_t>(file.gcount()));
+    return text;
 }
 
 } // namespace
@@ -49,6 +59,11 @@ ComposeSequenceReader::Read* ComposeSequenceReader::read(const ComposeFile& file
     entry->second->file = file;
     entry->second->lines = readComposeFileLines(*text, *converter);
     entry->second->runsMet.assign(entry->second->lines.runs.size(), false);
+    // Room for every sequence read so far, each of which a walk may meet: the set of those
+    // met is not grown step by step.
+    for (const ComposeFileLines::Run& run : entry->second->lines.runs)
+        sequencesRead_ += run.sequences.size();
+    met_.reserve(sequencesRead_);
     return entry->second.get();
 }
 
@@ -86,7 +101,8 @@ void ComposeSequenceReader::walkBackwards(Read& file, int depth) {
         file.runsMet[run] = true;
         const std::vector<ComposeSequence>& sequences = runs[run].sequences;
         for (auto sequence = sequences.rbegin(); sequence != sequences.rend(); ++sequence)
-            if (met_.insert(sequence->keys()).second) kept_.push_back(&sequence->line);
+            if (met_.insert(file.lines.keys(*sequence)).second)
+                kept_.push_back(file.lines.line(*sequence));
     }
     file.walkedFrom = std::min(file.walkedFrom, depth);
 }
@@ -107,9 +123,9 @@ ComposeSequences ComposeSequenceReader::sequencesOf(const ComposeFile& file,
     kept_.clear();
     walkBackwards(*top, 0);
     std::size_t size = 0;
-    for (const std::string* line : kept_) size += line->size();
+    for (const std::string_view line : kept_) size += line.size();
     sequences.text.reserve(size);
-    for (auto line = kept_.rbegin(); line != kept_.rend(); ++line) sequences.text += **line;
+    for (auto line = kept_.rbegin(); line != kept_.rend(); ++line) sequences.text += *line;
 
     bool held = top->lines.unreadable > 0;
     for (const ComposeFileLines::Run& run : top->lines.runs) {

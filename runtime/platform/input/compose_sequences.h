@@ -67,5 +67,6 @@ private:
     // Of the walk in progress: the keys of the sequences met, and the lines to keep, from
     // the last to the first.
     std::unordered_set<std::string_view> met_;
-    std::vector<const std::string*> kept_;
+    std::size_t sequencesRead_ = 0;
+    std::vector<std::string_view> kept_;
 };

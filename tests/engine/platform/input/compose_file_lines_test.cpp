@@ -15,7 +15,7 @@ std::string readLines(const std::string& codeset, const std::string& text) {
     const ComposeFileLines lines = readComposeFileLines(text, strings);
     std::string read;
     for (const ComposeFileLines::Run& run : lines.runs) {
-        for (const ComposeSequence& sequence : run.sequences) read += sequence.line;
+        for (const ComposeSequence& sequence : run.sequences) read += lines.line(sequence);
         if (run.include) read += "include " + *run.include + "\n";
     }
     return read + "left out " + std::to_string(lines.unreadable);
