@@ -57,6 +57,21 @@ protected:
     static int playMusic(const std::string& path) { return call<int>("PlayMusic", text(path)); }
     static bool playing(int channel) { return call<int>("ChannelPlaying", channel) != 0; }
 
+    // A song played from its start and stopped after `parts` parts of `part` frames: the
+    // level of each part, both sides' root-mean-square.
+    static std::vector<double> partLevelsOf(const std::string& song, int part, int parts) {
+        std::vector<double> levels;
+        const int channel = playMusic(song);
+        EXPECT_NE(channel, 0) << song;
+        for (int k = 0; k < parts; ++k) {
+            const StereoLevels level = levelsOf(listen(part));
+            levels.push_back(level.left + level.right);
+        }
+        call("StopChannel", channel);
+        settle();
+        return levels;
+    }
+
     ScratchFolder folder;
 };
 
@@ -514,23 +529,10 @@ TEST_F(SoundCommands, AMidiSongSoundsTheSameAfterOtherSongs) {
     ASSERT_TRUE(writeMidiNote(later, 48, 2.0, 2.0));
     ASSERT_TRUE(writeMidiNote(between, 19, 1.0, 1.0));
     constexpr int part = 4096, parts = 20;
-    // Each part's level: both sides' root-mean-square.
-    const auto levels = [&](const std::string& file) {
-        std::vector<double> heard;
-        const int channel = playMusic(file);
-        EXPECT_NE(channel, 0) << file;
-        for (int k = 0; k < parts; ++k) {
-            const StereoLevels level = levelsOf(listen(part));
-            heard.push_back(level.left + level.right);
-        }
-        call("StopChannel", channel);
-        settle();
-        return heard;
-    };
     run([&] {
-        const std::vector<double> alone = levels(first);
-        levels(between);
-        const std::vector<double> after = levels(later);
+        const std::vector<double> alone = partLevelsOf(first, part, parts);
+        partLevelsOf(between, part, parts);
+        const std::vector<double> after = partLevelsOf(later, part, parts);
         for (int k = 0; k < parts; ++k)
             EXPECT_NEAR(after[k], alone[k], alone[k] * 0.05 + 1) << "part " << k;
     });
@@ -583,22 +585,10 @@ TEST_F(SoundCommands, AMidiSongIsHeardWithItsSynthesisersEffects) {
     constexpr int part = 4096, parts = 30;
     const std::vector<double> alone = levelsPlayedByFluidSynth(song, part, parts);
     ASSERT_EQ(alone.size(), static_cast<size_t>(parts)) << "FluidSynth has no default soundfont";
-    const auto heard = [&](const std::string& file) {
-        std::vector<double> levels;
-        const int channel = playMusic(file);
-        EXPECT_NE(channel, 0) << file;
-        for (int k = 0; k < parts; ++k) {
-            const StereoLevels level = levelsOf(listen(part));
-            levels.push_back(level.left + level.right);
-        }
-        call("StopChannel", channel);
-        settle();
-        return levels;
-    };
     run([&] {
-        const double first = loudnessOf(heard(song));
-        heard(other);
-        const double later = loudnessOf(heard(song));
+        const double first = loudnessOf(partLevelsOf(song, part, parts));
+        partLevelsOf(other, part, parts);
+        const double later = loudnessOf(partLevelsOf(song, part, parts));
         EXPECT_NEAR(first / loudnessOf(alone), 1.0, 0.3);
         EXPECT_NEAR(later / loudnessOf(alone), 1.0, 0.3);
     });
