@@ -205,8 +205,8 @@ ComposeFileLines readComposeFileLines(std::string_view text, CodesetConverter& s
     ComposeFileLines lines;
     KeySymbolNames symbols;
     std::string bytes, utf8;
-    // About the size of the lines as written: the lines of the sequences are a little
-    // shorter, less their comments and spaces.
+    // A first guess, the size of the lines as written: the lines for the compiler lose
+    // their comments, and grow only where strings take more bytes in UTF-8.
     lines.text.reserve(text.size());
     for (std::size_t begin = 0; begin < text.size();) {
         std::size_t end = text.find('\n', begin);
